@@ -1,0 +1,108 @@
+#include "Defaults.h"
+#include "TemporaryHome.h"
+
+#include <QFile>
+#include <QTest>
+#include <QTimeZone>
+
+using Platform::Defaults;
+
+class DefaultsTests : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { m_home = std::make_unique<TemporaryHome>(); }
+    void cleanup() { m_home.reset(); }
+
+    void refusedSuiteNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("global domain") << "NSGlobalDomain" << false;
+        QTest::newRow("path") << "../escape" << false;
+        QTest::newRow("app group") << "group.com.example" << true;
+    }
+    void refusedSuiteNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, opens);
+        QCOMPARE(Defaults::suite(name) != nullptr, opens);
+    }
+
+    void valuesReadBackWithTheirType_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("bool") << QVariant(true);
+        QTest::newRow("integer") << QVariant(qint64(-9007199254740993));
+        QTest::newRow("double") << QVariant(2.5);
+        QTest::newRow("text") << QVariant(QStringLiteral("한글"));
+        QTest::newRow("date") << QVariant(QDateTime(QDate(2024, 3, 31), QTime(2, 30), Qt::UTC));
+        QTest::newRow("data") << QVariant(QByteArray("\x00\x01\xff", 3));
+    }
+    void valuesReadBackWithTheirType()
+    {
+        QFETCH(QVariant, value);
+        {
+            auto suite = Defaults::suite("group.test");
+            QVERIFY(suite->setObject("key", value));
+        }
+        // A new instance reads the file, not a cache.
+        const QVariant stored = Defaults::suite("group.test")->object("key");
+        QCOMPARE(stored.metaType(), value.metaType());
+        QCOMPARE(stored, value);
+    }
+
+    void valueOfAnotherTypeReadsAsAbsent()
+    {
+        auto suite = Defaults::suite("group.test");
+        suite->setObject("flag", QStringLiteral("yes"));
+        QCOMPARE(suite->value<bool>("flag"), std::nullopt);
+        QCOMPARE(suite->value<QString>("flag"), QStringLiteral("yes"));
+        QCOMPARE(suite->value<qint64>("missing"), std::nullopt);
+    }
+
+    void objectsOfOneSuiteShareValues()
+    {
+        auto first = Defaults::suite("group.test");
+        auto second = Defaults::suite("group.test");
+        first->setObject("count", qint64(3));
+        QCOMPARE(second->value<qint64>("count"), qint64(3));
+        QVERIFY(Defaults::suite("group.other")->object("count").isNull());
+    }
+
+    void nonPropertyListValueIsRefused()
+    {
+        auto suite = Defaults::suite("group.test");
+        QVERIFY(!suite->setObject("list", QVariantList{1, 2}));
+        QVERIFY(!suite->object("list").isValid());
+    }
+
+    void damagedFileReadsAsEmpty()
+    {
+        auto suite = Defaults::suite("group.test");
+        suite->setObject("key", true);
+        QFile file(suite->filePath());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("{ not json");
+        file.close();
+        QVERIFY(!Defaults::suite("group.test")->object("key").isValid());
+        QVERIFY(suite->setObject("key", false));
+        QCOMPARE(suite->value<bool>("key"), false);
+    }
+
+    void removeObject()
+    {
+        auto suite = Defaults::suite("group.test");
+        suite->setObject("key", true);
+        QVERIFY(suite->removeObject("key"));
+        QVERIFY(!suite->object("key").isValid());
+    }
+
+private:
+    std::unique_ptr<TemporaryHome> m_home;
+};
+
+QTEST_GUILESS_MAIN(DefaultsTests)
+#include "DefaultsTests.moc"

@@ -1,0 +1,26 @@
+# Test helpers: every test runs headless under CTest.
+
+# zorim_add_test(<name> SOURCES <files...> LIBS <targets...>)
+# A Qt Test executable; ZORIM_HOME is pointed at a fresh temporary folder by TestSupport.
+function(zorim_add_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE Qt6::Test ZorimTestSupport ${ARG_LIBS})
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;LANG=en_US.UTF-8"
+        TIMEOUT 300)
+endfunction()
+
+# zorim_add_quick_test(<name> SOURCES <main.cpp...> QML_DIR <dir> LIBS <targets...>)
+# A Qt Quick Test executable running every tst_*.qml in QML_DIR.
+function(zorim_add_quick_test name)
+    cmake_parse_arguments(ARG "" "QML_DIR" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE Qt6::QuickTest Qt6::Quick ZorimTestSupport ${ARG_LIBS})
+    target_compile_definitions(${name} PRIVATE QUICK_TEST_SOURCE_DIR="${ARG_QML_DIR}")
+    add_test(NAME ${name} COMMAND ${name} -input ${ARG_QML_DIR} -import ${CMAKE_BINARY_DIR}/qml)
+    set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;LANG=en_US.UTF-8;QML_IMPORT_PATH=${CMAKE_BINARY_DIR}/qml"
+        TIMEOUT 300)
+endfunction()
