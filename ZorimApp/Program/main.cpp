@@ -1,15 +1,6 @@
-#include <QDir>
-#include <QGuiApplication>
-#include <QQmlApplicationEngine>
+#include "State/ZorimAppEntry.h"
 
 int main(int argc, char* argv[])
 {
-    QGuiApplication app(argc, argv);
-    QQmlApplicationEngine engine;
-    // The app's QML module lies beside the program in the build tree.
-    engine.addImportPath(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../qml")));
-    QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
-                     [] { QCoreApplication::exit(EXIT_FAILURE); }, Qt::QueuedConnection);
-    engine.load(QUrl(QStringLiteral("qrc:/ZorimApp/Sources/State/Main.qml")));
-    return app.exec();
+    return runZorimApp(argc, argv);
 }
