@@ -14,4 +14,11 @@ target_sources(ZorimAppLib PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/CalendarWeekModel.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CalendarMonthModel.h
     ${CMAKE_CURRENT_LIST_DIR}/CalendarMonthModel.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LogMessage.h
+    ${CMAKE_CURRENT_LIST_DIR}/Logger.h
+    ${CMAKE_CURRENT_LIST_DIR}/Logger.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/AnalyticsLog.h
+    ${CMAKE_CURRENT_LIST_DIR}/AnalyticsLog.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ZRLog.h
+    ${CMAKE_CURRENT_LIST_DIR}/ZRLog.cpp
 )
