@@ -33,6 +33,8 @@ target_sources(ZorimAppLib PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/ForceCharWrapping.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Localization.h
     ${CMAKE_CURRENT_LIST_DIR}/Localization.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ZorimUserDefaultState.h
+    ${CMAKE_CURRENT_LIST_DIR}/ZorimUserDefaultState.cpp
 )
 # The QML type registration includes the headers of QML types by their bare names.
 target_include_directories(ZorimAppLib PRIVATE ${CMAKE_CURRENT_LIST_DIR})
