@@ -1,4 +1,5 @@
 target_sources(ZorimAppLib PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/Override.h
     ${CMAKE_CURRENT_LIST_DIR}/Clock.h
     ${CMAKE_CURRENT_LIST_DIR}/Clock.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Date.h
