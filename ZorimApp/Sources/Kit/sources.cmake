@@ -12,4 +12,5 @@ qt_target_qml_sources(ZorimAppLib QML_FILES
     ${kit_dir}/PresentTransition.qml
     ${kit_dir}/BottomSheetView.qml
     ${kit_dir}/PopupView.qml
+    ${kit_dir}/PresentModifier.qml
 )
