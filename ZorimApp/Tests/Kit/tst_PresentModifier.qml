@@ -54,7 +54,7 @@ Item {
             root.popupShowing = true
             tryVerify(() => sheet.contentItem !== null && popup.contentItem !== null, 3000)
             tryVerify(() => Math.abs(sheet.contentItem.mapToItem(root, 0, 0).y - (root.height - 500)) < 0.01, 3000)
-            compare(popup.contentItem.width, 390 - 54)
+            compare(popup.contentItem.width, 375 - 54)
         }
 
         function test_laterOverlayLiesAbove() {
