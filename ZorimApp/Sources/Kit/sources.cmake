@@ -13,4 +13,17 @@ qt_target_qml_sources(ZorimAppLib QML_FILES
     ${kit_dir}/BottomSheetView.qml
     ${kit_dir}/PopupView.qml
     ${kit_dir}/PresentModifier.qml
+    ${kit_dir}/ToastModifier.qml
+    ${kit_dir}/MessageToastView.qml
+    ${kit_dir}/ImageToastView.qml
+    ${kit_dir}/ZorimAnimationView.qml
+    ${kit_dir}/CompleteTodayTodoToastView.qml
 )
+
+# The vector animations, at ":/ZorimApp/Resources/Animations/<name>.json".
+get_filename_component(kit_resources_base ${CMAKE_CURRENT_LIST_DIR}/../.. ABSOLUTE)
+file(GLOB kit_animation_files CONFIGURE_DEPENDS ${kit_resources_base}/Resources/Animations/*.json)
+qt_add_resources(ZorimAppLib "zorim_app_animations"
+    PREFIX "/ZorimApp"
+    BASE ${kit_resources_base}
+    FILES ${kit_animation_files})
