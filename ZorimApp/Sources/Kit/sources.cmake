@@ -18,6 +18,7 @@ qt_target_qml_sources(ZorimAppLib QML_FILES
     ${kit_dir}/ImageToastView.qml
     ${kit_dir}/ZorimAnimationView.qml
     ${kit_dir}/CompleteTodayTodoToastView.qml
+    ${kit_dir}/TrackableScrollView.qml
 )
 
 # The vector animations, at ":/ZorimApp/Resources/Animations/<name>.json".
