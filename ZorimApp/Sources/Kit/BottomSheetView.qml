@@ -115,21 +115,21 @@ Item {
                 property real pull: 0
                 property real releaseVelocity: 0
 
-                onTranslationChanged: {
-                    if (!active)
-                        return
-                    pull = translation.y
+                function follow() {
+                    pull = centroid.scenePosition.y - centroid.scenePressPosition.y
+                    releaseVelocity = centroid.velocity.y
                     if (pull >= 0)
                         root.moveSheet(pull)
                 }
+
+                // Every move, even one that repeats the last drag's translation.
                 onCentroidChanged: {
                     if (active)
-                        releaseVelocity = centroid.velocity.y
+                        follow()
                 }
                 onActiveChanged: {
                     if (active) {
-                        pull = 0
-                        releaseVelocity = 0
+                        follow()
                         return
                     }
                     const flick = root.predictedTravel(releaseVelocity)

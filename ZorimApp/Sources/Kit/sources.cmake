@@ -19,6 +19,8 @@ qt_target_qml_sources(ZorimAppLib QML_FILES
     ${kit_dir}/ZorimAnimationView.qml
     ${kit_dir}/CompleteTodayTodoToastView.qml
     ${kit_dir}/TrackableScrollView.qml
+    ${kit_dir}/CompletionTouchModifier.qml
+    ${kit_dir}/SwipeActionsModifier.qml
 )
 
 # The vector animations, at ":/ZorimApp/Resources/Animations/<name>.json".

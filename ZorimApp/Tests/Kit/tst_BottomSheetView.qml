@@ -133,6 +133,15 @@ Item {
             }
         }
 
+        function test_sameDragAgainClosesAgain() {
+            for (let i = 0; i < 2; ++i) {
+                show()
+                pullAndRelease(200, 0, 0)
+                compare(dismissSpy.count, i + 1)
+                tryVerify(() => sheet.contentItem === null, 3000)
+            }
+        }
+
         function test_fastFlickCloses() {
             show()
             mousePress(root, 195, stripY)
