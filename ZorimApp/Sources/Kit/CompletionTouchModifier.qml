@@ -32,15 +32,34 @@ Item {
         }
     }
 
-    // Lies above the content and only watches, so the content's own taps still happen.
+    // Lies above the content and only watches the finger, so the content's own taps happen
+    // as well. A press let go without straying is a tap.
     Item {
         anchors.fill: parent
         z: 1
 
-        TapHandler {
+        PointHandler {
+            id: finger
+
+            property bool isTap: false
+
             enabled: state.isWriting
-            gesturePolicy: TapHandler.DragThreshold
-            onTapped: root.control.executeIsWritingMode(null, false)
+            onActiveChanged: {
+                if (active) {
+                    isTap = true
+                    return
+                }
+                if (isTap)
+                    root.control.executeIsWritingMode(null, false)
+                isTap = false
+            }
+            onPointChanged: {
+                const dx = point.scenePosition.x - point.scenePressPosition.x
+                const dy = point.scenePosition.y - point.scenePressPosition.y
+                if (active && Math.hypot(dx, dy) > Qt.styleHints.startDragDistance)
+                    isTap = false
+            }
+            onCanceled: isTap = false
         }
     }
 }
