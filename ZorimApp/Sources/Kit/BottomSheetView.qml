@@ -20,7 +20,7 @@ Item {
         id: design
         readonly property color background: Qt.rgba(0, 0, 0, 0.6)
         readonly property real dragGestureHeight: 20
-        readonly property color dragStrip: Qt.rgba(246 / 255, 248 / 255, 250 / 255, 0.01)
+        readonly property color dragStrip: Qt.rgba(Colors.gray100.r, Colors.gray100.g, Colors.gray100.b, 0.01)
         readonly property real dragMinimumDistance: 10
         readonly property real dismissShareOfHeight: 0.5
         readonly property real dismissFlick: 100

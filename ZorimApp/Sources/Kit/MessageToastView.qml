@@ -1,4 +1,5 @@
 import QtQuick
+import ZorimApp
 
 // A pink rounded box with a white message, as wide as the message and its side padding.
 Rectangle {
@@ -10,8 +11,8 @@ Rectangle {
     QtObject {
         id: design
         readonly property int messageTextSize: 15
-        readonly property color messageTextColor: "#FFFFFF"
-        readonly property color messageContainerColor: Qt.rgba(246 / 255, 97 / 255, 97 / 255, 1)
+        readonly property color messageTextColor: Colors.white
+        readonly property color messageContainerColor: Colors.zorimPink
         readonly property real messageContainerHeight: 36
         readonly property real messageContainerCornerRadius: 8
         readonly property real messageContainerHorizontalPadding: 10

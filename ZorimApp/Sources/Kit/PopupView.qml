@@ -20,7 +20,7 @@ Item {
         id: design
         readonly property real contentHorizontalPadding: 27
         readonly property real maximumWidth: 375
-        readonly property color dimming: Qt.rgba(34 / 255, 34 / 255, 34 / 255, 0.6)
+        readonly property color dimming: Qt.rgba(Colors.gray900.r, Colors.gray900.g, Colors.gray900.b, 0.6)
         readonly property real insertionScale: 0.8
     }
 
