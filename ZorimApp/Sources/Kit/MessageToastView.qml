@@ -1,0 +1,35 @@
+import QtQuick
+import ZorimApp
+
+// A pink rounded box with a white message, as wide as the message and its side padding.
+Rectangle {
+    id: root
+
+    // Shown as given: callers pass text they have already localised.
+    property string message
+
+    QtObject {
+        id: design
+        readonly property int messageTextSize: 15
+        readonly property color messageTextColor: Colors.white
+        readonly property color messageContainerColor: Colors.zorimPink
+        readonly property real messageContainerHeight: 36
+        readonly property real messageContainerCornerRadius: 8
+        readonly property real messageContainerHorizontalPadding: 10
+    }
+
+    implicitWidth: text.implicitWidth + 2 * design.messageContainerHorizontalPadding
+    implicitHeight: design.messageContainerHeight
+    radius: design.messageContainerCornerRadius
+    color: design.messageContainerColor
+
+    Text {
+        id: text
+        anchors.centerIn: parent
+        text: root.message
+        textFormat: Text.PlainText
+        color: design.messageTextColor
+        font.pixelSize: design.messageTextSize
+        font.bold: true
+    }
+}
