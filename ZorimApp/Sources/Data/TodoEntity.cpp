@@ -30,19 +30,6 @@ QString entityName(TodoModel::TodoType type)
     return type == TodoModel::TodoType::someday ? SomedayTodo::entityName : TodayTodo::entityName;
 }
 
-TodoManagedObject& make(TodoManagedObject& entity, const TodoModel& model)
-{
-    entity.setId(model.id);
-    entity.setTodo(model.todo);
-    entity.setDate(model.date);
-    entity.setTimeZone(model.timeZone);
-    entity.setReceiveNotification(model.receiveNotification);
-    entity.setCompleted(model.completed);
-    entity.setOptions(TodoOptionList::encode(model.options));
-    entity.setIndex(model.index);
-    return entity;
-}
-
 void update(TodoManagedObject& entity, const TodoModel& model)
 {
     entity.setTodo(model.todo);
@@ -51,6 +38,14 @@ void update(TodoManagedObject& entity, const TodoModel& model)
     entity.setIndex(model.index);
     entity.setOptions(TodoOptionList::encode(model.options));
     entity.setReceiveNotification(model.receiveNotification);
+}
+
+TodoManagedObject& make(TodoManagedObject& entity, const TodoModel& model)
+{
+    entity.setId(model.id);
+    entity.setTimeZone(model.timeZone);
+    update(entity, model);
+    return entity;
 }
 
 std::optional<TodoModel> toModel(const TodoManagedObject& entity)
