@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Month.h"
+#include "MonthState.h"
+#include "WeekDay.h"
+#include "ZorimAppExport.h"
+
+#include <QDateTime>
+#include <QUuid>
+
+// One cell of the calendar grid. Every creation makes a new identity, so two
+// cells created separately are never equal; a copy is equal to its source.
+class ZORIM_APP_EXPORT CalendarDayModel
+{
+public:
+    CalendarDayModel(qint64 year, Month month, WeekDay weekDay, qint64 day, MonthState monthState, qint64 todoCount);
+
+    QUuid id() const { return m_id; }
+    qint64 year() const { return m_year; }
+    Month month() const { return m_month; }
+    WeekDay weekDay() const { return m_weekDay; }
+    qint64 day() const { return m_day; }
+    MonthState monthState() const { return m_monthState; }
+    qint64 todoCount() const { return m_todoCount; }
+    void setTodoCount(qint64 todoCount) { m_todoCount = todoCount; }
+
+    // Whether the cell's year, month and day are those of now; weekday and state do not count.
+    bool isToday() const;
+    // 00:00 of the cell's day, or now when there is no such day.
+    QDateTime asDate() const;
+
+    bool operator==(const CalendarDayModel&) const = default;
+
+private:
+    QUuid m_id;
+    qint64 m_year;
+    Month m_month;
+    WeekDay m_weekDay;
+    qint64 m_day;
+    MonthState m_monthState;
+    qint64 m_todoCount;
+};
+
+ZORIM_APP_EXPORT size_t qHash(const CalendarDayModel& model, size_t seed = 0) noexcept;

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "CalendarWeekModel.h"
+#include "ZorimAppExport.h"
+
+#include <QList>
+#include <QUuid>
+
+// One page of the calendar: its rows from top to bottom, and its position among
+// the pages shown together.
+class ZORIM_APP_EXPORT CalendarMonthModel
+{
+public:
+    CalendarMonthModel(qint64 index, QList<CalendarWeekModel> weekModels);
+
+    QUuid id() const { return m_id; }
+    qint64 index() const { return m_index; }
+    void setIndex(qint64 index) { m_index = index; }
+    const QList<CalendarWeekModel>& weekModels() const { return m_weekModels; }
+    void setWeekModels(QList<CalendarWeekModel> weekModels) { m_weekModels = std::move(weekModels); }
+
+    bool operator==(const CalendarMonthModel&) const = default;
+
+private:
+    QUuid m_id;
+    qint64 m_index;
+    QList<CalendarWeekModel> m_weekModels;
+};
+
+ZORIM_APP_EXPORT size_t qHash(const CalendarMonthModel& model, size_t seed = 0) noexcept;

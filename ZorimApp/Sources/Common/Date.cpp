@@ -1,0 +1,102 @@
+#include "Date.h"
+
+#include "Clock.h"
+
+#include <limits>
+
+namespace {
+
+QDate localDate(const QDateTime& date)
+{
+    return date.toLocalTime().date();
+}
+
+QDateTime orNow(const QDateTime& date)
+{
+    return date.isValid() ? date : Clock::now();
+}
+
+} // namespace
+
+namespace Date {
+
+qint64 year(const QDateTime& date) { return localDate(date).year(); }
+qint64 month(const QDateTime& date) { return localDate(date).month(); }
+qint64 day(const QDateTime& date) { return localDate(date).day(); }
+qint64 hour(const QDateTime& date) { return date.toLocalTime().time().hour(); }
+qint64 minute(const QDateTime& date) { return date.toLocalTime().time().minute(); }
+
+qint64 weekday(const QDateTime& date)
+{
+    // Qt counts Monday 1 to Sunday 7.
+    return localDate(date).dayOfWeek() % 7 + 1;
+}
+
+QDateTime addMonth(const QDateTime& date, qint64 months)
+{
+    if (months < std::numeric_limits<int>::min() || months > std::numeric_limits<int>::max())
+        return Clock::now();
+    return orNow(date.toLocalTime().addMonths(static_cast<int>(months)));
+}
+
+QDateTime addDay(const QDateTime& date, qint64 days)
+{
+    return orNow(date.toLocalTime().addDays(days));
+}
+
+QDateTime addHour(const QDateTime& date, qint64 hours)
+{
+    return addMinute(date, hours * 60);
+}
+
+QDateTime addMinute(const QDateTime& date, qint64 minutes)
+{
+    return orNow(date.toLocalTime().addSecs(minutes * 60));
+}
+
+bool isSameDay(const QDateTime& date, const QDateTime& other)
+{
+    return localDate(date) == localDate(other);
+}
+
+qint64 dayDiff(const QDateTime& date, const QDateTime& other)
+{
+    const QDate from = localDate(date);
+    const QDate to = localDate(other);
+    if (!from.isValid() || !to.isValid())
+        return 0;
+    return from.daysTo(to);
+}
+
+std::optional<QDateTime> fromComponents(qint64 year, qint64 month, qint64 day)
+{
+    if (year < std::numeric_limits<int>::min() || year > std::numeric_limits<int>::max()
+        || month < 1 || month > 12 || day < 1 || day > 31)
+        return std::nullopt;
+    const QDate date(static_cast<int>(year), static_cast<int>(month), static_cast<int>(day));
+    const QDateTime start = date.startOfDay();
+    if (!date.isValid() || !start.isValid())
+        return std::nullopt;
+    return start;
+}
+
+QDateTime startOfDay(const QDateTime& date)
+{
+    const QDate local = localDate(date);
+    return fromComponents(local.year(), local.month(), local.day()).value_or(Clock::now());
+}
+
+QDateTime startOfMonth(const QDateTime& date)
+{
+    const QDate local = localDate(date);
+    return fromComponents(local.year(), local.month(), 1).value_or(Clock::now());
+}
+
+QDateTime endOfMonth(const QDateTime& date)
+{
+    const QDate first = localDate(startOfMonth(date));
+    const QDate last = first.addMonths(1).addDays(-1);
+    return fromComponents(last.year(), last.month(), last.day()).value_or(Clock::now());
+}
+
+} // namespace Date

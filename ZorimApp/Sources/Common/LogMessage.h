@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+#include <concepts>
+#include <exception>
+#include <optional>
+
+// A value as a log entry shows it: a text as itself, a number in decimal, an
+// error by its description. An error whose type reports a numeric code() is a
+// system error and keeps its code. A default-made message is absent.
+class LogMessage
+{
+public:
+    LogMessage() = default;
+    LogMessage(std::nullopt_t) { }
+    LogMessage(const QString& text)
+        : m_text(text)
+    {
+    }
+    LogMessage(const char* text)
+        : m_text(QString::fromUtf8(text))
+    {
+    }
+    template<typename Number>
+        requires(std::integral<Number> || std::floating_point<Number>)
+    LogMessage(Number number)
+        : m_text(QString::number(number))
+    {
+    }
+    template<typename Error>
+        requires std::derived_from<Error, std::exception>
+    LogMessage(const Error& error)
+        : m_text(QString::fromUtf8(error.what()))
+        , m_isError(true)
+    {
+        if constexpr (requires { { error.code() } -> std::convertible_to<qint64>; })
+            m_errorCode = static_cast<qint64>(error.code());
+    }
+    template<typename Value>
+    LogMessage(const std::optional<Value>& value)
+    {
+        if (value)
+            *this = LogMessage(*value);
+    }
+
+    bool isAbsent() const { return !m_text.has_value(); }
+    // The textual form, or the empty text when absent.
+    QString text() const { return m_text.value_or(QString()); }
+    bool isError() const { return m_isError; }
+    // Present only for system errors.
+    std::optional<qint64> errorCode() const { return m_errorCode; }
+
+private:
+    std::optional<QString> m_text;
+    bool m_isError = false;
+    std::optional<qint64> m_errorCode;
+};

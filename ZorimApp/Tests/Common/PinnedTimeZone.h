@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QByteArray>
+#include <ctime>
+
+// Pins the process's local time zone, for calendar tests that must not depend
+// on the machine they run on.
+inline void pinTimeZone(const QByteArray& zone)
+{
+    qputenv("TZ", zone);
+    tzset();
+}
