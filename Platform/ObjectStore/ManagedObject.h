@@ -1,0 +1,88 @@
+#pragma once
+
+#include "ManagedObjectID.h"
+#include "ManagedObjectModel.h"
+#include "ObjectStoreExport.h"
+
+#include <QHash>
+#include <QSet>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace Platform {
+
+class ManagedObjectContext;
+
+// An object of one entity that belongs to one context; read and write it only on that
+// context's queue. Values are QVariants of the attribute's canonical type: bool, qint64,
+// double, QString, QDateTime (UTC), QUuid, QByteArray; an invalid QVariant is no value.
+//
+// A framework gives an entity its own class by deriving from ManagedObject (inheriting the
+// constructor) and registering it; every object of that entity is then made as that class:
+//   class Item : public Platform::ManagedObject { using ManagedObject::ManagedObject; ... };
+//   Platform::ManagedObject::registerSubclass<Item>("Item");
+class PLATFORM_OBJECTSTORE_EXPORT ManagedObject
+{
+public:
+    using Factory = std::function<std::shared_ptr<ManagedObject>(std::shared_ptr<const EntityDescription>)>;
+
+    explicit ManagedObject(std::shared_ptr<const EntityDescription> entity);
+    virtual ~ManagedObject();
+    ManagedObject(const ManagedObject&) = delete;
+    ManagedObject& operator=(const ManagedObject&) = delete;
+
+    static void registerSubclass(const QString& entityName, Factory factory);
+    template<typename T>
+    static void registerSubclass(const QString& entityName)
+    {
+        registerSubclass(entityName, [](std::shared_ptr<const EntityDescription> entity) {
+            return std::make_shared<T>(std::move(entity));
+        });
+    }
+    // Makes an object of the entity through its registered class (ManagedObject when none).
+    static std::shared_ptr<ManagedObject> make(std::shared_ptr<const EntityDescription> entity);
+
+    const EntityDescription& entity() const { return *m_entity; }
+    QString entityName() const { return m_entity->name(); }
+    ManagedObjectID objectID() const { return m_id; }
+    // The context the object belongs to; null once the context is gone.
+    ManagedObjectContext* managedObjectContext() const { return m_context; }
+
+    // Throws ObjectStoreError for an attribute the entity does not declare, or (setValue)
+    // a value that cannot take the attribute's type.
+    QVariant value(const QString& key) const;
+    void setValue(const QString& key, const QVariant& value);
+
+    template<typename T>
+    std::optional<T> typedValue(const QString& key) const
+    {
+        const QVariant stored = value(key);
+        if (!stored.isValid())
+            return std::nullopt;
+        return stored.value<T>();
+    }
+
+    bool isInserted() const { return m_inserted; }
+    bool isDeleted() const { return m_deleted; }
+    bool isUpdated() const { return !m_inserted && !m_deleted && !m_changedKeys.isEmpty(); }
+    bool hasChanges() const { return m_inserted || m_deleted || !m_changedKeys.isEmpty(); }
+    QSet<QString> changedKeys() const { return m_changedKeys; }
+
+private:
+    friend class ManagedObjectContext;
+    friend class ObjectGraph;
+
+    std::shared_ptr<const EntityDescription> m_entity;
+    ManagedObjectID m_id;
+    ManagedObjectContext* m_context = nullptr;
+    QHash<QString, QVariant> m_values;    // current values
+    QHash<QString, QVariant> m_committed; // values as last read from or saved to the store
+    QSet<QString> m_changedKeys;
+    qint64 m_version = 0; // the stored row's version when last read
+    bool m_inserted = false;
+    bool m_deleted = false;
+};
+
+} // namespace Platform

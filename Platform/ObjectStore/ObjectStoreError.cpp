@@ -1,0 +1,10 @@
+#include "ObjectStoreError.h"
+
+namespace Platform {
+
+ObjectStoreError::ObjectStoreError(int code, QString message, QString domain)
+    : m_domain(std::move(domain)), m_code(code), m_message(std::move(message)), m_what(m_message.toUtf8())
+{
+}
+
+} // namespace Platform

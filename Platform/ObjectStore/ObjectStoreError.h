@@ -1,0 +1,41 @@
+#pragma once
+
+#include "ObjectStoreExport.h"
+
+#include <QString>
+#include <exception>
+
+namespace Platform {
+
+// The error every failing store operation throws: a domain, a numeric code and a
+// readable message (also what what() returns).
+class PLATFORM_OBJECTSTORE_EXPORT ObjectStoreError : public std::exception
+{
+public:
+    enum Code {
+        ModelMissing = 1,       // no object model, or an entity or attribute it does not declare
+        InvalidValue = 2,       // a value that cannot take the attribute's type
+        ValidationFailed = 3,   // a required attribute without a value
+        NoPersistentStore = 4,  // the coordinator has no loaded store
+        StoreOpenFailed = 5,    // the file cannot be opened or is no store of ours
+        StoreIOFailed = 6,      // SQLite reported an error while reading or writing
+        MergeConflict = 7,      // the stored object changed since it was read (error merge policy)
+        InvalidHistoryToken = 8,
+        InvalidRequest = 9,     // a predicate or sort key the entity does not have
+    };
+
+    ObjectStoreError(int code, QString message, QString domain = QStringLiteral("Platform.ObjectStore"));
+
+    QString domain() const { return m_domain; }
+    int code() const { return m_code; }
+    QString message() const { return m_message; }
+    const char* what() const noexcept override { return m_what.constData(); }
+
+private:
+    QString m_domain;
+    int m_code;
+    QString m_message;
+    QByteArray m_what;
+};
+
+} // namespace Platform

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QtGlobal>
+
+#if defined(PLATFORM_OBJECTSTORE_LIBRARY)
+#define PLATFORM_OBJECTSTORE_EXPORT Q_DECL_EXPORT
+#else
+#define PLATFORM_OBJECTSTORE_EXPORT Q_DECL_IMPORT
+#endif

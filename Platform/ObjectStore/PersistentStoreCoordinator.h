@@ -1,0 +1,110 @@
+#pragma once
+
+#include "ManagedObjectModel.h"
+#include "ObjectStoreExport.h"
+#include "PersistentStoreDescription.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QMutex>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace Platform {
+
+class ManagedObjectContext;
+class SqliteStore;
+struct SavedChanges;
+
+// Posted on NotificationCenter::defaultCenter() with the coordinator as sender when a store
+// whose description turns PersistentStoreRemoteChangeNotificationPostOptionKey on receives
+// changes written by another author or process (a cloud import, another program).
+// userInfo: "storeURL" (the store's file path).
+inline const QString PersistentStoreRemoteChangeNotification =
+    QStringLiteral("NSPersistentStoreRemoteChangeNotification");
+
+// The author of the transactions a cloud import writes.
+inline const QString CloudImportAuthor = QStringLiteral("NSCloudKitMirroringDelegate.import");
+
+// One loaded SQLite store.
+class PLATFORM_OBJECTSTORE_EXPORT PersistentStore
+{
+public:
+    ~PersistentStore();
+
+    QString url() const; // the file path
+    QString identifier() const; // the store's UUID, kept in the file
+    PersistentStoreDescription description() const { return m_description; }
+    bool isMirrored() const;
+
+private:
+    friend class PersistentStoreCoordinator;
+    PersistentStore(PersistentStoreDescription description, std::shared_ptr<SqliteStore> sqlite);
+
+    PersistentStoreDescription m_description;
+    std::shared_ptr<SqliteStore> m_sqlite;
+};
+
+// Holds the loaded stores of a container, writes what contexts save, and passes every
+// save on to the other live contexts. Contexts work with the first loaded store.
+// All operations are thread-safe.
+class PLATFORM_OBJECTSTORE_EXPORT PersistentStoreCoordinator
+    : public std::enable_shared_from_this<PersistentStoreCoordinator>
+{
+public:
+    static std::shared_ptr<PersistentStoreCoordinator> create(std::shared_ptr<const ManagedObjectModel> model);
+    ~PersistentStoreCoordinator();
+
+    std::shared_ptr<const ManagedObjectModel> managedObjectModel() const { return m_model; }
+
+    QList<std::shared_ptr<PersistentStore>> persistentStores() const;
+    std::shared_ptr<PersistentStore> persistentStore(const QString& url) const;
+
+    // Opens (creating when missing) the SQLite file of the description; throws ObjectStoreError.
+    // mirrored: the store takes part in cloud mirroring (needs cloud-container options).
+    std::shared_ptr<PersistentStore> addPersistentStore(const PersistentStoreDescription& description,
+                                                        bool mirrored = false);
+    // Unloads the store and closes its connection, which folds the -wal file into the store.
+    void removePersistentStore(const std::shared_ptr<PersistentStore>& store);
+
+    // Replaces the store file at destination with a consistent copy of the store at source,
+    // after checking that source is a sound store of ours. A store loaded from destination is
+    // unloaded first (load it again afterwards). Throws ObjectStoreError; on failure the
+    // destination is left as it was.
+    void replacePersistentStore(const QString& destinationUrl, const QString& sourceUrl);
+    // Unloads a store loaded from url and deletes its file with its -wal and -shm files.
+    void destroyPersistentStore(const QString& url);
+    // Writes a consistent copy of a loaded store, including what is still in its -wal file,
+    // as one self-contained file at destination (replaced when present). Throws ObjectStoreError.
+    void copyPersistentStore(const QString& url, const QString& destinationPath);
+
+    // Runs the pending cloud exchange now: writes saved changes to this container's change
+    // logs, imports other containers' changes, and looks for commits of other processes.
+    // The same happens by itself on a timer and when the cloud folder changes.
+    void syncNow();
+
+    // The clock for history timestamps and for ordering cloud changes; the system clock by default.
+    void setClock(std::function<QDateTime()> now);
+    QDateTime now() const;
+
+private:
+    friend class ManagedObjectContext;
+    friend class StoreMonitor;
+    explicit PersistentStoreCoordinator(std::shared_ptr<const ManagedObjectModel> model);
+
+    std::shared_ptr<SqliteStore> primaryStore() const;
+    void registerContext(const std::shared_ptr<ManagedObjectContext>& context);
+    // Hands changes written to the store to every live context but the one that saved them.
+    void distribute(const SavedChanges& changes, const ManagedObjectContext* origin);
+    void postRemoteChange(const PersistentStore& store);
+
+    const std::shared_ptr<const ManagedObjectModel> m_model;
+    mutable QMutex m_mutex;
+    QList<std::shared_ptr<PersistentStore>> m_stores;
+    std::vector<std::weak_ptr<ManagedObjectContext>> m_contexts;
+    std::function<QDateTime()> m_clock;
+};
+
+} // namespace Platform

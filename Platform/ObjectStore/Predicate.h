@@ -1,0 +1,49 @@
+#pragma once
+
+#include "ObjectStoreExport.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+namespace Platform {
+
+// A typed filter over the attributes of an entity (or of history transactions). Fetches
+// compile it to SQL with bound parameters and evaluate the same meaning in memory on the
+// context's unsaved objects.
+//
+// Comparison values: bool, integers, double, QString, QDateTime, QUuid, QByteArray, or an
+// invalid QVariant for "no value". A UUID attribute compared with a text matches the
+// UUID that text spells in any letter case (a text that spells none matches nothing).
+// Equal and NotEqual treat "no value" as a value of its own (no value != "x" is true);
+// ordering comparisons never match an object without a value.
+class PLATFORM_OBJECTSTORE_EXPORT Predicate
+{
+public:
+    enum class Operator { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual };
+    enum class Kind { Comparison, And };
+
+    static Predicate comparison(const QString& key, Operator op, const QVariant& value);
+    static Predicate equal(const QString& key, const QVariant& value);
+    static Predicate notEqual(const QString& key, const QVariant& value);
+    static Predicate less(const QString& key, const QVariant& value);
+    static Predicate lessOrEqual(const QString& key, const QVariant& value);
+    static Predicate greater(const QString& key, const QVariant& value);
+    static Predicate greaterOrEqual(const QString& key, const QVariant& value);
+    // True when every sub-predicate is; an empty list is always true.
+    static Predicate andPredicate(const QList<Predicate>& subpredicates);
+
+    Kind kind() const;
+    QString key() const;
+    Operator op() const;
+    QVariant value() const;
+    QList<Predicate> subpredicates() const;
+
+private:
+    struct Node;
+    explicit Predicate(std::shared_ptr<const Node> node);
+    std::shared_ptr<const Node> m_node;
+};
+
+} // namespace Platform
