@@ -1,5 +1,7 @@
 #include "WeekDay.h"
 
+#include "Localized.h"
+
 #include <cmath>
 
 std::optional<WeekDay> weekDayFromRawValue(qint64 rawValue)
@@ -16,6 +18,15 @@ const QList<WeekDay>& allWeekDays()
         WeekDay::thursday, WeekDay::friday, WeekDay::saturday,
     };
     return cases;
+}
+
+QString localizedStirng(WeekDay weekDay)
+{
+    static const char* const keys[] = {
+        "calendar_sunday", "calendar_monday", "calendar_tuesday", "calendar_wednesday",
+        "calendar_thursday", "calendar_friday", "calendar_saturday",
+    };
+    return localized(QLatin1String(keys[rawValue(weekDay)]));
 }
 
 QJsonValue toJson(WeekDay weekDay)

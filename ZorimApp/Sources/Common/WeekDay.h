@@ -27,6 +27,9 @@ ZORIM_APP_EXPORT std::optional<WeekDay> weekDayFromRawValue(qint64 rawValue);
 // Sunday to Saturday.
 ZORIM_APP_EXPORT const QList<WeekDay>& allWeekDays();
 
+// The weekday's label: the localised text of "calendar_sunday" to "calendar_saturday".
+ZORIM_APP_EXPORT QString localizedStirng(WeekDay weekDay);
+
 // Coded form: the raw value as a bare JSON integer.
 ZORIM_APP_EXPORT QJsonValue toJson(WeekDay weekDay);
 // None for anything but the integers 0 to 6; the caller reports the corrupt data.

@@ -21,4 +21,31 @@ target_sources(ZorimAppLib PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/AnalyticsLog.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ZRLog.h
     ${CMAKE_CURRENT_LIST_DIR}/ZRLog.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/AppResources.h
+    ${CMAKE_CURRENT_LIST_DIR}/AppResources.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ContentLanguage.h
+    ${CMAKE_CURRENT_LIST_DIR}/ContentLanguage.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/StringsTable.h
+    ${CMAKE_CURRENT_LIST_DIR}/StringsTable.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Localized.h
+    ${CMAKE_CURRENT_LIST_DIR}/Localized.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ForceCharWrapping.h
+    ${CMAKE_CURRENT_LIST_DIR}/ForceCharWrapping.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Localization.h
+    ${CMAKE_CURRENT_LIST_DIR}/Localization.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ZorimUserDefaultState.h
+    ${CMAKE_CURRENT_LIST_DIR}/ZorimUserDefaultState.cpp
 )
+# The QML type registration includes the headers of QML types by their bare names.
+target_include_directories(ZorimAppLib PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+
+# The application's resources: every language table and image under ZorimApp/Resources,
+# at ":/ZorimApp/Resources/...".
+get_filename_component(zorim_resources_base ${CMAKE_CURRENT_LIST_DIR}/../.. ABSOLUTE)
+file(GLOB_RECURSE zorim_resource_files CONFIGURE_DEPENDS
+    ${zorim_resources_base}/Resources/*.lproj/*.strings
+    ${zorim_resources_base}/Resources/Images/*)
+qt_add_resources(ZorimAppLib "zorim_app_resources"
+    PREFIX "/ZorimApp"
+    BASE ${zorim_resources_base}
+    FILES ${zorim_resource_files})

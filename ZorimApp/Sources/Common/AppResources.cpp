@@ -1,0 +1,43 @@
+#include "AppResources.h"
+
+#include <QFileInfo>
+#include <QMutex>
+
+namespace {
+QMutex rootMutex;
+std::optional<QString> overriddenRoot;
+} // namespace
+
+QString AppResources::root()
+{
+    QMutexLocker lock(&rootMutex);
+    return overriddenRoot.value_or(QStringLiteral(":/ZorimApp/Resources"));
+}
+
+void AppResources::setRoot(const std::optional<QString>& folder)
+{
+    QMutexLocker lock(&rootMutex);
+    overriddenRoot = folder;
+}
+
+std::optional<QString> AppResources::path(const QString& relativePath)
+{
+    const QString candidate = root() + QLatin1Char('/') + relativePath;
+    if (!QFileInfo::exists(candidate))
+        return std::nullopt;
+    return candidate;
+}
+
+QUrl AppResources::imageUrl(const QString& name)
+{
+    if (name.isEmpty() || name.contains(QLatin1Char('/')))
+        return {};
+    for (const char* extension : {".svg", ".png"}) {
+        if (const auto found = path(QStringLiteral("Images/") + name + QLatin1String(extension))) {
+            if (found->startsWith(QLatin1Char(':')))
+                return QUrl(QStringLiteral("qrc") + *found);
+            return QUrl::fromLocalFile(*found);
+        }
+    }
+    return {};
+}

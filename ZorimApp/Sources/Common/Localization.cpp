@@ -1,0 +1,41 @@
+#include "Localization.h"
+
+#include "AppResources.h"
+#include "ContentLanguage.h"
+#include "ForceCharWrapping.h"
+#include "Localized.h"
+
+Localization::Localization(QObject* parent)
+    : QObject(parent)
+{
+}
+
+QString Localization::contentLanguageCode() const
+{
+    return code(currentContentLanguage());
+}
+
+QString Localization::localized(const QString& key) const
+{
+    return ::localized(key);
+}
+
+QString Localization::localizedFormat(const QString& key, const QVariantList& arguments) const
+{
+    return ::localizedFormat(::localized(key), arguments);
+}
+
+QString Localization::forceCharWrapping(const QString& text) const
+{
+    return ::forceCharWrapping(text);
+}
+
+QUrl Localization::image(const QString& name) const
+{
+    return AppResources::imageUrl(name);
+}
+
+QUrl Localization::imageNamedByLanguage(const QString& baseName) const
+{
+    return imageUrlNamedByLanguage(baseName);
+}

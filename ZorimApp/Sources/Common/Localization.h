@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QObject>
+#include <QQmlEngine>
+#include <QString>
+#include <QUrl>
+#include <QVariantList>
+
+// The localisation lookup as QML sees it: Localization.localized("key").
+class Localization : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    explicit Localization(QObject* parent = nullptr);
+
+    // "en" or "ko", read afresh.
+    Q_INVOKABLE QString contentLanguageCode() const;
+    Q_INVOKABLE QString localized(const QString& key) const;
+    Q_INVOKABLE QString localizedFormat(const QString& key, const QVariantList& arguments) const;
+    Q_INVOKABLE QString forceCharWrapping(const QString& text) const;
+    Q_INVOKABLE QUrl image(const QString& name) const;
+    Q_INVOKABLE QUrl imageNamedByLanguage(const QString& baseName) const;
+};

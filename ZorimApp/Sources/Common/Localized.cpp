@@ -1,0 +1,63 @@
+#include "Localized.h"
+
+#include "AppResources.h"
+#include "ContentLanguage.h"
+#include "StringsTable.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+// The table of a language whose folder exists; a missing or unreadable table is
+// empty, so its keys show as themselves.
+std::optional<QHash<QString, QString>> table(ContentLanguage language)
+{
+    const QString folder = code(language) + QStringLiteral(".lproj");
+    if (!AppResources::path(folder))
+        return std::nullopt;
+    const auto file = AppResources::path(folder + QStringLiteral("/Localizable.strings"));
+    return file ? StringsTable::load(*file).value_or(QHash<QString, QString>()) : QHash<QString, QString>();
+}
+
+QString englishLocalized(const QString& key)
+{
+    const auto english = table(ContentLanguage::en);
+    return english ? english->value(key, key) : QString();
+}
+
+} // namespace
+
+QString localized(const QString& key)
+{
+    const auto current = table(currentContentLanguage());
+    return current ? current->value(key, key) : englishLocalized(key);
+}
+
+QString localizedFormat(const QString& pattern, const QVariantList& arguments)
+{
+    static const QRegularExpression placeholder(QStringLiteral("%(?:(\\d+)\\$)?(@|l{0,2}[dium]|%)"));
+    QString result;
+    qsizetype copiedUpTo = 0;
+    qsizetype nextArgument = 0;
+    auto matches = placeholder.globalMatch(pattern);
+    while (matches.hasNext()) {
+        const auto match = matches.next();
+        result += pattern.mid(copiedUpTo, match.capturedStart() - copiedUpTo);
+        copiedUpTo = match.capturedEnd();
+        if (match.captured(2) == QLatin1String("%")) {
+            result += QLatin1Char('%');
+            continue;
+        }
+        const qsizetype index = match.hasCaptured(1) ? match.captured(1).toLongLong() - 1 : nextArgument++;
+        if (index >= 0 && index < arguments.size())
+            result += arguments.at(index).toString();
+    }
+    result += pattern.mid(copiedUpTo);
+    return result;
+}
+
+QUrl imageUrlNamedByLanguage(const QString& baseName)
+{
+    const QString suffix = currentContentLanguage() == ContentLanguage::ko ? QStringLiteral("_kr") : QStringLiteral("_en");
+    return AppResources::imageUrl(baseName + suffix);
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "ZorimAppExport.h"
+
+#include <QString>
+#include <QUrl>
+#include <QVariantList>
+
+// The text of a localisation key in the current content language, from the table
+// "Localizable" of that language's folder; the key itself when the table lacks it
+// (or is unreadable).
+// Without that language's folder, the English text; without either, the empty text.
+ZORIM_APP_EXPORT QString localized(const QString& key);
+
+// Fills a localised pattern: "%@" and "%d" (also "%ld", "%lld", "%i") take the
+// arguments in turn, "%1$@" and "%2$d" name one by position, "%%" is a percent sign.
+// A placeholder without an argument gives the empty text.
+ZORIM_APP_EXPORT QString localizedFormat(const QString& pattern, const QVariantList& arguments);
+
+// The image named by the base name and "_kr" when the content language is Korean,
+// "_en" otherwise.
+ZORIM_APP_EXPORT QUrl imageUrlNamedByLanguage(const QString& baseName);

@@ -1,0 +1,204 @@
+#include "Common/AppResources.h"
+#include "Common/ContentLanguage.h"
+#include "Common/ForceCharWrapping.h"
+#include "Common/Localized.h"
+#include "Common/StringsTable.h"
+#include "Common/WeekDay.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QStringConverter>
+#include <QTemporaryDir>
+#include <QTest>
+
+using Table = QHash<QString, QString>;
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& contents)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(contents);
+}
+
+} // namespace
+
+class LocalizationTests : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup()
+    {
+        PreferredLanguages::override(std::nullopt);
+        AppResources::setRoot(std::nullopt);
+    }
+
+    void contentLanguage_data()
+    {
+        QTest::addColumn<QStringList>("preferred");
+        QTest::addColumn<ContentLanguage>("expected");
+        QTest::newRow("ko-KR") << QStringList{"ko-KR"} << ContentLanguage::ko;
+        QTest::newRow("ko_KR") << QStringList{"ko_KR"} << ContentLanguage::ko;
+        QTest::newRow("ko") << QStringList{"ko"} << ContentLanguage::ko;
+        QTest::newRow("ja") << QStringList{"ja"} << ContentLanguage::en;
+        QTest::newRow("ja-JP") << QStringList{"ja-JP"} << ContentLanguage::en;
+        QTest::newRow("en-US") << QStringList{"en-US"} << ContentLanguage::en;
+        QTest::newRow("empty list") << QStringList{} << ContentLanguage::en;
+        QTest::newRow("only the first counts") << QStringList{"en-GB", "ko-KR"} << ContentLanguage::en;
+        QTest::newRow("unknown identifier") << QStringList{"zz-99"} << ContentLanguage::en;
+    }
+    void contentLanguage()
+    {
+        QFETCH(QStringList, preferred);
+        QFETCH(ContentLanguage, expected);
+        PreferredLanguages::override(preferred);
+        QCOMPARE(currentContentLanguage(), expected);
+        QCOMPARE(code(expected), expected == ContentLanguage::ko ? QStringLiteral("ko") : QStringLiteral("en"));
+    }
+
+    void lookupInTheAppTables()
+    {
+        PreferredLanguages::override(QStringList{"ko-KR"});
+        QCOMPARE(localized("calendar_wednesday"), QString::fromUtf8("수"));
+        QCOMPARE(localizedStirng(WeekDay::wednesday), QString::fromUtf8("수"));
+        QCOMPARE(localized("no_such_key"), QStringLiteral("no_such_key"));
+        PreferredLanguages::override(QStringList{"en-US"});
+        QCOMPARE(localizedStirng(WeekDay::wednesday), QStringLiteral("Wed"));
+    }
+
+    void bothTablesHoldTheSameKeysAndNoEmptyValue()
+    {
+        const auto english = StringsTable::load(":/ZorimApp/Resources/en.lproj/Localizable.strings");
+        const auto korean = StringsTable::load(":/ZorimApp/Resources/ko.lproj/Localizable.strings");
+        QVERIFY(english);
+        QVERIFY(korean);
+        QVERIFY(!english->isEmpty());
+        QCOMPARE(QSet<QString>(english->keyBegin(), english->keyEnd()),
+                 QSet<QString>(korean->keyBegin(), korean->keyEnd()));
+        for (const Table* table : {&*english, &*korean})
+            for (auto it = table->cbegin(); it != table->cend(); ++it)
+                QVERIFY2(!it.value().trimmed().isEmpty(), qPrintable(it.key()));
+        PreferredLanguages::override(QStringList{"en"});
+        for (WeekDay weekDay : allWeekDays())
+            QVERIFY(english->values().contains(localizedStirng(weekDay)));
+    }
+
+    void missingFolders()
+    {
+        QTemporaryDir root;
+        AppResources::setRoot(root.path());
+        PreferredLanguages::override(QStringList{"ko-KR"});
+        QCOMPARE(localized("greeting"), QString());
+
+        writeFile(root.filePath("en.lproj/Localizable.strings"), "\"greeting\" = \"Hello\";");
+        QCOMPARE(localized("greeting"), QStringLiteral("Hello"));
+        QCOMPARE(localized("other"), QStringLiteral("other"));
+
+        // With its folder present, a key the Korean table lacks shows as the key.
+        writeFile(root.filePath("ko.lproj/Localizable.strings"), "\"other\" = \"\xEB\x8B\xA4\xEB\xA5\xB8\";");
+        QCOMPARE(localized("greeting"), QStringLiteral("greeting"));
+        QCOMPARE(localized("other"), QString::fromUtf8("다른"));
+
+        // A damaged table is read as empty.
+        writeFile(root.filePath("ko.lproj/Localizable.strings"), "\"other\" = ");
+        QCOMPARE(localized("other"), QStringLiteral("other"));
+    }
+
+    void parse_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<std::optional<Table>>("expected");
+        QTest::newRow("empty") << QByteArray() << std::optional<Table>(Table{});
+        QTest::newRow("comments and spacing")
+            << QByteArray("/* block\n \"x\" = \"y\"; */\n// line \"a\" = \"b\";\n  \"k\"\t=\n\"v\" ; // tail\n")
+            << std::optional<Table>(Table{{"k", "v"}});
+        QTest::newRow("escapes")
+            << QByteArray("\"q\" = \"say \\\"hi\\\"\\n\\ttab \\\\ \\u00e9\";")
+            << std::optional<Table>(Table{{"q", QString::fromUtf8("say \"hi\"\n\ttab \\ é")}});
+        QTest::newRow("format arguments") << QByteArray("\"f\" = \"%1$@ has %d\";")
+                                          << std::optional<Table>(Table{{"f", "%1$@ has %d"}});
+        QTest::newRow("later entry wins") << QByteArray("\"a\" = \"1\"; \"a\" = \"2\";")
+                                          << std::optional<Table>(Table{{"a", "2"}});
+        QTest::newRow("missing semicolon") << QByteArray("\"a\" = \"1\" \"b\" = \"2\";") << std::optional<Table>();
+        QTest::newRow("unterminated text") << QByteArray("\"a\" = \"1;") << std::optional<Table>();
+        QTest::newRow("unterminated comment") << QByteArray("\"a\" = \"1\"; /* open") << std::optional<Table>();
+        QTest::newRow("bare word") << QByteArray("a = \"1\";") << std::optional<Table>();
+        QTest::newRow("bad unicode escape") << QByteArray("\"a\" = \"\\u12\";") << std::optional<Table>();
+        QTest::newRow("trailing backslash") << QByteArray("\"a\" = \"\\") << std::optional<Table>();
+        QTest::newRow("binary") << QByteArray("\xff\xfe\x00\xd8garbage", 11) << std::optional<Table>();
+    }
+    void parse()
+    {
+        QFETCH(QByteArray, contents);
+        QFETCH(std::optional<Table>, expected);
+        QCOMPARE(StringsTable::parse(contents), expected);
+    }
+
+    void parseUtf16WithByteOrderMark()
+    {
+        auto encode = QStringEncoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+        const QByteArray contents = encode(QString::fromUtf8("\"k\" = \"한국어\";"));
+        QCOMPARE(StringsTable::parse(contents), std::optional<Table>(Table{{"k", QString::fromUtf8("한국어")}}));
+    }
+
+    void format_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QVariantList>("arguments");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("in turn") << "%@ of %d" << QVariantList{"3", 7} << "3 of 7";
+        QTest::newRow("by position") << "%2$@ before %1$@" << QVariantList{"a", "b"} << "b before a";
+        QTest::newRow("long integer") << "%ld days" << QVariantList{12} << "12 days";
+        QTest::newRow("percent") << "100%% %@" << QVariantList{"done"} << "100% done";
+        QTest::newRow("missing argument") << "%@ and %@" << QVariantList{"one"} << "one and ";
+        QTest::newRow("no placeholder") << "plain" << QVariantList{"unused"} << "plain";
+        QTest::newRow("argument holding a placeholder") << "%@ %@" << QVariantList{"%@", "x"} << "%@ x";
+    }
+    void format()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QVariantList, arguments);
+        QFETCH(QString, expected);
+        QCOMPARE(localizedFormat(pattern, arguments), expected);
+    }
+
+    void forceCharWrapping_data()
+    {
+        const QString zwsp(QChar(0x200B));
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("empty") << QString() << QString();
+        QTest::newRow("one character") << "a" << "a";
+        QTest::newRow("abc") << "abc" << "a" + zwsp + "b" + zwsp + "c";
+        QTest::newRow("combining mark") << QString::fromUtf8("e\xCC\x81x") << QString::fromUtf8("e\xCC\x81") + zwsp + "x";
+        const QString thumb = QString::fromUtf8("\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD");
+        QTest::newRow("emoji with modifier") << thumb + thumb << thumb + zwsp + thumb;
+        QTest::newRow("hangul") << QString::fromUtf8("백업") << QString::fromUtf8("백") + zwsp + QString::fromUtf8("업");
+    }
+    void forceCharWrapping()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(::forceCharWrapping(text), expected);
+        QCOMPARE(::forceCharWrapping(text).toUtf8().count("\xE2\x80\x8B"), expected.count(QChar(0x200B)));
+    }
+
+    void imagesByLanguage()
+    {
+        PreferredLanguages::override(QStringList{"en-US"});
+        QCOMPARE(imageUrlNamedByLanguage("imgFaq"), QUrl("qrc:/ZorimApp/Resources/Images/imgFaq_en.svg"));
+        PreferredLanguages::override(QStringList{"ko-KR"});
+        const QUrl korean = imageUrlNamedByLanguage("imgFaq");
+        QCOMPARE(korean, QUrl("qrc:/ZorimApp/Resources/Images/imgFaq_kr.svg"));
+        QVERIFY(!QImage(":" + korean.path()).isNull());
+        QCOMPARE(imageUrlNamedByLanguage("noSuchImage"), QUrl());
+        QCOMPARE(AppResources::imageUrl("../en.lproj/Localizable"), QUrl());
+    }
+};
+
+QTEST_MAIN(LocalizationTests)
+#include "LocalizationTests.moc"
