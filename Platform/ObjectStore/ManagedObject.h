@@ -72,7 +72,6 @@ public:
 
 private:
     friend class ManagedObjectContext;
-    friend class ObjectGraph;
 
     std::shared_ptr<const EntityDescription> m_entity;
     ManagedObjectID m_id;

@@ -1,33 +1,341 @@
 #include "ManagedObjectContext.h"
+#include "AttributeValues.h"
+#include "ChangeHub.h"
+#include "ObjectStoreError.h"
 #include "PersistentStoreCoordinator.h"
+#include "PredicateEvaluation.h"
+#include "SerialQueue.h"
+#include "SqliteStore.h"
+
+#include <algorithm>
 
 namespace Platform {
 
-class SerialQueue {};
+namespace {
 
-std::shared_ptr<ManagedObjectContext> ManagedObjectContext::create(ConcurrencyType type, std::shared_ptr<PersistentStoreCoordinator> coordinator)
+std::shared_ptr<PersistentStore> requireStore(const std::shared_ptr<PersistentStore>& store)
 {
-    return std::shared_ptr<ManagedObjectContext>(new ManagedObjectContext(type, std::move(coordinator)));
+    if (!store)
+        throw ObjectStoreError(ObjectStoreError::NoPersistentStore, QStringLiteral("The context has no persistent store"));
+    return store;
 }
+
+} // namespace
+
+std::shared_ptr<ManagedObjectContext> ManagedObjectContext::create(ConcurrencyType type,
+                                                                   std::shared_ptr<PersistentStoreCoordinator> coordinator)
+{
+    std::shared_ptr<ManagedObjectContext> context(new ManagedObjectContext(type, std::move(coordinator)));
+    context->m_coordinator->hub()->addContext(context.get(), context, context->m_queue);
+    return context;
+}
+
 ManagedObjectContext::ManagedObjectContext(ConcurrencyType type, std::shared_ptr<PersistentStoreCoordinator> coordinator)
-    : m_type(type), m_coordinator(std::move(coordinator)) {}
-ManagedObjectContext::~ManagedObjectContext() = default;
-std::optional<QString> ManagedObjectContext::transactionAuthor() const { return m_author; }
-void ManagedObjectContext::setTransactionAuthor(std::optional<QString> a) { m_author = std::move(a); }
-MergePolicy ManagedObjectContext::mergePolicy() const { return m_mergePolicy; }
-void ManagedObjectContext::setMergePolicy(MergePolicy p) { m_mergePolicy = p; }
-bool ManagedObjectContext::automaticallyMergesChangesFromParent() const { return m_automaticallyMerges; }
-void ManagedObjectContext::setAutomaticallyMergesChangesFromParent(bool on) { m_automaticallyMerges = on; }
-bool ManagedObjectContext::shouldDeleteInaccessibleFaults() const { return m_deletesInaccessibleFaults; }
-void ManagedObjectContext::setShouldDeleteInaccessibleFaults(bool on) { m_deletesInaccessibleFaults = on; }
-void ManagedObjectContext::perform(std::function<void()> work) { work(); }
-void ManagedObjectContext::performAndWait(const std::function<void()>& work) { work(); }
-std::shared_ptr<ManagedObject> ManagedObjectContext::insertNewObject(const QString&) { return {}; }
-void ManagedObjectContext::deleteObject(const std::shared_ptr<ManagedObject>&) {}
-QList<std::shared_ptr<ManagedObject>> ManagedObjectContext::fetch(const FetchRequest&) { return {}; }
-bool ManagedObjectContext::hasChanges() const { return false; }
-void ManagedObjectContext::save() {}
-void ManagedObjectContext::rollback() {}
-PersistentHistoryResult ManagedObjectContext::execute(const PersistentHistoryChangeRequest&) { return {}; }
+    : m_type(type)
+    , m_coordinator(std::move(coordinator))
+    , m_queue(std::make_shared<SerialQueue>(type == ConcurrencyType::MainQueue ? SerialQueue::Kind::MainThread
+                                                                                : SerialQueue::Kind::OwnThread,
+                                            QStringLiteral("ManagedObjectContext")))
+{
+}
+
+ManagedObjectContext::~ManagedObjectContext()
+{
+    m_coordinator->hub()->removeContext(this);
+    for (const auto& registered : std::as_const(m_registered)) {
+        if (auto object = registered.lock())
+            object->m_context = nullptr;
+    }
+}
+
+std::optional<QString> ManagedObjectContext::transactionAuthor() const
+{
+    QMutexLocker locker(&m_configMutex);
+    return m_author;
+}
+
+void ManagedObjectContext::setTransactionAuthor(std::optional<QString> author)
+{
+    QMutexLocker locker(&m_configMutex);
+    m_author = std::move(author);
+}
+
+MergePolicy ManagedObjectContext::mergePolicy() const
+{
+    QMutexLocker locker(&m_configMutex);
+    return m_mergePolicy;
+}
+
+void ManagedObjectContext::setMergePolicy(MergePolicy policy)
+{
+    QMutexLocker locker(&m_configMutex);
+    m_mergePolicy = policy;
+}
+
+bool ManagedObjectContext::automaticallyMergesChangesFromParent() const
+{
+    QMutexLocker locker(&m_configMutex);
+    return m_automaticallyMerges;
+}
+
+void ManagedObjectContext::setAutomaticallyMergesChangesFromParent(bool on)
+{
+    QMutexLocker locker(&m_configMutex);
+    m_automaticallyMerges = on;
+}
+
+bool ManagedObjectContext::shouldDeleteInaccessibleFaults() const
+{
+    QMutexLocker locker(&m_configMutex);
+    return m_deletesInaccessibleFaults;
+}
+
+void ManagedObjectContext::setShouldDeleteInaccessibleFaults(bool on)
+{
+    QMutexLocker locker(&m_configMutex);
+    m_deletesInaccessibleFaults = on;
+}
+
+void ManagedObjectContext::perform(std::function<void()> work)
+{
+    m_queue->async(std::move(work));
+}
+
+void ManagedObjectContext::performAndWait(const std::function<void()>& work)
+{
+    m_queue->sync(work);
+}
+
+std::shared_ptr<ManagedObject> ManagedObjectContext::insertNewObject(const QString& entityName)
+{
+    const auto& model = m_coordinator->managedObjectModel();
+    const auto entity = model ? model->entity(entityName) : nullptr;
+    if (!entity)
+        throw ObjectStoreError(ObjectStoreError::ModelMissing, QStringLiteral("No entity \"%1\"").arg(entityName));
+    auto object = ManagedObject::make(entity);
+    object->m_id = {entityName, QUuid::createUuid()};
+    object->m_context = this;
+    object->m_inserted = true;
+    for (const AttributeDescription& attribute : entity->attributes())
+        object->m_values.insert(attribute.name, attribute.defaultValue);
+    m_registered.insert(object->m_id, object);
+    m_changed.insert(object->m_id, object);
+    return object;
+}
+
+void ManagedObjectContext::deleteObject(const std::shared_ptr<ManagedObject>& object)
+{
+    if (!object || object->m_context != this || object->m_deleted)
+        return;
+    if (object->m_inserted) {
+        // Never stored: it is simply forgotten.
+        m_registered.remove(object->m_id);
+        m_changed.remove(object->m_id);
+        object->m_context = nullptr;
+        object->m_inserted = false;
+        object->m_deleted = true;
+        return;
+    }
+    object->m_deleted = true;
+    m_changed.insert(object->m_id, object);
+}
+
+void ManagedObjectContext::objectDidChange(ManagedObject* object)
+{
+    if (object->hasChanges()) {
+        if (auto registered = m_registered.value(object->m_id).lock())
+            m_changed.insert(object->m_id, registered);
+    } else {
+        m_changed.remove(object->m_id);
+    }
+}
+
+std::shared_ptr<ManagedObject> ManagedObjectContext::registeredObject(const ManagedObjectID& id) const
+{
+    return m_registered.value(id).lock();
+}
+
+std::shared_ptr<ManagedObject> ManagedObjectContext::materialize(const ManagedObjectID& id,
+                                                                 const QHash<QString, QVariant>& values, qint64 version)
+{
+    if (auto object = registeredObject(id)) {
+        // An object with changes keeps what it was read as, so that its save compares
+        // against that; the others take the stored values.
+        if (!object->hasChanges()) {
+            object->m_values = values;
+            object->m_committed = values;
+            object->m_version = version;
+        }
+        return object;
+    }
+    const auto entity = m_coordinator->managedObjectModel()->entity(id.entityName);
+    auto object = ManagedObject::make(entity);
+    object->m_id = id;
+    object->m_context = this;
+    object->m_values = values;
+    object->m_committed = values;
+    object->m_version = version;
+    m_registered.insert(id, object);
+    return object;
+}
+
+QList<std::shared_ptr<ManagedObject>> ManagedObjectContext::fetch(const FetchRequest& request)
+{
+    const auto& model = m_coordinator->managedObjectModel();
+    const auto entity = model ? model->entity(request.entityName()) : nullptr;
+    if (!entity)
+        throw ObjectStoreError(ObjectStoreError::ModelMissing, QStringLiteral("No entity \"%1\"").arg(request.entityName()));
+    const auto store = requireStore(m_coordinator->primaryStore());
+
+    QList<std::shared_ptr<ManagedObject>> pending;
+    for (const auto& object : std::as_const(m_changed)) {
+        if (object->m_id.entityName == entity->name())
+            pending.append(object);
+    }
+    const auto predicate = request.predicate();
+    const ColumnResolver columns = attributeColumns(*entity);
+    const auto matches = [&](const ManagedObject& object) {
+        return !predicate
+            || evaluatePredicate(*predicate, columns, [&](const QString& key) { return object.m_values.value(key); });
+    };
+
+    const QList<StoredRow> rows = store->m_sqlite->fetch(*entity, predicate, request.sortDescriptors(),
+                                                         pending.isEmpty() ? request.fetchLimit() : 0);
+    QList<std::shared_ptr<ManagedObject>> results;
+    QSet<QUuid> seen;
+    for (const StoredRow& row : rows) {
+        auto object = materialize({entity->name(), row.id}, row.values, row.version);
+        seen.insert(row.id);
+        if (object->m_deleted || (object->hasChanges() && !matches(*object)))
+            continue;
+        results.append(std::move(object));
+    }
+    if (pending.isEmpty())
+        return results;
+
+    for (const auto& object : std::as_const(pending)) {
+        if (!object->m_deleted && !seen.contains(object->m_id.uuid) && matches(*object))
+            results.append(object);
+    }
+    const QList<SortDescriptor> sorts = request.sortDescriptors();
+    std::stable_sort(results.begin(), results.end(), [&](const auto& left, const auto& right) {
+        for (const SortDescriptor& sort : sorts) {
+            const auto order = AttributeValues::compare(entity->attribute(sort.key)->type, left->m_values.value(sort.key),
+                                                        right->m_values.value(sort.key));
+            if (order != 0)
+                return sort.ascending ? order < 0 : order > 0;
+        }
+        return false;
+    });
+    if (request.fetchLimit() > 0 && results.size() > request.fetchLimit())
+        results.resize(request.fetchLimit());
+    return results;
+}
+
+bool ManagedObjectContext::hasChanges() const
+{
+    return std::any_of(m_changed.cbegin(), m_changed.cend(), [](const auto& object) { return object->hasChanges(); });
+}
+
+void ManagedObjectContext::save()
+{
+    if (!hasChanges())
+        return;
+    WriteRequest request;
+    request.author = transactionAuthor();
+    request.timestamp = m_coordinator->now();
+    const bool checksVersions = mergePolicy() == MergePolicy::Error;
+    for (const auto& object : std::as_const(m_changed)) {
+        ObjectChange change{object->m_id, PersistentHistoryChangeType::Update, {}, 0};
+        if (object->m_deleted) {
+            change.type = PersistentHistoryChangeType::Delete;
+        } else {
+            for (const AttributeDescription& attribute : object->entity().attributes()) {
+                if (!attribute.optional && !object->m_values.value(attribute.name).isValid())
+                    throw ObjectStoreError(ObjectStoreError::ValidationFailed,
+                                           QStringLiteral("%1.%2 needs a value").arg(object->entityName(), attribute.name));
+            }
+            if (object->m_inserted) {
+                change.type = PersistentHistoryChangeType::Insert;
+                change.values = object->m_values;
+            } else {
+                for (const QString& key : std::as_const(object->m_changedKeys))
+                    change.values.insert(key, object->m_values.value(key));
+            }
+        }
+        const bool stored = !object->m_inserted;
+        request.items.append({change, checksVersions && stored ? std::optional(object->m_version) : std::nullopt});
+    }
+
+    const SavedChanges written = m_coordinator->write(request, this);
+
+    QHash<ManagedObjectID, qint64> versions;
+    for (const ObjectChange& change : written.changes)
+        versions.insert(change.id, change.version);
+    for (const auto& object : std::as_const(m_changed)) {
+        if (object->m_deleted || !versions.contains(object->m_id)) {
+            // Deleted here, or meanwhile elsewhere.
+            m_registered.remove(object->m_id);
+            object->m_context = nullptr;
+            object->m_deleted = true;
+        } else {
+            object->m_committed = object->m_values;
+            object->m_version = versions.value(object->m_id);
+        }
+        object->m_inserted = false;
+        object->m_changedKeys.clear();
+    }
+    m_changed.clear();
+}
+
+void ManagedObjectContext::rollback()
+{
+    for (const auto& object : std::as_const(m_changed)) {
+        if (object->m_inserted) {
+            m_registered.remove(object->m_id);
+            object->m_context = nullptr;
+            object->m_inserted = false;
+            object->m_deleted = true;
+        } else {
+            object->m_deleted = false;
+            object->m_values = object->m_committed;
+        }
+        object->m_changedKeys.clear();
+    }
+    m_changed.clear();
+}
+
+void ManagedObjectContext::mergeChanges(const SavedChanges& changes)
+{
+    for (const ObjectChange& change : changes.changes) {
+        const auto object = registeredObject(change.id);
+        if (!object)
+            continue;
+        if (change.type == PersistentHistoryChangeType::Delete) {
+            m_registered.remove(change.id);
+            m_changed.remove(change.id);
+            object->m_context = nullptr;
+            object->m_deleted = true;
+            continue;
+        }
+        // The context's own changed values stay; the rest takes the saved values.
+        for (auto it = change.values.cbegin(); it != change.values.cend(); ++it) {
+            object->m_committed.insert(it.key(), it.value());
+            if (!object->m_changedKeys.contains(it.key()))
+                object->m_values.insert(it.key(), it.value());
+        }
+        object->m_version = change.version;
+    }
+}
+
+PersistentHistoryResult ManagedObjectContext::execute(const PersistentHistoryChangeRequest& request)
+{
+    const auto store = requireStore(m_coordinator->primaryStore());
+    if (request.action() == PersistentHistoryChangeRequest::Action::Delete) {
+        store->m_sqlite->deleteHistory(*request.token());
+        return {};
+    }
+    return {store->m_sqlite->fetchHistory(request.token(), request.predicate())};
+}
 
 } // namespace Platform

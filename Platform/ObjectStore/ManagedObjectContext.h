@@ -112,7 +112,7 @@ public:
 
 private:
     friend class ManagedObject;
-    friend class PersistentStoreCoordinator;
+    friend class ChangeHub;
     ManagedObjectContext(ConcurrencyType type, std::shared_ptr<PersistentStoreCoordinator> coordinator);
 
     void objectDidChange(ManagedObject* object);
@@ -123,7 +123,7 @@ private:
 
     const ConcurrencyType m_type;
     const std::shared_ptr<PersistentStoreCoordinator> m_coordinator;
-    std::unique_ptr<SerialQueue> m_queue;
+    std::shared_ptr<SerialQueue> m_queue;
 
     mutable QMutex m_configMutex;
     std::optional<QString> m_author;

@@ -10,13 +10,15 @@
 #include <QString>
 #include <functional>
 #include <memory>
-#include <vector>
 
 namespace Platform {
 
+class ChangeHub;
 class ManagedObjectContext;
 class SqliteStore;
+class StoreMonitor;
 struct SavedChanges;
+struct WriteRequest;
 
 // Posted on NotificationCenter::defaultCenter() with the coordinator as sender when a store
 // whose description turns PersistentStoreRemoteChangeNotificationPostOptionKey on receives
@@ -41,10 +43,13 @@ public:
 
 private:
     friend class PersistentStoreCoordinator;
-    PersistentStore(PersistentStoreDescription description, std::shared_ptr<SqliteStore> sqlite);
+    friend class ManagedObjectContext;
+    PersistentStore(PersistentStoreDescription description, std::shared_ptr<SqliteStore> sqlite,
+                    std::shared_ptr<StoreMonitor> monitor);
 
     PersistentStoreDescription m_description;
     std::shared_ptr<SqliteStore> m_sqlite;
+    std::shared_ptr<StoreMonitor> m_monitor; // for mirrored stores and remote-change notifications
 };
 
 // Holds the loaded stores of a container, writes what contexts save, and passes every
@@ -91,20 +96,18 @@ public:
 
 private:
     friend class ManagedObjectContext;
-    friend class StoreMonitor;
     explicit PersistentStoreCoordinator(std::shared_ptr<const ManagedObjectModel> model);
 
-    std::shared_ptr<SqliteStore> primaryStore() const;
-    void registerContext(const std::shared_ptr<ManagedObjectContext>& context);
-    // Hands changes written to the store to every live context but the one that saved them.
-    void distribute(const SavedChanges& changes, const ManagedObjectContext* origin);
-    void postRemoteChange(const PersistentStore& store);
+    std::shared_ptr<PersistentStore> primaryStore() const;
+    std::shared_ptr<ChangeHub> hub() const { return m_hub; }
+    // Writes a context's save to the first store and passes it on to the other contexts.
+    SavedChanges write(const WriteRequest& request, const ManagedObjectContext* origin);
+    std::shared_ptr<PersistentStore> takeStore(const QString& url);
 
     const std::shared_ptr<const ManagedObjectModel> m_model;
+    const std::shared_ptr<ChangeHub> m_hub;
     mutable QMutex m_mutex;
     QList<std::shared_ptr<PersistentStore>> m_stores;
-    std::vector<std::weak_ptr<ManagedObjectContext>> m_contexts;
-    std::function<QDateTime()> m_clock;
 };
 
 } // namespace Platform

@@ -1,0 +1,197 @@
+#include "AttributeValues.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+#include <QUuid>
+#include <cmath>
+
+namespace Platform::AttributeValues {
+
+namespace {
+
+bool isInteger(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isNumber(const QVariant& value)
+{
+    return isInteger(value) || value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float;
+}
+
+QString uuidText(const QUuid& uuid)
+{
+    return uuid.toString(QUuid::WithoutBraces).toUpper();
+}
+
+} // namespace
+
+std::optional<QVariant> coerce(AttributeType type, const QVariant& value)
+{
+    if (!value.isValid() || (value.typeId() == QMetaType::QUuid && value.toUuid().isNull()))
+        return QVariant();
+    switch (type) {
+    case AttributeType::Boolean:
+        return isInteger(value) ? std::optional(QVariant(value.toLongLong() != 0)) : std::nullopt;
+    case AttributeType::Integer64:
+        if (isInteger(value))
+            return QVariant(value.toLongLong());
+        if (isNumber(value) && std::trunc(value.toDouble()) == value.toDouble()
+            && std::abs(value.toDouble()) < 9.2e18)
+            return QVariant(qint64(value.toDouble()));
+        return std::nullopt;
+    case AttributeType::Double:
+        return isNumber(value) ? std::optional(QVariant(value.toDouble())) : std::nullopt;
+    case AttributeType::String:
+        return value.typeId() == QMetaType::QString ? std::optional(value) : std::nullopt;
+    case AttributeType::Date:
+        if (value.typeId() == QMetaType::QDateTime && value.toDateTime().isValid())
+            return QVariant(value.toDateTime().toUTC());
+        return std::nullopt;
+    case AttributeType::UUID: {
+        QUuid uuid;
+        if (value.typeId() == QMetaType::QUuid)
+            uuid = value.toUuid();
+        else if (value.typeId() == QMetaType::QString)
+            uuid = QUuid::fromString(value.toString());
+        else
+            return std::nullopt;
+        return uuid.isNull() ? std::nullopt : std::optional(QVariant(uuid));
+    }
+    case AttributeType::Binary:
+        return value.typeId() == QMetaType::QByteArray ? std::optional(value) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+QVariant toStorage(AttributeType type, const QVariant& canonical)
+{
+    if (!canonical.isValid())
+        return {};
+    switch (type) {
+    case AttributeType::Boolean:
+        return qint64(canonical.toBool() ? 1 : 0);
+    case AttributeType::Date:
+        return canonical.toDateTime().toMSecsSinceEpoch();
+    case AttributeType::UUID:
+        return uuidText(canonical.toUuid());
+    default:
+        return canonical;
+    }
+}
+
+std::optional<QVariant> fromStorage(AttributeType type, const QVariant& stored)
+{
+    if (!stored.isValid())
+        return QVariant();
+    switch (type) {
+    case AttributeType::Date:
+        if (stored.typeId() != QMetaType::LongLong)
+            return std::nullopt;
+        return QVariant(QDateTime::fromMSecsSinceEpoch(stored.toLongLong(), QTimeZone::utc()));
+    case AttributeType::String:
+    case AttributeType::Binary:
+        if (stored.typeId() == QMetaType::QString && type == AttributeType::Binary)
+            return QVariant(stored.toString().toUtf8());
+        if (stored.typeId() == QMetaType::QByteArray && type == AttributeType::String)
+            return QVariant(QString::fromUtf8(stored.toByteArray()));
+        return coerce(type, stored);
+    default:
+        return coerce(type, stored);
+    }
+}
+
+QJsonValue toJson(AttributeType type, const QVariant& canonical)
+{
+    if (!canonical.isValid())
+        return QJsonValue::Null;
+    switch (type) {
+    case AttributeType::Boolean:
+        return canonical.toBool();
+    case AttributeType::Integer64:
+        return QString::number(canonical.toLongLong()); // exact beyond 2^53
+    case AttributeType::Double:
+        return canonical.toDouble();
+    case AttributeType::String:
+        return canonical.toString();
+    case AttributeType::Date:
+        return QString::number(canonical.toDateTime().toMSecsSinceEpoch());
+    case AttributeType::UUID:
+        return uuidText(canonical.toUuid());
+    case AttributeType::Binary:
+        return QString::fromLatin1(canonical.toByteArray().toBase64());
+    }
+    return QJsonValue::Null;
+}
+
+std::optional<QVariant> fromJson(AttributeType type, const QJsonValue& json)
+{
+    if (json.isNull())
+        return QVariant();
+    bool ok = false;
+    switch (type) {
+    case AttributeType::Boolean:
+        return json.isBool() ? std::optional(QVariant(json.toBool())) : std::nullopt;
+    case AttributeType::Integer64: {
+        const qint64 number = json.toString().toLongLong(&ok);
+        return ok ? std::optional(QVariant(number)) : std::nullopt;
+    }
+    case AttributeType::Double:
+        return json.isDouble() ? std::optional(QVariant(json.toDouble())) : std::nullopt;
+    case AttributeType::String:
+        return json.isString() ? std::optional(QVariant(json.toString())) : std::nullopt;
+    case AttributeType::Date: {
+        const qint64 msecs = json.toString().toLongLong(&ok);
+        return ok ? std::optional(QVariant(QDateTime::fromMSecsSinceEpoch(msecs, QTimeZone::utc())))
+                  : std::nullopt;
+    }
+    case AttributeType::UUID:
+        return json.isString() ? coerce(type, json.toString()) : std::nullopt;
+    case AttributeType::Binary: {
+        const auto decoded = QByteArray::fromBase64Encoding(json.toString().toLatin1(),
+                                                            QByteArray::AbortOnBase64DecodingErrors);
+        return json.isString() && decoded ? std::optional(QVariant(*decoded)) : std::nullopt;
+    }
+    }
+    return std::nullopt;
+}
+
+std::weak_ordering compare(AttributeType type, const QVariant& left, const QVariant& right)
+{
+    if (!left.isValid() || !right.isValid())
+        return left.isValid() <=> right.isValid();
+    switch (type) {
+    case AttributeType::Boolean:
+    case AttributeType::Integer64:
+        return left.toLongLong() <=> right.toLongLong();
+    case AttributeType::Double: {
+        const double a = left.toDouble();
+        const double b = right.toDouble();
+        return a < b ? std::weak_ordering::less : b < a ? std::weak_ordering::greater : std::weak_ordering::equivalent;
+    }
+    case AttributeType::String:
+        return left.toString().toUtf8().compare(right.toString().toUtf8()) <=> 0; // as SQLite's binary collation
+    case AttributeType::Date:
+        return left.toDateTime().toMSecsSinceEpoch() <=> right.toDateTime().toMSecsSinceEpoch();
+    case AttributeType::UUID:
+        return uuidText(left.toUuid()).compare(uuidText(right.toUuid())) <=> 0;
+    case AttributeType::Binary:
+        return left.toByteArray().compare(right.toByteArray()) <=> 0;
+    }
+    return std::weak_ordering::equivalent;
+}
+
+} // namespace Platform::AttributeValues

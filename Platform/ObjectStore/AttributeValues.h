@@ -1,0 +1,31 @@
+#pragma once
+
+#include "ManagedObjectModel.h"
+
+#include <QJsonValue>
+#include <QVariant>
+#include <compare>
+#include <optional>
+
+namespace Platform {
+
+// One meaning of attribute values for every layer: the canonical in-memory form (bool,
+// qint64, double, QString, QDateTime in UTC, QUuid, QByteArray; invalid for no value), the
+// SQLite storage form, the JSON form of the cloud change logs, and their order.
+namespace AttributeValues {
+
+// The canonical value, or none when the value cannot take the type.
+std::optional<QVariant> coerce(AttributeType type, const QVariant& value);
+
+QVariant toStorage(AttributeType type, const QVariant& canonical);
+// None when a stored value does not fit the type (a damaged or foreign file).
+std::optional<QVariant> fromStorage(AttributeType type, const QVariant& stored);
+
+QJsonValue toJson(AttributeType type, const QVariant& canonical);
+std::optional<QVariant> fromJson(AttributeType type, const QJsonValue& json);
+
+// Canonical values of one type; no value orders first.
+std::weak_ordering compare(AttributeType type, const QVariant& left, const QVariant& right);
+
+} // namespace AttributeValues
+} // namespace Platform

@@ -1,0 +1,63 @@
+#include "ChangeHub.h"
+#include "ManagedObjectContext.h"
+#include "PersistentStoreCoordinator.h"
+#include "SerialQueue.h"
+
+#include <NotificationCenter.h>
+
+namespace Platform {
+
+void ChangeHub::addContext(const ManagedObjectContext* key, std::weak_ptr<ManagedObjectContext> context,
+                           std::shared_ptr<SerialQueue> queue)
+{
+    QMutexLocker locker(&m_mutex);
+    m_contexts.insert(key, {std::move(context), std::move(queue)});
+}
+
+void ChangeHub::removeContext(const ManagedObjectContext* key)
+{
+    std::shared_ptr<SerialQueue> queue; // let go of outside the lock
+    QMutexLocker locker(&m_mutex);
+    queue = m_contexts.take(key).queue;
+    locker.unlock();
+}
+
+void ChangeHub::distribute(const SavedChanges& changes, const ManagedObjectContext* origin)
+{
+    if (changes.changes.isEmpty())
+        return;
+    QList<Entry> targets;
+    {
+        QMutexLocker locker(&m_mutex);
+        for (auto it = m_contexts.cbegin(); it != m_contexts.cend(); ++it) {
+            if (it.key() != origin)
+                targets.append(it.value());
+        }
+    }
+    for (const Entry& target : targets) {
+        target.queue->async([context = target.context, changes] {
+            if (auto live = context.lock(); live && live->automaticallyMergesChangesFromParent())
+                live->mergeChanges(changes);
+        });
+    }
+}
+
+void ChangeHub::postRemoteChange(const QString& storeUrl)
+{
+    NotificationCenter::defaultCenter().post(
+        {PersistentStoreRemoteChangeNotification, m_sender, {{QStringLiteral("storeURL"), storeUrl}}});
+}
+
+void ChangeHub::setClock(std::function<QDateTime()> now)
+{
+    QMutexLocker locker(&m_mutex);
+    m_clock = std::move(now);
+}
+
+QDateTime ChangeHub::now() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_clock ? m_clock().toUTC() : QDateTime::currentDateTimeUtc();
+}
+
+} // namespace Platform

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "SavedChanges.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QMutex>
+#include <functional>
+#include <memory>
+
+namespace Platform {
+
+class ManagedObjectContext;
+class SerialQueue;
+
+// What a coordinator shares with the workers of its stores: the live contexts to merge
+// saved changes into, the clock, and the remote-change announcement. Contexts are reached
+// only through their queues, so no context is ever kept alive or ended here.
+class ChangeHub
+{
+public:
+    explicit ChangeHub(const void* sender) : m_sender(sender) {}
+
+    void addContext(const ManagedObjectContext* key, std::weak_ptr<ManagedObjectContext> context,
+                    std::shared_ptr<SerialQueue> queue);
+    void removeContext(const ManagedObjectContext* key);
+    // Merges the changes into every context but origin that merges automatically, on its queue.
+    void distribute(const SavedChanges& changes, const ManagedObjectContext* origin);
+    void postRemoteChange(const QString& storeUrl);
+
+    void setClock(std::function<QDateTime()> now);
+    QDateTime now() const;
+
+private:
+    struct Entry
+    {
+        std::weak_ptr<ManagedObjectContext> context;
+        std::shared_ptr<SerialQueue> queue;
+    };
+
+    const void* const m_sender;
+    mutable QMutex m_mutex;
+    QHash<const ManagedObjectContext*, Entry> m_contexts;
+    std::function<QDateTime()> m_clock;
+};
+
+} // namespace Platform

@@ -1,0 +1,120 @@
+#include "PredicateEvaluation.h"
+#include "AttributeValues.h"
+#include "ObjectStoreError.h"
+
+#include <QStringList>
+
+namespace Platform {
+
+namespace {
+
+using Operator = Predicate::Operator;
+
+PredicateColumn resolve(const ColumnResolver& columns, const QString& key)
+{
+    const auto column = columns(key);
+    if (!column)
+        throw ObjectStoreError(ObjectStoreError::InvalidRequest, QStringLiteral("Unknown key \"%1\"").arg(key));
+    return *column;
+}
+
+bool isEquality(Operator op)
+{
+    return op == Operator::Equal || op == Operator::NotEqual;
+}
+
+QString sqlOperator(Operator op)
+{
+    switch (op) {
+    case Operator::Equal:
+        return QStringLiteral("IS");
+    case Operator::NotEqual:
+        return QStringLiteral("IS NOT");
+    case Operator::Less:
+        return QStringLiteral("<");
+    case Operator::LessOrEqual:
+        return QStringLiteral("<=");
+    case Operator::Greater:
+        return QStringLiteral(">");
+    case Operator::GreaterOrEqual:
+        return QStringLiteral(">=");
+    }
+    return {};
+}
+
+bool holds(Operator op, std::weak_ordering order)
+{
+    switch (op) {
+    case Operator::Equal:
+        return order == 0;
+    case Operator::NotEqual:
+        return order != 0;
+    case Operator::Less:
+        return order < 0;
+    case Operator::LessOrEqual:
+        return order <= 0;
+    case Operator::Greater:
+        return order > 0;
+    case Operator::GreaterOrEqual:
+        return order >= 0;
+    }
+    return false;
+}
+
+} // namespace
+
+ColumnResolver attributeColumns(const EntityDescription& entity)
+{
+    return [&entity](const QString& key) -> std::optional<PredicateColumn> {
+        if (const AttributeDescription* attribute = entity.attribute(key))
+            return PredicateColumn{QLatin1Char('"') + key + QLatin1Char('"'), attribute->type};
+        return std::nullopt;
+    };
+}
+
+CompiledPredicate compilePredicate(const Predicate& predicate, const ColumnResolver& columns)
+{
+    if (predicate.kind() == Predicate::Kind::And) {
+        CompiledPredicate compiled{QStringLiteral("1"), {}};
+        QStringList terms;
+        for (const Predicate& sub : predicate.subpredicates()) {
+            CompiledPredicate part = compilePredicate(sub, columns);
+            terms.append(QLatin1Char('(') + part.sql + QLatin1Char(')'));
+            compiled.bindings.append(part.bindings);
+        }
+        if (!terms.isEmpty())
+            compiled.sql = terms.join(QLatin1String(" AND "));
+        return compiled;
+    }
+    const PredicateColumn column = resolve(columns, predicate.key());
+    const auto value = AttributeValues::coerce(column.type, predicate.value());
+    // A value the attribute can never hold equals nothing.
+    if (!value)
+        return {predicate.op() == Operator::NotEqual ? QStringLiteral("1") : QStringLiteral("0"), {}};
+    if (!value->isValid() && !isEquality(predicate.op()))
+        return {QStringLiteral("0"), {}};
+    return {column.sql + QLatin1Char(' ') + sqlOperator(predicate.op()) + QStringLiteral(" ?"),
+            {AttributeValues::toStorage(column.type, *value)}};
+}
+
+bool evaluatePredicate(const Predicate& predicate, const ColumnResolver& columns,
+                       const std::function<QVariant(const QString& key)>& valueForKey)
+{
+    if (predicate.kind() == Predicate::Kind::And) {
+        for (const Predicate& sub : predicate.subpredicates()) {
+            if (!evaluatePredicate(sub, columns, valueForKey))
+                return false;
+        }
+        return true;
+    }
+    const PredicateColumn column = resolve(columns, predicate.key());
+    const auto value = AttributeValues::coerce(column.type, predicate.value());
+    if (!value)
+        return predicate.op() == Operator::NotEqual;
+    const QVariant own = valueForKey(predicate.key());
+    if ((!value->isValid() || !own.isValid()) && !isEquality(predicate.op()))
+        return false;
+    return holds(predicate.op(), AttributeValues::compare(column.type, own, *value));
+}
+
+} // namespace Platform

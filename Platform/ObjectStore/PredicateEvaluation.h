@@ -1,0 +1,38 @@
+#pragma once
+
+#include "ManagedObjectModel.h"
+#include "Predicate.h"
+
+#include <QString>
+#include <QVariantList>
+#include <functional>
+#include <optional>
+
+namespace Platform {
+
+// Where a predicate key lives: its SQL column expression and its attribute type.
+struct PredicateColumn
+{
+    QString sql;
+    AttributeType type;
+};
+using ColumnResolver = std::function<std::optional<PredicateColumn>(const QString& key)>;
+
+// The attributes of an entity as columns of its table.
+ColumnResolver attributeColumns(const EntityDescription& entity);
+
+struct CompiledPredicate
+{
+    QString sql;
+    QVariantList bindings;
+};
+
+// The SQL condition of a predicate with its bound values; throws ObjectStoreError
+// (InvalidRequest) for a key the resolver does not know.
+CompiledPredicate compilePredicate(const Predicate& predicate, const ColumnResolver& columns);
+
+// The same meaning in memory; valueForKey gives canonical values.
+bool evaluatePredicate(const Predicate& predicate, const ColumnResolver& columns,
+                       const std::function<QVariant(const QString& key)>& valueForKey);
+
+} // namespace Platform

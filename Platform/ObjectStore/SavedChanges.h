@@ -1,0 +1,26 @@
+#pragma once
+
+#include "ManagedObjectID.h"
+#include "PersistentHistory.h"
+
+#include <QHash>
+#include <QList>
+#include <QVariant>
+
+namespace Platform {
+
+// One object's change as written to the store, in the form contexts merge.
+struct ObjectChange
+{
+    ManagedObjectID id;
+    PersistentHistoryChangeType type = PersistentHistoryChangeType::Insert;
+    QHash<QString, QVariant> values; // insert: every attribute; update: the attributes written
+    qint64 version = 0;              // the row's version after the change
+};
+
+struct SavedChanges
+{
+    QList<ObjectChange> changes;
+};
+
+} // namespace Platform

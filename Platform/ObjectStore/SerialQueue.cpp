@@ -1,0 +1,76 @@
+#include "SerialQueue.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QSemaphore>
+#include <QThread>
+#include <exception>
+#include <thread>
+
+namespace Platform {
+
+SerialQueue::SerialQueue(Kind kind, const QString& name) : m_receiver(new QObject)
+{
+    if (kind == Kind::MainThread) {
+        if (auto* app = QCoreApplication::instance())
+            m_receiver->moveToThread(app->thread());
+        return;
+    }
+    m_thread = new QThread;
+    m_thread->setObjectName(name);
+    m_receiver->moveToThread(m_thread);
+    m_thread->start();
+}
+
+SerialQueue::~SerialQueue()
+{
+    // Work still queued is dropped together with the receiver.
+    QMetaObject::invokeMethod(m_receiver, &QObject::deleteLater, Qt::QueuedConnection);
+    if (!m_thread)
+        return;
+    m_thread->quit();
+    if (QThread::currentThread() == m_thread) {
+        // The last owner let go from inside the queue's own work: join from elsewhere.
+        QThread* thread = m_thread;
+        std::thread([thread] {
+            thread->wait();
+            delete thread;
+        }).detach();
+        return;
+    }
+    m_thread->wait();
+    delete m_thread;
+}
+
+bool SerialQueue::isCurrent() const
+{
+    return QThread::currentThread() == m_receiver->thread();
+}
+
+void SerialQueue::async(std::function<void()> work)
+{
+    QMetaObject::invokeMethod(m_receiver, std::move(work), Qt::QueuedConnection);
+}
+
+void SerialQueue::sync(const std::function<void()>& work)
+{
+    if (isCurrent()) {
+        work();
+        return;
+    }
+    QSemaphore done;
+    std::exception_ptr error;
+    async([&] {
+        try {
+            work();
+        } catch (...) {
+            error = std::current_exception();
+        }
+        done.release();
+    });
+    done.acquire();
+    if (error)
+        std::rethrow_exception(error);
+}
+
+} // namespace Platform

@@ -1,0 +1,176 @@
+#include "Sqlite.h"
+#include "ObjectStoreError.h"
+
+#include <QFile>
+#include <cstdio>
+#include <sqlite3.h>
+
+namespace Platform {
+
+SqliteDatabase::SqliteDatabase(const QString& path, int flags)
+{
+    const int result = sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr);
+    if (result != SQLITE_OK) {
+        const QString message = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        throw ObjectStoreError(ObjectStoreError::StoreOpenFailed,
+                               QStringLiteral("Cannot open the store at %1: %2").arg(path, message));
+    }
+    sqlite3_extended_result_codes(m_db, 1);
+}
+
+SqliteDatabase::~SqliteDatabase()
+{
+    sqlite3_close_v2(m_db);
+}
+
+void SqliteDatabase::exec(const QString& sql)
+{
+    char* message = nullptr;
+    if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
+        const QString text = QString::fromUtf8(message);
+        sqlite3_free(message);
+        throw ObjectStoreError(ObjectStoreError::StoreIOFailed, text);
+    }
+}
+
+QString SqliteDatabase::errorMessage() const
+{
+    return QString::fromUtf8(sqlite3_errmsg(m_db));
+}
+
+void SqliteDatabase::fail(const QString& what) const
+{
+    throw ObjectStoreError(ObjectStoreError::StoreIOFailed, what + QStringLiteral(": ") + errorMessage());
+}
+
+void SqliteDatabase::copyTo(const QString& destinationPath)
+{
+    const QString partial = destinationPath + QStringLiteral(".partial");
+    QFile::remove(partial);
+    {
+        SqliteStatement vacuum(*this, QStringLiteral("VACUUM INTO ?"));
+        vacuum.bind(1, partial);
+        vacuum.step();
+    }
+    if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(destinationPath).constData()) != 0) {
+        QFile::remove(partial);
+        throw ObjectStoreError(ObjectStoreError::StoreIOFailed,
+                               QStringLiteral("Cannot write the copy at %1").arg(destinationPath));
+    }
+}
+
+SqliteStatement::SqliteStatement(SqliteDatabase& db, const QString& sql) : m_db(db)
+{
+    if (sqlite3_prepare_v2(db.handle(), sql.toUtf8().constData(), -1, &m_statement, nullptr) != SQLITE_OK)
+        db.fail(QStringLiteral("Cannot prepare a statement"));
+}
+
+SqliteStatement::~SqliteStatement()
+{
+    sqlite3_finalize(m_statement);
+}
+
+void SqliteStatement::bind(int index, const QVariant& value)
+{
+    int result = SQLITE_OK;
+    switch (value.typeId()) {
+    case QMetaType::UnknownType:
+        result = sqlite3_bind_null(m_statement, index);
+        break;
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        result = sqlite3_bind_int64(m_statement, index, value.toLongLong());
+        break;
+    case QMetaType::Double:
+        result = sqlite3_bind_double(m_statement, index, value.toDouble());
+        break;
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        result = sqlite3_bind_blob64(m_statement, index, bytes.constData(), sqlite3_uint64(bytes.size()),
+                                     SQLITE_TRANSIENT);
+        break;
+    }
+    default: {
+        const QByteArray text = value.toString().toUtf8();
+        result = sqlite3_bind_text64(m_statement, index, text.constData(), sqlite3_uint64(text.size()),
+                                     SQLITE_TRANSIENT, SQLITE_UTF8);
+    }
+    }
+    if (result != SQLITE_OK)
+        m_db.fail(QStringLiteral("Cannot bind a value"));
+}
+
+void SqliteStatement::bindAll(const QVariantList& values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        bind(i + 1, values.at(i));
+}
+
+bool SqliteStatement::step()
+{
+    const int result = sqlite3_step(m_statement);
+    if (result == SQLITE_ROW)
+        return true;
+    if (result == SQLITE_DONE)
+        return false;
+    m_db.fail(QStringLiteral("A statement failed"));
+}
+
+void SqliteStatement::reset()
+{
+    sqlite3_reset(m_statement);
+    sqlite3_clear_bindings(m_statement);
+}
+
+QVariant SqliteStatement::column(int index) const
+{
+    switch (sqlite3_column_type(m_statement, index)) {
+    case SQLITE_INTEGER:
+        return qint64(sqlite3_column_int64(m_statement, index));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(m_statement, index);
+    case SQLITE_TEXT:
+        return columnText(index);
+    case SQLITE_BLOB: {
+        const auto* data = static_cast<const char*>(sqlite3_column_blob(m_statement, index));
+        return QByteArray(data, sqlite3_column_bytes(m_statement, index));
+    }
+    default:
+        return {};
+    }
+}
+
+qint64 SqliteStatement::columnInt(int index) const
+{
+    return sqlite3_column_int64(m_statement, index);
+}
+
+QString SqliteStatement::columnText(int index) const
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, index));
+    return QString::fromUtf8(text, sqlite3_column_bytes(m_statement, index));
+}
+
+SqliteTransaction::SqliteTransaction(SqliteDatabase& db) : m_db(db)
+{
+    m_db.exec(QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+SqliteTransaction::~SqliteTransaction()
+{
+    if (m_open)
+        sqlite3_exec(m_db.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void SqliteTransaction::commit()
+{
+    m_db.exec(QStringLiteral("COMMIT"));
+    m_open = false;
+}
+
+} // namespace Platform

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace Platform {
+
+// A thin owner of an SQLite connection and its statements; every failure throws
+// ObjectStoreError (StoreIOFailed, or the code given to open).
+class SqliteDatabase
+{
+public:
+    // flags: SQLITE_OPEN_* flags.
+    SqliteDatabase(const QString& path, int flags);
+    ~SqliteDatabase();
+    SqliteDatabase(const SqliteDatabase&) = delete;
+    SqliteDatabase& operator=(const SqliteDatabase&) = delete;
+
+    sqlite3* handle() const { return m_db; }
+    void exec(const QString& sql);
+    QString errorMessage() const;
+    [[noreturn]] void fail(const QString& what) const;
+    // Writes a consistent copy of the database, what its -wal file holds included, as one
+    // file at destination, replacing it only once the copy is whole.
+    void copyTo(const QString& destinationPath);
+
+private:
+    sqlite3* m_db = nullptr;
+};
+
+class SqliteStatement
+{
+public:
+    SqliteStatement(SqliteDatabase& db, const QString& sql);
+    ~SqliteStatement();
+    SqliteStatement(const SqliteStatement&) = delete;
+    SqliteStatement& operator=(const SqliteStatement&) = delete;
+
+    // Binds a storage value: invalid (NULL), bool, integers, double, QString, QByteArray.
+    void bind(int index, const QVariant& value);
+    void bindAll(const QVariantList& values);
+    // True while there is a row.
+    bool step();
+    void reset();
+
+    // A storage value: invalid for NULL, qint64, double, QString or QByteArray.
+    QVariant column(int index) const;
+    qint64 columnInt(int index) const;
+    QString columnText(int index) const;
+
+private:
+    SqliteDatabase& m_db;
+    sqlite3_stmt* m_statement = nullptr;
+};
+
+// Runs statements in one transaction that is rolled back unless committed.
+class SqliteTransaction
+{
+public:
+    explicit SqliteTransaction(SqliteDatabase& db);
+    ~SqliteTransaction();
+    void commit();
+
+private:
+    SqliteDatabase& m_db;
+    bool m_open = true;
+};
+
+} // namespace Platform

@@ -1,0 +1,446 @@
+#include "SqliteStore.h"
+#include "AttributeValues.h"
+#include "ObjectStoreError.h"
+#include "PredicateEvaluation.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTimeZone>
+#include <QUuid>
+#include <sqlite3.h>
+
+namespace Platform {
+
+namespace {
+
+QString uuidText(const QUuid& uuid)
+{
+    return uuid.toString(QUuid::WithoutBraces).toUpper();
+}
+
+ColumnResolver transactionColumns()
+{
+    return [](const QString& key) -> std::optional<PredicateColumn> {
+        if (key == QLatin1String("author"))
+            return PredicateColumn{QStringLiteral("Z_AUTHOR"), AttributeType::String};
+        if (key == QLatin1String("timestamp"))
+            return PredicateColumn{QStringLiteral("Z_TIMESTAMP"), AttributeType::Date};
+        if (key == QLatin1String("transactionNumber"))
+            return PredicateColumn{QStringLiteral("Z_PK"), AttributeType::Integer64};
+        return std::nullopt;
+    };
+}
+
+QString changeTypeName(PersistentHistoryChangeType type)
+{
+    switch (type) {
+    case PersistentHistoryChangeType::Insert:
+        return QStringLiteral("insert");
+    case PersistentHistoryChangeType::Update:
+        return QStringLiteral("update");
+    case PersistentHistoryChangeType::Delete:
+        return QStringLiteral("delete");
+    }
+    return {};
+}
+
+qint64 singleInt(SqliteDatabase& db, const QString& sql)
+{
+    SqliteStatement statement(db, sql);
+    return statement.step() ? statement.columnInt(0) : 0;
+}
+
+} // namespace
+
+QString SqliteStore::quoted(const QString& name)
+{
+    // Model names are plain identifiers; quoting keeps words such as "index" usable.
+    return QLatin1Char('"') + name + QLatin1Char('"');
+}
+
+SqliteStore::SqliteStore(const QString& path, double timeoutSeconds, std::shared_ptr<const ManagedObjectModel> model,
+                         bool historyTracking, bool mirrored)
+    : m_path(QFileInfo(path).absoluteFilePath())
+    , m_model(std::move(model))
+    , m_historyTracking(historyTracking)
+    , m_mirrored(mirrored)
+{
+    if (QFileInfo(m_path).isDir() || !QDir().mkpath(QFileInfo(m_path).absolutePath()))
+        throw ObjectStoreError(ObjectStoreError::StoreOpenFailed, QStringLiteral("Cannot open the store at %1").arg(m_path));
+    m_db = std::make_unique<SqliteDatabase>(m_path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX);
+    sqlite3_busy_timeout(db().handle(), int(qBound(0.0, timeoutSeconds * 1000, 2.0e9)));
+    try {
+        SqliteStatement journal(db(), QStringLiteral("PRAGMA journal_mode=WAL"));
+        if (!journal.step() || journal.columnText(0).compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
+            throw ObjectStoreError(ObjectStoreError::StoreOpenFailed, QStringLiteral("The store cannot use a write-ahead log"));
+        db().exec(QStringLiteral("PRAGMA synchronous=FULL"));
+        createSchema();
+    } catch (const ObjectStoreError& error) {
+        throw ObjectStoreError(ObjectStoreError::StoreOpenFailed,
+                               QStringLiteral("Cannot open the store at %1: %2").arg(m_path, error.message()));
+    }
+    m_dataVersion = singleInt(db(), QStringLiteral("PRAGMA data_version"));
+    m_lastSeenTransaction = singleInt(db(), QStringLiteral("SELECT IFNULL(MAX(Z_PK), 0) FROM Z_TRANSACTION"));
+}
+
+void SqliteStore::createSchema()
+{
+    SqliteTransaction transaction(db());
+    db().exec(QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS Z_METADATA (Z_KEY TEXT PRIMARY KEY, Z_VALUE TEXT);"
+        "CREATE TABLE IF NOT EXISTS Z_TRANSACTION (Z_PK INTEGER PRIMARY KEY AUTOINCREMENT, Z_AUTHOR TEXT,"
+        " Z_TIMESTAMP INTEGER NOT NULL);"
+        "CREATE TABLE IF NOT EXISTS Z_CHANGE (Z_PK INTEGER PRIMARY KEY AUTOINCREMENT, Z_TRANSACTION INTEGER NOT NULL,"
+        " Z_ENTITY TEXT NOT NULL, Z_OBJECT TEXT NOT NULL, Z_TYPE INTEGER NOT NULL, Z_PROPERTIES TEXT);"
+        "CREATE INDEX IF NOT EXISTS Z_CHANGE_TRANSACTION ON Z_CHANGE (Z_TRANSACTION);"
+        "CREATE TABLE IF NOT EXISTS Z_TOMBSTONE (Z_ENTITY TEXT NOT NULL, Z_OBJECT TEXT NOT NULL,"
+        " Z_STAMP INTEGER NOT NULL, Z_ORIGIN TEXT NOT NULL, PRIMARY KEY (Z_ENTITY, Z_OBJECT));"
+        "CREATE TABLE IF NOT EXISTS Z_MIRROR_OUTBOX (Z_SEQ INTEGER PRIMARY KEY AUTOINCREMENT, Z_PAYLOAD TEXT NOT NULL);"
+        "CREATE TABLE IF NOT EXISTS Z_MIRROR_IMPORTED (Z_ORIGIN TEXT PRIMARY KEY, Z_SEQ INTEGER NOT NULL,"
+        " Z_OFFSET INTEGER NOT NULL);"));
+    for (const auto& entity : m_model->entities()) {
+        const QString table = quoted(entity->name());
+        db().exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Z_ID TEXT PRIMARY KEY, Z_OPT INTEGER NOT NULL,"
+                                  " Z_STAMP INTEGER NOT NULL, Z_ORIGIN TEXT NOT NULL)")
+                       .arg(table));
+        QSet<QString> existing;
+        SqliteStatement columns(db(), QStringLiteral("SELECT name FROM pragma_table_info(?)"));
+        columns.bind(1, entity->name());
+        while (columns.step())
+            existing.insert(columns.columnText(0).toLower());
+        for (const AttributeDescription& attribute : entity->attributes()) {
+            // A store made with an older model gains the attributes added since.
+            if (!existing.contains(attribute.name.toLower()))
+                db().exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(table, quoted(attribute.name)));
+            if (attribute.indexed)
+                db().exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                               .arg(quoted(QStringLiteral("Z_%1_%2").arg(entity->name(), attribute.name)), table,
+                                    quoted(attribute.name)));
+        }
+    }
+    SqliteStatement read(db(), QStringLiteral("SELECT Z_VALUE FROM Z_METADATA WHERE Z_KEY = 'identifier'"));
+    if (read.step() && !QUuid::fromString(read.columnText(0)).isNull()) {
+        m_identifier = read.columnText(0);
+    } else {
+        m_identifier = uuidText(QUuid::createUuid());
+        SqliteStatement write(db(), QStringLiteral("INSERT OR REPLACE INTO Z_METADATA VALUES ('identifier', ?)"));
+        write.bind(1, m_identifier);
+        write.step();
+    }
+    transaction.commit();
+}
+
+StoredRow SqliteStore::rowFrom(const EntityDescription& entity, SqliteStatement& statement) const
+{
+    StoredRow row{QUuid::fromString(statement.columnText(0)), {}, statement.columnInt(1)};
+    int column = 2;
+    for (const AttributeDescription& attribute : entity.attributes())
+        row.values.insert(attribute.name, AttributeValues::fromStorage(attribute.type, statement.column(column++))
+                                              .value_or(QVariant()));
+    return row;
+}
+
+static QString selectColumns(const EntityDescription& entity)
+{
+    QStringList columns{QStringLiteral("Z_ID"), QStringLiteral("Z_OPT")};
+    for (const AttributeDescription& attribute : entity.attributes())
+        columns.append(SqliteStore::quoted(attribute.name));
+    return QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QLatin1String(", ")), SqliteStore::quoted(entity.name()));
+}
+
+QList<StoredRow> SqliteStore::fetch(const EntityDescription& entity, const std::optional<Predicate>& predicate,
+                                    const QList<SortDescriptor>& sorts, int limit)
+{
+    QString sql = selectColumns(entity);
+    QVariantList bindings;
+    if (predicate) {
+        const CompiledPredicate compiled = compilePredicate(*predicate, attributeColumns(entity));
+        sql += QStringLiteral(" WHERE ") + compiled.sql;
+        bindings = compiled.bindings;
+    }
+    QStringList order;
+    for (const SortDescriptor& sort : sorts) {
+        if (!entity.attribute(sort.key))
+            throw ObjectStoreError(ObjectStoreError::InvalidRequest, QStringLiteral("Unknown sort key \"%1\"").arg(sort.key));
+        order.append(quoted(sort.key) + (sort.ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC")));
+    }
+    if (!order.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + order.join(QLatin1String(", "));
+    if (limit > 0)
+        sql += QStringLiteral(" LIMIT %1").arg(limit);
+
+    QMutexLocker locker(&m_mutex);
+    SqliteStatement statement(db(), sql);
+    statement.bindAll(bindings);
+    QList<StoredRow> rows;
+    while (statement.step())
+        rows.append(rowFrom(entity, statement));
+    return rows;
+}
+
+std::optional<StoredRow> SqliteStore::readRow(const EntityDescription& entity, const QUuid& id)
+{
+    SqliteStatement statement(db(), selectColumns(entity) + QStringLiteral(" WHERE Z_ID = ?"));
+    statement.bind(1, uuidText(id));
+    if (!statement.step())
+        return std::nullopt;
+    return rowFrom(entity, statement);
+}
+
+std::optional<std::pair<qint64, QString>> SqliteStore::stamp(const QString& entityName, const QUuid& id)
+{
+    SqliteStatement row(db(), QStringLiteral("SELECT Z_STAMP, Z_ORIGIN FROM %1 WHERE Z_ID = ?").arg(quoted(entityName)));
+    row.bind(1, uuidText(id));
+    if (row.step())
+        return std::pair(row.columnInt(0), row.columnText(1));
+    SqliteStatement tombstone(db(),
+                              QStringLiteral("SELECT Z_STAMP, Z_ORIGIN FROM Z_TOMBSTONE WHERE Z_ENTITY = ? AND Z_OBJECT = ?"));
+    tombstone.bindAll({entityName, uuidText(id)});
+    if (tombstone.step())
+        return std::pair(tombstone.columnInt(0), tombstone.columnText(1));
+    return std::nullopt;
+}
+
+void SqliteStore::upsertRow(const EntityDescription& entity, const QUuid& id, const QHash<QString, QVariant>& values,
+                            qint64 stamp, const QString& origin, bool* inserted, qint64* version)
+{
+    QStringList assignments;
+    QVariantList bindings;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        const AttributeDescription* attribute = entity.attribute(it.key());
+        assignments.append(quoted(it.key()) + QStringLiteral(" = ?"));
+        bindings.append(AttributeValues::toStorage(attribute->type, it.value()));
+    }
+    SqliteStatement current(db(), QStringLiteral("SELECT Z_OPT FROM %1 WHERE Z_ID = ?").arg(quoted(entity.name())));
+    current.bind(1, uuidText(id));
+    *inserted = !current.step();
+    *version = *inserted ? 1 : current.columnInt(0) + 1;
+    if (*inserted) {
+        SqliteStatement insert(db(), QStringLiteral("INSERT INTO %1 (Z_ID, Z_OPT, Z_STAMP, Z_ORIGIN) VALUES (?, 1, ?, ?)")
+                                          .arg(quoted(entity.name())));
+        insert.bindAll({uuidText(id), stamp, origin});
+        insert.step();
+        SqliteStatement clear(db(), QStringLiteral("DELETE FROM Z_TOMBSTONE WHERE Z_ENTITY = ? AND Z_OBJECT = ?"));
+        clear.bindAll({entity.name(), uuidText(id)});
+        clear.step();
+    }
+    assignments.append({QStringLiteral("Z_OPT = ?"), QStringLiteral("Z_STAMP = ?"), QStringLiteral("Z_ORIGIN = ?")});
+    bindings.append({*version, stamp, origin, uuidText(id)});
+    SqliteStatement update(db(), QStringLiteral("UPDATE %1 SET %2 WHERE Z_ID = ?")
+                                      .arg(quoted(entity.name()), assignments.join(QLatin1String(", "))));
+    update.bindAll(bindings);
+    update.step();
+}
+
+void SqliteStore::deleteRow(const QString& entityName, const QUuid& id, qint64 stamp, const QString& origin)
+{
+    SqliteStatement remove(db(), QStringLiteral("DELETE FROM %1 WHERE Z_ID = ?").arg(quoted(entityName)));
+    remove.bind(1, uuidText(id));
+    remove.step();
+    if (!m_mirrored)
+        return;
+    SqliteStatement tombstone(db(), QStringLiteral("INSERT OR REPLACE INTO Z_TOMBSTONE VALUES (?, ?, ?, ?)"));
+    tombstone.bindAll({entityName, uuidText(id), stamp, origin});
+    tombstone.step();
+}
+
+void SqliteStore::appendHistory(const std::optional<QString>& author, const QDateTime& timestamp,
+                                const QList<ObjectChange>& changes)
+{
+    if (!m_historyTracking || changes.isEmpty())
+        return;
+    SqliteStatement transaction(db(), QStringLiteral("INSERT INTO Z_TRANSACTION (Z_AUTHOR, Z_TIMESTAMP) VALUES (?, ?)"));
+    transaction.bindAll({author ? QVariant(*author) : QVariant(), timestamp.toMSecsSinceEpoch()});
+    transaction.step();
+    const qint64 number = sqlite3_last_insert_rowid(db().handle());
+    m_ownTransactions.insert(number);
+    SqliteStatement change(db(), QStringLiteral("INSERT INTO Z_CHANGE (Z_TRANSACTION, Z_ENTITY, Z_OBJECT, Z_TYPE,"
+                                                 " Z_PROPERTIES) VALUES (?, ?, ?, ?, ?)"));
+    for (const ObjectChange& object : changes) {
+        QStringList properties = object.values.keys();
+        properties.sort();
+        change.reset();
+        change.bindAll({number, object.id.entityName, uuidText(object.id.uuid), qint64(object.type),
+                        object.type == PersistentHistoryChangeType::Update ? QVariant(properties.join(QLatin1Char(',')))
+                                                                           : QVariant()});
+        change.step();
+    }
+}
+
+QJsonObject SqliteStore::outboxChange(const ObjectChange& change, qint64 stamp)
+{
+    QJsonObject json{{QStringLiteral("entity"), change.id.entityName},
+                     {QStringLiteral("id"), uuidText(change.id.uuid)},
+                     {QStringLiteral("type"), changeTypeName(change.type)},
+                     {QStringLiteral("stamp"), QString::number(stamp)}};
+    if (change.type != PersistentHistoryChangeType::Delete) {
+        // The whole object, so that the newest write of an object decides all of it.
+        const auto entity = m_model->entity(change.id.entityName);
+        const auto row = readRow(*entity, change.id.uuid);
+        QJsonObject values;
+        for (const AttributeDescription& attribute : entity->attributes())
+            values.insert(attribute.name, AttributeValues::toJson(attribute.type, row->values.value(attribute.name)));
+        json.insert(QStringLiteral("values"), values);
+    }
+    return json;
+}
+
+SavedChanges SqliteStore::write(const WriteRequest& request)
+{
+    QMutexLocker locker(&m_mutex);
+    SqliteTransaction transaction(db());
+    SavedChanges written;
+    QJsonArray outbox;
+    const qint64 now = request.timestamp.toMSecsSinceEpoch();
+    for (const WriteRequest::Item& item : request.items) {
+        ObjectChange change = item.change;
+        const auto entity = m_model->entity(change.id.entityName);
+        const QString table = quoted(change.id.entityName);
+        qint64 stamp = now;
+        if (change.type != PersistentHistoryChangeType::Insert) {
+            SqliteStatement current(db(), QStringLiteral("SELECT Z_OPT, Z_STAMP FROM %1 WHERE Z_ID = ?").arg(table));
+            current.bind(1, uuidText(change.id.uuid));
+            if (!current.step())
+                continue; // already deleted elsewhere
+            if (item.expectedVersion && *item.expectedVersion != current.columnInt(0))
+                throw ObjectStoreError(ObjectStoreError::MergeConflict,
+                                       QStringLiteral("The %1 object %2 was changed by someone else")
+                                           .arg(change.id.entityName, uuidText(change.id.uuid)));
+            // A local write stays newer than what this store already holds.
+            stamp = qMax(now, current.columnInt(1) + 1);
+        }
+        if (change.type == PersistentHistoryChangeType::Delete) {
+            deleteRow(change.id.entityName, change.id.uuid, stamp, m_identifier);
+        } else {
+            bool inserted = false;
+            upsertRow(*entity, change.id.uuid, change.values, stamp, m_identifier, &inserted, &change.version);
+        }
+        if (m_mirrored)
+            outbox.append(outboxChange(change, stamp));
+        written.changes.append(change);
+    }
+    appendHistory(request.author, request.timestamp, written.changes);
+    if (!outbox.isEmpty()) {
+        SqliteStatement statement(db(), QStringLiteral("INSERT INTO Z_MIRROR_OUTBOX (Z_PAYLOAD) VALUES (?)"));
+        statement.bind(1, QString::fromUtf8(QJsonDocument(outbox).toJson(QJsonDocument::Compact)));
+        statement.step();
+    }
+    transaction.commit();
+    return written;
+}
+
+QList<PersistentHistoryTransaction> SqliteStore::fetchHistory(const std::optional<PersistentHistoryToken>& after,
+                                                              const std::optional<Predicate>& predicate)
+{
+    QString sql = QStringLiteral("SELECT Z_PK, Z_AUTHOR, Z_TIMESTAMP FROM Z_TRANSACTION WHERE Z_PK > ?");
+    // A token of another store (one replaced since) says nothing about this one.
+    QVariantList bindings{after && after->storeIdentifier() == m_identifier ? after->transactionNumber() : 0};
+    if (predicate) {
+        const CompiledPredicate compiled = compilePredicate(*predicate, transactionColumns());
+        sql += QStringLiteral(" AND (") + compiled.sql + QLatin1Char(')');
+        bindings.append(compiled.bindings);
+    }
+    sql += QStringLiteral(" ORDER BY Z_PK");
+
+    QMutexLocker locker(&m_mutex);
+    SqliteStatement statement(db(), sql);
+    statement.bindAll(bindings);
+    QList<PersistentHistoryTransaction> transactions;
+    while (statement.step()) {
+        const QVariant author = statement.column(1);
+        transactions.append({statement.columnInt(0), author.isValid() ? author.toString() : QString(),
+                             QDateTime::fromMSecsSinceEpoch(statement.columnInt(2), QTimeZone::utc()), m_identifier, {}});
+    }
+    SqliteStatement changes(db(), QStringLiteral("SELECT Z_PK, Z_ENTITY, Z_OBJECT, Z_TYPE, Z_PROPERTIES FROM Z_CHANGE"
+                                                  " WHERE Z_TRANSACTION = ? ORDER BY Z_PK"));
+    for (PersistentHistoryTransaction& transaction : transactions) {
+        changes.reset();
+        changes.bind(1, transaction.transactionNumber);
+        while (changes.step()) {
+            const QString properties = changes.columnText(4);
+            transaction.changes.append({changes.columnInt(0),
+                                        {changes.columnText(1), QUuid::fromString(changes.columnText(2))},
+                                        PersistentHistoryChangeType(qBound(0, int(changes.columnInt(3)), 2)),
+                                        properties.isEmpty() ? QStringList() : properties.split(QLatin1Char(','))});
+        }
+    }
+    return transactions;
+}
+
+void SqliteStore::deleteHistory(const PersistentHistoryToken& upTo)
+{
+    if (upTo.storeIdentifier() != m_identifier)
+        return;
+    QMutexLocker locker(&m_mutex);
+    SqliteTransaction transaction(db());
+    SqliteStatement changes(db(), QStringLiteral("DELETE FROM Z_CHANGE WHERE Z_TRANSACTION <= ?"));
+    changes.bind(1, upTo.transactionNumber());
+    changes.step();
+    SqliteStatement transactions(db(), QStringLiteral("DELETE FROM Z_TRANSACTION WHERE Z_PK <= ?"));
+    transactions.bind(1, upTo.transactionNumber());
+    transactions.step();
+    transaction.commit();
+}
+
+void SqliteStore::snapshot(const QString& destinationPath)
+{
+    QMutexLocker locker(&m_mutex);
+    db().copyTo(destinationPath);
+}
+
+void SqliteStore::close()
+{
+    QMutexLocker locker(&m_mutex);
+    m_db.reset();
+}
+
+SqliteDatabase& SqliteStore::db()
+{
+    if (!m_db)
+        throw ObjectStoreError(ObjectStoreError::NoPersistentStore, QStringLiteral("The store at %1 is closed").arg(m_path));
+    return *m_db;
+}
+
+SavedChanges SqliteStore::takeForeignChanges(bool* anyCommit)
+{
+    QMutexLocker locker(&m_mutex);
+    const qint64 dataVersion = singleInt(db(), QStringLiteral("PRAGMA data_version"));
+    *anyCommit = dataVersion != m_dataVersion;
+    m_dataVersion = dataVersion;
+    SavedChanges changes;
+    SqliteStatement transactions(db(), QStringLiteral("SELECT Z_PK FROM Z_TRANSACTION WHERE Z_PK > ? ORDER BY Z_PK"));
+    transactions.bind(1, m_lastSeenTransaction);
+    QList<qint64> foreign;
+    while (transactions.step()) {
+        const qint64 number = transactions.columnInt(0);
+        if (!m_ownTransactions.remove(number))
+            foreign.append(number);
+        m_lastSeenTransaction = number;
+    }
+    SqliteStatement objects(db(), QStringLiteral("SELECT Z_ENTITY, Z_OBJECT, Z_TYPE FROM Z_CHANGE WHERE Z_TRANSACTION = ?"
+                                                  " ORDER BY Z_PK"));
+    for (qint64 number : foreign) {
+        objects.reset();
+        objects.bind(1, number);
+        while (objects.step()) {
+            const auto entity = m_model->entity(objects.columnText(0));
+            const QUuid id = QUuid::fromString(objects.columnText(1));
+            if (!entity || id.isNull())
+                continue;
+            ObjectChange change{{entity->name(), id}, PersistentHistoryChangeType::Delete, {}, 0};
+            if (const auto row = readRow(*entity, id)) {
+                change.type = PersistentHistoryChangeType(qBound(0, int(objects.columnInt(2)), 1));
+                change.values = row->values;
+                change.version = row->version;
+            }
+            changes.changes.append(change);
+        }
+    }
+    return changes;
+}
+
+} // namespace Platform

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "FetchRequest.h"
+#include "ManagedObjectModel.h"
+#include "PersistentHistory.h"
+#include "SavedChanges.h"
+#include "Sqlite.h"
+
+#include <QDateTime>
+#include <QMutex>
+#include <QSet>
+#include <memory>
+#include <optional>
+
+namespace Platform {
+
+struct StoredRow
+{
+    QUuid id;
+    QHash<QString, QVariant> values;
+    qint64 version = 0;
+};
+
+// What a context asks to write in one save.
+struct WriteRequest
+{
+    struct Item
+    {
+        ObjectChange change;
+        std::optional<qint64> expectedVersion; // set: fail when the row's version differs
+    };
+    QList<Item> items;
+    std::optional<QString> author;
+    QDateTime timestamp;
+};
+
+// One SQLite store file behind one connection, used under its mutex by every context of
+// the coordinator, its cloud mirror and its monitor. Each entity is a table with the
+// object's UUID (Z_ID), a version (Z_OPT), the cloud ordering stamp (Z_STAMP, Z_ORIGIN)
+// and one column per attribute.
+class SqliteStore
+{
+public:
+    SqliteStore(const QString& path, double timeoutSeconds, std::shared_ptr<const ManagedObjectModel> model,
+                bool historyTracking, bool mirrored);
+
+    QString path() const { return m_path; }
+    QString identifier() const { return m_identifier; }
+    bool isMirrored() const { return m_mirrored; }
+    const ManagedObjectModel& model() const { return *m_model; }
+
+    QList<StoredRow> fetch(const EntityDescription& entity, const std::optional<Predicate>& predicate,
+                           const QList<SortDescriptor>& sorts, int limit);
+    // Writes the request in one transaction and returns what was written (updates and
+    // deletes of rows already gone are left out). Throws ObjectStoreError.
+    SavedChanges write(const WriteRequest& request);
+
+    QList<PersistentHistoryTransaction> fetchHistory(const std::optional<PersistentHistoryToken>& after,
+                                                     const std::optional<Predicate>& predicate);
+    void deleteHistory(const PersistentHistoryToken& upTo);
+
+    // A consistent copy, WAL content included, as one file (replaced when present).
+    void snapshot(const QString& destinationPath);
+
+    // Closes the connection, which folds the -wal file into the store; every later use throws.
+    void close();
+
+    // Changes other connections committed since the last call: the changes their history
+    // names (with the objects' current values) and whether anything was committed at all.
+    SavedChanges takeForeignChanges(bool* anyCommit);
+
+    // For the cloud mirror, which works under the same lock.
+    QMutex& mutex() { return m_mutex; }
+    SqliteDatabase& database() { return db(); }
+    // Under the lock: the row, when present.
+    std::optional<StoredRow> readRow(const EntityDescription& entity, const QUuid& id);
+    // Under the lock: the row's or tombstone's cloud ordering stamp.
+    std::optional<std::pair<qint64, QString>> stamp(const QString& entityName, const QUuid& id);
+    // Under the lock, inside a transaction: writes every attribute of the row.
+    void upsertRow(const EntityDescription& entity, const QUuid& id, const QHash<QString, QVariant>& values,
+                   qint64 stamp, const QString& origin, bool* inserted, qint64* version);
+    void deleteRow(const QString& entityName, const QUuid& id, qint64 stamp, const QString& origin);
+    // Under the lock, inside a transaction: one history transaction for the changes.
+    void appendHistory(const std::optional<QString>& author, const QDateTime& timestamp,
+                       const QList<ObjectChange>& changes);
+
+    static QString quoted(const QString& name);
+
+private:
+    SqliteDatabase& db();
+    void createSchema();
+    StoredRow rowFrom(const EntityDescription& entity, SqliteStatement& statement) const;
+    QJsonObject outboxChange(const ObjectChange& change, qint64 stamp);
+
+    const QString m_path;
+    const std::shared_ptr<const ManagedObjectModel> m_model;
+    const bool m_historyTracking;
+    const bool m_mirrored;
+    QMutex m_mutex;
+    std::unique_ptr<SqliteDatabase> m_db;
+    QString m_identifier;
+    // Foreign commit detection.
+    qint64 m_dataVersion = 0;
+    qint64 m_lastSeenTransaction = 0;
+    QSet<qint64> m_ownTransactions;
+};
+
+} // namespace Platform

@@ -1,0 +1,126 @@
+#include "ZorimCoreData.h"
+
+#include "BundleModel.h"
+#include "Containers.h"
+#include "PersistentStoreCoordinator.h"
+#include "ZorimCoreDataUserDeaults.h"
+
+#include <QPointer>
+#include <QUrl>
+
+using namespace Platform;
+
+namespace Const {
+const QString author = QStringLiteral("ZorimCoreData");
+const QString containerName = QStringLiteral("Zorim");
+const QString appGroupIdentifier = QStringLiteral("group.") + applicationBundleIdentifier;
+} // namespace Const
+
+ZorimCoreData::ZorimCoreData(QObject* parent)
+    : QObject(parent)
+    , m_persistenceController(makeController())
+    , m_logHandler([](const LoadReport&) {})
+    , m_updatedRemote([](const RemoteHistoryResult&) {})
+    , m_now([] { return QDateTime::currentDateTime(); })
+{
+    m_persistenceController.configure();
+}
+
+ZorimCoreData::~ZorimCoreData() = default;
+
+PersistenceController ZorimCoreData::makeController() const
+{
+    return PersistenceController(Const::containerName, Containers::appGroup(Const::appGroupIdentifier),
+                                 ZorimCoreDataUserDeaults::Setting::needsUseICloudSync(), true,
+                                 bundleModel(Const::containerName));
+}
+
+PersistenceController ZorimCoreData::persistenceController() const { return m_persistenceController; }
+void ZorimCoreData::setPersistenceController(const PersistenceController& controller)
+{
+    m_persistenceController = controller;
+}
+
+std::shared_ptr<ManagedObjectContext> ZorimCoreData::viewContext() const
+{
+    return m_persistenceController.container()->viewContext();
+}
+
+std::shared_ptr<ManagedObjectContext> ZorimCoreData::backgroundContext() const
+{
+    auto context = m_persistenceController.container()->newBackgroundContext();
+    context->setMergePolicy(MergePolicy::MergeByPropertyObjectTrump);
+    context->setAutomaticallyMergesChangesFromParent(true);
+    context->setTransactionAuthor(Const::author);
+    return context;
+}
+
+ZorimCoreData::LogHandler ZorimCoreData::logHandler() const { return m_logHandler; }
+void ZorimCoreData::setLogHandler(LogHandler handler) { m_logHandler = std::move(handler); }
+UpdatedRemote ZorimCoreData::updatedRemote() const { return m_updatedRemote; }
+void ZorimCoreData::setUpdatedRemote(UpdatedRemote handler) { m_updatedRemote = std::move(handler); }
+std::shared_ptr<CoreDataCloudHistory> ZorimCoreData::cloudHistory() const { return m_cloudHistory; }
+void ZorimCoreData::setCloudHistory(std::shared_ptr<CoreDataCloudHistory> history)
+{
+    m_cloudHistory = std::move(history);
+}
+
+void ZorimCoreData::load(std::function<void()> completion)
+{
+    QPointer<ZorimCoreData> self(this);
+    m_persistenceController.container()->loadPersistentStores(
+        [self, completion](const PersistentStoreDescription& description, const std::optional<ObjectStoreError>& error) {
+            if (self)
+                self->handleLoadReport(description, error);
+            if (completion)
+                completion();
+        });
+}
+
+void ZorimCoreData::reload()
+{
+    m_persistenceController = makeController();
+    m_persistenceController.configure();
+    QPointer<ZorimCoreData> self(this);
+    m_persistenceController.container()->loadPersistentStores(
+        [self](const PersistentStoreDescription& description, const std::optional<ObjectStoreError>& error) {
+            if (self)
+                self->handleLoadReport(description, error);
+        });
+}
+
+void ZorimCoreData::handleLoadReport(const PersistentStoreDescription&, const std::optional<ObjectStoreError>& error)
+{
+    // A failed load is reported, and the app goes on with whatever the container holds.
+    if (error)
+        logHandler()(*error);
+    configureContext();
+    connectHistoryControl();
+    const auto descriptions = m_persistenceController.container()->persistentStoreDescriptions();
+    const auto url = descriptions.isEmpty() ? std::nullopt : descriptions.first().url();
+    logHandler()(url ? QUrl::fromLocalFile(*url).toString() : QString());
+}
+
+void ZorimCoreData::configureContext()
+{
+    const auto context = viewContext();
+    context->setMergePolicy(MergePolicy::MergeByPropertyObjectTrump);
+    context->setAutomaticallyMergesChangesFromParent(true);
+    context->setShouldDeleteInaccessibleFaults(true);
+    context->setTransactionAuthor(Const::author);
+}
+
+void ZorimCoreData::connectHistoryControl()
+{
+    if (!m_persistenceController.enabledHistoryTracking() || !m_persistenceController.enabledCloudKit())
+        return;
+    auto history = CoreDataCloudHistory::create(Const::author, m_persistenceController.storeURL(), updatedRemote());
+    // Observing right away, so what the cloud import writes is reported from the start.
+    history->startStoreRemoteChangeNotification(m_persistenceController.container());
+    setCloudHistory(std::move(history));
+}
+
+void ZorimCoreData::setClock(std::function<QDateTime()> now)
+{
+    m_now = std::move(now);
+}

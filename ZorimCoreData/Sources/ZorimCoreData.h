@@ -1,0 +1,72 @@
+#pragma once
+
+#include "ZorimCoreDataExport.h"
+
+#include "CoreDataCloudHistory.h"
+#include "ManagedObjectContext.h"
+#include "ObjectStoreError.h"
+#include "PersistenceController.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QObject>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <variant>
+
+// The one object through which the application reaches the object store: loads the store,
+// hands out contexts, follows remote history when mirroring, and backs the store up.
+class ZORIM_COREDATA_EXPORT ZorimCoreData : public QObject
+{
+    Q_OBJECT
+
+public:
+    // What a store load reports: the store's location, or the error that kept it from loading.
+    using LoadReport = std::variant<QString, Platform::ObjectStoreError>;
+    using LogHandler = std::function<void(const LoadReport&)>;
+
+    explicit ZorimCoreData(QObject* parent = nullptr);
+    ~ZorimCoreData() override;
+
+    virtual PersistenceController persistenceController() const;
+    virtual void setPersistenceController(const PersistenceController& controller);
+    // The container's main-queue context.
+    virtual std::shared_ptr<Platform::ManagedObjectContext> viewContext() const;
+    // A new, configured private-queue context on every call.
+    virtual std::shared_ptr<Platform::ManagedObjectContext> backgroundContext() const;
+    virtual LogHandler logHandler() const;
+    virtual void setLogHandler(LogHandler handler);
+    virtual UpdatedRemote updatedRemote() const;
+    virtual void setUpdatedRemote(UpdatedRemote handler);
+    virtual std::shared_ptr<CoreDataCloudHistory> cloudHistory() const;
+    virtual void setCloudHistory(std::shared_ptr<CoreDataCloudHistory> history);
+
+    // Loads the stores; reports through logHandler and calls completion once per store.
+    virtual void load(std::function<void()> completion);
+    // Rebuilds the controller (reading the cloud-sync choice again) and loads its stores.
+    virtual void reload();
+    virtual void configureContext();
+    virtual void connectHistoryControl();
+
+    // Packs a consistent copy of the store into "Zorim_backup_<yyyyMMdd_HHmmss>.zip" in the
+    // temporary folder and returns its path; throws ObjectStoreError of domain "CoreDataBackup".
+    QCoro::Task<QString> backupCoreData();
+    // Puts the store of a backup archive in place of the live store and loads it again.
+    // False, leaving the live store as it was, when the archive holds no sound store.
+    bool restoreCoreData(const QString& archivePath);
+
+    // The moment that names a backup; the system clock unless the app injects its own.
+    void setClock(std::function<QDateTime()> now);
+
+private:
+    PersistenceController makeController() const;
+    void handleLoadReport(const Platform::PersistentStoreDescription& description,
+                          const std::optional<Platform::ObjectStoreError>& error);
+
+    PersistenceController m_persistenceController;
+    LogHandler m_logHandler;
+    UpdatedRemote m_updatedRemote;
+    std::shared_ptr<CoreDataCloudHistory> m_cloudHistory;
+    std::function<QDateTime()> m_now;
+};

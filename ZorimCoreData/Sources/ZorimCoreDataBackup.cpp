@@ -1,0 +1,107 @@
+#include "ZorimCoreData.h"
+
+#include "Containers.h"
+#include "PersistentStoreCoordinator.h"
+#include "ZipArchive.h"
+
+#include <QCoroFuture>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtConcurrent>
+#include <cstdio>
+
+using namespace Platform;
+
+namespace {
+
+const QString backupDomain = QStringLiteral("CoreDataBackup");
+const QString noStoreMessage = QStringLiteral("저장소 URL을 찾을 수 없습니다.");
+
+enum BackupErrorCode {
+    NoStoreLocation = 1,
+    ArchiveNotWritten = 2,
+};
+
+void printLine(const QString& text)
+{
+    std::fputs(qUtf8Printable(text + QLatin1Char('\n')), stdout);
+    std::fflush(stdout);
+}
+
+std::optional<QString> firstStoreLocation(const PersistentContainer& container)
+{
+    const auto stores = container.persistentStoreCoordinator()->persistentStores();
+    if (stores.isEmpty() || stores.first()->url().isEmpty())
+        return std::nullopt;
+    return stores.first()->url();
+}
+
+// The archive holds a copy taken through the store itself, so saves still in its
+// write-ahead log are in the backup too.
+QString writeBackup(std::shared_ptr<PersistentStoreCoordinator> coordinator, const QString& storeLocation,
+                    const QString& archivePath)
+{
+    QTemporaryDir snapshotFolder(Containers::temporaryDirectory() + QStringLiteral("/snapshot-XXXXXX"));
+    try {
+        if (!snapshotFolder.isValid())
+            throw ObjectStoreError(ArchiveNotWritten, QStringLiteral("cannot make a snapshot folder"), backupDomain);
+        const QString snapshot = snapshotFolder.filePath(QFileInfo(storeLocation).fileName());
+        coordinator->copyPersistentStore(storeLocation, snapshot);
+        ZipArchive::create(archivePath, {snapshot});
+    } catch (const ObjectStoreError& error) {
+        throw ObjectStoreError(ArchiveNotWritten, error.message(), backupDomain);
+    } catch (const ZipArchive::Error& error) {
+        throw ObjectStoreError(ArchiveNotWritten, QString::fromUtf8(error.what()), backupDomain);
+    }
+    return archivePath;
+}
+
+} // namespace
+
+QCoro::Task<QString> ZorimCoreData::backupCoreData()
+{
+    const auto container = persistenceController().container();
+    const auto storeLocation = firstStoreLocation(*container);
+    if (!storeLocation)
+        throw ObjectStoreError(NoStoreLocation, noStoreMessage, backupDomain);
+    const QString name = QStringLiteral("Zorim_backup_") + m_now().toString(QStringLiteral("yyyyMMdd_HHmmss"));
+    const QString archivePath = QDir(Containers::temporaryDirectory()).filePath(name + QStringLiteral(".zip"));
+    co_return co_await QtConcurrent::run(writeBackup, container->persistentStoreCoordinator(), *storeLocation,
+                                         archivePath);
+}
+
+bool ZorimCoreData::restoreCoreData(const QString& archivePath)
+{
+    const auto container = persistenceController().container();
+    const auto storeLocation = firstStoreLocation(*container);
+    if (!storeLocation) {
+        printLine(noStoreMessage);
+        return false;
+    }
+
+    // Unpacked into an emptied folder, so a file left by an earlier restore cannot stand
+    // in for one the archive lacks.
+    QDir workingFolder(QDir(Containers::temporaryDirectory()).filePath(QStringLiteral("Zorim_backup")));
+    workingFolder.removeRecursively();
+    const QString source = workingFolder.filePath(QFileInfo(*storeLocation).fileName());
+    try {
+        ZipArchive::extract(archivePath, workingFolder.path());
+        if (!QFileInfo(source).isFile())
+            throw ObjectStoreError(ObjectStoreError::StoreOpenFailed,
+                                   QStringLiteral("the archive holds no %1").arg(QFileInfo(source).fileName()));
+        container->persistentStoreCoordinator()->replacePersistentStore(*storeLocation, source);
+    } catch (const std::exception& error) {
+        printLine(QStringLiteral("복원 중 오류 발생: ") + QString::fromUtf8(error.what()));
+        // The live store stays in place; it may have been unloaded for the replacement.
+        container->loadPersistentStores([](const PersistentStoreDescription&, const std::optional<ObjectStoreError>&) {});
+        return false;
+    }
+
+    container->loadPersistentStores(
+        [](const PersistentStoreDescription&, const std::optional<ObjectStoreError>& error) {
+            if (error)
+                printLine(QStringLiteral("Core Data 스택 로드 중 오류 발생: ") + error->message());
+        });
+    return true;
+}

@@ -1,0 +1,25 @@
+#include "ZorimCoreDataUserDeaults.h"
+
+#include "Bundle.h"
+
+// The settings framework's service identifier is the same text, so the user's cloud-sync
+// choice, written there, is what the store reads here.
+const QString applicationBundleIdentifier = QStringLiteral("com.zorim.planner.beta");
+
+const QString& ZorimCoreDataUserDeaults::serviceIdentifier()
+{
+    static const QString identifier = Platform::Bundle::main().identifier().value_or(applicationBundleIdentifier);
+    return identifier;
+}
+
+const QString& ZorimCoreDataUserDeaults::appGroupIdentidier()
+{
+    static const QString identifier = QStringLiteral("group.") + serviceIdentifier();
+    return identifier;
+}
+
+bool ZorimCoreDataUserDeaults::Setting::needsUseICloudSync()
+{
+    static const ZorimCoreDataUserDeault<bool> storage(appGroupIdentidier(), QStringLiteral("shouldUseICloudSync"), true);
+    return storage.wrappedValue();
+}

@@ -1,0 +1,163 @@
+#include "Containers.h"
+#include "Defaults.h"
+#include "StoreFixture.h"
+#include "TemporaryHome.h"
+#include "ZipArchive.h"
+#include "ZorimCoreData.h"
+#include "ZorimCoreDataUserDeaults.h"
+
+#include <QCoroTask>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryFile>
+#include <QTest>
+#include <cstdio>
+#include <unistd.h>
+#include <zip.h>
+
+using namespace Platform;
+
+namespace {
+
+// Runs work with the process's standard output going to a file, and returns what it wrote.
+template<typename Work>
+QString capturedOutput(Work&& work)
+{
+    QTemporaryFile file;
+    if (!file.open())
+        return {};
+    std::fflush(stdout);
+    const int saved = dup(STDOUT_FILENO);
+    dup2(file.handle(), STDOUT_FILENO);
+    work();
+    std::fflush(stdout);
+    dup2(saved, STDOUT_FILENO);
+    close(saved);
+    file.seek(0);
+    return QString::fromUtf8(file.readAll());
+}
+
+void writeArchive(const QString& path, const QByteArray& entryName, const QByteArray& content)
+{
+    zipFile archive = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
+    QVERIFY(archive);
+    zip_fileinfo info{};
+    QCOMPARE(zipOpenNewFileInZip(archive, entryName.constData(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                 Z_DEFAULT_COMPRESSION),
+             ZIP_OK);
+    zipWriteInFileInZip(archive, content.constData(), static_cast<unsigned>(content.size()));
+    zipCloseFileInZip(archive);
+    zipClose(archive, nullptr);
+}
+
+} // namespace
+
+class ZorimCoreDataBackupTests : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_home = std::make_unique<TemporaryHome>();
+        Defaults::suite(ZorimCoreDataUserDeaults::appGroupIdentidier())->setObject("shouldUseICloudSync", false);
+        m_store = std::make_unique<ZorimCoreData>();
+        m_store->setClock([] { return QDateTime(QDate(2026, 12, 31), QTime(23, 59, 58)); });
+    }
+    void cleanup()
+    {
+        m_store.reset();
+        m_home.reset();
+    }
+
+    void backupHoldsSavesStillInTheLogAndRestores()
+    {
+        m_store->load({});
+        const auto context = m_store->backgroundContext();
+        StoreFixture::insertTodayTodo(context, "first");
+        StoreFixture::insertTodayTodo(context, "second");
+        QVERIFY(QFile::exists(storePath() + "-wal"));
+
+        const QString archive = QCoro::waitFor(m_store->backupCoreData());
+        QCOMPARE(archive, QDir(Containers::temporaryDirectory()).filePath("Zorim_backup_20261231_235958.zip"));
+        QTemporaryDir unpacked;
+        QCOMPARE(ZipArchive::extract(archive, unpacked.path()), QStringList{"Zorim.sqlite"});
+
+        context->performAndWait([&] {
+            for (const auto& todo : context->fetch(TodayTodo::fetchRequest()))
+                context->deleteObject(todo);
+            context->save();
+        });
+        QVERIFY(StoreFixture::todayTexts(m_store->backgroundContext()).isEmpty());
+
+        QVERIFY(m_store->restoreCoreData(archive));
+        QCOMPARE(StoreFixture::todayTexts(m_store->backgroundContext()), (QStringList{"first", "second"}));
+        // The store keeps working after the restore.
+        StoreFixture::insertTodayTodo(m_store->backgroundContext(), "third");
+        QCOMPARE(StoreFixture::todayTexts(m_store->backgroundContext()).size(), 3);
+    }
+
+    void backupsInOneSecondShareTheirName()
+    {
+        m_store->load({});
+        const QString first = QCoro::waitFor(m_store->backupCoreData());
+        StoreFixture::insertTodayTodo(m_store->backgroundContext(), "later");
+        const QString second = QCoro::waitFor(m_store->backupCoreData());
+        QCOMPARE(second, first);
+        QVERIFY(m_store->restoreCoreData(second));
+        QCOMPARE(StoreFixture::todayTexts(m_store->backgroundContext()), QStringList{"later"});
+    }
+
+    void withoutLoadedStoreBothFail()
+    {
+        try {
+            QCoro::waitFor(m_store->backupCoreData());
+            QFAIL("the backup should fail");
+        } catch (const ObjectStoreError& error) {
+            QCOMPARE(error.domain(), QStringLiteral("CoreDataBackup"));
+            QCOMPARE(error.code(), 1);
+            QCOMPARE(error.message(), QStringLiteral("저장소 URL을 찾을 수 없습니다."));
+        }
+        bool restored = true;
+        const QString output = capturedOutput([&] { restored = m_store->restoreCoreData(m_home->filePath("x.zip")); });
+        QVERIFY(!restored);
+        QCOMPARE(output, QStringLiteral("저장소 URL을 찾을 수 없습니다.\n"));
+    }
+
+    void unusableArchivesChangeNothing_data()
+    {
+        QTest::addColumn<QByteArray>("entryName");
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("entry outside the folder") << QByteArray("../Zorim.sqlite") << QByteArray("SQLite format 3");
+        QTest::newRow("no store entry") << QByteArray("other.txt") << QByteArray("hello");
+        QTest::newRow("not a store") << QByteArray("Zorim.sqlite") << QByteArray(4096, 'x');
+    }
+    void unusableArchivesChangeNothing()
+    {
+        QFETCH(QByteArray, entryName);
+        QFETCH(QByteArray, content);
+        m_store->load({});
+        StoreFixture::insertTodayTodo(m_store->backgroundContext(), "kept");
+        const QString archive = m_home->filePath("bad.zip");
+        writeArchive(archive, entryName, content);
+
+        bool restored = true;
+        const QString output = capturedOutput([&] { restored = m_store->restoreCoreData(archive); });
+        QVERIFY(!restored);
+        QVERIFY2(output.startsWith(QStringLiteral("복원 중 오류 발생: ")), qPrintable(output));
+        QVERIFY(!QFile::exists(QDir(Containers::temporaryDirectory()).filePath("Zorim.sqlite")));
+        QCOMPARE(StoreFixture::todayTexts(m_store->backgroundContext()), QStringList{"kept"});
+    }
+
+private:
+    QString storePath() const
+    {
+        return QDir(*Containers::appGroup("group.com.zorim.planner.beta")).filePath("Zorim.sqlite");
+    }
+
+    std::unique_ptr<TemporaryHome> m_home;
+    std::unique_ptr<ZorimCoreData> m_store;
+};
+
+QTEST_GUILESS_MAIN(ZorimCoreDataBackupTests)
+#include "ZorimCoreDataBackupTests.moc"
