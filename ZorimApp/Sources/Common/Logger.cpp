@@ -27,9 +27,14 @@ QString Logger::analyticsKey(AnalyticsLogType type)
 
 const QString& Logger::subSystem()
 {
-    // The settings framework shares the application's identifier.
-    static const QString identifier = Platform::Bundle::main().identifier().value_or(ZorimUserDefaults::serviceIdentifier());
+    static const QString identifier = bundleIdentifier();
     return identifier;
+}
+
+QString Logger::bundleIdentifier()
+{
+    // The settings framework shares the application's identifier.
+    return Platform::Bundle::main().identifier().value_or(ZorimUserDefaults::serviceIdentifier());
 }
 
 Logger::Logger(const char* categoryName)

@@ -22,8 +22,11 @@ public:
     // "T_" and the raw value, upper-cased.
     static QString analyticsKey(AnalyticsLogType type);
 
-    // The main bundle's identifier, or the application's own when the bundle has none.
+    // The main bundle's identifier, or the application's own when the bundle has none;
+    // worked out once, on first use.
     static const QString& subSystem();
+    // The same, worked out afresh.
+    static QString bundleIdentifier();
 
     static const Logger& default_(); // "ZORIM_default"
     static const Logger& home();     // "ZORIM_home"

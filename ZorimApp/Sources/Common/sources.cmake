@@ -35,6 +35,12 @@ target_sources(ZorimAppLib PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/Localization.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ZorimUserDefaultState.h
     ${CMAKE_CURRENT_LIST_DIR}/ZorimUserDefaultState.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Colors.h
+    ${CMAKE_CURRENT_LIST_DIR}/Colors.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DeviceInfo.h
+    ${CMAKE_CURRENT_LIST_DIR}/DeviceInfo.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ZRAuth.h
+    ${CMAKE_CURRENT_LIST_DIR}/ZRAuth.cpp
 )
 # The QML type registration includes the headers of QML types by their bare names.
 target_include_directories(ZorimAppLib PRIVATE ${CMAKE_CURRENT_LIST_DIR})

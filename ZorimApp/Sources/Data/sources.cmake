@@ -13,6 +13,12 @@ target_sources(ZorimAppLib PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/TodoOptionList.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TodoModel.h
     ${CMAKE_CURRENT_LIST_DIR}/TodoModel.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TodoEntity.h
+    ${CMAKE_CURRENT_LIST_DIR}/TodoEntity.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WatchTodoModel.h
     ${CMAKE_CURRENT_LIST_DIR}/WatchTodoModel.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ZorimWatchConnection.h
+    ${CMAKE_CURRENT_LIST_DIR}/ZorimWatchConnection.cpp
 )
+# The to-do data works on the object store and talks to the watch.
+target_link_libraries(ZorimAppLib PUBLIC PlatformObjectStore PlatformWatchSession)

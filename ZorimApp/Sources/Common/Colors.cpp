@@ -1,0 +1,6 @@
+#include "Colors.h"
+
+Colors::Colors(QObject* parent)
+    : QObject(parent)
+{
+}
