@@ -56,8 +56,12 @@ void ChangeHub::setClock(std::function<QDateTime()> now)
 
 QDateTime ChangeHub::now() const
 {
-    QMutexLocker locker(&m_mutex);
-    return m_clock ? m_clock().toUTC() : QDateTime::currentDateTimeUtc();
+    std::function<QDateTime()> clock;
+    {
+        QMutexLocker locker(&m_mutex);
+        clock = m_clock;
+    }
+    return clock ? clock().toUTC() : QDateTime::currentDateTimeUtc();
 }
 
 } // namespace Platform

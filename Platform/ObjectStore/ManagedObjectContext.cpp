@@ -101,6 +101,11 @@ void ManagedObjectContext::perform(std::function<void()> work)
     m_queue->async(std::move(work));
 }
 
+std::function<void(std::function<void()>)> ManagedObjectContext::queueEnqueuer()
+{
+    return [self = shared_from_this()](std::function<void()> step) { self->perform(std::move(step)); };
+}
+
 void ManagedObjectContext::performAndWait(const std::function<void()>& work)
 {
     m_queue->sync(work);

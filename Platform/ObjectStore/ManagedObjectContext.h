@@ -70,10 +70,13 @@ public:
     auto run(Work work) -> QCoro::Task<std::invoke_result_t<Work&>>
     {
         using Result = std::invoke_result_t<Work&>;
-        auto self = shared_from_this();
-        auto shared = std::make_shared<Work>(std::move(work));
-        co_return co_await QueueHop<Result>([self](std::function<void()> step) { self->perform(std::move(step)); },
-                                            [shared]() -> Result { return (*shared)(); });
+        QueueHop<Result> hop(queueEnqueuer(), [shared = std::make_shared<Work>(std::move(work))]() -> Result {
+            return (*shared)();
+        });
+        if constexpr (std::is_void_v<Result>)
+            co_await hop;
+        else
+            co_return co_await hop;
     }
 
     // On the queue only. insertNewObject and fetch throw ObjectStoreError (unknown entity,
@@ -115,6 +118,8 @@ private:
     friend class ChangeHub;
     ManagedObjectContext(ConcurrencyType type, std::shared_ptr<PersistentStoreCoordinator> coordinator);
 
+    // Enqueues onto this context's queue, keeping the context alive until then.
+    std::function<void(std::function<void()>)> queueEnqueuer();
     void objectDidChange(ManagedObject* object);
     std::shared_ptr<ManagedObject> registeredObject(const ManagedObjectID& id) const;
     std::shared_ptr<ManagedObject> materialize(const ManagedObjectID& id, const QHash<QString, QVariant>& values,

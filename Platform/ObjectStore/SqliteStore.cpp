@@ -75,7 +75,9 @@ SqliteStore::SqliteStore(const QString& path, double timeoutSeconds, std::shared
     sqlite3_busy_timeout(db().handle(), int(qBound(0.0, timeoutSeconds * 1000, 2.0e9)));
     try {
         SqliteStatement journal(db(), QStringLiteral("PRAGMA journal_mode=WAL"));
-        if (!journal.step() || journal.columnText(0).compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
+        const bool logged = journal.step() && journal.columnText(0).compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+        journal.reset();
+        if (!logged)
             throw ObjectStoreError(ObjectStoreError::StoreOpenFailed, QStringLiteral("The store cannot use a write-ahead log"));
         db().exec(QStringLiteral("PRAGMA synchronous=FULL"));
         createSchema();
@@ -122,10 +124,12 @@ void SqliteStore::createSchema()
                                     quoted(attribute.name)));
         }
     }
-    SqliteStatement read(db(), QStringLiteral("SELECT Z_VALUE FROM Z_METADATA WHERE Z_KEY = 'identifier'"));
-    if (read.step() && !QUuid::fromString(read.columnText(0)).isNull()) {
-        m_identifier = read.columnText(0);
-    } else {
+    {
+        SqliteStatement read(db(), QStringLiteral("SELECT Z_VALUE FROM Z_METADATA WHERE Z_KEY = 'identifier'"));
+        if (read.step() && !QUuid::fromString(read.columnText(0)).isNull())
+            m_identifier = read.columnText(0);
+    }
+    if (m_identifier.isEmpty()) {
         m_identifier = uuidText(QUuid::createUuid());
         SqliteStatement write(db(), QStringLiteral("INSERT OR REPLACE INTO Z_METADATA VALUES ('identifier', ?)"));
         write.bind(1, m_identifier);

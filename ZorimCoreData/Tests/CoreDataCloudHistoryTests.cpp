@@ -52,7 +52,7 @@ private slots:
         m_home = std::make_unique<TemporaryHome>();
         m_controller = std::make_unique<PersistenceController>("Zorim", m_home->path(), false, true, bundleModel("Zorim"));
         m_controller->configure();
-        m_controller->container()->loadPersistentStores({});
+        m_controller->container()->loadPersistentStores([](const PersistentStoreDescription&, const auto&) {});
     }
     void cleanup()
     {

@@ -37,6 +37,27 @@ QString capturedOutput(Work&& work)
     return QString::fromUtf8(file.readAll());
 }
 
+// The backup's result or its error; waiting on a task that throws would never return.
+std::variant<QString, ObjectStoreError> settled(QCoro::Task<QString> task)
+{
+    auto catching = [](QCoro::Task<QString> task) -> QCoro::Task<std::variant<QString, ObjectStoreError>> {
+        try {
+            co_return co_await std::move(task);
+        } catch (const ObjectStoreError& error) {
+            co_return error;
+        }
+    };
+    return QCoro::waitFor(catching(std::move(task)));
+}
+
+QString backupPath(ZorimCoreData& store)
+{
+    const auto result = settled(store.backupCoreData());
+    if (const auto* error = std::get_if<ObjectStoreError>(&result))
+        qWarning() << "backup failed:" << error->message();
+    return std::get_if<QString>(&result) ? std::get<QString>(result) : QString();
+}
+
 void writeArchive(const QString& path, const QByteArray& entryName, const QByteArray& content)
 {
     zipFile archive = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
@@ -78,7 +99,7 @@ private slots:
         StoreFixture::insertTodayTodo(context, "second");
         QVERIFY(QFile::exists(storePath() + "-wal"));
 
-        const QString archive = QCoro::waitFor(m_store->backupCoreData());
+        const QString archive = backupPath(*m_store);
         QCOMPARE(archive, QDir(Containers::temporaryDirectory()).filePath("Zorim_backup_20261231_235958.zip"));
         QTemporaryDir unpacked;
         QCOMPARE(ZipArchive::extract(archive, unpacked.path()), QStringList{"Zorim.sqlite"});
@@ -100,9 +121,9 @@ private slots:
     void backupsInOneSecondShareTheirName()
     {
         m_store->load({});
-        const QString first = QCoro::waitFor(m_store->backupCoreData());
+        const QString first = backupPath(*m_store);
         StoreFixture::insertTodayTodo(m_store->backgroundContext(), "later");
-        const QString second = QCoro::waitFor(m_store->backupCoreData());
+        const QString second = backupPath(*m_store);
         QCOMPARE(second, first);
         QVERIFY(m_store->restoreCoreData(second));
         QCOMPARE(StoreFixture::todayTexts(m_store->backgroundContext()), QStringList{"later"});
@@ -110,14 +131,12 @@ private slots:
 
     void withoutLoadedStoreBothFail()
     {
-        try {
-            QCoro::waitFor(m_store->backupCoreData());
-            QFAIL("the backup should fail");
-        } catch (const ObjectStoreError& error) {
-            QCOMPARE(error.domain(), QStringLiteral("CoreDataBackup"));
-            QCOMPARE(error.code(), 1);
-            QCOMPARE(error.message(), QStringLiteral("저장소 URL을 찾을 수 없습니다."));
-        }
+        const auto result = settled(m_store->backupCoreData());
+        const auto* error = std::get_if<ObjectStoreError>(&result);
+        QVERIFY(error);
+        QCOMPARE(error->domain(), QStringLiteral("CoreDataBackup"));
+        QCOMPARE(error->code(), 1);
+        QCOMPARE(error->message(), QStringLiteral("저장소 URL을 찾을 수 없습니다."));
         bool restored = true;
         const QString output = capturedOutput([&] { restored = m_store->restoreCoreData(m_home->filePath("x.zip")); });
         QVERIFY(!restored);

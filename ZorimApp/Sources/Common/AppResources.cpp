@@ -1,23 +1,21 @@
 #include "AppResources.h"
 
+#include "Override.h"
+
 #include <QFileInfo>
-#include <QMutex>
 
 namespace {
-QMutex rootMutex;
-std::optional<QString> overriddenRoot;
+Override<QString> overriddenRoot;
 } // namespace
 
 QString AppResources::root()
 {
-    QMutexLocker lock(&rootMutex);
-    return overriddenRoot.value_or(QStringLiteral(":/ZorimApp/Resources"));
+    return overriddenRoot.value().value_or(QStringLiteral(":/ZorimApp/Resources"));
 }
 
 void AppResources::setRoot(const std::optional<QString>& folder)
 {
-    QMutexLocker lock(&rootMutex);
-    overriddenRoot = folder;
+    overriddenRoot.set(folder);
 }
 
 std::optional<QString> AppResources::path(const QString& relativePath)

@@ -1,31 +1,24 @@
 #include "Clock.h"
 
-#include <QMutex>
-#include <optional>
+#include "Override.h"
 
 namespace {
-QMutex pinMutex;
-std::optional<QDateTime> pinnedMoment;
+Override<QDateTime> pinnedMoment;
 } // namespace
 
 QDateTime Clock::now()
 {
-    {
-        QMutexLocker lock(&pinMutex);
-        if (pinnedMoment)
-            return pinnedMoment->toLocalTime();
-    }
+    if (const auto pinned = pinnedMoment.value())
+        return pinned->toLocalTime();
     return QDateTime::currentDateTime();
 }
 
 void Clock::pin(const QDateTime& moment)
 {
-    QMutexLocker lock(&pinMutex);
-    pinnedMoment = moment;
+    pinnedMoment.set(moment);
 }
 
 void Clock::unpin()
 {
-    QMutexLocker lock(&pinMutex);
-    pinnedMoment.reset();
+    pinnedMoment.set(std::nullopt);
 }

@@ -1,27 +1,21 @@
 #include "ContentLanguage.h"
 
+#include "Override.h"
+
 #include <QLocale>
-#include <QMutex>
 
 namespace {
-QMutex overrideMutex;
-std::optional<QStringList> overriddenLanguages;
+Override<QStringList> overriddenLanguages;
 } // namespace
 
 QStringList PreferredLanguages::list()
 {
-    {
-        QMutexLocker lock(&overrideMutex);
-        if (overriddenLanguages)
-            return *overriddenLanguages;
-    }
-    return QLocale::system().uiLanguages();
+    return overriddenLanguages.value().value_or(QLocale::system().uiLanguages());
 }
 
 void PreferredLanguages::override(const std::optional<QStringList>& languages)
 {
-    QMutexLocker lock(&overrideMutex);
-    overriddenLanguages = languages;
+    overriddenLanguages.set(languages);
 }
 
 ContentLanguage currentContentLanguage()

@@ -20,61 +20,58 @@ ZorimUserDefaultState::ZorimUserDefaultState(QObject* parent)
 {
 }
 
-namespace {
-
-// Stores the flag, then keeps and announces it, in that order.
-void changeFlag(ZorimUserDefault<bool>& setting, bool value, bool& mirror,
-                ZorimUserDefaultState* state, void (ZorimUserDefaultState::*changed)(bool))
+// Where each flag is stored, mirrored and announced.
+struct ZorimUserDefaultState::FlagBinding
 {
-    setting.setWrappedValue(value);
-    mirror = value;
-    emit(state->*changed)(value);
-}
+    Kind kind;
+    ZorimUserDefault<bool>& (*setting)();
+    bool ZorimUserDefaultState::*mirror;
+    void (ZorimUserDefaultState::*changed)(bool);
+};
 
-} // namespace
+const ZorimUserDefaultState::FlagBinding* ZorimUserDefaultState::flagBinding(Kind kind)
+{
+    using State = ZorimUserDefaultState;
+    static const FlagBinding bindings[] = {
+        {Kind::startWithMonday, &Setting::needsStartWithMonday, &State::m_startWithMonday,
+         &State::startWithMondayChanged},
+        {Kind::reorderCompleteTodo, &Setting::needsReorderCompleteTodoToLast, &State::m_reorderCompleteTodo,
+         &State::reorderCompleteTodoChanged},
+        {Kind::fillRedLastTodo, &Setting::needsFillRedColorLastTodo, &State::m_fillRedLastTodo,
+         &State::fillRedLastTodoChanged},
+        {Kind::pinSomeday, &Setting::needsPinSomedayTodoToTopSide, &State::m_pinSomedayTodo,
+         &State::pinSomedayTodoChanged},
+        {Kind::useICloud, &Setting::needsUseICloudSync, &State::m_useICloud, &State::useICloudChanged},
+        {Kind::showBanner, &Setting::needsShowBanner, &State::m_showBanner, &State::showBannerChanged},
+        {Kind::showCountBadge, &Setting::needsShowCountBadge, &State::m_needsShowCountBadge,
+         &State::needsShowCountBadgeChanged},
+        {Kind::breifAlarm, &Setting::needsBriefAlarm, &State::m_needsBreifAlarm, &State::needsBreifAlarmChanged},
+    };
+    for (const FlagBinding& binding : bindings)
+        if (binding.kind == kind)
+            return &binding;
+    return nullptr;
+}
 
 void ZorimUserDefaultState::changeUserDeaults(const Type& change)
 {
-    const bool flag = change.payload().toBool();
+    if (const FlagBinding* binding = flagBinding(change.kind())) {
+        // Stored first, so a receiver that reads the table sees the new value.
+        const bool value = change.payload().toBool();
+        binding->setting().setWrappedValue(value);
+        this->*binding->mirror = value;
+        emit(this->*binding->changed)(value);
+        return;
+    }
     switch (change.kind()) {
-    case Kind::startWithMonday:
-        changeFlag(Setting::needsStartWithMonday(), flag, m_startWithMonday, this,
-                   &ZorimUserDefaultState::startWithMondayChanged);
-        break;
-    case Kind::reorderCompleteTodo:
-        changeFlag(Setting::needsReorderCompleteTodoToLast(), flag, m_reorderCompleteTodo, this,
-                   &ZorimUserDefaultState::reorderCompleteTodoChanged);
-        break;
-    case Kind::fillRedLastTodo:
-        changeFlag(Setting::needsFillRedColorLastTodo(), flag, m_fillRedLastTodo, this,
-                   &ZorimUserDefaultState::fillRedLastTodoChanged);
-        break;
-    case Kind::pinSomeday:
-        changeFlag(Setting::needsPinSomedayTodoToTopSide(), flag, m_pinSomedayTodo, this,
-                   &ZorimUserDefaultState::pinSomedayTodoChanged);
-        break;
-    case Kind::useICloud:
-        changeFlag(Setting::needsUseICloudSync(), flag, m_useICloud, this, &ZorimUserDefaultState::useICloudChanged);
-        break;
-    case Kind::showBanner:
-        changeFlag(Setting::needsShowBanner(), flag, m_showBanner, this, &ZorimUserDefaultState::showBannerChanged);
-        break;
-    case Kind::showCountBadge:
-        changeFlag(Setting::needsShowCountBadge(), flag, m_needsShowCountBadge, this,
-                   &ZorimUserDefaultState::needsShowCountBadgeChanged);
-        break;
-    case Kind::breifAlarm:
-        changeFlag(Setting::needsBriefAlarm(), flag, m_needsBreifAlarm, this,
-                   &ZorimUserDefaultState::needsBreifAlarmChanged);
-        break;
     case Kind::breifDate:
         Setting::breifDate().setWrappedValue(change.payload().toDateTime());
         m_breifDate = change.payload().toDateTime();
         emit breifDateChanged(m_breifDate);
         break;
     case Kind::needsShowReviewPopup:
-        AppReview::needsShowReviewPopup().setWrappedValue(flag);
-        emit needsShowAppReviewPopup(flag);
+        AppReview::needsShowReviewPopup().setWrappedValue(change.payload().toBool());
+        emit needsShowAppReviewPopup(change.payload().toBool());
         break;
     case Kind::increaseTodoCount:
         AppReview::createdTodoCount().modify([](qint64& count) { count += 1; });
@@ -84,6 +81,8 @@ void ZorimUserDefaultState::changeUserDeaults(const Type& change)
         break;
     case Kind::decreaseCompleteCount:
         AppReview::createdCompltedTodoCount().modify([](qint64& count) { count -= 1; });
+        break;
+    default:
         break;
     }
 }

@@ -114,6 +114,9 @@ signals:
     void needsShowAppReviewPopup(bool value);
 
 private:
+    struct FlagBinding;
+    static const FlagBinding* flagBinding(Kind kind);
+
     bool m_startWithMonday;
     bool m_reorderCompleteTodo;
     bool m_fillRedLastTodo;

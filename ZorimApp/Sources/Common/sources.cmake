@@ -1,4 +1,5 @@
 target_sources(ZorimAppLib PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/Override.h
     ${CMAKE_CURRENT_LIST_DIR}/Clock.h
     ${CMAKE_CURRENT_LIST_DIR}/Clock.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Date.h
@@ -41,6 +42,18 @@ target_sources(ZorimAppLib PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/DeviceInfo.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ZRAuth.h
     ${CMAKE_CURRENT_LIST_DIR}/ZRAuth.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/KeyboardHelper.h
+    ${CMAKE_CURRENT_LIST_DIR}/KeyboardHelper.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ReadRect.h
+    ${CMAKE_CURRENT_LIST_DIR}/ReadRect.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SafeArea.h
+    ${CMAKE_CURRENT_LIST_DIR}/SafeArea.cpp
+)
+# QML files are named relative to the module's folder, so they land under ":/ZorimApp/Sources/...".
+file(RELATIVE_PATH common_qml_dir ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_LIST_DIR})
+qt_target_qml_sources(ZorimAppLib QML_FILES
+    ${common_qml_dir}/RoundedCorners.qml
+    ${common_qml_dir}/SwipeBackStackView.qml
 )
 # The QML type registration includes the headers of QML types by their bare names.
 target_include_directories(ZorimAppLib PRIVATE ${CMAKE_CURRENT_LIST_DIR})

@@ -127,7 +127,7 @@ private slots:
         // A subscriber that comes later does not receive the earlier request.
         QSignalSpy spy(&state, &ZorimUserDefaultState::needsShowAppReviewPopup);
         QCOMPARE(spy.count(), 0);
-        state.changeUserDeaults(Type::needsShowReviewPopup(false));
+        state.changeUserDeaults(Kind::needsShowReviewPopup, false);
         QCOMPARE(spy.count(), 1);
         QCOMPARE(spy.first().first().toBool(), false);
         QCOMPARE(AppReview::needsShowReviewPopup().wrappedValue(), false);

@@ -1,0 +1,481 @@
+#include "StoreFixture.h"
+#include "TemporaryHome.h"
+
+#include <Containers.h>
+
+#include <QFile>
+#include <QTest>
+#include <QThread>
+#include <QTimeZone>
+#include <qcoro/qcorotask.h>
+
+using namespace Platform;
+using namespace StoreFixture;
+
+Q_DECLARE_METATYPE(std::optional<Platform::Predicate>)
+
+namespace {
+
+const QUuid knownId = QUuid::fromString(QStringLiteral("6F9619FF-8B86-D011-B42D-00CF4FC964FF"));
+
+QDateTime day(int d, int hour = 0)
+{
+    return QDateTime(QDate(2024, 3, d), QTime(hour, 0), QTimeZone::utc());
+}
+
+// The rows the predicate table runs against: title, id, due.
+struct Row
+{
+    QString title;
+    QUuid id;
+    QDateTime due;
+};
+const QList<Row> predicateRows{
+    {QStringLiteral("known"), knownId, day(10, 12)},
+    {QStringLiteral("early"), QUuid::createUuid(), day(9, 23)},
+    {QStringLiteral("next"), QUuid::createUuid(), day(11, 0)},
+    {QString(), QUuid::createUuid(), QDateTime()},
+};
+
+void insertRows(ManagedObjectContext& context)
+{
+    for (const Row& row : predicateRows) {
+        auto item = context.insertNewObject(QStringLiteral("Item"));
+        item->setValue(QStringLiteral("id"), row.id);
+        item->setValue(QStringLiteral("title"), row.title.isNull() ? QVariant() : QVariant(row.title));
+        item->setValue(QStringLiteral("due"), row.due.isValid() ? QVariant(row.due) : QVariant());
+    }
+}
+
+QStringList sortedTitles(const QList<std::shared_ptr<ManagedObject>>& objects)
+{
+    QStringList result;
+    for (const auto& object : objects)
+        result.append(object->value(QStringLiteral("title")).toString());
+    result.sort();
+    return result;
+}
+
+} // namespace
+
+class ObjectStoreTests : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TemporaryHome> m_home;
+    QString storePath(const QString& name = QStringLiteral("Store.sqlite")) const { return m_home->filePath(name); }
+
+private slots:
+    void init() { m_home = std::make_unique<TemporaryHome>(); }
+    void cleanup() { m_home.reset(); }
+
+    void modelLoading_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<bool>("loads");
+        QTest::newRow("fixture") << QByteArray() << true;
+        QTest::newRow("not json") << QByteArray("{entities") << false;
+        QTest::newRow("unknown type") << QByteArray("{\"entities\":[{\"name\":\"A\",\"attributes\":[{\"name\":\"x\",\"type\":\"money\"}]}]}") << false;
+        QTest::newRow("unsafe name") << QByteArray("{\"entities\":[{\"name\":\"A\\\"; DROP\",\"attributes\":[]}]}") << false;
+        QTest::newRow("default of wrong type") << QByteArray("{\"entities\":[{\"name\":\"A\",\"attributes\":[{\"name\":\"x\",\"type\":\"bool\",\"default\":3}]}]}") << false;
+    }
+    void modelLoading()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(bool, loads);
+        const auto model = json.isEmpty() ? StoreFixture::model() : ManagedObjectModel::fromJson(json);
+        QCOMPARE(model != nullptr, loads);
+        QVERIFY(!ManagedObjectModel::load(m_home->filePath(QStringLiteral("missing.momd"))));
+    }
+
+    void loadReportsEveryDescription_data()
+    {
+        QTest::addColumn<QString>("location"); // "" for none, "dir" for a folder, "junk" for a non-store file
+        QTest::addColumn<bool>("loads");
+        QTest::newRow("with location") << "Store.sqlite" << true;
+        QTest::newRow("without location") << "" << true;
+        QTest::newRow("folder") << "dir" << false;
+        QTest::newRow("not a store") << "junk" << false;
+    }
+    void loadReportsEveryDescription()
+    {
+        QFETCH(QString, location);
+        QFETCH(bool, loads);
+        QDir(m_home->path()).mkpath(QStringLiteral("dir"));
+        QFile junk(m_home->filePath(QStringLiteral("junk")));
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write(QByteArray(4096, 'x'));
+        junk.close();
+
+        auto container = PersistentContainer::create(QStringLiteral("Fixture"), model());
+        PersistentStoreDescription described(location.isEmpty() ? std::nullopt : std::optional(storePath(location)));
+        PersistentStoreDescription second(storePath(QStringLiteral("Second.sqlite")));
+        container->setPersistentStoreDescriptions({described, second});
+        QList<std::optional<QString>> reported;
+        QList<bool> failed;
+        container->loadPersistentStores([&](const PersistentStoreDescription& description,
+                                            const std::optional<ObjectStoreError>& error) {
+            reported.append(description.url());
+            failed.append(error.has_value());
+        });
+        QCOMPARE(reported, (QList<std::optional<QString>>{described.url(), second.url()}));
+        QCOMPARE(failed, (QList<bool>{!loads, false}));
+        const QString expected = location.isEmpty()
+            ? Containers::defaultStoreDirectory() + QStringLiteral("/Fixture.sqlite")
+            : storePath(location);
+        QCOMPARE(container->persistentStoreCoordinator()->persistentStore(expected) != nullptr, loads);
+    }
+
+    void containerWithoutModelReportsEveryLoad()
+    {
+        auto container = PersistentContainer::create(QStringLiteral("NoSuchModel"));
+        QVERIFY(!container->managedObjectModel());
+        int errors = 0;
+        container->loadPersistentStores([&](const auto&, const std::optional<ObjectStoreError>& error) {
+            errors += error && error->code() == ObjectStoreError::ModelMissing;
+        });
+        QCOMPARE(errors, 1);
+    }
+
+    void backgroundContextsAreDistinctAndRunOnTheirOwnThreads()
+    {
+        auto container = loadedContainer(storePath());
+        auto first = container->newBackgroundContext();
+        auto second = container->newBackgroundContext();
+        QVERIFY(first != second);
+        QThread* firstThread = nullptr;
+        QThread* secondThread = nullptr;
+        first->performAndWait([&] { firstThread = QThread::currentThread(); });
+        second->performAndWait([&] { secondThread = QThread::currentThread(); });
+        QVERIFY(firstThread != secondThread);
+        QVERIFY(firstThread != QThread::currentThread());
+        QThread* viewThread = nullptr;
+        container->viewContext()->performAndWait([&] { viewThread = QThread::currentThread(); });
+        QCOMPARE(viewThread, QThread::currentThread());
+        QCOMPARE(container->viewContext(), container->viewContext());
+    }
+
+    void fetchSeesUnsavedInsertsUpdatesAndDeletes()
+    {
+        auto container = loadedContainer(storePath());
+        auto context = configuredContext(*container);
+        saveItem(*context, QStringLiteral("A"), 1);
+        saveItem(*context, QStringLiteral("B"), 2);
+        saveItem(*context, QStringLiteral("C"), 3);
+
+        context->performAndWait([&] {
+            FetchRequest all(QStringLiteral("Item"));
+            all.setSortDescriptors({{QStringLiteral("rank"), true}});
+            const auto stored = context->fetch(all);
+            stored.at(1)->setValue(QStringLiteral("title"), QStringLiteral("B2"));
+            stored.at(1)->setValue(QStringLiteral("rank"), 9);
+            context->deleteObject(stored.at(2));
+            auto added = context->insertNewObject(QStringLiteral("Item"));
+            added->setValue(QStringLiteral("title"), QStringLiteral("D"));
+            QVERIFY(context->hasChanges());
+        });
+        QCOMPARE(titles(*context), (QStringList{"D", "A", "B2"}));
+        context->performAndWait([&] {
+            FetchRequest request(QStringLiteral("Item"));
+            request.setPredicate(Predicate::greaterOrEqual(QStringLiteral("rank"), 5));
+            QCOMPARE(sortedTitles(context->fetch(request)), QStringList{"B2"});
+            request.setPredicate(Predicate::notEqual(QStringLiteral("title"), QStringLiteral("A")));
+            request.setSortDescriptors({{QStringLiteral("rank"), false}});
+            request.setFetchLimit(2);
+            const auto limited = context->fetch(request);
+            QCOMPARE(limited.size(), 2);
+            QCOMPARE(limited.first()->value(QStringLiteral("title")).toString(), QStringLiteral("B2"));
+        });
+        auto other = configuredContext(*container);
+        QCOMPARE(titles(*other), (QStringList{"A", "B", "C"}));
+    }
+
+    void predicates_data()
+    {
+        QTest::addColumn<std::optional<Predicate>>("predicate");
+        QTest::addColumn<QStringList>("expected");
+        const QString id = QStringLiteral("id");
+        QTest::newRow("uuid lower-case text") << std::optional(Predicate::equal(id, knownId.toString(QUuid::WithoutBraces).toLower())) << QStringList{"known"};
+        QTest::newRow("uuid upper-case text in AND") << std::optional(Predicate::andPredicate({Predicate::equal(id, knownId.toString(QUuid::WithoutBraces).toUpper())})) << QStringList{"known"};
+        QTest::newRow("uuid value") << std::optional(Predicate::equal(id, knownId)) << QStringList{"known"};
+        QTest::newRow("text that is no uuid") << std::optional(Predicate::equal(id, QStringLiteral("brief-1"))) << QStringList{};
+        QTest::newRow("day range") << std::optional(Predicate::andPredicate({Predicate::andPredicate({Predicate::greaterOrEqual(QStringLiteral("due"), day(10)), Predicate::less(QStringLiteral("due"), day(11))})})) << QStringList{"known"};
+        QTest::newRow("empty AND") << std::optional(Predicate::andPredicate({})) << QStringList{"", "early", "known", "next"};
+        QTest::newRow("text not equal keeps no value") << std::optional(Predicate::notEqual(QStringLiteral("title"), QStringLiteral("early"))) << QStringList{"", "known", "next"};
+        QTest::newRow("no value") << std::optional(Predicate::equal(QStringLiteral("due"), QVariant())) << QStringList{""};
+    }
+    void predicates()
+    {
+        QFETCH(std::optional<Predicate>, predicate);
+        QFETCH(QStringList, expected);
+        FetchRequest request(QStringLiteral("Item"));
+        request.setPredicate(predicate);
+
+        // The same answer from SQL over saved rows and in memory over unsaved objects.
+        auto saved = configuredContext(*loadedContainer(storePath()));
+        saved->performAndWait([&] {
+            insertRows(*saved);
+            saved->save();
+            QCOMPARE(sortedTitles(saved->fetch(request)), expected);
+        });
+        auto unsaved = configuredContext(*loadedContainer(storePath(QStringLiteral("Unsaved.sqlite"))));
+        unsaved->performAndWait([&] {
+            insertRows(*unsaved);
+            QCOMPARE(sortedTitles(unsaved->fetch(request)), expected);
+        });
+    }
+
+    void unknownKeysAreRefused()
+    {
+        auto context = configuredContext(*loadedContainer(storePath()));
+        context->performAndWait([&] {
+            FetchRequest request(QStringLiteral("Item"));
+            request.setPredicate(Predicate::equal(QStringLiteral("nope"), 1));
+            QVERIFY_THROWS_EXCEPTION(ObjectStoreError, context->fetch(request));
+            QVERIFY_THROWS_EXCEPTION(ObjectStoreError, context->fetch(FetchRequest(QStringLiteral("Nothing"))));
+            auto item = context->insertNewObject(QStringLiteral("Item"));
+            QVERIFY_THROWS_EXCEPTION(ObjectStoreError, item->setValue(QStringLiteral("rank"), QStringLiteral("high")));
+        });
+    }
+
+    void savesMergeIntoOtherContextsAndOwnChangesWin()
+    {
+        auto container = loadedContainer(storePath());
+        auto writer = configuredContext(*container);
+        auto reader = configuredContext(*container);
+        saveItem(*writer, QStringLiteral("first"), 1);
+        std::shared_ptr<ManagedObject> held;
+        reader->performAndWait([&] {
+            held = reader->fetch(FetchRequest(QStringLiteral("Item"))).first();
+            held->setValue(QStringLiteral("title"), QStringLiteral("mine"));
+        });
+        writer->performAndWait([&] {
+            auto item = writer->fetch(FetchRequest(QStringLiteral("Item"))).first();
+            item->setValue(QStringLiteral("title"), QStringLiteral("theirs"));
+            item->setValue(QStringLiteral("rank"), 7);
+            writer->save();
+        });
+        const auto rankSeen = [&] {
+            qint64 rank = 0;
+            reader->performAndWait([&] { rank = held->value(QStringLiteral("rank")).toLongLong(); });
+            return rank;
+        };
+        QTRY_COMPARE(rankSeen(), 7);
+        reader->performAndWait([&] {
+            QCOMPARE(held->value(QStringLiteral("title")).toString(), QStringLiteral("mine"));
+            reader->save();
+        });
+        QCOMPARE(titles(*configuredContext(*container)), QStringList{"mine"});
+    }
+
+    void errorPolicyRefusesAStaleWrite()
+    {
+        auto container = loadedContainer(storePath());
+        auto writer = configuredContext(*container);
+        auto stale = container->newBackgroundContext(); // default policy, no merging
+        saveItem(*writer, QStringLiteral("first"));
+        std::shared_ptr<ManagedObject> held;
+        stale->performAndWait([&] { held = stale->fetch(FetchRequest(QStringLiteral("Item"))).first(); });
+        writer->performAndWait([&] {
+            writer->fetch(FetchRequest(QStringLiteral("Item"))).first()->setValue(QStringLiteral("rank"), 2);
+            writer->save();
+        });
+        stale->performAndWait([&] {
+            held->setValue(QStringLiteral("title"), QStringLiteral("late"));
+            try {
+                stale->save();
+                QFAIL("a stale save went through");
+            } catch (const ObjectStoreError& error) {
+                QCOMPARE(error.code(), int(ObjectStoreError::MergeConflict));
+            }
+        });
+    }
+
+    void saveWithoutStoreThrowsAndRollsBack()
+    {
+        auto container = PersistentContainer::create(QStringLiteral("Fixture"), model());
+        auto context = container->newBackgroundContext();
+        context->performAndWait([&] {
+            context->insertNewObject(QStringLiteral("Item"));
+            try {
+                context->save();
+                QFAIL("saved without a store");
+            } catch (const ObjectStoreError& error) {
+                QCOMPARE(error.code(), int(ObjectStoreError::NoPersistentStore));
+                QVERIFY(!error.message().isEmpty());
+            }
+            QVERIFY(context->hasChanges());
+            context->rollback();
+            QVERIFY(!context->hasChanges());
+            QVERIFY_THROWS_EXCEPTION(ObjectStoreError, context->fetch(FetchRequest(QStringLiteral("Item"))));
+        });
+    }
+
+    void failedSaveCanBeRolledBackAndTheNextSaveWorks()
+    {
+        auto context = configuredContext(*loadedContainer(storePath()));
+        context->performAndWait([&] {
+            auto valid = context->insertNewObject(QStringLiteral("Note"));
+            valid->setValue(QStringLiteral("text"), QStringLiteral("kept?"));
+            context->insertNewObject(QStringLiteral("Note")); // its text is required
+            QVERIFY_THROWS_EXCEPTION(ObjectStoreError, context->save());
+            QVERIFY(context->hasChanges());
+            context->rollback();
+            QVERIFY(!context->hasChanges());
+            auto note = context->insertNewObject(QStringLiteral("Note"));
+            note->setValue(QStringLiteral("text"), QStringLiteral("saved"));
+            context->save();
+            QVERIFY(!context->hasChanges());
+            const auto notes = context->fetch(FetchRequest(QStringLiteral("Note")));
+            QCOMPARE(notes.size(), 1);
+            QCOMPARE(notes.first()->value(QStringLiteral("text")).toString(), QStringLiteral("saved"));
+        });
+    }
+
+    void writingTheStoredValueBackIsNoChange()
+    {
+        auto context = configuredContext(*loadedContainer(storePath()));
+        saveItem(*context, QStringLiteral("same"), 3);
+        context->performAndWait([&] {
+            auto item = context->fetch(FetchRequest(QStringLiteral("Item"))).first();
+            item->setValue(QStringLiteral("rank"), 3);
+            QVERIFY(!context->hasChanges());
+        });
+    }
+
+    void historyReportsOtherAuthorsAfterAToken()
+    {
+        auto container = loadedContainer(storePath());
+        auto own = configuredContext(*container, QStringLiteral("ZorimCoreData"));
+        auto other = configuredContext(*container, QStringLiteral("Widget"));
+        saveItem(*own, QStringLiteral("own"));
+        const QUuid firstOther = saveItem(*other, QStringLiteral("other"));
+
+        auto request = PersistentHistoryChangeRequest::fetchHistory(std::nullopt);
+        request.setPredicate(Predicate::notEqual(QStringLiteral("author"), QStringLiteral("ZorimCoreData")));
+        QList<PersistentHistoryTransaction> found;
+        own->performAndWait([&] { found = own->execute(request).transactions; });
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found.first().author, QStringLiteral("Widget"));
+        QCOMPARE(found.first().changes.size(), 1);
+        QCOMPARE(found.first().changes.first().changeType, PersistentHistoryChangeType::Insert);
+        QCOMPARE(found.first().changes.first().changedObjectID.entityName, QStringLiteral("Item"));
+        Q_UNUSED(firstOther);
+
+        const auto token = PersistentHistoryToken::fromBytes(found.last().token().toBytes());
+        QVERIFY(token);
+        QCOMPARE(*token, found.last().token());
+        saveItem(*other, QStringLiteral("later"));
+        auto after = PersistentHistoryChangeRequest::fetchHistory(token);
+        after.setPredicate(request.predicate());
+        own->performAndWait([&] { found = own->execute(after).transactions; });
+        QCOMPARE(found.size(), 1);
+
+        own->performAndWait([&] {
+            own->execute(PersistentHistoryChangeRequest::deleteHistory(*token));
+            QCOMPARE(own->execute(PersistentHistoryChangeRequest::fetchHistory(std::nullopt)).transactions.size(), 1);
+        });
+    }
+
+    void damagedTokenBytesAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray good = PersistentHistoryToken(QUuid::createUuid().toString(QUuid::WithoutBraces), 4).toBytes();
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("truncated") << good.left(good.size() - 3);
+        QTest::newRow("garbage") << QByteArray("\x00\x01\x02", 3);
+        QTest::newRow("other json") << QByteArray("{\"kind\":\"x\",\"store\":\"y\",\"transaction\":\"1\"}");
+        QTest::newRow("negative") << QByteArray(good).replace("\"4\"", "\"-4\"");
+    }
+    void damagedTokenBytesAreRefused()
+    {
+        QFETCH(QByteArray, bytes);
+        QVERIFY(!PersistentHistoryToken::fromBytes(bytes));
+    }
+
+    void snapshotHoldsWhatIsStillInTheLog()
+    {
+        auto container = loadedContainer(storePath());
+        saveItem(*configuredContext(*container), QStringLiteral("in the log"));
+        QVERIFY(QFileInfo(storePath() + QStringLiteral("-wal")).size() > 0);
+        const QString copy = m_home->filePath(QStringLiteral("copy.sqlite"));
+        container->persistentStoreCoordinator()->copyPersistentStore(storePath(), copy);
+        QVERIFY(!QFile::exists(copy + QStringLiteral("-wal")));
+        QCOMPARE(titles(*configuredContext(*loadedContainer(copy))), QStringList{"in the log"});
+    }
+
+    void replaceSwapsTheFileAndDestroyRemovesIt()
+    {
+        auto live = loadedContainer(storePath());
+        saveItem(*configuredContext(*live), QStringLiteral("live"));
+        {
+            auto source = loadedContainer(storePath(QStringLiteral("Source.sqlite")));
+            saveItem(*configuredContext(*source), QStringLiteral("restored"));
+            source->persistentStoreCoordinator()->copyPersistentStore(storePath(QStringLiteral("Source.sqlite")),
+                                                                      storePath(QStringLiteral("Backup.sqlite")));
+        }
+        auto coordinator = live->persistentStoreCoordinator();
+        QVERIFY_THROWS_EXCEPTION(ObjectStoreError,
+                                 coordinator->replacePersistentStore(storePath(), storePath(QStringLiteral("Missing.sqlite"))));
+        QCOMPARE(titles(*configuredContext(*live)), QStringList{"live"});
+
+        coordinator->replacePersistentStore(storePath(), storePath(QStringLiteral("Backup.sqlite")));
+        QVERIFY(coordinator->persistentStores().isEmpty());
+        QVERIFY(!QFile::exists(storePath() + QStringLiteral("-wal")));
+        live->loadPersistentStores([](const auto&, const std::optional<ObjectStoreError>& error) { QVERIFY(!error); });
+        QCOMPARE(titles(*configuredContext(*live)), QStringList{"restored"});
+
+        coordinator->destroyPersistentStore(storePath());
+        QVERIFY(coordinator->persistentStores().isEmpty());
+        QVERIFY(!QFile::exists(storePath()));
+    }
+
+    void runHopsOntoTheQueueAndBack()
+    {
+        auto context = configuredContext(*loadedContainer(storePath()));
+        QThread* workThread = nullptr;
+        QThread* resumedThread = nullptr;
+        int errorCode = 0;
+        auto task = [&]() -> QCoro::Task<int> {
+            const int value = co_await context->run([&] {
+                workThread = QThread::currentThread();
+                return 42;
+            });
+            resumedThread = QThread::currentThread();
+            try {
+                co_await context->run([] { throw ObjectStoreError(ObjectStoreError::StoreIOFailed, QStringLiteral("disk")); });
+            } catch (const ObjectStoreError& error) {
+                errorCode = error.code();
+            }
+            co_return value;
+        };
+        QCOMPARE(QCoro::waitFor(task()), 42);
+        QVERIFY(workThread && workThread != QThread::currentThread());
+        QCOMPARE(resumedThread, QThread::currentThread());
+        QCOMPARE(errorCode, int(ObjectStoreError::StoreIOFailed));
+    }
+
+    void registeredSubclassesAreMadeForTheirEntity()
+    {
+        struct Note : ManagedObject
+        {
+            using ManagedObject::ManagedObject;
+            QString text() const { return typedValue<QString>(QStringLiteral("text")).value_or(QString()); }
+        };
+        ManagedObject::registerSubclass<Note>(QStringLiteral("Note"));
+        auto context = configuredContext(*loadedContainer(storePath()));
+        context->performAndWait([&] {
+            auto note = context->insertNewObject<Note>(QStringLiteral("Note"));
+            QVERIFY(note);
+            note->setValue(QStringLiteral("text"), QStringLiteral("typed"));
+            context->insertNewObject(QStringLiteral("Item"))->setValue(QStringLiteral("title"), QStringLiteral("x"));
+            context->save();
+            QCOMPARE(context->fetch<Note>(FetchRequest(QStringLiteral("Note"))).first()->text(), QStringLiteral("typed"));
+            QVERIFY(context->fetch<Note>(FetchRequest(QStringLiteral("Item"))).isEmpty());
+        });
+    }
+};
+
+QTEST_MAIN(ObjectStoreTests)
+#include "ObjectStoreTests.moc"

@@ -1,0 +1,6 @@
+#include "SafeArea.h"
+
+SafeArea::SafeArea(QObject* parent)
+    : QObject(parent)
+{
+}

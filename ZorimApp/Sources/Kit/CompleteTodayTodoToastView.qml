@@ -1,0 +1,53 @@
+import QtQuick
+import ZorimApp
+
+// The congratulation when every to-do of the day is completed: an animation speaking one of
+// four congratulations, chosen afresh each time the toast is built and kept while it shows.
+Row {
+    id: root
+
+    readonly property string message: design.completeMessages[Math.floor(Math.random() * design.completeMessages.length)]
+
+    QtObject {
+        id: design
+        readonly property var completeMessages: [
+            Localization.localized("toast_complete_1"),
+            Localization.localized("toast_complete_2"),
+            Localization.localized("toast_complete_3"),
+            Localization.localized("toast_complete_4"),
+        ]
+        readonly property string animationName: "zorim_congrat"
+        readonly property string tailImageName: "toastTail"
+        readonly property size animationSize: Qt.size(105, 105)
+        readonly property size tailImageSize: Qt.size(13, 13)
+        readonly property real tailYOffset: 25
+        readonly property real toastYOffset: 20
+        readonly property real containerXOffset: -7
+    }
+
+    spacing: 0
+    transform: Translate { x: design.containerXOffset }
+
+    ZorimAnimationView {
+        anchors.verticalCenter: parent.verticalCenter
+        width: design.animationSize.width
+        height: design.animationSize.height
+        jsonName: design.animationName
+    }
+
+    Image {
+        anchors.verticalCenter: parent.verticalCenter
+        width: design.tailImageSize.width
+        height: design.tailImageSize.height
+        sourceSize: design.tailImageSize
+        fillMode: Image.Stretch
+        source: Localization.image(design.tailImageName)
+        transform: Translate { y: design.tailYOffset }
+    }
+
+    MessageToastView {
+        anchors.verticalCenter: parent.verticalCenter
+        message: root.message
+        transform: Translate { y: design.toastYOffset }
+    }
+}

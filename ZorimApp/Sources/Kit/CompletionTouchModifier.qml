@@ -1,0 +1,65 @@
+import QtQuick
+
+// Marks an area whose tap ends writing mode. While writing mode is on, a tap anywhere on the
+// area announces isWritingMode(no to-do, isWirte false); the tap is seen alongside the taps of
+// the content, so a button inside both acts and ends writing. Off writing mode the content
+// alone receives taps. Each area starts idle and keeps the flag of the last writing-mode
+// event that reached it. The content is the area's children.
+//
+// What this needs of `control`, the event bus:
+//   signal isWritingMode(var todo, bool isWirte)
+//       every writing-mode event, whoever announced it (todo: the row being edited or null)
+//   function executeIsWritingMode(var todo, bool isWirte)
+//       announces one: the bus then emits isWritingMode to every listener
+Item {
+    id: root
+
+    property QtObject control
+    readonly property alias isWriting: state.isWriting
+
+    implicitWidth: childrenRect.width
+    implicitHeight: childrenRect.height
+
+    QtObject {
+        id: state
+        property bool isWriting: false
+    }
+
+    Connections {
+        target: root.control
+        function onIsWritingMode(todo, isWirte) {
+            state.isWriting = isWirte
+        }
+    }
+
+    // Lies above the content and only watches the finger, so the content's own taps happen
+    // as well. A press let go without straying is a tap.
+    Item {
+        anchors.fill: parent
+        z: 1
+
+        PointHandler {
+            id: finger
+
+            property bool isTap: false
+
+            enabled: state.isWriting
+            onActiveChanged: {
+                if (active) {
+                    isTap = true
+                    return
+                }
+                if (isTap)
+                    root.control.executeIsWritingMode(null, false)
+                isTap = false
+            }
+            onPointChanged: {
+                const dx = point.scenePosition.x - point.scenePressPosition.x
+                const dy = point.scenePosition.y - point.scenePressPosition.y
+                if (active && Math.hypot(dx, dy) > Qt.styleHints.startDragDistance)
+                    isTap = false
+            }
+            onCanceled: isTap = false
+        }
+    }
+}

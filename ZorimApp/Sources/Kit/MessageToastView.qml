@@ -1,0 +1,34 @@
+import QtQuick
+
+// A pink rounded box with a white message, as wide as the message and its side padding.
+Rectangle {
+    id: root
+
+    // Shown as given: callers pass text they have already localised.
+    property string message
+
+    QtObject {
+        id: design
+        readonly property int messageTextSize: 15
+        readonly property color messageTextColor: "#FFFFFF"
+        readonly property color messageContainerColor: Qt.rgba(246 / 255, 97 / 255, 97 / 255, 1)
+        readonly property real messageContainerHeight: 36
+        readonly property real messageContainerCornerRadius: 8
+        readonly property real messageContainerHorizontalPadding: 10
+    }
+
+    implicitWidth: text.implicitWidth + 2 * design.messageContainerHorizontalPadding
+    implicitHeight: design.messageContainerHeight
+    radius: design.messageContainerCornerRadius
+    color: design.messageContainerColor
+
+    Text {
+        id: text
+        anchors.centerIn: parent
+        text: root.message
+        textFormat: Text.PlainText
+        color: design.messageTextColor
+        font.pixelSize: design.messageTextSize
+        font.bold: true
+    }
+}

@@ -1,0 +1,65 @@
+import QtQuick
+import ZorimApp
+
+// Shows the caller's content, a dialog card, in the middle of the screen over a dimming layer.
+// The caller owns `isShowing`; a tap on the dimming layer asks it to close through
+// dismissRequested() only when `needsDismissOnBackgroundTap` is set. The content is built only
+// while the popup shows (and while it leaves), is given the available width up to the maximum
+// less the side padding, and brings its own background and shape.
+Item {
+    id: root
+
+    property bool needsDismissOnBackgroundTap: false
+    property bool isShowing: false
+    property Component contentView
+    signal dismissRequested()
+
+    readonly property Item contentItem: content.item
+
+    QtObject {
+        id: design
+        readonly property real contentHorizontalPadding: 27
+        readonly property real maximumWidth: 375
+        readonly property color dimming: Qt.rgba(34 / 255, 34 / 255, 34 / 255, 0.6)
+        readonly property real insertionScale: 0.8
+    }
+
+    PresentTransition {
+        id: presence
+        isShowing: root.isShowing
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        visible: presence.isPresented
+        opacity: Math.max(0, Math.min(1, presence.value))
+        color: design.dimming
+
+        MouseArea {
+            anchors.fill: parent
+            enabled: root.isShowing
+            onClicked: {
+                if (root.needsDismissOnBackgroundTap)
+                    root.dismissRequested()
+            }
+        }
+    }
+
+    Loader {
+        id: content
+        anchors.centerIn: parent
+        width: Math.min(root.width, design.maximumWidth) - 2 * design.contentHorizontalPadding
+        height: item ? item.implicitHeight : 0
+        active: presence.isPresented
+        sourceComponent: root.contentView
+        opacity: Math.max(0, Math.min(1, presence.value))
+        scale: design.insertionScale + (1 - design.insertionScale) * presence.value
+
+        // Touches on the content never reach the dimming layer.
+        MouseArea {
+            anchors.fill: parent
+            z: -1
+            enabled: root.isShowing
+        }
+    }
+}

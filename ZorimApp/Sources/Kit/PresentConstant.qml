@@ -1,0 +1,7 @@
+pragma Singleton
+import QtQml
+
+QtObject {
+    // Response, in seconds, of the spring that shows and hides every overlay.
+    readonly property real transitionDuration: 0.3
+}

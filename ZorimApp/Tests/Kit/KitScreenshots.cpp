@@ -1,0 +1,82 @@
+#include "Common/ContentLanguage.h"
+
+#include <QDir>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+struct Point
+{
+    int x;
+    int y;
+    QColor colour;
+};
+Q_DECLARE_METATYPE(Point)
+
+// Renders each overlay of the kit over a phone-sized screen and keeps the picture in
+// KIT_SHOTS_DIR, checking a few points of it.
+class KitScreenshots : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // One engine for every scene, as in the application.
+    void initTestCase() { m_engine.addImportPath(QStringLiteral(ZORIM_QML_DIR)); }
+
+    void shots_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("scene");
+        QTest::addColumn<QList<Point>>("points");
+
+        QTest::newRow("bottomSheet") << QStringLiteral("ko") << QStringLiteral("bottomSheet")
+                                     << QList<Point>{{195, 800, Qt::white}, {5, 5, QColor(102, 102, 102)}};
+        QTest::newRow("popup") << QStringLiteral("ko") << QStringLiteral("popup")
+                               << QList<Point>{{40, 422, Qt::white}, {5, 5, QColor(122, 122, 122)}, {26, 422, QColor(122, 122, 122)}};
+        QTest::newRow("messageToast") << QStringLiteral("ko") << QStringLiteral("messageToast") << QList<Point>{{195, 826, QColor(246, 97, 97)}};
+        QTest::newRow("imageToast") << QStringLiteral("en") << QStringLiteral("imageToast") << QList<Point>{{195, 826, QColor(246, 97, 97)}};
+        QTest::newRow("completeTodayTodoToast") << QStringLiteral("ko") << QStringLiteral("completeTodayTodoToast") << QList<Point>{};
+        QTest::newRow("completeTodayTodoToastEnglish") << QStringLiteral("en") << QStringLiteral("completeTodayTodoToast") << QList<Point>{};
+    }
+
+    void shots()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, scene);
+        QFETCH(QList<Point>, points);
+        PreferredLanguages::override(QStringList{language});
+
+        QQmlComponent component(&m_engine);
+        component.loadUrl(QUrl::fromLocalFile(QStringLiteral(KIT_SHOTS_SCENES "/%1.qml").arg(scene)));
+        QScopedPointer<QObject> object(component.create());
+        QVERIFY2(object, qPrintable(component.errorString()));
+
+        QQuickWindow window;
+        window.resize(390, 844);
+        qobject_cast<QQuickItem*>(object.get())->setParentItem(window.contentItem());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // Past the presentation spring and the congratulation's animation.
+        QTest::qWait(1800);
+
+        const QImage image = window.grabWindow();
+        QDir().mkpath(QStringLiteral(KIT_SHOTS_DIR));
+        const QString file = QStringLiteral(KIT_SHOTS_DIR "/%1.png").arg(QTest::currentDataTag());
+        QVERIFY(image.save(file));
+        for (const Point& point : points) {
+            const QColor found = image.pixelColor(point.x, point.y);
+            QVERIFY2(qAbs(found.red() - point.colour.red()) <= 3 && qAbs(found.green() - point.colour.green()) <= 3
+                         && qAbs(found.blue() - point.colour.blue()) <= 3,
+                     qPrintable(QStringLiteral("(%1, %2) is %3").arg(point.x).arg(point.y).arg(found.name())));
+        }
+        PreferredLanguages::override(std::nullopt);
+    }
+
+private:
+    QQmlEngine m_engine;
+};
+
+QTEST_MAIN(KitScreenshots)
+#include "KitScreenshots.moc"
