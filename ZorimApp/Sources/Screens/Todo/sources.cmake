@@ -1,5 +1,9 @@
 target_sources(ZorimAppLib PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/SerialExecutor.h
+    ${CMAKE_CURRENT_LIST_DIR}/SerialExecutor.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TodoProviding.h
+    ${CMAKE_CURRENT_LIST_DIR}/TodoProviders.h
+    ${CMAKE_CURRENT_LIST_DIR}/TodoProviders.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TodoUseCase.h
     ${CMAKE_CURRENT_LIST_DIR}/TodoUseCase.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TodoListModel.h
