@@ -105,11 +105,7 @@ QCoro::Task<> TodoUseCase::deleteTodo(TodoModel todo, bool needsSave)
 {
     const auto turn = co_await m_executor.turn();
     co_await ensureLoaded(todo);
-    co_await m_providers->deleteTodo(todo, needsSave);
-    QList<TodoModel>& cached = cachedList(todo);
-    cached.removeIf([&todo](const TodoModel& t) { return t.id == todo.id; });
-    const QList<TodoModel> order = cached;
-    co_await store(todo, order, std::nullopt, std::nullopt, needsSave);
+    co_await deleteAndCloseUp(todo, needsSave);
 }
 
 QCoro::Task<> TodoUseCase::update(TodoModel todo, bool needsSave)
@@ -142,11 +138,7 @@ QCoro::Task<> TodoUseCase::updateType(TodoModel oldModel, std::pair<qint64, Todo
     co_await ensureLoaded(oldModel);
     co_await ensureLoaded(newModel);
 
-    co_await m_providers->deleteTodo(oldModel, true);
-    QList<TodoModel>& source = cachedList(oldModel);
-    source.removeIf([&oldModel](const TodoModel& t) { return t.id == oldModel.id; });
-    const QList<TodoModel> closedUp = source;
-    co_await store(oldModel, closedUp, std::nullopt, std::nullopt, needsSave);
+    co_await deleteAndCloseUp(oldModel, needsSave);
 
     QList<TodoModel> order = cachedList(newModel);
     order.insert(clampedPosition(position, order), newModel);
@@ -190,6 +182,15 @@ QList<TodoModel>& TodoUseCase::cachedList(const TodoModel& member)
         return *m_somedayTodoList;
     }
     return m_todayTodoLists[dayOf(member)];
+}
+
+QCoro::Task<> TodoUseCase::deleteAndCloseUp(TodoModel todo, bool needsSave)
+{
+    co_await m_providers->deleteTodo(todo, needsSave);
+    QList<TodoModel>& cached = cachedList(todo);
+    cached.removeIf([&todo](const TodoModel& t) { return t.id == todo.id; });
+    const QList<TodoModel> order = cached;
+    co_await store(todo, order, std::nullopt, std::nullopt, needsSave);
 }
 
 QCoro::Task<> TodoUseCase::store(TodoModel member, QList<TodoModel> order, std::optional<QUuid> createdId,

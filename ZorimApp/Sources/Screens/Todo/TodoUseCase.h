@@ -68,6 +68,8 @@ private:
     void takeTodayTodos(const QDateTime& start, const QDateTime& end, const QList<TodoModel>& today);
     QCoro::Task<> ensureLoaded(const TodoModel& member);
     QList<TodoModel>& cachedList(const TodoModel& member);
+    // Deletes the to-do (a delete always saves) and closes up its list.
+    QCoro::Task<> deleteAndCloseUp(TodoModel todo, bool needsSave);
     // Stores `order` as the list of `member`: the created to-do is created, the changed
     // one written, and every other one written when its stored index is not its position.
     QCoro::Task<> store(TodoModel member, QList<TodoModel> order, std::optional<QUuid> createdId,

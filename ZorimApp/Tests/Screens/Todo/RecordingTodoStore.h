@@ -49,6 +49,23 @@ public:
         return sorted(filtered(saved, type, day));
     }
 
+    // The saved list's texts when its indexes are 0, 1, 2, ...; else a note saying they are not.
+    QStringList savedContiguous(Type type, const std::optional<QDateTime>& day = std::nullopt) const
+    {
+        const QList<TodoModel> list = savedList(type, day);
+        if (indexes(list) != positions(list.size()))
+            return {"indexes not contiguous"};
+        return texts(list);
+    }
+
+    static QList<qint64> positions(qsizetype count)
+    {
+        QList<qint64> list;
+        for (qint64 i = 0; i < count; ++i)
+            list.append(i);
+        return list;
+    }
+
     static QStringList texts(const QList<TodoModel>& list)
     {
         QStringList result;

@@ -17,14 +17,6 @@ QDateTime may(int day, int hour = 9)
     return QDateTime(QDate(2024, 5, day), QTime(hour, 0));
 }
 
-QList<qint64> positions(qsizetype count)
-{
-    QList<qint64> list;
-    for (qint64 i = 0; i < count; ++i)
-        list.append(i);
-    return list;
-}
-
 } // namespace
 
 class TodoOptionPopupViewModelTests : public QObject
@@ -45,21 +37,8 @@ class TodoOptionPopupViewModelTests : public QObject
                                                           std::make_shared<TodoUseCase>(m_store));
     }
 
-    QStringList savedDay(const QDateTime& day)
-    {
-        const auto list = m_store->savedList(Type::today, day);
-        if (RecordingTodoStore::indexes(list) != positions(list.size()))
-            return {"indexes not contiguous"};
-        return RecordingTodoStore::texts(list);
-    }
-
-    QStringList savedSomeday()
-    {
-        const auto list = m_store->savedList(Type::someday);
-        if (RecordingTodoStore::indexes(list) != positions(list.size()))
-            return {"indexes not contiguous"};
-        return RecordingTodoStore::texts(list);
-    }
+    QStringList savedDay(const QDateTime& day) const { return m_store->savedContiguous(Type::today, day); }
+    QStringList savedSomeday() const { return m_store->savedContiguous(Type::someday); }
 
 private slots:
     void initTestCase() { pinTimeZone("Europe/Berlin"); }

@@ -29,14 +29,6 @@ TodoModel newTodo(Type type, const QString& text, qint64 index, std::optional<QD
                      .date = type == Type::today ? date : std::nullopt};
 }
 
-QList<qint64> positions(qsizetype count)
-{
-    QList<qint64> list;
-    for (qint64 i = 0; i < count; ++i)
-        list.append(i);
-    return list;
-}
-
 } // namespace
 
 class TodoUseCaseTests : public QObject
@@ -80,9 +72,7 @@ class TodoUseCaseTests : public QObject
 
     void verifyContiguous(Type type, const QStringList& expectedOrder)
     {
-        const auto list = m_store->savedList(type, type == Type::today ? std::optional(day) : std::nullopt);
-        QCOMPARE(RecordingTodoStore::texts(list), expectedOrder);
-        QCOMPARE(RecordingTodoStore::indexes(list), positions(list.size()));
+        QCOMPARE(m_store->savedContiguous(type, day), expectedOrder);
         // Nothing is left unsaved.
         QCOMPARE(RecordingTodoStore::texts(m_store->working), RecordingTodoStore::texts(m_store->saved));
     }
@@ -339,9 +329,9 @@ private slots:
         const auto todayList = storedToday();
         const auto somedayList = storedSomeday();
         QCOMPARE(RecordingTodoStore::texts(todayList), QStringList{"two"});
-        QCOMPARE(RecordingTodoStore::indexes(todayList), positions(1));
+        QCOMPARE(RecordingTodoStore::indexes(todayList), RecordingTodoStore::positions(1));
         QCOMPARE(RecordingTodoStore::texts(somedayList), (QStringList{"four", "three"}));
-        QCOMPARE(RecordingTodoStore::indexes(somedayList), positions(2));
+        QCOMPARE(RecordingTodoStore::indexes(somedayList), RecordingTodoStore::positions(2));
     }
 };
 

@@ -58,15 +58,7 @@ class TodoViewModelTests : public QObject
         QTRY_COMPARE(assigned.count(), 1);
     }
 
-    QStringList saved(Type type) const
-    {
-        const auto list = m_store->savedList(type, type == Type::today ? std::optional(day) : std::nullopt);
-        for (qsizetype i = 0; i < list.size(); ++i) {
-            if (list.at(i).index != i)
-                return {"indexes not contiguous"};
-        }
-        return RecordingTodoStore::texts(list);
-    }
+    QStringList saved(Type type) const { return m_store->savedContiguous(type, day); }
 
 private slots:
     void initTestCase() { pinTimeZone("Europe/Berlin"); }
