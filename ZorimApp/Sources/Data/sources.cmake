@@ -19,6 +19,12 @@ target_sources(ZorimAppLib PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/WatchTodoModel.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ZorimWatchConnection.h
     ${CMAKE_CURRENT_LIST_DIR}/ZorimWatchConnection.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TodoProvider.h
+    ${CMAKE_CURRENT_LIST_DIR}/TodoProvider.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TodayTodoProvider.h
+    ${CMAKE_CURRENT_LIST_DIR}/TodayTodoProvider.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SomedayTodoProvider.h
+    ${CMAKE_CURRENT_LIST_DIR}/SomedayTodoProvider.cpp
 )
 # The to-do data works on the object store and talks to the watch.
 target_link_libraries(ZorimAppLib PUBLIC PlatformObjectStore PlatformWatchSession)
