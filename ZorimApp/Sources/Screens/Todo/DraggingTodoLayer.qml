@@ -12,7 +12,7 @@ Item {
     property QtObject calendarControl
     // The page's scrolling, held still while a row is carried.
     property Flickable flickable
-    readonly property alias isCarrying: state.isCarrying
+    readonly property alias isCarrying: viewState.isCarrying
     readonly property alias floatingRow: floating
 
     QtObject {
@@ -26,7 +26,7 @@ Item {
     }
 
     QtObject {
-        id: state
+        id: viewState
         property bool isCarrying: false
         // Where the finger holds the row, in the row's own points.
         property point grabOffset
@@ -36,31 +36,31 @@ Item {
 
     // Picks up the row `rowItem` standing for `todoId`, held at `scenePosition`.
     function begin(todoId, rowItem, scenePosition) {
-        if (state.isCarrying)
+        if (viewState.isCarrying)
             return
         root.viewModel.startDrag(todoId)
         const origin = rowItem.mapToItem(root, 0, 0)
-        state.finger = root.mapFromItem(null, scenePosition.x, scenePosition.y)
-        state.grabOffset = Qt.point(state.finger.x - origin.x, state.finger.y - origin.y)
+        viewState.finger = root.mapFromItem(null, scenePosition.x, scenePosition.y)
+        viewState.grabOffset = Qt.point(viewState.finger.x - origin.x, viewState.finger.y - origin.y)
         floating.width = rowItem.width
         floating.height = rowItem.height
         place()
-        state.isCarrying = true
+        viewState.isCarrying = true
         if (root.flickable)
             root.flickable.interactive = false
     }
 
     function place() {
-        floating.x = state.finger.x - state.grabOffset.x
+        floating.x = viewState.finger.x - viewState.grabOffset.x
         // A hair's shift makes the targets under a finger that stands still look again.
-        floating.y = state.finger.y - state.grabOffset.y + (state.nudge ? 0.01 : 0)
+        floating.y = viewState.finger.y - viewState.grabOffset.y + (viewState.nudge ? 0.01 : 0)
     }
 
     function finish() {
-        if (!state.isCarrying)
+        if (!viewState.isCarrying)
             return
         const dropped = floating.Drag.target !== null
-        state.isCarrying = false
+        viewState.isCarrying = false
         if (root.flickable)
             root.flickable.interactive = true
         if (dropped)
@@ -72,10 +72,10 @@ Item {
     PointHandler {
         id: finger
         onPointChanged: {
-            if (!state.isCarrying || !active)
+            if (!viewState.isCarrying || !active)
                 return
             const position = point.scenePosition
-            state.finger = root.mapFromItem(null, position.x, position.y)
+            viewState.finger = root.mapFromItem(null, position.x, position.y)
             root.place()
         }
         onActiveChanged: {
@@ -88,10 +88,10 @@ Item {
     Timer {
         interval: design.edgeScrollInterval
         repeat: true
-        running: state.isCarrying && !!root.flickable
+        running: viewState.isCarrying && !!root.flickable
         onTriggered: {
             const scroll = root.flickable
-            const y = root.mapToItem(scroll, state.finger.x, state.finger.y).y
+            const y = root.mapToItem(scroll, viewState.finger.x, viewState.finger.y).y
             const maximum = Math.max(0, scroll.contentHeight - scroll.height)
             let contentY = scroll.contentY
             if (y < design.edgeZone)
@@ -101,7 +101,7 @@ Item {
             if (contentY === scroll.contentY)
                 return
             scroll.contentY = contentY
-            state.nudge = !state.nudge
+            viewState.nudge = !viewState.nudge
             root.place()
         }
     }
@@ -109,15 +109,15 @@ Item {
     Rectangle {
         id: floating
         objectName: "floatingRow"
-        visible: state.isCarrying
+        visible: viewState.isCarrying
         scale: design.floatingScale
         opacity: design.floatingOpacity
         color: Colors.white
         border.color: design.floatingBorderColor
         border.width: 1
 
-        Drag.active: state.isCarrying
-        Drag.hotSpot: state.grabOffset
+        Drag.active: viewState.isCarrying
+        Drag.hotSpot: viewState.grabOffset
 
         TodoItemRowView {
             width: parent.width

@@ -12,7 +12,7 @@ Item {
     // The page's bus (TodoPageBus) and review counter (AppReviewCounter).
     property QtObject bus
     property QtObject reviewCounter
-    readonly property alias isWritingMode: state.isWritingMode
+    readonly property alias isWritingMode: viewState.isWritingMode
 
     implicitWidth: 390
     implicitHeight: content.item ? content.item.implicitHeight : 0
@@ -40,7 +40,7 @@ Item {
     }
 
     QtObject {
-        id: state
+        id: viewState
         property bool isWritingMode: false
         onIsWritingModeChanged: root.calendarControl.changeCalendarExpand(false)
     }
@@ -48,7 +48,7 @@ Item {
     Loader {
         id: content
         width: root.width
-        sourceComponent: state.isWritingMode ? writingView : emptyView
+        sourceComponent: viewState.isWritingMode ? writingView : emptyView
     }
 
     Component {
@@ -98,7 +98,7 @@ Item {
 
                     TapHandler {
                         onTapped: {
-                            state.isWritingMode = true
+                            viewState.isWritingMode = true
                             root.bus.executeIsWritingMode(null, true)
                         }
                     }
@@ -133,18 +133,19 @@ Item {
                 type: TodoViewModel.Today
                 calendarControl: root.calendarControl
                 control: root.bus
-                onAdd: state.isWritingMode = false
+                onAdd: viewState.isWritingMode = false
             }
 
             TodoWritingView {
                 width: parent.width
                 showsDivider: false
-                selectedDate: root.calendarControl.currentSelectedDate
                 todoType: TodoViewModel.Today
+                // The selected day as it is when writing starts.
+                Component.onCompleted: selectedDate = root.calendarControl.currentSelectedDate
                 viewModel: root.viewModel
                 bus: root.bus
                 reviewCounter: root.reviewCounter
-                onIsShowChanged: state.isWritingMode = isShow
+                onIsShowChanged: viewState.isWritingMode = isShow
             }
         }
     }

@@ -2,15 +2,17 @@ import QtQuick
 import ZorimApp
 
 // The header of one list: its icon, its title (the someday title, or the selected day for the
-// day's list, followed through the calendar control) and an add button. A tap on the header's
-// background ends writing mode; `control` is the page's bus (TodoPageBus).
-CompletionTouchModifier {
+// day's list, followed through the calendar control) and an add button. A tap on the header
+// outside the add button ends writing mode; the add button only moves or starts writing.
+Item {
     id: root
 
     // The writing flag of the list below, as the caller sees it; the add button shows either way.
     property bool isWritingMode: false
     property int type: TodoViewModel.Today
     property QtObject calendarControl
+    // The page's bus (TodoPageBus).
+    property QtObject control
 
     signal add()
 
@@ -46,27 +48,31 @@ CompletionTouchModifier {
     }
 
     QtObject {
-        id: state
+        id: viewState
         property date date: new Date()
     }
 
     Component.onCompleted: {
         if (root.calendarControl)
-            state.date = root.calendarControl.currentSelectedDate
+            viewState.date = root.calendarControl.currentSelectedDate
     }
 
     Connections {
         target: root.calendarControl
         function onSelectedDate(date) {
-            state.date = date
+            viewState.date = date
         }
     }
 
-    // The background that takes the taps ending writing mode.
-    Rectangle {
-        width: root.width
-        height: root.height
-        color: "transparent"
+    // Below the content, so that the add button keeps its taps to itself.
+    CompletionTouchModifier {
+        anchors.fill: parent
+        control: root.control
+
+        Item {
+            width: root.width
+            height: root.height
+        }
     }
 
     Row {
@@ -89,7 +95,7 @@ CompletionTouchModifier {
             anchors.verticalCenter: parent.verticalCenter
             elide: Text.ElideRight
             text: root.type === TodoViewModel.Someday ? Localization.localized(viewStrings.someday)
-                                                      : TodoDateTexts.headerTitle(state.date)
+                                                      : TodoDateTexts.headerTitle(viewState.date)
             color: design.headerColor
             font.pixelSize: design.headerFontSize
             font.bold: true
@@ -125,8 +131,10 @@ CompletionTouchModifier {
                 }
             }
 
-            TapHandler {
-                onTapped: root.add()
+            // Takes the press whole, so the tap that ends writing mode does not see it.
+            MouseArea {
+                anchors.fill: parent
+                onClicked: root.add()
             }
         }
     }

@@ -9,7 +9,7 @@ Item {
     id: root
 
     property var todoItem: ({})
-    readonly property alias isEditing: state.isEditing
+    readonly property alias isEditing: viewState.isEditing
 
     // The check button was tapped.
     signal complete()
@@ -56,7 +56,7 @@ Item {
     }
 
     QtObject {
-        id: state
+        id: viewState
         property bool isEditing: false
         onIsEditingChanged: root.writingModeChanged(isEditing)
     }
@@ -68,19 +68,19 @@ Item {
         editField.text = ""
         if (text.length > 0)
             root.edit(text)
-        state.isEditing = false
+        viewState.isEditing = false
     }
 
     function startEditing() {
-        if (state.isEditing)
+        if (viewState.isEditing)
             return
-        state.isEditing = true
+        viewState.isEditing = true
         editField.text = root.todoItem.todo
         editField.forceActiveFocus()
     }
 
     Component.onDestruction: {
-        if (state.isEditing)
+        if (viewState.isEditing)
             submit()
     }
 
@@ -96,7 +96,7 @@ Item {
             // Display layout.
             Row {
                 id: displayRow
-                visible: !state.isEditing
+                visible: !viewState.isEditing
                 anchors.fill: parent
 
                 Item {
@@ -209,7 +209,7 @@ Item {
 
             // Edit layout.
             Row {
-                visible: state.isEditing
+                visible: viewState.isEditing
                 anchors.fill: parent
                 spacing: design.editSpacing
 
@@ -236,7 +236,7 @@ Item {
                         EnterKey.type: Qt.EnterKeyDone
                         onAccepted: root.submit()
                         onActiveFocusChanged: {
-                            if (!activeFocus && state.isEditing)
+                            if (!activeFocus && viewState.isEditing)
                                 root.submit()
                         }
                     }

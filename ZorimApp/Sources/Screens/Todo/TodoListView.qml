@@ -16,8 +16,8 @@ Item {
     property QtObject reviewCounter
     property QtObject dragLayer
     property bool showsSomedayTodoUpside: false
-    readonly property alias isWritingMode: state.isWritingMode
-    readonly property alias writingTodoType: state.writingTodoType
+    readonly property alias isWritingMode: viewState.isWritingMode
+    readonly property alias writingTodoType: viewState.writingTodoType
 
     implicitWidth: 390
     implicitHeight: design.topPadding + somedaySection.height + todaySection.height
@@ -42,7 +42,7 @@ Item {
     }
 
     QtObject {
-        id: state
+        id: viewState
         property bool isWritingMode: false
         // The list whose header started writing; -1 before any. Kept after writing ends.
         property int writingTodoType: -1
@@ -54,8 +54,17 @@ Item {
     }
 
     function startWriting(type) {
-        state.writingTodoType = type
-        state.isWritingMode = true
+        const other = type === TodoViewModel.Today ? somedayWriter.item : todayWriter.item
+        if (other)
+            other.isHandedOver = true
+        viewState.writingTodoType = type
+        viewState.isWritingMode = true
+    }
+
+    // The selected day is read when the writer is built.
+    function prepareWriter(writer, type) {
+        writer.todoType = type
+        writer.selectedDate = root.calendarControl.currentSelectedDate
     }
 
     function completeTodo(todoItem) {
@@ -101,7 +110,7 @@ Item {
             TodoHeaderView {
                 objectName: "somedayHeader"
                 width: parent.width
-                isWritingMode: state.isWritingMode && state.writingTodoType === TodoViewModel.Someday
+                isWritingMode: viewState.isWritingMode && viewState.writingTodoType === TodoViewModel.Someday
                 type: TodoViewModel.Someday
                 calendarControl: root.calendarControl
                 control: root.bus
@@ -110,15 +119,16 @@ Item {
         }
 
         Loader {
+            id: somedayWriter
             width: parent.width
-            active: state.isWritingMode && state.writingTodoType === TodoViewModel.Someday
+            active: viewState.isWritingMode && viewState.writingTodoType === TodoViewModel.Someday
             sourceComponent: writer
-            onLoaded: item.todoType = TodoViewModel.Someday
+            onLoaded: root.prepareWriter(item, TodoViewModel.Someday)
         }
 
         DraggingTodoModifier {
             objectName: "somedayHint"
-            visible: !(state.isWritingMode && state.writingTodoType === TodoViewModel.Someday)
+            visible: !(viewState.isWritingMode && viewState.writingTodoType === TodoViewModel.Someday)
                      && root.viewModel.somedayTodoList.count === 0
             width: parent.width
             height: visible ? implicitHeight : 0
@@ -181,7 +191,7 @@ Item {
             TodoHeaderView {
                 objectName: "todayHeader"
                 width: parent.width
-                isWritingMode: state.isWritingMode && state.writingTodoType === TodoViewModel.Today
+                isWritingMode: viewState.isWritingMode && viewState.writingTodoType === TodoViewModel.Today
                 type: TodoViewModel.Today
                 calendarControl: root.calendarControl
                 control: root.bus
@@ -199,10 +209,11 @@ Item {
                 move: reorder
 
                 Loader {
+                    id: todayWriter
                     width: parent.width
-                    active: state.isWritingMode && state.writingTodoType === TodoViewModel.Today
+                    active: viewState.isWritingMode && viewState.writingTodoType === TodoViewModel.Today
                     sourceComponent: writer
-                    onLoaded: item.todoType = TodoViewModel.Today
+                    onLoaded: root.prepareWriter(item, TodoViewModel.Today)
                 }
 
                 Repeater {
@@ -228,11 +239,10 @@ Item {
 
         TodoWritingView {
             showsDivider: root.viewModel.todayTodoList.count > 0
-            selectedDate: root.calendarControl.currentSelectedDate
             viewModel: root.viewModel
             bus: root.bus
             reviewCounter: root.reviewCounter
-            onIsShowChanged: state.isWritingMode = isShow
+            onIsShowChanged: viewState.isWritingMode = isShow
         }
     }
 

@@ -16,22 +16,22 @@ Item {
     property QtObject viewModel: TodoViewModel {
         control: root.zorimState.control
     }
-    readonly property alias showsSomedayTodoUpside: state.showsSomedayTodoUpside
+    readonly property alias showsSomedayTodoUpside: viewState.showsSomedayTodoUpside
     readonly property bool showsEmptyState: root.viewModel.somedayTodoList.count === 0
                                             && root.viewModel.todayTodoList.count === 0
 
     QtObject {
-        id: state
+        id: viewState
         property bool showsSomedayTodoUpside: false
     }
 
     TodoPageBus {
-        id: bus
+        id: pageBus
         control: root.zorimState.control
     }
 
     AppReviewCounter {
-        id: reviewCounter
+        id: pageReviewCounter
         userDefaults: root.zorimState.userDefaults
     }
 
@@ -40,7 +40,7 @@ Item {
     }
 
     function applySomedayTodoUpside(value) {
-        state.showsSomedayTodoUpside = value
+        viewState.showsSomedayTodoUpside = value
         if (root.watchConnection)
             root.watchConnection.sendCommand("updateShowsSomedayTodoUpside")
     }
@@ -58,7 +58,7 @@ Item {
     }
 
     Connections {
-        target: bus
+        target: pageBus
         function onReloadCalendar() {
             root.reload()
         }
@@ -75,20 +75,31 @@ Item {
         target: root.viewModel
         function onResult(result, type) {
             if (result === TodoViewModel.DidSuccessCreate)
-                bus.executeReloadCalendar()
+                pageBus.executeReloadCalendar()
             else if (type === TodoViewModel.Today && root.viewModel.allCompletion)
-                bus.presentCompleteTodayTodoToast()
+                pageBus.presentCompleteTodayTodoToast()
         }
     }
 
-    // The free area of the page: a drop here goes to the end of the lower list.
+    // The free area of the page, below its content: a drop here goes to the end of the lower
+    // list. The gaps that open between moving rows do not count.
     DropArea {
+        id: freeArea
         objectName: "pageDropArea"
-        anchors.fill: parent
-        onEntered: {
-            if (root.viewModel.isDragging)
-                root.viewModel.dragEnter(state.showsSomedayTodoUpside ? TodoViewModel.Today : TodoViewModel.Someday, "")
+
+        property bool isOverFreeArea: false
+
+        function follow(y) {
+            const isFree = y >= content.mapToItem(root, 0, content.height).y
+            if (isFree && !isOverFreeArea && root.viewModel.isDragging)
+                root.viewModel.dragEnter(viewState.showsSomedayTodoUpside ? TodoViewModel.Today : TodoViewModel.Someday, "")
+            isOverFreeArea = isFree
         }
+
+        anchors.fill: parent
+        onEntered: drag => follow(drag.y)
+        onPositionChanged: drag => follow(drag.y)
+        onExited: isOverFreeArea = false
     }
 
     TrackableScrollView {
@@ -97,13 +108,14 @@ Item {
         onUp: root.zorimState.calendarControl.changeCalendarExpand(false)
 
         Loader {
+            id: content
             width: scrollView.width
             sourceComponent: root.showsEmptyState ? emptyView : listView
         }
     }
 
     DraggingTodoLayer {
-        id: dragLayer
+        id: pageDragLayer
         anchors.fill: parent
         viewModel: root.viewModel
         calendarControl: root.zorimState.calendarControl
@@ -117,8 +129,8 @@ Item {
             width: scrollView.width
             viewModel: root.viewModel
             calendarControl: root.zorimState.calendarControl
-            bus: bus
-            reviewCounter: reviewCounter
+            bus: pageBus
+            reviewCounter: pageReviewCounter
         }
     }
 
@@ -129,10 +141,10 @@ Item {
             width: scrollView.width
             viewModel: root.viewModel
             calendarControl: root.zorimState.calendarControl
-            bus: bus
-            reviewCounter: reviewCounter
-            dragLayer: dragLayer
-            showsSomedayTodoUpside: state.showsSomedayTodoUpside
+            bus: pageBus
+            reviewCounter: pageReviewCounter
+            dragLayer: pageDragLayer
+            showsSomedayTodoUpside: viewState.showsSomedayTodoUpside
         }
     }
 }

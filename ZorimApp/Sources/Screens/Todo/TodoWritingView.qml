@@ -17,6 +17,9 @@ Item {
     // The page's bus (TodoPageBus) and review counter (AppReviewCounter).
     property QtObject bus
     property QtObject reviewCounter
+    // Writing went on in another writer: leaving this one still stores what was typed,
+    // but neither ends writing mode nor takes the focus back.
+    property bool isHandedOver: false
 
     implicitWidth: 390
     implicitHeight: column.implicitHeight
@@ -45,12 +48,16 @@ Item {
     function submit() {
         const text = field.text
         if (text.length === 0) {
-            root.bus.executeIsWritingMode(null, false)
+            if (!root.isHandedOver)
+                root.bus.executeIsWritingMode(null, false)
             return
         }
-        root.viewModel.create(text, root.todoType, root.selectedDate)
-        field.forceActiveFocus()
+        // Cleared first: the new to-do may take this writer off the screen, and the loss of
+        // focus then must not write it again.
         field.text = ""
+        root.viewModel.create(text, root.todoType, root.selectedDate)
+        if (!root.isHandedOver)
+            field.forceActiveFocus()
         root.reviewCounter.countCreatedTodo()
     }
 
