@@ -17,7 +17,11 @@ QVariant TodoListModel::data(const QModelIndex& index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const TodoModel& todo = m_todos.at(index.row());
+    return valueOf(m_todos.at(index.row()), role);
+}
+
+QVariant TodoListModel::valueOf(const TodoModel& todo, int role)
+{
     switch (role) {
     case TodoIdRole:
         return uuidText(todo.id);
@@ -48,7 +52,12 @@ QVariant TodoListModel::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> TodoListModel::roleNames() const
 {
-    return {
+    return roles();
+}
+
+const QHash<int, QByteArray>& TodoListModel::roles()
+{
+    static const QHash<int, QByteArray> names{
         {TodoIdRole, "todoId"},
         {TypeRole, "type"},
         {IndexRole, "index"},
@@ -60,6 +69,7 @@ QHash<int, QByteArray> TodoListModel::roleNames() const
         {HasDdayRole, "hasDday"},
         {DdayDateRole, "ddayDate"},
     };
+    return names;
 }
 
 std::optional<int> TodoListModel::position(const QUuid& id) const
@@ -148,11 +158,15 @@ void TodoListModel::append(const TodoModel& todo)
 
 QVariantMap TodoListModel::get(int row) const
 {
-    QVariantMap values;
     if (row < 0 || row >= count())
-        return values;
-    const auto roles = roleNames();
-    for (auto it = roles.cbegin(); it != roles.cend(); ++it)
-        values.insert(QString::fromLatin1(it.value()), data(index(row), it.key()));
+        return {};
+    return mapOf(m_todos.at(row));
+}
+
+QVariantMap TodoListModel::mapOf(const TodoModel& todo)
+{
+    QVariantMap values;
+    for (auto it = roles().cbegin(); it != roles().cend(); ++it)
+        values.insert(QString::fromLatin1(it.value()), valueOf(todo, it.key()));
     return values;
 }

@@ -55,6 +55,9 @@ public:
 
     // The row's values under the role names, for QML.
     Q_INVOKABLE QVariantMap get(int row) const;
+    // A to-do's values as a row shows them.
+    static QVariant valueOf(const TodoModel& todo, int role);
+    static QVariantMap mapOf(const TodoModel& todo);
 
 signals:
     void countChanged();
@@ -62,5 +65,7 @@ signals:
     void assigned();
 
 private:
+    static const QHash<int, QByteArray>& roles();
+
     QList<TodoModel> m_todos;
 };

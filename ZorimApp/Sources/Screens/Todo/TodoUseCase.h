@@ -1,12 +1,17 @@
 #pragma once
 
 #include "Data/TodoModel.h"
+#include "SerialExecutor.h"
 #include "TodoProviding.h"
 #include "ZorimAppExport.h"
 
+#include <QDate>
 #include <QDateTime>
 #include <QList>
+#include <QMap>
+#include <QUuid>
 #include <memory>
+#include <optional>
 #include <qcoro/qcorotask.h>
 #include <utility>
 
@@ -14,10 +19,15 @@
 // Every to-do's index is its place in its own list; after every operation each list
 // it touched holds the indexes 0, 1, 2, ... without gap or duplicate.
 //
-// Keeps the lists it last read as a cache that follows its own writes. Operations run
-// one at a time in the order they were called; start them on one thread with an event
-// loop (the GUI thread). Each operation stops at the first failing store call and
-// rethrows its error.
+// A today to-do's list is the to-dos of its calendar day. The use case keeps the lists
+// it last read as a cache that follows its own writes, and reads the list of a to-do
+// it has not read yet before changing it. A write puts every to-do of the list it
+// changes at its position, so a list read with gaps is renumbered by its first write.
+// The writes that shift one list are saved together, by the last of them.
+//
+// Operations run one at a time in the order they were called; start them on one
+// thread with an event loop (the GUI thread) and keep the use case alive until they
+// end. Each operation stops at the first failing store call and rethrows its error.
 class ZORIM_APP_EXPORT TodoUseCase
 {
 public:
@@ -54,6 +64,20 @@ public:
                              QDateTime selectedDate);
 
 private:
-    class Private;
-    std::shared_ptr<Private> d;
+    // The read days of [start, end) replace every day read before.
+    void takeTodayTodos(const QDateTime& start, const QDateTime& end, const QList<TodoModel>& today);
+    QCoro::Task<> ensureLoaded(const TodoModel& member);
+    QList<TodoModel>& cachedList(const TodoModel& member);
+    // Deletes the to-do (a delete always saves) and closes up its list.
+    QCoro::Task<> deleteAndCloseUp(TodoModel todo, bool needsSave);
+    // Stores `order` as the list of `member`: the created to-do is created, the changed
+    // one written, and every other one written when its stored index is not its position.
+    QCoro::Task<> store(TodoModel member, QList<TodoModel> order, std::optional<QUuid> createdId,
+                        std::optional<QUuid> changedId, bool needsSave);
+
+    const std::shared_ptr<TodoProviding> m_providers;
+    SerialExecutor m_executor;
+    // The today lists read, by calendar day; a day read without to-dos holds an empty list.
+    QMap<QDate, QList<TodoModel>> m_todayTodoLists;
+    std::optional<QList<TodoModel>> m_somedayTodoList;
 };

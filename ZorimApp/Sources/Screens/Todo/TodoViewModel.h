@@ -9,7 +9,9 @@
 #include <QObject>
 #include <QPointer>
 #include <QVariant>
+#include <qcoro/qcorotask.h>
 #include <QtQml/qqmlregistration.h>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -78,9 +80,10 @@ public:
     // Drag and drop. `startDrag` when a row is picked up; `dragEnter` each time the
     // drag enters a row (its id) or a drop area standing for a whole list (empty id);
     // `drop` when it is released over a target, with the calendar's selected day;
-    // `endDrag` when it ends without a drop.
+    // `endDrag` when it ends without a drop. `dragEnter` answers true when it moved the
+    // to-do within its list (the cue for a haptic), false otherwise.
     Q_INVOKABLE void startDrag(const QString& todoId);
-    Q_INVOKABLE void dragEnter(TodoViewModel::ListType listType, const QString& targetTodoId);
+    Q_INVOKABLE bool dragEnter(TodoViewModel::ListType listType, const QString& targetTodoId);
     Q_INVOKABLE void drop(const QDateTime& selectedDate);
     Q_INVOKABLE void endDrag();
     // The drag's building blocks, on the shown lists only.
@@ -114,10 +117,27 @@ signals:
     void controlChanged();
 
 private:
+    static QCoro::Task<> fetchTask(QPointer<TodoViewModel> self, QDateTime date);
+    static QCoro::Task<> load(QPointer<TodoViewModel> self, QDateTime date);
+    static QCoro::Task<> writeTask(QPointer<TodoViewModel> self, std::shared_ptr<TodoUseCase> useCase,
+                                   std::function<QCoro::Task<>(TodoUseCase&)> write, QDateTime reloadDate,
+                                   TodoViewModel::Result result, TodoViewModel::ListType type);
+    // Stores with the use case, reloads the day, then reports the result.
+    void startWrite(std::function<QCoro::Task<>(TodoUseCase&)> write, QDateTime reloadDate,
+                    TodoViewModel::Result result, TodoViewModel::ListType type);
+    QDateTime reloadDate(const QDateTime& fallback) const;
+    std::optional<TodoModel> shownTodo(const QString& todoId) const;
+    TodoListModel* listModel(TodoModel::TodoType type) const;
+    void setDraggingTodo(std::optional<TodoModel> todo);
+    void present(ZorimControl::PresentType (*request)(const TodoModel&), const QString& todoId);
+
     std::shared_ptr<TodoUseCase> m_useCase;
     TodoListModel* m_todayTodoList;
     TodoListModel* m_somedayTodoList;
     std::optional<TodoModel> m_draggingTodo;
     QDateTime m_selectedDate;
     QPointer<ZorimControl> m_control;
+    QMetaObject::Connection m_controlConnection;
+    // Loads that overlap are applied newest-request-wins.
+    quint64 m_loadGeneration = 0;
 };
