@@ -11,7 +11,7 @@ packages=(
   qml6-module-qttest qml6-module-qt-labs-qmlmodels qml6-module-qt-labs-lottieqt
   qml6-module-qt5compat-graphicaleffects
   qcoro-qt6-dev libsqlite3-dev sqlite3 libminizip-dev zlib1g-dev
-  libbenchmark-dev fonts-noto-cjk
+  libbenchmark-dev fonts-noto-cjk dbus-daemon
 )
 
 missing=()

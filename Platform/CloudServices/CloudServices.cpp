@@ -1,0 +1,25 @@
+#include "CloudServices.h"
+
+#include <QLoggingCategory>
+#include <atomic>
+
+Q_LOGGING_CATEGORY(cloudServicesLog, "zorim.platform.cloudservices")
+
+namespace Platform {
+
+namespace {
+std::atomic<int> configurations{0};
+}
+
+void CloudServices::configure()
+{
+    const int count = ++configurations;
+    qCInfo(cloudServicesLog) << "configured; crash reporting started" << (count > 1 ? "again" : "");
+}
+
+int CloudServices::configureCount()
+{
+    return configurations;
+}
+
+} // namespace Platform

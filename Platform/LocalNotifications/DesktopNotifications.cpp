@@ -1,0 +1,100 @@
+#include "DesktopNotifications.h"
+
+#include "Bundle.h"
+#include "NotificationsLog.h"
+
+#include <QCryptographicHash>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusReply>
+
+namespace Platform {
+
+namespace {
+
+constexpr int callTimeoutMs = 3000;
+
+bool notificationServicePresent(const QDBusConnection& bus)
+{
+    if (!bus.isConnected())
+        return false;
+    QDBusConnectionInterface* busInterface = bus.interface();
+    if (!busInterface)
+        return false;
+    return busInterface->isServiceRegistered(DesktopNotifications::service).value()
+        || busInterface->activatableServiceNames().value().contains(DesktopNotifications::service);
+}
+
+QString applicationName()
+{
+    return Bundle::main().identifier().value_or(QStringLiteral("Zorim"));
+}
+
+QString bodyText(const NotificationContent& content)
+{
+    QStringList lines;
+    for (const QString& line : {content.subtitle, content.body}) {
+        if (!line.isEmpty())
+            lines << line;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+void DesktopNotifications::show(const Notification& notification, bool withSound)
+{
+    const NotificationContent& content = notification.request.content;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!notificationServicePresent(bus)) {
+        qCInfo(notificationsLog).noquote() << "notification" << notification.request.identifier << ":"
+                                           << content.title << "|" << bodyText(content);
+        return;
+    }
+    QVariantMap hints;
+    if (withSound && content.playsDefaultSound)
+        hints.insert(QStringLiteral("sound-name"), QStringLiteral("message-new-instant"));
+    QDBusMessage call = QDBusMessage::createMethodCall(service, path, service, QStringLiteral("Notify"));
+    call << applicationName() << uint(0) << QString() << content.title << bodyText(content)
+         << QStringList{QStringLiteral("default"), QStringLiteral("Open")} << hints << int(-1);
+    const QDBusReply<uint> reply = bus.call(call, QDBus::Block, callTimeoutMs);
+    if (!reply.isValid()) {
+        qCWarning(notificationsLog) << "desktop notification failed:" << reply.error().message();
+        return;
+    }
+    QMutexLocker lock(&m_mutex);
+    m_shown.insert(reply.value(), notification);
+}
+
+std::optional<Notification> DesktopNotifications::takeShown(uint desktopId)
+{
+    QMutexLocker lock(&m_mutex);
+    if (!m_shown.contains(desktopId))
+        return std::nullopt;
+    return m_shown.take(desktopId);
+}
+
+void DesktopNotifications::forget(uint desktopId)
+{
+    QMutexLocker lock(&m_mutex);
+    m_shown.remove(desktopId);
+}
+
+void DesktopNotifications::publishBadge(int count)
+{
+    qCInfo(notificationsLog) << "badge" << count;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return;
+    const QString appUri = QStringLiteral("application://%1.desktop").arg(applicationName());
+    const QByteArray pathHash = QCryptographicHash::hash(appUri.toUtf8(), QCryptographicHash::Md5).toHex();
+    QDBusMessage signal = QDBusMessage::createSignal(
+        QStringLiteral("/com/canonical/unity/launcherentry/") + QString::fromLatin1(pathHash), launcherEntryInterface,
+        QStringLiteral("Update"));
+    signal << appUri
+           << QVariantMap{{QStringLiteral("count"), qint64(count)}, {QStringLiteral("count-visible"), count > 0}};
+    bus.send(signal);
+}
+
+} // namespace Platform

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "NotificationRequest.h"
+
+#include <QHash>
+#include <QMutex>
+#include <optional>
+
+namespace Platform {
+
+// The desktop side of delivery: notifications over org.freedesktop.Notifications and the
+// badge as a launcher-entry count, both on the session bus, or a log line without one.
+// Safe to use from any thread.
+class DesktopNotifications
+{
+public:
+    static inline const QString service = QStringLiteral("org.freedesktop.Notifications");
+    static inline const QString path = QStringLiteral("/org/freedesktop/Notifications");
+    static inline const QString launcherEntryInterface = QStringLiteral("com.canonical.Unity.LauncherEntry");
+
+    void show(const Notification& notification, bool withSound);
+    // The notification a desktop notification of that number shows, once; none when unknown.
+    std::optional<Notification> takeShown(uint desktopId);
+    void forget(uint desktopId);
+
+    static void publishBadge(int count);
+
+private:
+    QMutex m_mutex;
+    QHash<uint, Notification> m_shown;
+};
+
+} // namespace Platform

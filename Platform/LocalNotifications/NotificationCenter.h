@@ -1,0 +1,98 @@
+#pragma once
+
+#include "NotificationRequest.h"
+
+#include <QFlags>
+#include <QList>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+namespace Platform {
+
+class NotificationCenter;
+
+// What the app lets a notification do: bit values as on the phone platform.
+enum class AuthorizationOption { badge = 1 << 0, sound = 1 << 1, alert = 1 << 2 };
+Q_DECLARE_FLAGS(AuthorizationOptions, AuthorizationOption)
+
+// How a notification that arrives while the app runs is shown.
+enum class PresentationOption { badge = 1 << 0, sound = 1 << 1, alert = 1 << 2, list = 1 << 3, banner = 1 << 4 };
+Q_DECLARE_FLAGS(PresentationOptions, PresentationOption)
+
+// Receives the centre's questions and reports, always on the centre's own thread.
+class PLATFORM_LOCALNOTIFICATIONS_EXPORT NotificationCenterDelegate
+{
+public:
+    virtual ~NotificationCenterDelegate() = default;
+    // A notification is due while the app runs; answer how to show it (nothing: not shown).
+    virtual void willPresent(NotificationCenter& center, const Notification& notification,
+                             std::function<void(PresentationOptions)> completionHandler) = 0;
+    // The user opened a delivered notification.
+    virtual void didReceive(NotificationCenter& center, const NotificationResponse& response,
+                            std::function<void()> completionHandler) = 0;
+};
+
+// Stands for the phone platform's user-notification centre and the app-icon badge.
+// Authorization is asked once and the answer kept; pending requests, the answer and the
+// badge number live in one JSON file under the home folder, rewritten atomically after
+// every change and read as untrusted. While the centre exists, a due request is handed
+// to the delegate and, when it asks for a banner, alert or list entry, shown as a desktop
+// notification (org.freedesktop.Notifications) when the session has such a service.
+// The badge number is published as a launcher-entry count on the session bus.
+// Every completion handler runs on the centre's own thread; none is called when the
+// centre is destroyed first.
+// The environment variable ZORIM_NOTIFICATIONS_DENY=1 makes the first question answer no.
+class PLATFORM_LOCALNOTIFICATIONS_EXPORT NotificationCenter
+{
+public:
+    using Clock = std::function<QDateTime()>;
+
+    // The app's centre, created on first use; its file is the one of the home folder then.
+    static NotificationCenter& current();
+
+    // A centre of its own, with the file of the current home folder.
+    NotificationCenter();
+    ~NotificationCenter();
+    NotificationCenter(const NotificationCenter&) = delete;
+    NotificationCenter& operator=(const NotificationCenter&) = delete;
+
+    // Kept weakly, as the platform keeps its delegate.
+    void setDelegate(std::weak_ptr<NotificationCenterDelegate> delegate);
+
+    // Asks once; later calls get the kept answer. The error is none here.
+    void requestAuthorization(AuthorizationOptions options,
+                              std::function<void(bool granted, std::optional<QString> error)> completionHandler);
+
+    // Adds the request, replacing a pending one with the same identifier. The error is set when
+    // the request has no identifier or cannot be kept on disk. A trigger that matches no later
+    // date leaves the request pending without ever firing.
+    void add(const NotificationRequest& request,
+             std::function<void(std::optional<QString> error)> completionHandler = {});
+    void removePendingNotificationRequests(const QStringList& identifiers);
+    void removeAllPendingNotificationRequests();
+    // In the order they were added.
+    void getPendingNotificationRequests(std::function<void(QList<NotificationRequest>)> completionHandler);
+
+    void setBadgeCount(int count, std::function<void()> completionHandler = {});
+    // The number last set, as it is kept on disk.
+    int badgeCount() const;
+
+    // Where "now" comes from, for the delivery of due requests; the system clock by default.
+    void setClock(Clock clock);
+
+    // The address of the system settings' page of notifications, and opening it; false
+    // (with a log line) when the desktop cannot open it.
+    static QString openSettingsURLString();
+    static bool openSettings(const QUrl& url);
+
+private:
+    class Worker;
+    class Private;
+    std::unique_ptr<Private> d;
+};
+
+} // namespace Platform
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(Platform::AuthorizationOptions)
+Q_DECLARE_OPERATORS_FOR_FLAGS(Platform::PresentationOptions)

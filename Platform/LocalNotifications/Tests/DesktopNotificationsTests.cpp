@@ -1,0 +1,145 @@
+#include "NotificationCenter.h"
+#include "NotificationTestSupport.h"
+#include "TemporaryHome.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+
+using namespace Platform;
+
+// What a desktop's notification service and launcher see on the session bus.
+class FakeDesktop : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+
+public:
+    struct Shown
+    {
+        QString summary;
+        QString body;
+        QVariantMap hints;
+    };
+    QList<Shown> shown;
+    QList<QVariantMap> launcherUpdates;
+
+public slots:
+    uint Notify(const QString&, uint, const QString&, const QString& summary, const QString& body,
+                const QStringList&, const QVariantMap& hints, int)
+    {
+        shown << Shown{summary, body, hints};
+        return uint(shown.size());
+    }
+    void launcherUpdate(const QString&, const QVariantMap& properties) { launcherUpdates << properties; }
+};
+
+class DesktopNotificationsTests : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit DesktopNotificationsTests(const QString& busAddress)
+        : m_bus(QDBusConnection::connectToBus(busAddress, QStringLiteral("desktop")))
+    {
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_bus.isConnected());
+        QVERIFY(m_bus.registerService(QStringLiteral("org.freedesktop.Notifications")));
+        QVERIFY(m_bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &m_desktop,
+                                     QDBusConnection::ExportAllSlots));
+        QVERIFY(m_bus.connect(QString(), QString(), QStringLiteral("com.canonical.Unity.LauncherEntry"),
+                              QStringLiteral("Update"), &m_desktop, SLOT(launcherUpdate(QString, QVariantMap))));
+    }
+
+    void shownNotificationOpensAsResponse()
+    {
+        TemporaryHome home;
+        NotificationCenter center;
+        auto delegate = std::make_shared<RecordingDelegate>(PresentationOption::banner | PresentationOption::sound);
+        center.setDelegate(delegate);
+        const QDateTime now(QDate(2024, 3, 5), QTime(8, 0), Qt::LocalTime);
+        center.setClock([now] { return now; });
+        NotificationRequest request;
+        request.identifier = QStringLiteral("3F2504E0-4F89-11D3-9A0C-0305E82C3301");
+        request.content = {QStringLiteral("Today"), QStringLiteral("Buy milk - PM 03:05"), QString(), {}, true, {}};
+        request.trigger = CalendarNotificationTrigger{DateComponents{2024, 3, 5, 8, 1, {}}, true};
+        center.add(request);
+        center.setClock([now] { return now.addSecs(120); });
+
+        QTRY_COMPARE(m_desktop.shown.size(), 1);
+        QCOMPARE(m_desktop.shown.first().summary, QStringLiteral("Today"));
+        QCOMPARE(m_desktop.shown.first().body, QStringLiteral("Buy milk - PM 03:05"));
+        QVERIFY(m_desktop.shown.first().hints.contains(QStringLiteral("sound-name")));
+
+        QDBusMessage invoked = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/Notifications"),
+                                                          QStringLiteral("org.freedesktop.Notifications"),
+                                                          QStringLiteral("ActionInvoked"));
+        invoked << uint(1) << QStringLiteral("default");
+        QVERIFY(m_bus.send(invoked));
+        QTRY_COMPARE(delegate->received().size(), 1);
+        QCOMPARE(delegate->received().first().notification.request, request);
+        QCOMPARE(delegate->received().first().actionIdentifier, NotificationResponse::defaultActionIdentifier);
+    }
+
+    void notificationTheDelegateKeepsQuietIsNotShown()
+    {
+        TemporaryHome home;
+        NotificationCenter center;
+        auto delegate = std::make_shared<RecordingDelegate>(PresentationOption::badge);
+        center.setDelegate(delegate);
+        NotificationRequest request;
+        request.identifier = QStringLiteral("quiet");
+        center.add(request);
+        QTRY_COMPARE(delegate->presented().size(), 1);
+        // The centre has finished with the delivery once it answers the next question.
+        pendingOf(center);
+        QCOMPARE(m_desktop.shown.size(), 1);
+    }
+
+    void badgeIsPublishedToTheLauncher()
+    {
+        TemporaryHome home;
+        NotificationCenter center;
+        center.setBadgeCount(7);
+        QTRY_COMPARE(m_desktop.launcherUpdates.size(), 1);
+        QCOMPARE(m_desktop.launcherUpdates.first().value(QStringLiteral("count")).toLongLong(), 7);
+        QCOMPARE(m_desktop.launcherUpdates.first().value(QStringLiteral("count-visible")).toBool(), true);
+    }
+
+private:
+    QDBusConnection m_bus;
+    FakeDesktop m_desktop;
+};
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+    if (daemon.isEmpty()) {
+        qWarning("dbus-daemon is not installed; desktop delivery is not tested");
+        return 0;
+    }
+    QProcess bus;
+    bus.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
+    if (!bus.waitForReadyRead(10'000))
+        qFatal("dbus-daemon did not start");
+    const QString address = QString::fromUtf8(bus.readLine()).trimmed();
+    qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8());
+    int result = 0;
+    {
+        DesktopNotificationsTests tests(address);
+        result = QTest::qExec(&tests, argc, argv);
+    }
+    bus.terminate();
+    bus.waitForFinished();
+    return result;
+}
+
+#include "DesktopNotificationsTests.moc"

@@ -1,0 +1,251 @@
+#include "NotificationCenter.h"
+#include "NotificationTestSupport.h"
+#include "TemporaryHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+using namespace Platform;
+
+namespace {
+
+const QDateTime march1(QDate(2024, 3, 1), QTime(12, 0), Qt::LocalTime);
+
+NotificationRequest request(const QString& identifier, DateComponents when, bool repeats = true)
+{
+    NotificationRequest made;
+    made.identifier = identifier;
+    made.content.title = QStringLiteral("Title ") + identifier;
+    made.content.subtitle = QStringLiteral("할 일 - PM 03:05");
+    made.content.playsDefaultSound = true;
+    made.content.userInfo = {{QStringLiteral("kind"), QStringLiteral("alarm")}};
+    made.trigger = CalendarNotificationTrigger{when, repeats};
+    return made;
+}
+
+DateComponents at(int year, int month, int day, int hour, int minute)
+{
+    return DateComponents{year, month, day, hour, minute, std::nullopt};
+}
+
+QString recordFile(const TemporaryHome& home)
+{
+    return home.filePath(QStringLiteral("Library/Notifications/default.json"));
+}
+
+std::optional<QString> added(NotificationCenter& center, const NotificationRequest& made)
+{
+    return waitFor<std::optional<QString>>([&](auto done) { center.add(made, done); });
+}
+
+bool authorize(NotificationCenter& center)
+{
+    return waitFor<bool>([&](auto done) {
+        center.requestAuthorization(AuthorizationOption::alert | AuthorizationOption::sound,
+                                    [done](bool granted, std::optional<QString>) { done(granted); });
+    });
+}
+
+QStringList identifiers(const QList<NotificationRequest>& requests)
+{
+    QStringList ids;
+    for (const auto& each : requests)
+        ids << each.identifier;
+    return ids;
+}
+
+} // namespace
+
+class LocalNotificationsTests : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("TZ", "Europe/Berlin");
+        qunsetenv("ZORIM_NOTIFICATIONS_DENY");
+    }
+    void init() { m_home = std::make_unique<TemporaryHome>(); }
+    void cleanup() { m_home.reset(); }
+
+    void nextDate_data()
+    {
+        QTest::addColumn<DateComponents>("components");
+        QTest::addColumn<QDateTime>("after");
+        QTest::addColumn<QDateTime>("expected");
+        const auto local = [](int y, int mo, int d, int h, int mi) {
+            return QDateTime(QDate(y, mo, d), QTime(h, mi), Qt::LocalTime);
+        };
+        QTest::newRow("whole date ahead") << at(2024, 3, 5, 8, 30) << march1 << local(2024, 3, 5, 8, 30);
+        QTest::newRow("whole date passed") << at(2024, 2, 5, 8, 30) << march1 << QDateTime();
+        QTest::newRow("exactly now is not after") << at(2024, 3, 1, 12, 0) << march1 << QDateTime();
+        QTest::newRow("daily") << DateComponents{{}, {}, {}, 8, 30, {}} << march1 << local(2024, 3, 2, 8, 30);
+        QTest::newRow("hourly") << DateComponents{{}, {}, {}, {}, 30, {}} << march1 << local(2024, 3, 1, 12, 30);
+        QTest::newRow("leap day") << DateComponents{{}, 2, 29, {}, {}, {}} << march1 << local(2028, 2, 29, 0, 0);
+        QTest::newRow("summer time day") << at(2024, 3, 31, 8, 30) << march1 << local(2024, 3, 31, 8, 30);
+        QTest::newRow("hour out of range") << DateComponents{{}, {}, {}, 24, 0, {}} << march1 << QDateTime();
+        QTest::newRow("no field") << DateComponents{} << march1 << QDateTime();
+    }
+    void nextDate()
+    {
+        QFETCH(DateComponents, components);
+        QFETCH(QDateTime, after);
+        QFETCH(QDateTime, expected);
+        QCOMPARE(components.nextDate(after).value_or(QDateTime()), expected);
+    }
+
+    void pendingRequestsSurviveTheCentre()
+    {
+        const auto first = request("A", at(2024, 3, 5, 8, 30));
+        auto second = request("B", DateComponents{{}, {}, {}, 9, 0, {}}, false);
+        second.content.badge = 3;
+        {
+            NotificationCenter center;
+            QCOMPARE(added(center, first), std::nullopt);
+            QCOMPARE(added(center, second), std::nullopt);
+        }
+        NotificationCenter reopened;
+        const auto pending = pendingOf(reopened);
+        QCOMPARE(pending.size(), 2);
+        QCOMPARE(pending.at(0), first);
+        QCOMPARE(pending.at(1), second);
+    }
+
+    void addReplacesByIdentifier()
+    {
+        NotificationCenter center;
+        added(center, request("A", at(2024, 3, 5, 8, 30)));
+        auto replacement = request("A", at(2024, 3, 6, 9, 0));
+        replacement.content.title = QStringLiteral("replaced");
+        added(center, replacement);
+        const auto pending = pendingOf(center);
+        QCOMPARE(pending.size(), 1);
+        QCOMPARE(pending.first(), replacement);
+    }
+
+    void requestWithoutIdentifierIsRefused()
+    {
+        NotificationCenter center;
+        QVERIFY(added(center, request("", at(2024, 3, 5, 8, 30))).has_value());
+        QVERIFY(pendingOf(center).isEmpty());
+    }
+
+    void removeByIdentifiersAndAll()
+    {
+        NotificationCenter center;
+        for (const char* id : {"A", "Breif_2024.3.5", "B", "Breif_2024.3.6"})
+            added(center, request(id, at(2024, 3, 5, 8, 30)));
+        center.removePendingNotificationRequests({"Breif_2024.3.5", "Breif_2024.3.6", "unknown"});
+        QCOMPARE(identifiers(pendingOf(center)), QStringList({"A", "B"}));
+        center.removeAllPendingNotificationRequests();
+        QVERIFY(pendingOf(center).isEmpty());
+        NotificationCenter reopened;
+        QVERIFY(pendingOf(reopened).isEmpty());
+    }
+
+    void damagedRecordKeepsWhatIsSound()
+    {
+        QDir().mkpath(QFileInfo(recordFile(*m_home)).path());
+        QFile file(recordFile(*m_home));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(R"({"authorized": "yes", "badge": -4, "pending": [
+            {"identifier": "good", "content": {"title": "T"}, "trigger": {"repeats": true,
+             "dateComponents": {"year": 2024, "month": 3, "day": 5, "hour": 8, "minute": 30}}},
+            {"identifier": "bad hour", "content": {}, "trigger": {"dateComponents": {"hour": 99}}},
+            {"identifier": 7, "content": {}},
+            {"identifier": "title not text", "content": {"title": 3}},
+            "not an object",
+            {"identifier": "good", "content": {"title": "duplicate"}}
+        ]})");
+        file.close();
+        NotificationCenter center;
+        const auto pending = pendingOf(center);
+        QCOMPARE(identifiers(pending), QStringList({"good"}));
+        QCOMPARE(pending.first().content.title, QStringLiteral("T"));
+        QCOMPARE(center.badgeCount(), 0);
+
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("[1, 2");
+        file.close();
+        NotificationCenter unreadable;
+        QVERIFY(pendingOf(unreadable).isEmpty());
+        QVERIFY(authorize(unreadable));
+    }
+
+    void authorizationIsAskedOnceAndKept_data()
+    {
+        QTest::addColumn<bool>("deny");
+        QTest::newRow("granted") << false;
+        QTest::newRow("denied") << true;
+    }
+    void authorizationIsAskedOnceAndKept()
+    {
+        QFETCH(bool, deny);
+        if (deny)
+            qputenv("ZORIM_NOTIFICATIONS_DENY", "1");
+        {
+            NotificationCenter center;
+            QCOMPARE(authorize(center), !deny);
+        }
+        // The answer stays, whatever the switch says at the next question.
+        deny ? qunsetenv("ZORIM_NOTIFICATIONS_DENY") : qputenv("ZORIM_NOTIFICATIONS_DENY", "1");
+        NotificationCenter reopened;
+        QCOMPARE(authorize(reopened), !deny);
+        qunsetenv("ZORIM_NOTIFICATIONS_DENY");
+    }
+
+    void badgeIsKept()
+    {
+        {
+            NotificationCenter center;
+            waitFor<bool>([&](auto done) { center.setBadgeCount(4, [done] { done(true); }); });
+            QCOMPARE(center.badgeCount(), 4);
+        }
+        NotificationCenter reopened;
+        QCOMPARE(reopened.badgeCount(), 4);
+    }
+
+    void dueRequestsReachTheDelegateOnTheCentreThread()
+    {
+        NotificationCenter center;
+        auto delegate = std::make_shared<RecordingDelegate>(PresentationOption::banner | PresentationOption::sound);
+        center.setDelegate(delegate);
+        center.setClock([] { return march1; });
+        added(center, request("once", at(2024, 3, 5, 8, 30)));
+        added(center, request("daily", DateComponents{{}, {}, {}, 9, 0, {}}, true));
+        added(center, request("later", at(2024, 3, 9, 8, 30)));
+
+        const QDateTime due(QDate(2024, 3, 5), QTime(10, 0), Qt::LocalTime);
+        center.setClock([due] { return due; });
+        QTRY_COMPARE(delegate->presented().size(), 2);
+        QCOMPARE(delegate->presented().at(0).request.identifier, QStringLiteral("once"));
+        QCOMPARE(delegate->presented().at(0).date, due);
+        for (QThread* thread : delegate->threads()) {
+            QVERIFY(thread != QThread::currentThread());
+            QCOMPARE(thread->objectName(), QStringLiteral("NotificationCenter"));
+        }
+        // A fixed date fires once; a daily one stays for its next day.
+        QCOMPARE(identifiers(pendingOf(center)), QStringList({"daily", "later"}));
+    }
+
+    void aRequestThatMatchesNoLaterDateStaysWithoutFiring()
+    {
+        NotificationCenter center;
+        auto delegate = std::make_shared<RecordingDelegate>();
+        center.setDelegate(delegate);
+        center.setClock([] { return march1; });
+        added(center, request("past", at(2024, 2, 1, 8, 0)));
+        added(center, request("soon", at(2024, 3, 1, 12, 1)));
+        center.setClock([] { return march1.addSecs(120); });
+        QTRY_COMPARE(delegate->presented().size(), 1);
+        QCOMPARE(identifiers(pendingOf(center)), QStringList({"past"}));
+    }
+
+private:
+    std::unique_ptr<TemporaryHome> m_home;
+};
+
+QTEST_GUILESS_MAIN(LocalNotificationsTests)
+#include "LocalNotificationsTests.moc"

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "NotificationCenter.h"
+
+#include <QMutex>
+#include <QThread>
+#include <future>
+
+// Runs a centre operation and waits for its completion handler.
+template<typename Result, typename Operation>
+Result waitFor(Operation&& operation)
+{
+    std::promise<Result> promise;
+    auto future = promise.get_future();
+    std::forward<Operation>(operation)([&promise](Result result) { promise.set_value(std::move(result)); });
+    return future.get();
+}
+
+inline QList<Platform::NotificationRequest> pendingOf(Platform::NotificationCenter& center)
+{
+    return waitFor<QList<Platform::NotificationRequest>>(
+        [&](auto done) { center.getPendingNotificationRequests(done); });
+}
+
+// Records what the centre asks and reports, and where.
+class RecordingDelegate : public Platform::NotificationCenterDelegate
+{
+public:
+    explicit RecordingDelegate(Platform::PresentationOptions answer = {})
+        : m_answer(answer)
+    {
+    }
+
+    void willPresent(Platform::NotificationCenter&, const Platform::Notification& notification,
+                     std::function<void(Platform::PresentationOptions)> completionHandler) override
+    {
+        {
+            QMutexLocker lock(&m_mutex);
+            m_presented << notification;
+            m_threads << QThread::currentThread();
+        }
+        completionHandler(m_answer);
+    }
+
+    void didReceive(Platform::NotificationCenter&, const Platform::NotificationResponse& response,
+                    std::function<void()> completionHandler) override
+    {
+        {
+            QMutexLocker lock(&m_mutex);
+            m_received << response;
+            m_threads << QThread::currentThread();
+        }
+        completionHandler();
+    }
+
+    QList<Platform::Notification> presented() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_presented;
+    }
+    QList<Platform::NotificationResponse> received() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_received;
+    }
+    QList<QThread*> threads() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_threads;
+    }
+
+private:
+    const Platform::PresentationOptions m_answer;
+    mutable QMutex m_mutex;
+    QList<Platform::Notification> m_presented;
+    QList<Platform::NotificationResponse> m_received;
+    QList<QThread*> m_threads;
+};

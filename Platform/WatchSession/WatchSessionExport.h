@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QtGlobal>
+
+#if defined(PLATFORM_WATCHSESSION_LIBRARY)
+#define PLATFORM_WATCHSESSION_EXPORT Q_DECL_EXPORT
+#else
+#define PLATFORM_WATCHSESSION_EXPORT Q_DECL_IMPORT
+#endif

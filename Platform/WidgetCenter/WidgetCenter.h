@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QtGlobal>
+
+#if defined(PLATFORM_WIDGETCENTER_LIBRARY)
+#define PLATFORM_WIDGETCENTER_EXPORT Q_DECL_EXPORT
+#else
+#define PLATFORM_WIDGETCENTER_EXPORT Q_DECL_IMPORT
+#endif
+
+namespace Platform {
+
+// Stands for the platform's home-screen widget service. There are no widgets on this
+// desktop, so a reload request is only counted and logged.
+class PLATFORM_WIDGETCENTER_EXPORT WidgetCenter
+{
+public:
+    static WidgetCenter& shared();
+
+    void reloadAllTimelines();
+    // How many reloads were asked for in this run.
+    int reloadCount() const;
+
+private:
+    WidgetCenter() = default;
+};
+
+} // namespace Platform

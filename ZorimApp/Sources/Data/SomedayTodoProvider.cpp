@@ -1,0 +1,21 @@
+#include "SomedayTodoProvider.h"
+#include "TodoEntity.h"
+
+#include "Predicate.h"
+
+SomedayTodoProvider& SomedayTodoProvider::shared()
+{
+    static SomedayTodoProvider instance;
+    return instance;
+}
+
+SomedayTodoProvider::SomedayTodoProvider()
+    : TodoProvider({TodoEntity::somedayTodo, ZorimWatchConnection::Command::updateSomedayTodoList,
+                    QStringLiteral("SomedayTodoProvider"), false})
+{
+}
+
+QCoro::Task<QList<TodoModel>> SomedayTodoProvider::readTodo()
+{
+    co_return co_await read(std::nullopt);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "TodoOption.h"
+#include "ZorimAppExport.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QUuid>
+#include <optional>
+
+// One to-do as a value: the unit the providers read and write and every screen
+// passes around.
+struct ZORIM_APP_EXPORT TodoModel
+{
+    enum class TodoType { today, someday };
+    using Option = TodoOption;
+
+    QUuid id;
+    TodoType type = TodoType::today;
+    // Position inside its own list, from 0.
+    qint64 index = 0;
+    QString todo;
+    // For a today to-do, the moment that places it on its calendar day.
+    std::optional<QDateTime> date;
+    std::optional<QString> timeZone;
+    bool receiveNotification = false;
+    bool completed = false;
+    QList<Option> options;
+
+    // The payload of the first option of that kind.
+    std::optional<QDateTime> alarmDate() const;
+    std::optional<RepeatModel> repeatModel() const;
+    std::optional<QDateTime> ddayDate() const;
+
+    // A new record on every call, with a fresh id and the current time.
+    static TodoModel todayPlaceholder();   // stands for an empty today list as a drop target
+    static TodoModel somedayPlaceholder(); // the same for the someday list
+    static TodoModel dummy();              // a filler where a to-do is needed but none is at hand
+
+    // Same id, text (canonically equivalent), completion and option kinds in order;
+    // the list, position, date, time zone and alarm switch take no part.
+    bool operator==(const TodoModel& other) const;
+};

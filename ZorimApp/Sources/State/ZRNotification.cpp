@@ -1,0 +1,236 @@
+#include "ZRNotification.h"
+
+#include "Bundle.h"
+#include "Common/AnalyticsLog.h"
+#include "Common/Clock.h"
+#include "Common/Date.h"
+#include "Common/Localized.h"
+#include "Common/ZRLog.h"
+#include "Data/SomedayTodoProvider.h"
+#include "Data/TodayTodoProvider.h"
+#include "Data/UuidText.h"
+#include "NotificationDateFormatter.h"
+#include "ZorimUserDefaults.h"
+
+#include <QCoroTask>
+#include <QUrl>
+#include <algorithm>
+
+using Platform::CalendarNotificationTrigger;
+using Platform::DateComponents;
+using Platform::NotificationCenter;
+using Platform::NotificationRequest;
+
+namespace {
+
+const QString context = QStringLiteral("ZRNotification");
+
+qint64 openCount(const QList<TodoModel>& todos)
+{
+    return std::count_if(todos.cbegin(), todos.cend(), [](const TodoModel& todo) { return !todo.completed; });
+}
+
+// A day's end is the start of the next calendar day, whatever the length of the day.
+QDateTime startOfNextDay(const QDateTime& date)
+{
+    return Date::startOfDay(Date::addDay(Date::startOfDay(date), 1));
+}
+
+// The brief time of the day of `date`, as calendar fields, so the day is never left.
+DateComponents briefTimeOn(const QDateTime& date)
+{
+    const QDateTime briefTime = ZorimUserDefaults::Setting::breifDate().wrappedValue();
+    return DateComponents{int(Date::year(date)), int(Date::month(date)), int(Date::day(date)),
+                          int(Date::hour(briefTime)), int(Date::minute(briefTime)), std::nullopt};
+}
+
+QString uuidIdentifier(const TodoModel& todo)
+{
+    return uuidText(todo.id);
+}
+
+// The brief of a day, or nothing when no to-do is open.
+QCoro::Task<> scheduleBrief(NotificationCenter& center, QDateTime date, QString identifier)
+{
+    if (!ZorimUserDefaults::Setting::needsBriefAlarm().wrappedValue())
+        co_return;
+    const QDateTime start = Date::startOfDay(date);
+    qint64 todayCount = 0;
+    qint64 somedayCount = 0;
+    try {
+        todayCount = openCount(co_await TodayTodoProvider::shared().readTodo(start, startOfNextDay(start)));
+        somedayCount = openCount(co_await SomedayTodoProvider::shared().readTodo());
+    } catch (...) {
+        co_return;
+    }
+    center.removePendingNotificationRequests({identifier});
+    if (todayCount == 0 && somedayCount == 0)
+        co_return;
+
+    NotificationRequest request;
+    request.identifier = identifier;
+    request.content.title = localized(QStringLiteral("notification_breif_title"));
+    const QString today = QString::number(todayCount);
+    const QString someday = QString::number(somedayCount);
+    if (todayCount > 0 && somedayCount > 0)
+        request.content.body = localizedFormat(localized(QStringLiteral("notification_breif_all_subTitle")), {today, someday});
+    else if (todayCount > 0)
+        request.content.body = localizedFormat(localized(QStringLiteral("notification_breif_today_subTitle")), {today});
+    else
+        request.content.body = localizedFormat(localized(QStringLiteral("notification_breif_someday_subTitle")), {someday});
+    request.trigger = CalendarNotificationTrigger{briefTimeOn(start), true};
+    center.add(request);
+}
+
+QCoro::Task<> updateBadge(NotificationCenter& center)
+{
+    if (!ZorimUserDefaults::Setting::needsShowCountBadge().wrappedValue()) {
+        center.setBadgeCount(0);
+        co_return;
+    }
+    const QDateTime start = Date::startOfDay(Clock::now());
+    try {
+        const auto todos = co_await TodayTodoProvider::shared().readTodo(start, startOfNextDay(start));
+        center.setBadgeCount(int(openCount(todos)));
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+ZRNotification::ZRNotification(NotificationCenter& notificationCenter, QObject* parent)
+    : QObject(parent)
+    , m_notificationCenter(notificationCenter)
+{
+    requestAuthorization(m_notificationCenter, m_shared, {});
+}
+
+void ZRNotification::requestAuthorization(NotificationCenter& center, std::shared_ptr<Shared> shared,
+                                          std::function<void(bool)> completion)
+{
+    using Platform::AuthorizationOption;
+    center.requestAuthorization(
+        AuthorizationOption::alert | AuthorizationOption::badge | AuthorizationOption::sound,
+        [shared = std::move(shared), completion = std::move(completion)](bool granted, std::optional<QString> error) {
+            if (error)
+                AnalyticsLog::error(Logger::AnalyticsLogType::notification, context, QStringLiteral("Error : ") + *error);
+            shared->isAuthorized = granted;
+            if (completion)
+                completion(shared->isAuthorized);
+            ZRLog::i(QStringLiteral("Notification 권한 - %1 ").arg(granted ? "true" : "false"), Logger::notification(),
+                     context);
+        });
+}
+
+void ZRNotification::checkAuthorized(std::function<void(bool)> completion)
+{
+    requestAuthorization(m_notificationCenter, m_shared, std::move(completion));
+}
+
+void ZRNotification::addTodoNotification(const TodoModel& todoModel)
+{
+    const auto alarmDate = todoModel.alarmDate();
+    if (!alarmDate)
+        return;
+    NotificationRequest request;
+    request.identifier = uuidIdentifier(todoModel);
+    request.content.title = localized(todoModel.type == TodoModel::TodoType::someday
+                                          ? QStringLiteral("notification_someday_title")
+                                          : QStringLiteral("notification_today_title"));
+    request.content.subtitle
+        = todoModel.todo + QStringLiteral(" - ") + NotificationDateFormatter::stringForNotification(*alarmDate);
+    request.content.playsDefaultSound = true;
+    request.trigger = CalendarNotificationTrigger{
+        DateComponents{int(Date::year(*alarmDate)), int(Date::month(*alarmDate)), int(Date::day(*alarmDate)),
+                       int(Date::hour(*alarmDate)), int(Date::minute(*alarmDate)), std::nullopt},
+        true};
+    removeTodoNotification(todoModel);
+    m_notificationCenter.add(request);
+}
+
+void ZRNotification::removeTodoNotification(const TodoModel& todoModel)
+{
+    m_notificationCenter.removePendingNotificationRequests({uuidIdentifier(todoModel)});
+}
+
+void ZRNotification::addBriefNotification(const QDateTime& date)
+{
+    scheduleBrief(m_notificationCenter, date, briefNotificationId(date));
+}
+
+void ZRNotification::removeBriefNotification(const QDateTime& date)
+{
+    m_notificationCenter.removePendingNotificationRequests({briefNotificationId(date)});
+}
+
+void ZRNotification::withPendingBriefs(
+    std::function<void(NotificationCenter&, QStringList, QList<NotificationRequest>)> work)
+{
+    m_notificationCenter.getPendingNotificationRequests(
+        [alive = std::weak_ptr<Shared>(m_shared), center = &m_notificationCenter,
+         work = std::move(work)](const QList<NotificationRequest>& pending) {
+            QStringList ids;
+            QList<NotificationRequest> briefs;
+            for (const NotificationRequest& request : pending) {
+                if (request.identifier.contains(breifID)) {
+                    ids << request.identifier;
+                    briefs << request;
+                }
+            }
+            if (alive.lock())
+                work(*center, ids, briefs);
+        });
+}
+
+void ZRNotification::updateBreifNotifications()
+{
+    withPendingBriefs([](NotificationCenter& center, const QStringList& ids, const QList<NotificationRequest>& briefs) {
+        center.removePendingNotificationRequests(ids);
+        for (NotificationRequest brief : briefs) {
+            DateComponents firing = briefTimeOn(breifDate(brief.identifier));
+            firing.second = 0;
+            brief.trigger = CalendarNotificationTrigger{firing, true};
+            brief.identifier = briefNotificationId(breifDate(brief.identifier));
+            center.add(brief);
+        }
+    });
+}
+
+void ZRNotification::removeAllBreifNotification()
+{
+    withPendingBriefs([](NotificationCenter& center, const QStringList& ids, const QList<NotificationRequest>&) {
+        center.removePendingNotificationRequests(ids);
+    });
+}
+
+void ZRNotification::updateBadgeCountIfNeeded()
+{
+    updateBadge(m_notificationCenter);
+}
+
+void ZRNotification::openSettings()
+{
+    const auto identifier = Platform::Bundle::main().identifier();
+    if (!identifier)
+        return;
+    const QUrl url(NotificationCenter::openSettingsURLString() + *identifier);
+    if (!url.isValid())
+        return;
+    NotificationCenter::openSettings(url);
+}
+
+QString ZRNotification::briefNotificationId(const QDateTime& date)
+{
+    return QStringLiteral("%1_%2.%3.%4").arg(breifID).arg(Date::year(date)).arg(Date::month(date)).arg(Date::day(date));
+}
+
+QDateTime ZRNotification::breifDate(const QString& id)
+{
+    const QStringList pieces = id.split(QLatin1Char('_'), Qt::SkipEmptyParts);
+    if (pieces.size() < 2)
+        return Clock::now();
+    const QDate day = QDate::fromString(pieces.at(1), QStringLiteral("yyyy.M.d"));
+    if (!day.isValid())
+        return Clock::now();
+    return Date::startOfDay(QDateTime(day, QTime(0, 0)));
+}

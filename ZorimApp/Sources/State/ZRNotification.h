@@ -1,0 +1,79 @@
+#pragma once
+
+#include "Data/TodoModel.h"
+#include "NotificationCenter.h"
+#include "ZorimAppExport.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+#include <atomic>
+#include <functional>
+#include <memory>
+
+// The app's local notifications: a to-do's alarm, the daily brief of open to-dos and the
+// app badge. The pending requests of the notification centre are the only record of what
+// is scheduled. Every operation returns at once; what it starts reports nothing back,
+// except checkAuthorized, whose completion runs on the centre's thread.
+class ZORIM_APP_EXPORT ZRNotification : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Reached through the root state")
+
+public:
+    // The prefix of every brief's identifier.
+    static inline const QString breifID = QStringLiteral("Breif");
+
+    // Asks for alert, badge and sound permission.
+    explicit ZRNotification(Platform::NotificationCenter& notificationCenter = Platform::NotificationCenter::current(),
+                            QObject* parent = nullptr);
+
+    Platform::NotificationCenter& notificationCenter() const { return m_notificationCenter; }
+    // The answer of the latest permission request.
+    bool isAuthorized() const { return m_shared->isAuthorized; }
+
+    // Asks again; the completion gets the answer.
+    void checkAuthorized(std::function<void(bool)> completion);
+
+    // Schedules the to-do's alarm at its alarm date, replacing a pending one; without an
+    // alarm date nothing changes.
+    void addTodoNotification(const TodoModel& todoModel);
+    void removeTodoNotification(const TodoModel& todoModel);
+
+    // Schedules, replaces or removes the brief of the day of `date`: at the brief time of
+    // that day, telling the open to-dos of that day and the open someday to-dos. Only while
+    // the brief setting is on.
+    void addBriefNotification(const QDateTime& date);
+    void removeBriefNotification(const QDateTime& date);
+    // Moves every pending brief to the current brief time of its own day, keeping its text.
+    void updateBreifNotifications();
+    void removeAllBreifNotification();
+
+    // The badge becomes the number of open to-dos of today, or 0 with the badge setting off.
+    void updateBadgeCountIfNeeded();
+
+    // The system settings' page of the app's notifications.
+    Q_INVOKABLE void openSettings();
+
+private:
+    // Lives as long as the longest of the service and its permission answers.
+    struct Shared
+    {
+        std::atomic<bool> isAuthorized{false};
+    };
+
+    static void requestAuthorization(Platform::NotificationCenter& center, std::shared_ptr<Shared> shared,
+                                     std::function<void(bool)> completion);
+    // "Breif_" and the day as year.month.day.
+    static QString briefNotificationId(const QDateTime& date);
+    // The day a brief identifier names, at 00:00; now when it names none.
+    static QDateTime breifDate(const QString& id);
+    // Hands the centre's pending briefs to `work`, unless the service is gone by then.
+    void withPendingBriefs(std::function<void(Platform::NotificationCenter&, QStringList ids,
+                                              QList<Platform::NotificationRequest>)> work);
+
+    Platform::NotificationCenter& m_notificationCenter;
+    std::shared_ptr<Shared> m_shared = std::make_shared<Shared>();
+};

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "ObjectStore.h"
+
+#include <QTest>
+
+// A store with the two to-do entities in a folder of its own, and contexts on it
+// configured as the store object configures its background contexts.
+class TodoStoreFixture
+{
+public:
+    explicit TodoStoreFixture(const QString& folder)
+    {
+        static const QByteArray attributes = R"([
+            {"name": "completed", "type": "bool", "optional": false, "default": false},
+            {"name": "date", "type": "date"},
+            {"name": "id", "type": "uuid"},
+            {"name": "index", "type": "int64", "optional": false, "default": 0},
+            {"name": "options", "type": "binary"},
+            {"name": "receiveNotification", "type": "bool", "optional": false, "default": false},
+            {"name": "timeZone", "type": "string"},
+            {"name": "todo", "type": "string"}])";
+        const auto model = Platform::ManagedObjectModel::fromJson(
+            R"({"entities": [{"name": "TodayTodo", "attributes": )" + attributes
+            + R"(}, {"name": "SomedayTodo", "attributes": )" + attributes + "}]}");
+        Q_ASSERT(model);
+        m_container = Platform::PersistentContainer::create(QStringLiteral("Zorim"), model);
+        m_container->setPersistentStoreDescriptions(
+            {Platform::PersistentStoreDescription(folder + QStringLiteral("/Zorim.sqlite"))});
+        bool loaded = false;
+        m_container->loadPersistentStores(
+            [&loaded](const Platform::PersistentStoreDescription&, const std::optional<Platform::ObjectStoreError>& error) {
+                loaded = !error;
+            });
+        Q_ASSERT(loaded);
+    }
+
+    std::shared_ptr<Platform::ManagedObjectContext> newContext(
+        Platform::MergePolicy policy = Platform::MergePolicy::MergeByPropertyObjectTrump, bool merges = true) const
+    {
+        auto context = m_container->newBackgroundContext();
+        context->setMergePolicy(policy);
+        context->setAutomaticallyMergesChangesFromParent(merges);
+        context->setTransactionAuthor(QStringLiteral("ZorimCoreData"));
+        return context;
+    }
+
+    // Stores an object with exactly these values, as another writer might have left it.
+    void insert(const QString& entityName, const QHash<QString, QVariant>& values) const
+    {
+        const auto context = newContext();
+        context->performAndWait([&] {
+            const auto object = context->insertNewObject(entityName);
+            for (auto it = values.cbegin(); it != values.cend(); ++it)
+                object->setValue(it.key(), it.value());
+            context->save();
+        });
+    }
+
+    // How many objects of the entity are on disk.
+    int storedCount(const QString& entityName) const
+    {
+        const auto context = newContext();
+        int count = 0;
+        context->performAndWait([&] { count = context->fetch(Platform::FetchRequest(entityName)).size(); });
+        return count;
+    }
+
+private:
+    std::shared_ptr<Platform::PersistentContainer> m_container;
+};

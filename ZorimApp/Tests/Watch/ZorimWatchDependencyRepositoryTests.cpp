@@ -1,0 +1,161 @@
+#include "../Common/PinnedTimeZone.h"
+#include "../Data/TodoStoreFixture.h"
+#include "TemporaryHome.h"
+
+#include "Common/Clock.h"
+#include "Common/ZorimUserDefaultState.h"
+#include "Data/TodoEntity.h"
+#include "State/Watch/ZorimWatchDependencyRepository.h"
+
+#include <qcoro/qcorotask.h>
+
+using WatchType = WatchTodoModel::TodoType;
+
+namespace {
+
+QDateTime berlin(int year, int month, int day, int hour = 0, int minute = 0)
+{
+    return QDateTime(QDate(year, month, day), QTime(hour, minute));
+}
+
+QStringList texts(const std::optional<QList<WatchTodoModel>>& list)
+{
+    QStringList result;
+    for (const WatchTodoModel& record : list.value())
+        result.append(record.todo);
+    return result;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(WatchType)
+
+class ZorimWatchDependencyRepositoryTests : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { pinTimeZone("Europe/Berlin"); }
+
+    void init()
+    {
+        m_home = std::make_unique<TemporaryHome>();
+        m_store = std::make_unique<TodoStoreFixture>(m_home->path());
+        m_settings = std::make_unique<ZorimUserDefaultState>();
+        m_repository = std::make_shared<ZorimWatchDependencyRepository>();
+    }
+    void cleanup()
+    {
+        Clock::unpin();
+        m_repository.reset();
+        m_settings.reset();
+        m_store.reset();
+        m_home.reset();
+    }
+
+    void nothingBeforeConfiguration()
+    {
+        QCOMPARE(m_repository->todayTodoList(), std::nullopt);
+        QCOMPARE(m_repository->somedayTodoList(), std::nullopt);
+        QVERIFY(!m_repository->showsSomedayTodoUpside());
+        const WatchTodoModel record{QUuid::createUuid(), true, WatchType::today, "a"};
+        QVERIFY(!QCoro::waitFor(m_repository->updateTodo(record)));
+    }
+
+    void followsTheSomedayOnTopSetting()
+    {
+        m_settings->changeUserDeaults(ZorimUserDefaultState::Type::pinSomeday(true));
+        m_repository->configure(m_store->newContext(), *m_settings);
+        QVERIFY(m_repository->showsSomedayTodoUpside());
+        m_settings->changeUserDeaults(ZorimUserDefaultState::Type::pinSomeday(false));
+        QVERIFY(!m_repository->showsSomedayTodoUpside());
+        m_repository.reset(); // a change after the repository is gone reaches nobody
+        m_settings->changeUserDeaults(ZorimUserDefaultState::Type::pinSomeday(true));
+    }
+
+    void todayRunsToTheStartOfTomorrow_data()
+    {
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("ordinary day") << berlin(2024, 3, 30, 12) << QStringList{"30 start", "30 end"};
+        QTest::newRow("last hour before a 23-hour day") << berlin(2024, 3, 30, 23, 30)
+                                                        << QStringList{"30 start", "30 end"};
+        QTest::newRow("23-hour day") << berlin(2024, 3, 31, 12) << QStringList{"31 start", "31 end"};
+        QTest::newRow("first hour of a 25-hour day") << berlin(2024, 10, 27, 0, 30)
+                                                     << QStringList{"27 start", "27 end"};
+    }
+    void todayRunsToTheStartOfTomorrow()
+    {
+        QFETCH(QDateTime, now);
+        QFETCH(QStringList, expected);
+        const QList<std::pair<QString, QDateTime>> stored{
+            {"30 end", berlin(2024, 3, 30, 23, 59)}, {"30 start", berlin(2024, 3, 30)},
+            {"31 start", berlin(2024, 3, 31)},       {"31 end", berlin(2024, 3, 31, 23, 59)},
+            {"27 start", berlin(2024, 10, 27)},      {"27 end", berlin(2024, 10, 27, 23, 59)},
+            {"28 start", berlin(2024, 10, 28)},
+        };
+        for (const auto& [text, date] : stored) {
+            const qint64 index = text.endsWith("start") ? 0 : 1;
+            m_store->insert(TodoEntity::todayTodo, {{"id", QUuid::createUuid()}, {"todo", text}, {"date", date.toUTC()},
+                                                    {"index", index}});
+        }
+        Clock::pin(now);
+        m_repository->configure(m_store->newContext(), *m_settings);
+        QCOMPARE(texts(m_repository->todayTodoList()), expected);
+    }
+
+    void somedayListSkipsIncompleteObjects()
+    {
+        m_store->insert(TodoEntity::somedayTodo, {{"id", QUuid::createUuid()}, {"todo", "second"}, {"index", qint64(2)}});
+        m_store->insert(TodoEntity::somedayTodo, {{"todo", "no id"}, {"index", qint64(0)}});
+        m_store->insert(TodoEntity::somedayTodo, {{"id", QUuid::createUuid()}, {"index", qint64(1)}});
+        m_store->insert(TodoEntity::somedayTodo, {{"id", QUuid::createUuid()}, {"todo", "first"},
+                                                  {"index", qint64(1)}, {"completed", true}});
+        m_repository->configure(m_store->newContext(), *m_settings);
+        const auto list = m_repository->somedayTodoList();
+        QCOMPARE(texts(list), (QStringList{"first", "second"}));
+        QVERIFY(list->first().completed);
+        QCOMPARE(list->first().type, WatchType::someday);
+    }
+
+    void completionFromTheWatch_data()
+    {
+        QTest::addColumn<QString>("entity");
+        QTest::addColumn<WatchType>("sentType");
+        QTest::addColumn<bool>("completed");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("today") << TodoEntity::todayTodo << WatchType::today << true << true;
+        QTest::newRow("someday") << TodoEntity::somedayTodo << WatchType::someday << true << true;
+        QTest::newRow("flag it already has") << TodoEntity::todayTodo << WatchType::today << false << true;
+        QTest::newRow("id of the other list") << TodoEntity::somedayTodo << WatchType::today << true << false;
+    }
+    void completionFromTheWatch()
+    {
+        QFETCH(QString, entity);
+        QFETCH(WatchType, sentType);
+        QFETCH(bool, completed);
+        QFETCH(bool, stored);
+        const QUuid id = QUuid::createUuid();
+        m_store->insert(entity, {{"id", id}, {"todo", "a"}, {"completed", false}});
+        m_repository->configure(m_store->newContext(), *m_settings);
+        const WatchTodoModel record{id, completed, sentType, "text not used"};
+        QCOMPARE(QCoro::waitFor(m_repository->updateTodo(record)), stored);
+
+        const auto reader = m_store->newContext();
+        reader->performAndWait([&] {
+            Platform::FetchRequest request(entity);
+            const auto object = reader->fetch(request).first();
+            QCOMPARE(object->value("completed").toBool(), completed && stored);
+            QCOMPARE(object->value("todo").toString(), QStringLiteral("a"));
+        });
+    }
+
+private:
+    std::unique_ptr<TemporaryHome> m_home;
+    std::unique_ptr<TodoStoreFixture> m_store;
+    std::unique_ptr<ZorimUserDefaultState> m_settings;
+    std::shared_ptr<ZorimWatchDependencyRepository> m_repository;
+};
+
+QTEST_MAIN(ZorimWatchDependencyRepositoryTests)
+#include "ZorimWatchDependencyRepositoryTests.moc"
