@@ -1,4 +1,4 @@
-#include "NotificationCenter.h"
+#include "UserNotificationCenter.h"
 #include "NotificationTestSupport.h"
 #include "TemporaryHome.h"
 
@@ -61,7 +61,7 @@ private slots:
     void shownNotificationOpensAsResponse()
     {
         TemporaryHome home;
-        NotificationCenter center;
+        UserNotificationCenter center;
         auto delegate = std::make_shared<RecordingDelegate>(PresentationOption::banner | PresentationOption::sound);
         center.setDelegate(delegate);
         const QDateTime now(QDate(2024, 3, 5), QTime(8, 0), Qt::LocalTime);
@@ -91,7 +91,7 @@ private slots:
     void notificationTheDelegateKeepsQuietIsNotShown()
     {
         TemporaryHome home;
-        NotificationCenter center;
+        UserNotificationCenter center;
         auto delegate = std::make_shared<RecordingDelegate>(PresentationOption::badge);
         center.setDelegate(delegate);
         NotificationRequest request;
@@ -106,7 +106,7 @@ private slots:
     void badgeIsPublishedToTheLauncher()
     {
         TemporaryHome home;
-        NotificationCenter center;
+        UserNotificationCenter center;
         center.setBadgeCount(7);
         QTRY_COMPARE(m_desktop.launcherUpdates.size(), 1);
         QCOMPARE(m_desktop.launcherUpdates.first().value(QStringLiteral("count")).toLongLong(), 7);

@@ -1,4 +1,4 @@
-#include "NotificationCenter.h"
+#include "UserNotificationCenter.h"
 #include "NotificationTestSupport.h"
 #include "TemporaryHome.h"
 
@@ -34,12 +34,12 @@ QString recordFile(const TemporaryHome& home)
     return home.filePath(QStringLiteral("Library/Notifications/default.json"));
 }
 
-std::optional<QString> added(NotificationCenter& center, const NotificationRequest& made)
+std::optional<QString> added(UserNotificationCenter& center, const NotificationRequest& made)
 {
     return waitFor<std::optional<QString>>([&](auto done) { center.add(made, done); });
 }
 
-bool authorize(NotificationCenter& center)
+bool authorize(UserNotificationCenter& center)
 {
     return waitFor<bool>([&](auto done) {
         center.requestAuthorization(AuthorizationOption::alert | AuthorizationOption::sound,
@@ -102,11 +102,11 @@ private slots:
         auto second = request("B", DateComponents{{}, {}, {}, 9, 0, {}}, false);
         second.content.badge = 3;
         {
-            NotificationCenter center;
+            UserNotificationCenter center;
             QCOMPARE(added(center, first), std::nullopt);
             QCOMPARE(added(center, second), std::nullopt);
         }
-        NotificationCenter reopened;
+        UserNotificationCenter reopened;
         const auto pending = pendingOf(reopened);
         QCOMPARE(pending.size(), 2);
         QCOMPARE(pending.at(0), first);
@@ -115,7 +115,7 @@ private slots:
 
     void addReplacesByIdentifier()
     {
-        NotificationCenter center;
+        UserNotificationCenter center;
         added(center, request("A", at(2024, 3, 5, 8, 30)));
         auto replacement = request("A", at(2024, 3, 6, 9, 0));
         replacement.content.title = QStringLiteral("replaced");
@@ -127,21 +127,21 @@ private slots:
 
     void requestWithoutIdentifierIsRefused()
     {
-        NotificationCenter center;
+        UserNotificationCenter center;
         QVERIFY(added(center, request("", at(2024, 3, 5, 8, 30))).has_value());
         QVERIFY(pendingOf(center).isEmpty());
     }
 
     void removeByIdentifiersAndAll()
     {
-        NotificationCenter center;
+        UserNotificationCenter center;
         for (const char* id : {"A", "Breif_2024.3.5", "B", "Breif_2024.3.6"})
             added(center, request(id, at(2024, 3, 5, 8, 30)));
         center.removePendingNotificationRequests({"Breif_2024.3.5", "Breif_2024.3.6", "unknown"});
         QCOMPARE(identifiers(pendingOf(center)), QStringList({"A", "B"}));
         center.removeAllPendingNotificationRequests();
         QVERIFY(pendingOf(center).isEmpty());
-        NotificationCenter reopened;
+        UserNotificationCenter reopened;
         QVERIFY(pendingOf(reopened).isEmpty());
     }
 
@@ -160,7 +160,7 @@ private slots:
             {"identifier": "good", "content": {"title": "duplicate"}}
         ]})");
         file.close();
-        NotificationCenter center;
+        UserNotificationCenter center;
         const auto pending = pendingOf(center);
         QCOMPARE(identifiers(pending), QStringList({"good"}));
         QCOMPARE(pending.first().content.title, QStringLiteral("T"));
@@ -169,7 +169,7 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write("[1, 2");
         file.close();
-        NotificationCenter unreadable;
+        UserNotificationCenter unreadable;
         QVERIFY(pendingOf(unreadable).isEmpty());
         QVERIFY(authorize(unreadable));
     }
@@ -186,12 +186,12 @@ private slots:
         if (deny)
             qputenv("ZORIM_NOTIFICATIONS_DENY", "1");
         {
-            NotificationCenter center;
+            UserNotificationCenter center;
             QCOMPARE(authorize(center), !deny);
         }
         // The answer stays, whatever the switch says at the next question.
         deny ? qunsetenv("ZORIM_NOTIFICATIONS_DENY") : qputenv("ZORIM_NOTIFICATIONS_DENY", "1");
-        NotificationCenter reopened;
+        UserNotificationCenter reopened;
         QCOMPARE(authorize(reopened), !deny);
         qunsetenv("ZORIM_NOTIFICATIONS_DENY");
     }
@@ -199,17 +199,17 @@ private slots:
     void badgeIsKept()
     {
         {
-            NotificationCenter center;
+            UserNotificationCenter center;
             waitFor<bool>([&](auto done) { center.setBadgeCount(4, [done] { done(true); }); });
             QCOMPARE(center.badgeCount(), 4);
         }
-        NotificationCenter reopened;
+        UserNotificationCenter reopened;
         QCOMPARE(reopened.badgeCount(), 4);
     }
 
     void dueRequestsReachTheDelegateOnTheCentreThread()
     {
-        NotificationCenter center;
+        UserNotificationCenter center;
         auto delegate = std::make_shared<RecordingDelegate>(PresentationOption::banner | PresentationOption::sound);
         center.setDelegate(delegate);
         center.setClock([] { return march1; });
@@ -224,7 +224,7 @@ private slots:
         QCOMPARE(delegate->presented().at(0).date, due);
         for (QThread* thread : delegate->threads()) {
             QVERIFY(thread != QThread::currentThread());
-            QCOMPARE(thread->objectName(), QStringLiteral("NotificationCenter"));
+            QCOMPARE(thread->objectName(), QStringLiteral("UserNotificationCenter"));
         }
         // A fixed date fires once; a daily one stays for its next day.
         QCOMPARE(identifiers(pendingOf(center)), QStringList({"daily", "later"}));
@@ -232,7 +232,7 @@ private slots:
 
     void aRequestThatMatchesNoLaterDateStaysWithoutFiring()
     {
-        NotificationCenter center;
+        UserNotificationCenter center;
         auto delegate = std::make_shared<RecordingDelegate>();
         center.setDelegate(delegate);
         center.setClock([] { return march1; });

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "NotificationCenter.h"
+#include "UserNotificationCenter.h"
 
 #include <QMutex>
 #include <QThread>
@@ -16,14 +16,14 @@ Result waitFor(Operation&& operation)
     return future.get();
 }
 
-inline QList<Platform::NotificationRequest> pendingOf(Platform::NotificationCenter& center)
+inline QList<Platform::NotificationRequest> pendingOf(Platform::UserNotificationCenter& center)
 {
     return waitFor<QList<Platform::NotificationRequest>>(
         [&](auto done) { center.getPendingNotificationRequests(done); });
 }
 
 // Records what the centre asks and reports, and where.
-class RecordingDelegate : public Platform::NotificationCenterDelegate
+class RecordingDelegate : public Platform::UserNotificationCenterDelegate
 {
 public:
     explicit RecordingDelegate(Platform::PresentationOptions answer = {})
@@ -31,7 +31,7 @@ public:
     {
     }
 
-    void willPresent(Platform::NotificationCenter&, const Platform::Notification& notification,
+    void willPresent(Platform::UserNotificationCenter&, const Platform::Notification& notification,
                      std::function<void(Platform::PresentationOptions)> completionHandler) override
     {
         {
@@ -42,7 +42,7 @@ public:
         completionHandler(m_answer);
     }
 
-    void didReceive(Platform::NotificationCenter&, const Platform::NotificationResponse& response,
+    void didReceive(Platform::UserNotificationCenter&, const Platform::NotificationResponse& response,
                     std::function<void()> completionHandler) override
     {
         {

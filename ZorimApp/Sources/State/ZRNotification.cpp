@@ -12,13 +12,15 @@
 #include "NotificationDateFormatter.h"
 #include "ZorimUserDefaults.h"
 
+#include <QCoroFuture>
 #include <QCoroTask>
+#include <QPromise>
 #include <QUrl>
 #include <algorithm>
 
 using Platform::CalendarNotificationTrigger;
 using Platform::DateComponents;
-using Platform::NotificationCenter;
+using Platform::UserNotificationCenter;
 using Platform::NotificationRequest;
 
 namespace {
@@ -50,7 +52,7 @@ QString uuidIdentifier(const TodoModel& todo)
 }
 
 // The brief of a day, or nothing when no to-do is open.
-QCoro::Task<> scheduleBrief(NotificationCenter& center, QDateTime date, QString identifier)
+QCoro::Task<> scheduleBrief(UserNotificationCenter& center, QDateTime date, QString identifier)
 {
     if (!ZorimUserDefaults::Setting::needsBriefAlarm().wrappedValue())
         co_return;
@@ -82,30 +84,41 @@ QCoro::Task<> scheduleBrief(NotificationCenter& center, QDateTime date, QString 
     center.add(request);
 }
 
-QCoro::Task<> updateBadge(NotificationCenter& center)
+QCoro::Task<> setBadgeCount(UserNotificationCenter& center, int count)
+{
+    auto kept = std::make_shared<QPromise<void>>();
+    QFuture<void> done = kept->future();
+    kept->start();
+    center.setBadgeCount(count, [kept] { kept->finish(); });
+    co_await done;
+}
+
+QCoro::Task<> updateBadge(UserNotificationCenter& center)
 {
     if (!ZorimUserDefaults::Setting::needsShowCountBadge().wrappedValue()) {
-        center.setBadgeCount(0);
+        co_await setBadgeCount(center, 0);
         co_return;
     }
     const QDateTime start = Date::startOfDay(Clock::now());
+    QList<TodoModel> todos;
     try {
-        const auto todos = co_await TodayTodoProvider::shared().readTodo(start, startOfNextDay(start));
-        center.setBadgeCount(int(openCount(todos)));
+        todos = co_await TodayTodoProvider::shared().readTodo(start, startOfNextDay(start));
     } catch (...) {
+        co_return;
     }
+    co_await setBadgeCount(center, int(openCount(todos)));
 }
 
 } // namespace
 
-ZRNotification::ZRNotification(NotificationCenter& notificationCenter, QObject* parent)
+ZRNotification::ZRNotification(UserNotificationCenter& notificationCenter, QObject* parent)
     : QObject(parent)
     , m_notificationCenter(notificationCenter)
 {
     requestAuthorization(m_notificationCenter, m_shared, {});
 }
 
-void ZRNotification::requestAuthorization(NotificationCenter& center, std::shared_ptr<Shared> shared,
+void ZRNotification::requestAuthorization(UserNotificationCenter& center, std::shared_ptr<Shared> shared,
                                           std::function<void(bool)> completion)
 {
     using Platform::AuthorizationOption;
@@ -153,9 +166,9 @@ void ZRNotification::removeTodoNotification(const TodoModel& todoModel)
     m_notificationCenter.removePendingNotificationRequests({uuidIdentifier(todoModel)});
 }
 
-void ZRNotification::addBriefNotification(const QDateTime& date)
+QCoro::Task<> ZRNotification::addBriefNotification(const QDateTime& date)
 {
-    scheduleBrief(m_notificationCenter, date, briefNotificationId(date));
+    return scheduleBrief(m_notificationCenter, date, briefNotificationId(date));
 }
 
 void ZRNotification::removeBriefNotification(const QDateTime& date)
@@ -164,7 +177,7 @@ void ZRNotification::removeBriefNotification(const QDateTime& date)
 }
 
 void ZRNotification::withPendingBriefs(
-    std::function<void(NotificationCenter&, QStringList, QList<NotificationRequest>)> work)
+    std::function<void(UserNotificationCenter&, QStringList, QList<NotificationRequest>)> work)
 {
     m_notificationCenter.getPendingNotificationRequests(
         [alive = std::weak_ptr<Shared>(m_shared), center = &m_notificationCenter,
@@ -184,7 +197,7 @@ void ZRNotification::withPendingBriefs(
 
 void ZRNotification::updateBreifNotifications()
 {
-    withPendingBriefs([](NotificationCenter& center, const QStringList& ids, const QList<NotificationRequest>& briefs) {
+    withPendingBriefs([](UserNotificationCenter& center, const QStringList& ids, const QList<NotificationRequest>& briefs) {
         center.removePendingNotificationRequests(ids);
         for (NotificationRequest brief : briefs) {
             DateComponents firing = briefTimeOn(breifDate(brief.identifier));
@@ -198,14 +211,14 @@ void ZRNotification::updateBreifNotifications()
 
 void ZRNotification::removeAllBreifNotification()
 {
-    withPendingBriefs([](NotificationCenter& center, const QStringList& ids, const QList<NotificationRequest>&) {
+    withPendingBriefs([](UserNotificationCenter& center, const QStringList& ids, const QList<NotificationRequest>&) {
         center.removePendingNotificationRequests(ids);
     });
 }
 
-void ZRNotification::updateBadgeCountIfNeeded()
+QCoro::Task<> ZRNotification::updateBadgeCountIfNeeded()
 {
-    updateBadge(m_notificationCenter);
+    return updateBadge(m_notificationCenter);
 }
 
 void ZRNotification::openSettings()
@@ -213,10 +226,10 @@ void ZRNotification::openSettings()
     const auto identifier = Platform::Bundle::main().identifier();
     if (!identifier)
         return;
-    const QUrl url(NotificationCenter::openSettingsURLString() + *identifier);
+    const QUrl url(UserNotificationCenter::openSettingsURLString() + *identifier);
     if (!url.isValid())
         return;
-    NotificationCenter::openSettings(url);
+    UserNotificationCenter::openSettings(url);
 }
 
 QString ZRNotification::briefNotificationId(const QDateTime& date)

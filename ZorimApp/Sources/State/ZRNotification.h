@@ -1,10 +1,11 @@
 #pragma once
 
 #include "Data/TodoModel.h"
-#include "NotificationCenter.h"
+#include "UserNotificationCenter.h"
 #include "ZorimAppExport.h"
 
 #include <QDateTime>
+#include <QCoroTask>
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -27,10 +28,10 @@ public:
     static inline const QString breifID = QStringLiteral("Breif");
 
     // Asks for alert, badge and sound permission.
-    explicit ZRNotification(Platform::NotificationCenter& notificationCenter = Platform::NotificationCenter::current(),
+    explicit ZRNotification(Platform::UserNotificationCenter& notificationCenter = Platform::UserNotificationCenter::current(),
                             QObject* parent = nullptr);
 
-    Platform::NotificationCenter& notificationCenter() const { return m_notificationCenter; }
+    Platform::UserNotificationCenter& notificationCenter() const { return m_notificationCenter; }
     // The answer of the latest permission request.
     bool isAuthorized() const { return m_shared->isAuthorized; }
 
@@ -44,15 +45,17 @@ public:
 
     // Schedules, replaces or removes the brief of the day of `date`: at the brief time of
     // that day, telling the open to-dos of that day and the open someday to-dos. Only while
-    // the brief setting is on.
-    void addBriefNotification(const QDateTime& date);
+    // the brief setting is on. Done once the centre has the request; callers may drop the task.
+    QCoro::Task<> addBriefNotification(const QDateTime& date);
     void removeBriefNotification(const QDateTime& date);
     // Moves every pending brief to the current brief time of its own day, keeping its text.
     void updateBreifNotifications();
     void removeAllBreifNotification();
 
     // The badge becomes the number of open to-dos of today, or 0 with the badge setting off.
-    void updateBadgeCountIfNeeded();
+    // Done once the centre has kept the number (or the store could not be read); callers
+    // may drop the task.
+    QCoro::Task<> updateBadgeCountIfNeeded();
 
     // The system settings' page of the app's notifications.
     Q_INVOKABLE void openSettings();
@@ -64,16 +67,16 @@ private:
         std::atomic<bool> isAuthorized{false};
     };
 
-    static void requestAuthorization(Platform::NotificationCenter& center, std::shared_ptr<Shared> shared,
+    static void requestAuthorization(Platform::UserNotificationCenter& center, std::shared_ptr<Shared> shared,
                                      std::function<void(bool)> completion);
     // "Breif_" and the day as year.month.day.
     static QString briefNotificationId(const QDateTime& date);
     // The day a brief identifier names, at 00:00; now when it names none.
     static QDateTime breifDate(const QString& id);
     // Hands the centre's pending briefs to `work`, unless the service is gone by then.
-    void withPendingBriefs(std::function<void(Platform::NotificationCenter&, QStringList ids,
+    void withPendingBriefs(std::function<void(Platform::UserNotificationCenter&, QStringList ids,
                                               QList<Platform::NotificationRequest>)> work);
 
-    Platform::NotificationCenter& m_notificationCenter;
+    Platform::UserNotificationCenter& m_notificationCenter;
     std::shared_ptr<Shared> m_shared = std::make_shared<Shared>();
 };

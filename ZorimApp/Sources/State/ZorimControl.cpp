@@ -12,10 +12,13 @@ void ZorimControl::execute(const Event& event)
     Platform::WidgetCenter::shared().reloadAllTimelines();
     emit this->event(event);
     if (event.kind() == Event::Kind::isWritingMode)
-        emit writingMode(event.isWirte());
+        emit isWritingMode(event.todo() ? QVariant::fromValue(*event.todo()) : QVariant::fromValue(nullptr),
+                           event.isWirte());
 }
 
-void ZorimControl::executeWritingMode(bool isWirte)
+void ZorimControl::executeIsWritingMode(const QVariant& todo, bool isWirte)
 {
-    execute(Event::isWritingMode(std::nullopt, isWirte));
+    const std::optional<TodoModel> row
+        = todo.metaType() == QMetaType::fromType<TodoModel>() ? std::optional(todo.value<TodoModel>()) : std::nullopt;
+    execute(Event::isWritingMode(row, isWirte));
 }

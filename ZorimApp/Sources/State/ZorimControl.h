@@ -5,6 +5,7 @@
 #include "ZorimControlPresentType.h"
 
 #include <QObject>
+#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 // The app-wide presentation and event bus. Keeps nothing: each request or announcement
@@ -29,9 +30,9 @@ public:
     // Reloads the home-screen widgets, then announces the event.
     void execute(const Event& event);
 
-    // For screens written in QML: announces the start (true) or the end (false) of text
-    // entry that belongs to no row.
-    Q_INVOKABLE void executeWritingMode(bool isWirte);
+    // For QML: announces the start (true) or the end (false) of text entry; `todo` is the
+    // row being edited (a TodoModel in a variant), or anything else for none.
+    Q_INVOKABLE void executeIsWritingMode(const QVariant& todo, bool isWirte);
 
 signals:
     void present(const ZorimControl::PresentType& type);
@@ -39,6 +40,7 @@ signals:
     void dismiss(const ZorimControl::PresentType& type);
     // Hides QObject::event(QEvent*) by name only; the event loop still reaches it.
     void event(const ZorimControl::Event& event);
-    // Every `isWritingMode` event again, with only its flag, for QML receivers.
-    void writingMode(bool isWirte);
+    // Every `isWritingMode` event again, for QML receivers: the row's TodoModel in a variant,
+    // or null.
+    void isWritingMode(const QVariant& todo, bool isWirte);
 };

@@ -76,26 +76,34 @@ private slots:
     void writingModeReachesQmlReceivers_data()
     {
         QTest::addColumn<bool>("withRow");
+        QTest::addColumn<bool>("fromQml");
         QTest::addColumn<bool>("isWirte");
-        QTest::newRow("row starts writing") << true << true;
-        QTest::newRow("tap outside ends writing") << false << false;
+        QTest::newRow("row starts writing") << true << false << true;
+        QTest::newRow("QML row ends writing") << true << true << false;
+        QTest::newRow("tap outside ends writing") << false << true << false;
     }
     void writingModeReachesQmlReceivers()
     {
         QFETCH(bool, withRow);
+        QFETCH(bool, fromQml);
         QFETCH(bool, isWirte);
         ZorimControl control;
-        QSignalSpy writingMode(&control, &ZorimControl::writingMode);
+        QSignalSpy writingMode(&control, &ZorimControl::isWritingMode);
         QList<ZorimControl::Event> events;
         connect(&control, &ZorimControl::event, this, [&](const auto& event) { events << event; });
-        if (withRow)
-            control.execute(ZorimControl::Event::isWritingMode(buyMilk(), isWirte));
+        const TodoModel row = buyMilk();
+        if (fromQml)
+            control.executeIsWritingMode(withRow ? QVariant::fromValue(row) : QVariant::fromValue(nullptr), isWirte);
         else
-            control.executeWritingMode(isWirte);
+            control.execute(ZorimControl::Event::isWritingMode(row, isWirte));
         control.execute(ZorimControl::Event::updateTodo(buyMilk()));
 
         QCOMPARE(writingMode.count(), 1);
-        QCOMPARE(writingMode.at(0).at(0).toBool(), isWirte);
+        const QVariant sentRow = writingMode.at(0).at(0);
+        QCOMPARE(sentRow.metaType() == QMetaType::fromType<TodoModel>(), withRow);
+        if (withRow)
+            QCOMPARE(sentRow.value<TodoModel>().id, row.id);
+        QCOMPARE(writingMode.at(0).at(1).toBool(), isWirte);
         QCOMPARE(events.count(), 2);
         const auto& event = events.first();
         QCOMPARE(event.kind(), ZorimControl::Event::Kind::isWritingMode);

@@ -1,4 +1,4 @@
-#include "NotificationCenter.h"
+#include "UserNotificationCenter.h"
 
 #include "Bundle.h"
 #include "Containers.h"
@@ -103,12 +103,12 @@ std::optional<QDateTime> firstTriggerDate(const NotificationRequest& request, co
 } // namespace
 
 // Owns the record and does all the work, on the centre's thread.
-class NotificationCenter::Worker : public QObject
+class UserNotificationCenter::Worker : public QObject
 {
     Q_OBJECT
 
 public:
-    Worker(NotificationCenter& center, std::atomic<int>& badge)
+    Worker(UserNotificationCenter& center, std::atomic<int>& badge)
         : m_center(center)
         , m_badge(badge)
         , m_path(recordPath())
@@ -134,7 +134,7 @@ public:
         scheduleDelivery();
     }
 
-    void setDelegate(std::weak_ptr<NotificationCenterDelegate> delegate) { m_delegate = std::move(delegate); }
+    void setDelegate(std::weak_ptr<UserNotificationCenterDelegate> delegate) { m_delegate = std::move(delegate); }
 
     void setClock(Clock clock)
     {
@@ -285,17 +285,17 @@ private:
         m_timer->start(std::chrono::milliseconds(wait));
     }
 
-    NotificationCenter& m_center;
+    UserNotificationCenter& m_center;
     std::atomic<int>& m_badge;
     const QString m_path;
     Record m_record;
     Clock m_clock;
-    std::weak_ptr<NotificationCenterDelegate> m_delegate;
+    std::weak_ptr<UserNotificationCenterDelegate> m_delegate;
     std::shared_ptr<DesktopNotifications> m_desktop = std::make_shared<DesktopNotifications>();
     QTimer* m_timer = nullptr;
 };
 
-class NotificationCenter::Private
+class UserNotificationCenter::Private
 {
 public:
     QThread thread;
@@ -309,16 +309,16 @@ public:
     }
 };
 
-NotificationCenter& NotificationCenter::current()
+UserNotificationCenter& UserNotificationCenter::current()
 {
-    static NotificationCenter center;
+    static UserNotificationCenter center;
     return center;
 }
 
-NotificationCenter::NotificationCenter()
+UserNotificationCenter::UserNotificationCenter()
     : d(std::make_unique<Private>())
 {
-    d->thread.setObjectName(QStringLiteral("NotificationCenter"));
+    d->thread.setObjectName(QStringLiteral("UserNotificationCenter"));
     d->worker = new Worker(*this, d->badge);
     d->worker->moveToThread(&d->thread);
     QObject::connect(&d->thread, &QThread::finished, d->worker, &QObject::deleteLater);
@@ -326,18 +326,18 @@ NotificationCenter::NotificationCenter()
     d->post([worker = d->worker] { worker->start(); });
 }
 
-NotificationCenter::~NotificationCenter()
+UserNotificationCenter::~UserNotificationCenter()
 {
     d->thread.quit();
     d->thread.wait();
 }
 
-void NotificationCenter::setDelegate(std::weak_ptr<NotificationCenterDelegate> delegate)
+void UserNotificationCenter::setDelegate(std::weak_ptr<UserNotificationCenterDelegate> delegate)
 {
     d->post([worker = d->worker, delegate = std::move(delegate)] { worker->setDelegate(delegate); });
 }
 
-void NotificationCenter::requestAuthorization(AuthorizationOptions,
+void UserNotificationCenter::requestAuthorization(AuthorizationOptions,
                                               std::function<void(bool, std::optional<QString>)> completionHandler)
 {
     d->post([worker = d->worker, completionHandler = std::move(completionHandler)] {
@@ -347,7 +347,7 @@ void NotificationCenter::requestAuthorization(AuthorizationOptions,
     });
 }
 
-void NotificationCenter::add(const NotificationRequest& request,
+void UserNotificationCenter::add(const NotificationRequest& request,
                              std::function<void(std::optional<QString>)> completionHandler)
 {
     d->post([worker = d->worker, request, completionHandler = std::move(completionHandler)] {
@@ -357,24 +357,24 @@ void NotificationCenter::add(const NotificationRequest& request,
     });
 }
 
-void NotificationCenter::removePendingNotificationRequests(const QStringList& identifiers)
+void UserNotificationCenter::removePendingNotificationRequests(const QStringList& identifiers)
 {
     d->post([worker = d->worker, identifiers] { worker->remove(identifiers); });
 }
 
-void NotificationCenter::removeAllPendingNotificationRequests()
+void UserNotificationCenter::removeAllPendingNotificationRequests()
 {
     d->post([worker = d->worker] { worker->removeAll(); });
 }
 
-void NotificationCenter::getPendingNotificationRequests(std::function<void(QList<NotificationRequest>)> completionHandler)
+void UserNotificationCenter::getPendingNotificationRequests(std::function<void(QList<NotificationRequest>)> completionHandler)
 {
     d->post([worker = d->worker, completionHandler = std::move(completionHandler)] {
         completionHandler(worker->pendingRequests());
     });
 }
 
-void NotificationCenter::setBadgeCount(int count, std::function<void()> completionHandler)
+void UserNotificationCenter::setBadgeCount(int count, std::function<void()> completionHandler)
 {
     d->post([worker = d->worker, count, completionHandler = std::move(completionHandler)] {
         worker->setBadge(count);
@@ -383,22 +383,22 @@ void NotificationCenter::setBadgeCount(int count, std::function<void()> completi
     });
 }
 
-int NotificationCenter::badgeCount() const
+int UserNotificationCenter::badgeCount() const
 {
     return d->badge;
 }
 
-void NotificationCenter::setClock(Clock clock)
+void UserNotificationCenter::setClock(Clock clock)
 {
     d->post([worker = d->worker, clock = std::move(clock)] { worker->setClock(clock); });
 }
 
-QString NotificationCenter::openSettingsURLString()
+QString UserNotificationCenter::openSettingsURLString()
 {
     return QStringLiteral("settings://notifications/");
 }
 
-bool NotificationCenter::openSettings(const QUrl& url)
+bool UserNotificationCenter::openSettings(const QUrl& url)
 {
     if (url.isValid() && QDesktopServices::openUrl(url))
         return true;
@@ -408,4 +408,4 @@ bool NotificationCenter::openSettings(const QUrl& url)
 
 } // namespace Platform
 
-#include "NotificationCenter.moc"
+#include "UserNotificationCenter.moc"

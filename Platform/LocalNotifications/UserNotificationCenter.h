@@ -10,7 +10,7 @@
 
 namespace Platform {
 
-class NotificationCenter;
+class UserNotificationCenter;
 
 // What the app lets a notification do: bit values as on the phone platform.
 enum class AuthorizationOption { badge = 1 << 0, sound = 1 << 1, alert = 1 << 2 };
@@ -21,15 +21,15 @@ enum class PresentationOption { badge = 1 << 0, sound = 1 << 1, alert = 1 << 2, 
 Q_DECLARE_FLAGS(PresentationOptions, PresentationOption)
 
 // Receives the centre's questions and reports, always on the centre's own thread.
-class PLATFORM_LOCALNOTIFICATIONS_EXPORT NotificationCenterDelegate
+class PLATFORM_LOCALNOTIFICATIONS_EXPORT UserNotificationCenterDelegate
 {
 public:
-    virtual ~NotificationCenterDelegate() = default;
+    virtual ~UserNotificationCenterDelegate() = default;
     // A notification is due while the app runs; answer how to show it (nothing: not shown).
-    virtual void willPresent(NotificationCenter& center, const Notification& notification,
+    virtual void willPresent(UserNotificationCenter& center, const Notification& notification,
                              std::function<void(PresentationOptions)> completionHandler) = 0;
     // The user opened a delivered notification.
-    virtual void didReceive(NotificationCenter& center, const NotificationResponse& response,
+    virtual void didReceive(UserNotificationCenter& center, const NotificationResponse& response,
                             std::function<void()> completionHandler) = 0;
 };
 
@@ -43,22 +43,22 @@ public:
 // Every completion handler runs on the centre's own thread; none is called when the
 // centre is destroyed first.
 // The environment variable ZORIM_NOTIFICATIONS_DENY=1 makes the first question answer no.
-class PLATFORM_LOCALNOTIFICATIONS_EXPORT NotificationCenter
+class PLATFORM_LOCALNOTIFICATIONS_EXPORT UserNotificationCenter
 {
 public:
     using Clock = std::function<QDateTime()>;
 
     // The app's centre, created on first use; its file is the one of the home folder then.
-    static NotificationCenter& current();
+    static UserNotificationCenter& current();
 
     // A centre of its own, with the file of the current home folder.
-    NotificationCenter();
-    ~NotificationCenter();
-    NotificationCenter(const NotificationCenter&) = delete;
-    NotificationCenter& operator=(const NotificationCenter&) = delete;
+    UserNotificationCenter();
+    ~UserNotificationCenter();
+    UserNotificationCenter(const UserNotificationCenter&) = delete;
+    UserNotificationCenter& operator=(const UserNotificationCenter&) = delete;
 
     // Kept weakly, as the platform keeps its delegate.
-    void setDelegate(std::weak_ptr<NotificationCenterDelegate> delegate);
+    void setDelegate(std::weak_ptr<UserNotificationCenterDelegate> delegate);
 
     // Asks once; later calls get the kept answer. The error is none here.
     void requestAuthorization(AuthorizationOptions options,

@@ -1,0 +1,22 @@
+#include "AppDelegate.h"
+
+using Platform::PresentationOption;
+
+bool AppDelegate::willFinishLaunching(Platform::UserNotificationCenter& center)
+{
+    center.setDelegate(weak_from_this());
+    return true;
+}
+
+void AppDelegate::willPresent(Platform::UserNotificationCenter&, const Platform::Notification&,
+                              std::function<void(Platform::PresentationOptions)> completionHandler)
+{
+    completionHandler(PresentationOption::banner | PresentationOption::sound);
+}
+
+void AppDelegate::didReceive(Platform::UserNotificationCenter&, const Platform::NotificationResponse& response,
+                             std::function<void()> completionHandler)
+{
+    m_pushControl.setReceiveTodoId(response.notification.request.identifier);
+    completionHandler();
+}

@@ -1,0 +1,133 @@
+#include "ZorimApp.h"
+
+#include "CloudServices.h"
+#include "Common/ZRAuth.h"
+#include "Common/ZRLog.h"
+#include "Data/ZorimWatchConnection.h"
+#include "ZorimState.h"
+
+#include <QGuiApplication>
+#include <QJSEngine>
+
+namespace {
+
+const QString launchView = QStringLiteral("LaunchView");
+ZorimApp* instance = nullptr;
+
+ZorimApp::ScenePhase phaseOf(Qt::ApplicationState state)
+{
+    switch (state) {
+    case Qt::ApplicationActive:
+        return ZorimApp::ScenePhase::active;
+    case Qt::ApplicationInactive:
+        return ZorimApp::ScenePhase::inactive;
+    default:
+        return ZorimApp::ScenePhase::background;
+    }
+}
+
+} // namespace
+
+ZorimApp::ZorimApp(QObject* parent)
+    : QObject(parent)
+    , m_appDelegate(std::make_shared<AppDelegate>())
+    , m_coreData(new ZorimCoreData(this))
+    , m_watchConnection(ZorimWatchConnection::create())
+{
+    instance = this;
+    m_appDelegate->willFinishLaunching();
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) { changeScenePhase(phaseOf(state)); });
+}
+
+ZorimApp::~ZorimApp()
+{
+    if (instance == this)
+        instance = nullptr;
+}
+
+ZorimApp* ZorimApp::create(QQmlEngine*, QJSEngine*)
+{
+    QJSEngine::setObjectOwnership(instance, QJSEngine::CppOwnership);
+    return instance;
+}
+
+void ZorimApp::launchViewAppeared()
+{
+    configureCloudServices();
+    coreDataHandler();
+}
+
+void ZorimApp::configureCloudServices()
+{
+    Platform::CloudServices::configure();
+    ZRAuth::shared().verifyUserAuth();
+}
+
+void ZorimApp::coreDataHandler()
+{
+    m_coreData->setLogHandler([](const ZorimCoreData::LoadReport& report) {
+        if (const auto* location = std::get_if<QString>(&report))
+            ZRLog::i(*location, Logger::coreData(), launchView);
+        else
+            ZRLog::e(std::get<Platform::ObjectStoreError>(report), Logger::coreData(), launchView,
+                     Logger::AnalyticsLogType::coreData);
+    });
+    m_coreData->setUpdatedRemote([](const RemoteHistoryResult& result) {
+        if (const auto* history = std::get_if<RemoteHistory>(&result))
+            ZRLog::d(QStringLiteral("리모트 업데이트 -> %1개").arg(history->transactions.size()), Logger::coreData(),
+                     launchView);
+        else
+            ZRLog::e(QStringLiteral("리모트 업데이트 Error -> ")
+                         + QString::fromUtf8(std::get<Platform::ObjectStoreError>(result).what()),
+                     Logger::coreData(), launchView, Logger::AnalyticsLogType::coreData);
+    });
+    m_coreData->load([this] {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_isLaunch = false;
+                emit isLaunchChanged();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void ZorimApp::homeAppeared()
+{
+    ZorimState& state = ZorimState::shared();
+    state.watchDependency()->configure(m_coreData->backgroundContext(), *state.userDefaults());
+    m_watchConnection->setWatchDependency(state.watchDependency());
+}
+
+QCoro::Task<> ZorimApp::changeScenePhase(ScenePhase phase)
+{
+    switch (phase) {
+    case ScenePhase::background:
+        co_await updateBadgeCountIfNeeded();
+        break;
+    case ScenePhase::active:
+        fetchCurrentDateIfNeeded();
+        break;
+    case ScenePhase::inactive:
+        break;
+    }
+}
+
+QCoro::Task<> ZorimApp::updateBadgeCountIfNeeded()
+{
+    return ZorimState::shared().notification()->updateBadgeCountIfNeeded();
+}
+
+void ZorimApp::fetchCurrentDateIfNeeded()
+{
+    m_appDelegate->pushControl().updateDateIfNeeded(ZorimState::shared().calendarControl());
+}
+
+void ZorimApp::closeScene()
+{
+    [](ZorimApp* app) -> QCoro::Task<> {
+        co_await app->changeScenePhase(ScenePhase::background);
+        QCoreApplication::quit();
+    }(this);
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "AppDelegate.h"
+#include "ZorimAppExport.h"
+#include "ZorimCoreData.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+#include <memory>
+
+class QJSEngine;
+class QQmlEngine;
+class ZorimWatchConnection;
+
+// The application: its delegate, the store object and the watch connection for the whole
+// run, whether the launch screen still shows, and what follows the scene's phases. In QML
+// it is the singleton ZorimApp, the one the program entry made.
+class ZORIM_APP_EXPORT ZorimApp : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(bool isLaunch READ isLaunch NOTIFY isLaunchChanged)
+    Q_PROPERTY(ZorimCoreData* coreData READ coreData CONSTANT)
+
+public:
+    enum class ScenePhase { active, inactive, background };
+    Q_ENUM(ScenePhase)
+
+    // Follows the application's state as the scene phase from now on. No default argument:
+    // QML would make a second application of its own instead of calling create().
+    explicit ZorimApp(QObject* parent);
+    ~ZorimApp() override;
+
+    static ZorimApp* create(QQmlEngine*, QJSEngine*);
+
+    AppDelegate& appDelegate() const { return *m_appDelegate; }
+    ZorimCoreData* coreData() const { return m_coreData; }
+    const std::shared_ptr<ZorimWatchConnection>& watchConnection() const { return m_watchConnection; }
+    bool isLaunch() const { return m_isLaunch; }
+
+    // The launch screen came into view: starts the platform services and loads the store;
+    // the launch ends on a later turn of the event loop, however the load went.
+    Q_INVOKABLE void launchViewAppeared();
+    // The home screen came into view: the watch link gets a fresh store context.
+    Q_INVOKABLE void homeAppeared();
+    // The window is closing: the scene goes to the background, then the program quits.
+    Q_INVOKABLE void closeScene();
+
+    // Done when what the phase starts has finished.
+    QCoro::Task<> changeScenePhase(ScenePhase phase);
+
+signals:
+    void isLaunchChanged();
+
+private:
+    void configureCloudServices();
+    void coreDataHandler();
+    QCoro::Task<> updateBadgeCountIfNeeded();
+    void fetchCurrentDateIfNeeded();
+
+    const std::shared_ptr<AppDelegate> m_appDelegate;
+    ZorimCoreData* const m_coreData;
+    const std::shared_ptr<ZorimWatchConnection> m_watchConnection;
+    bool m_isLaunch = true;
+};

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "Data/SomedayTodoProvider.h"
+#include "Data/TodayTodoProvider.h"
+#include "UserNotificationCenter.h"
+#include "TemporaryHome.h"
+#include "ZorimCoreData.h"
+
+#include <QCoroTask>
+#include <QUuid>
+#include <future>
+
+// A loaded store in a fresh home, with both providers working on it.
+class LoadedStore
+{
+public:
+    LoadedStore()
+    {
+        m_coreData.load({});
+        TodayTodoProvider::shared().configure(m_coreData.backgroundContext(), nullptr);
+        SomedayTodoProvider::shared().configure(m_coreData.backgroundContext(), nullptr);
+    }
+
+    TodoModel add(TodoModel::TodoType type, const QString& text, std::optional<QDateTime> date, bool completed = false)
+    {
+        TodoModel todo;
+        todo.id = QUuid::createUuid();
+        todo.type = type;
+        todo.index = m_count++;
+        todo.todo = text;
+        todo.date = date;
+        todo.completed = completed;
+        if (type == TodoModel::TodoType::today)
+            QCoro::waitFor(TodayTodoProvider::shared().createTodo(todo));
+        else
+            QCoro::waitFor(SomedayTodoProvider::shared().createTodo(todo));
+        return todo;
+    }
+
+    const TemporaryHome& home() const { return m_home; }
+
+private:
+    TemporaryHome m_home;
+    ZorimCoreData m_coreData;
+    qint64 m_count = 0;
+};
+
+inline QList<Platform::NotificationRequest> pendingOf(Platform::UserNotificationCenter& center)
+{
+    std::promise<QList<Platform::NotificationRequest>> promise;
+    auto future = promise.get_future();
+    center.getPendingNotificationRequests([&promise](auto requests) { promise.set_value(requests); });
+    return future.get();
+}
+
+inline std::optional<Platform::NotificationRequest> pendingWithId(Platform::UserNotificationCenter& center,
+                                                                  const QString& identifier)
+{
+    for (const auto& request : pendingOf(center)) {
+        if (request.identifier == identifier)
+            return request;
+    }
+    return std::nullopt;
+}

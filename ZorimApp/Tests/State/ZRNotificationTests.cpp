@@ -1,0 +1,244 @@
+#include "Common/Clock.h"
+#include "Common/Localized.h"
+#include "Data/UuidText.h"
+#include "State/ZRNotification.h"
+#include "StateTestSupport.h"
+#include "ZorimUserDefaults.h"
+
+#include <QTest>
+
+using Platform::DateComponents;
+using Platform::UserNotificationCenter;
+using Kind = TodoModel::TodoType;
+
+namespace {
+
+QDateTime local(int year, int month, int day, int hour = 0, int minute = 0)
+{
+    return QDateTime(QDate(year, month, day), QTime(hour, minute), Qt::LocalTime);
+}
+
+void setBriefTime(int hour, int minute)
+{
+    ZorimUserDefaults::Setting::breifDate().setWrappedValue(local(2000, 1, 1, hour, minute));
+}
+
+} // namespace
+
+class ZRNotificationTests : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("TZ", "Europe/Berlin");
+        tzset();
+    }
+
+    void init()
+    {
+        m_store = std::make_unique<LoadedStore>();
+        m_center = std::make_unique<UserNotificationCenter>();
+        m_center->setClock([] { return local(2024, 1, 1); });
+        m_notification = std::make_unique<ZRNotification>(*m_center);
+        ZorimUserDefaults::Setting::needsBriefAlarm().setWrappedValue(true);
+        setBriefTime(8, 30);
+    }
+    void cleanup()
+    {
+        m_notification.reset();
+        m_center.reset();
+        m_store.reset();
+        Clock::unpin();
+    }
+
+    void alarmOfATodo_data()
+    {
+        QTest::addColumn<TodoModel::TodoType>("type");
+        QTest::addColumn<QString>("titleKey");
+        QTest::newRow("today") << Kind::today << "notification_today_title";
+        QTest::newRow("someday") << Kind::someday << "notification_someday_title";
+    }
+    void alarmOfATodo()
+    {
+        QFETCH(TodoModel::TodoType, type);
+        QFETCH(QString, titleKey);
+        TodoModel todo;
+        todo.id = QUuid::createUuid();
+        todo.type = type;
+        todo.todo = QStringLiteral("Buy milk");
+        todo.options = {TodoOption::alarm(local(2024, 3, 5, 15, 5))};
+
+        m_notification->addTodoNotification(todo);
+        m_notification->addTodoNotification(todo);
+
+        const auto pending = pendingOf(*m_center);
+        QCOMPARE(pending.size(), 1);
+        const auto& alarm = pending.first();
+        QCOMPARE(alarm.identifier, uuidText(todo.id));
+        QCOMPARE(alarm.content.title, localized(titleKey));
+        QCOMPARE(alarm.content.subtitle, QStringLiteral("Buy milk - PM 03:05"));
+        QVERIFY(alarm.content.body.isEmpty());
+        QVERIFY(alarm.content.playsDefaultSound);
+        QCOMPARE(alarm.trigger->dateComponents, (DateComponents{2024, 3, 5, 15, 5, std::nullopt}));
+        QVERIFY(alarm.trigger->repeats);
+
+        m_notification->removeTodoNotification(todo);
+        QVERIFY(pendingOf(*m_center).isEmpty());
+    }
+
+    void todoWithoutAlarmLeavesItsPendingAlarm()
+    {
+        TodoModel todo;
+        todo.id = QUuid::createUuid();
+        todo.options = {TodoOption::alarm(local(2024, 3, 5, 15, 5))};
+        m_notification->addTodoNotification(todo);
+        todo.options = {TodoOption::dday(local(2024, 3, 9))};
+        m_notification->addTodoNotification(todo);
+        QCOMPARE(pendingOf(*m_center).size(), 1);
+    }
+
+    void briefTellsTheOpenTodos_data()
+    {
+        QTest::addColumn<int>("openToday");
+        QTest::addColumn<int>("openSomeday");
+        QTest::addColumn<QString>("bodyKey");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("both") << 2 << 5 << "notification_breif_all_subTitle" << QStringList{"2", "5"};
+        QTest::newRow("today only") << 2 << 0 << "notification_breif_today_subTitle" << QStringList{"2"};
+        QTest::newRow("someday only") << 0 << 1 << "notification_breif_someday_subTitle" << QStringList{"1"};
+    }
+    void briefTellsTheOpenTodos()
+    {
+        QFETCH(int, openToday);
+        QFETCH(int, openSomeday);
+        QFETCH(QString, bodyKey);
+        QFETCH(QStringList, arguments);
+        for (int i = 0; i < openToday; ++i)
+            m_store->add(Kind::today, "open", local(2024, 3, 5, 9 + i));
+        for (int i = 0; i < openSomeday; ++i)
+            m_store->add(Kind::someday, "someday", std::nullopt);
+        m_store->add(Kind::today, "done", local(2024, 3, 5, 7), true);
+        m_store->add(Kind::someday, "done", std::nullopt, true);
+        m_store->add(Kind::today, "next day", local(2024, 3, 6, 0, 0));
+
+        QCoro::waitFor(m_notification->addBriefNotification(local(2024, 3, 5)));
+
+        const auto brief = pendingWithId(*m_center, "Breif_2024.3.5");
+        QVERIFY(brief);
+        QCOMPARE(brief->content.title, localized("notification_breif_title"));
+        QVariantList values;
+        for (const QString& argument : arguments)
+            values << argument;
+        QCOMPARE(brief->content.body, localizedFormat(localized(bodyKey), values));
+        QVERIFY(brief->content.subtitle.isEmpty());
+        QVERIFY(!brief->content.playsDefaultSound);
+        QCOMPARE(brief->trigger->dateComponents, (DateComponents{2024, 3, 5, 8, 30, std::nullopt}));
+        QVERIFY(brief->trigger->repeats);
+    }
+
+    // The day of the brief decides its firing day and its window, whatever the time of
+    // day of the date given or the length of the day.
+    void briefStaysOnItsDay_data()
+    {
+        QTest::addColumn<QDateTime>("date");
+        QTest::addColumn<QDateTime>("todoDate");
+        QTest::addColumn<QString>("identifier");
+        QTest::addColumn<DateComponents>("firing");
+        QTest::newRow("evening date") << local(2024, 3, 5, 22, 0) << local(2024, 3, 5, 23, 0) << "Breif_2024.3.5"
+                                      << DateComponents{2024, 3, 5, 8, 30, {}};
+        QTest::newRow("23-hour day") << local(2024, 3, 31) << local(2024, 3, 31, 23, 30) << "Breif_2024.3.31"
+                                     << DateComponents{2024, 3, 31, 8, 30, {}};
+        QTest::newRow("25-hour day") << local(2024, 10, 27) << local(2024, 10, 27, 23, 30) << "Breif_2024.10.27"
+                                     << DateComponents{2024, 10, 27, 8, 30, {}};
+    }
+    void briefStaysOnItsDay()
+    {
+        QFETCH(QDateTime, date);
+        QFETCH(QDateTime, todoDate);
+        QFETCH(QString, identifier);
+        QFETCH(DateComponents, firing);
+        m_store->add(Kind::today, "late", todoDate);
+        QCoro::waitFor(m_notification->addBriefNotification(date));
+        const auto brief = pendingWithId(*m_center, identifier);
+        QVERIFY(brief);
+        QCOMPARE(brief->trigger->dateComponents, firing);
+        QCOMPARE(brief->content.body,
+                 localizedFormat(localized("notification_breif_today_subTitle"), {QStringLiteral("1")}));
+    }
+
+    void briefOfADayWithNothingOpenIsRemoved()
+    {
+        m_store->add(Kind::today, "open", local(2024, 3, 5, 9));
+        QCoro::waitFor(m_notification->addBriefNotification(local(2024, 3, 5)));
+        QVERIFY(pendingWithId(*m_center, "Breif_2024.3.5"));
+        QCoro::waitFor(m_notification->addBriefNotification(local(2024, 3, 6)));
+        QVERIFY(!pendingWithId(*m_center, "Breif_2024.3.6"));
+
+        ZorimUserDefaults::Setting::needsBriefAlarm().setWrappedValue(false);
+        QCoro::waitFor(m_notification->addBriefNotification(local(2024, 3, 7)));
+        QVERIFY(pendingWithId(*m_center, "Breif_2024.3.5"));
+        ZorimUserDefaults::Setting::needsBriefAlarm().setWrappedValue(true);
+        m_store->add(Kind::today, "done", local(2024, 3, 5, 10), true);
+        QCoro::waitFor(m_notification->addBriefNotification(local(2024, 3, 5)));
+        QVERIFY(pendingWithId(*m_center, "Breif_2024.3.5"));
+    }
+
+    void briefsMoveToTheNewTimeAndGoAway()
+    {
+        m_store->add(Kind::someday, "someday", std::nullopt);
+        for (int day : {5, 6})
+            QCoro::waitFor(m_notification->addBriefNotification(local(2024, 3, day)));
+        const QString body = pendingWithId(*m_center, "Breif_2024.3.5")->content.body;
+        Platform::NotificationRequest other;
+        other.identifier = QStringLiteral("alarm-not-a-brief");
+        other.trigger = Platform::CalendarNotificationTrigger{DateComponents{2024, 3, 9, 8, 0, {}}, true};
+        m_center->add(other);
+
+        setBriefTime(21, 0);
+        m_notification->updateBreifNotifications();
+        QTRY_COMPARE(pendingWithId(*m_center, "Breif_2024.3.6")->trigger->dateComponents,
+                     (DateComponents{2024, 3, 6, 21, 0, 0}));
+        const auto moved = pendingWithId(*m_center, "Breif_2024.3.5");
+        QCOMPARE(moved->trigger->dateComponents, (DateComponents{2024, 3, 5, 21, 0, 0}));
+        QCOMPARE(moved->content.body, body);
+
+        m_notification->removeAllBreifNotification();
+        QTRY_COMPARE(pendingOf(*m_center).size(), 1);
+        QCOMPARE(pendingOf(*m_center).first().identifier, QStringLiteral("alarm-not-a-brief"));
+    }
+
+    void badgeCountsTodaysOpenTodos()
+    {
+        Clock::pin(local(2024, 10, 27, 12));
+        m_store->add(Kind::today, "open", local(2024, 10, 27, 9));
+        m_store->add(Kind::today, "late", local(2024, 10, 27, 23, 30));
+        m_store->add(Kind::today, "done", local(2024, 10, 27, 10), true);
+        m_store->add(Kind::today, "tomorrow", local(2024, 10, 28, 0, 0));
+        m_store->add(Kind::someday, "someday", std::nullopt);
+
+        QCoro::waitFor(m_notification->updateBadgeCountIfNeeded());
+        QCOMPARE(m_center->badgeCount(), 2);
+
+        ZorimUserDefaults::Setting::needsShowCountBadge().setWrappedValue(false);
+        QCoro::waitFor(m_notification->updateBadgeCountIfNeeded());
+        QCOMPARE(m_center->badgeCount(), 0);
+    }
+
+    void permissionAnswerIsKept()
+    {
+        QTRY_VERIFY(m_notification->isAuthorized());
+        std::promise<bool> answer;
+        m_notification->checkAuthorized([&answer](bool granted) { answer.set_value(granted); });
+        QVERIFY(answer.get_future().get());
+    }
+
+private:
+    std::unique_ptr<LoadedStore> m_store;
+    std::unique_ptr<UserNotificationCenter> m_center;
+    std::unique_ptr<ZRNotification> m_notification;
+};
+
+QTEST_GUILESS_MAIN(ZRNotificationTests)
+#include "ZRNotificationTests.moc"
