@@ -9,9 +9,7 @@ Item {
     id: root
 
     // The root state: its `control` and `calendarControl` are used.
-    required property QtObject zorimState
-    // The bus as the writing-mode tap area uses it.
-    required property QtObject writingModeBus
+    required property ZorimState zorimState
 
     property bool isShowGuide: true
 
@@ -51,7 +49,7 @@ Item {
     CompletionTouchModifier {
         id: touchArea
         anchors.fill: parent
-        control: root.writingModeBus
+        control: root.zorimState.control
 
         Item {
             id: stack

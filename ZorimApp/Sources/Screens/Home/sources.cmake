@@ -12,7 +12,7 @@ target_include_directories(ZorimAppLib PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 # QML files go into the module under their path relative to the module's folder.
 file(RELATIVE_PATH home_dir ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_LIST_DIR})
 qt_target_qml_sources(ZorimAppLib QML_FILES
-    ${home_dir}/WritingModeBus.qml
     ${home_dir}/HeaderButton.qml
     ${home_dir}/HeaderView.qml
+    ${home_dir}/HomeView.qml
 )
