@@ -1,0 +1,71 @@
+#pragma once
+
+#include "Data/TodoModel.h"
+#include "ZorimAppExport.h"
+
+#include <QAbstractListModel>
+#include <QList>
+#include <QUuid>
+#include <QtQml/qqmlregistration.h>
+#include <optional>
+
+// One list of the to-do page as rows for the views. Rows keep their identity by the
+// to-do's id: an assignment removes, moves and inserts only the rows that differ and
+// refreshes the contents of the others, so a row's swipe or edit state survives a
+// reload. GUI thread only.
+class ZORIM_APP_EXPORT TodoListModel : public QAbstractListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by the to-do page's view model")
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+public:
+    enum Role {
+        TodoIdRole = Qt::UserRole + 1, // "todoId": the id as upper-case text
+        TypeRole,                      // "type": TodoViewModel::ListType
+        IndexRole,                     // "index": the stored position as last read
+        TodoRole,                      // "todo": the text
+        DateRole,                      // "date": the day of a today to-do, else invalid
+        CompletedRole,                 // "completed"
+        ReceiveNotificationRole,       // "receiveNotification": the alarm switch
+        HasRepeatRole,                 // "hasRepeat": a today to-do of a series that repeats
+        HasDdayRole,                   // "hasDday": a someday to-do with a D-day
+        DdayDateRole,                  // "ddayDate": the D-day, else invalid
+    };
+    Q_ENUM(Role)
+
+    explicit TodoListModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    int count() const { return int(m_todos.size()); }
+    const QList<TodoModel>& todos() const { return m_todos; }
+    const TodoModel& at(int row) const { return m_todos.at(row); }
+    std::optional<int> position(const QUuid& id) const;
+
+    // Takes the list whole, in its order; announced by `assigned` even when nothing differs.
+    void assign(const QList<TodoModel>& todos);
+    // Row-level edits made while a drag hovers.
+    void move(int from, int to);
+    void removeAll(const QUuid& id);
+    void append(const TodoModel& todo);
+
+    // The row's values under the role names, for QML.
+    Q_INVOKABLE QVariantMap get(int row) const;
+    // A to-do's values as a row shows them.
+    static QVariant valueOf(const TodoModel& todo, int role);
+    static QVariantMap mapOf(const TodoModel& todo);
+
+signals:
+    void countChanged();
+    // Every assignment of a whole list (a load), after the rows were updated.
+    void assigned();
+
+private:
+    static const QHash<int, QByteArray>& roles();
+
+    QList<TodoModel> m_todos;
+};

@@ -1,0 +1,143 @@
+#pragma once
+
+#include "Data/TodoModel.h"
+#include "State/ZorimControl.h"
+#include "TodoListModel.h"
+#include "ZorimAppExport.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QVariant>
+#include <qcoro/qcorotask.h>
+#include <QtQml/qqmlregistration.h>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+
+class TodoUseCase;
+
+// The state of the to-do page: the selected day's to-dos and the someday list as
+// row models, the to-do being dragged, and every store operation of the page, each
+// run in a task that applies its outcome on the GUI thread and then reports it on
+// `result`. Lives and is called on the GUI thread.
+class ZORIM_APP_EXPORT TodoViewModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(TodoListModel* todayTodoList READ todayTodoList CONSTANT)
+    Q_PROPERTY(TodoListModel* somedayTodoList READ somedayTodoList CONSTANT)
+    // The dragged to-do under the row role names ("todoId", "type", ...); empty when none.
+    Q_PROPERTY(QVariantMap draggingTodo READ draggingTodoMap NOTIFY draggingTodoChanged)
+    Q_PROPERTY(bool isDragging READ isDragging NOTIFY draggingTodoChanged)
+    // The day of the last fetch; reloads after writes and resets read this day.
+    Q_PROPERTY(QDateTime selectedDate READ selectedDate NOTIFY selectedDateChanged)
+    // Every to-do of the day is completed (also when there is none).
+    Q_PROPERTY(bool allCompletion READ allCompletion NOTIFY allCompletionChanged)
+    // The bus the page's requests go to; the page sets the root state's control.
+    Q_PROPERTY(ZorimControl* control READ control WRITE setControl NOTIFY controlChanged)
+
+public:
+    enum class ListType { Today, Someday };
+    Q_ENUM(ListType)
+
+    enum class Result { DidSuccessUpdate, DidSuccessCreate };
+    Q_ENUM(Result)
+
+    explicit TodoViewModel(QObject* parent = nullptr);
+    // For tests: a use case over other providers.
+    TodoViewModel(std::shared_ptr<TodoUseCase> useCase, QObject* parent = nullptr);
+    ~TodoViewModel() override;
+
+    static TodoModel::TodoType todoType(ListType type);
+    static ListType listType(TodoModel::TodoType type);
+
+    TodoListModel* todayTodoList() const { return m_todayTodoList; }
+    TodoListModel* somedayTodoList() const { return m_somedayTodoList; }
+    const std::optional<TodoModel>& draggingTodo() const { return m_draggingTodo; }
+    QVariantMap draggingTodoMap() const;
+    bool isDragging() const { return m_draggingTodo.has_value(); }
+    QDateTime selectedDate() const { return m_selectedDate; }
+    bool allCompletion() const;
+    ZorimControl* control() const { return m_control; }
+    void setControl(ZorimControl* control);
+
+    // Loading: the day of the date and the whole someday list. A newer request
+    // supersedes one still running; a failure is logged and keeps the lists.
+    Q_INVOKABLE void fetch(const QDateTime& date);
+
+    // Writing. The row operations take the row's id; the to-do is taken from the lists.
+    // A new to-do at the top of its list; a today to-do on the day of `date`.
+    Q_INVOKABLE void create(const QString& text, TodoViewModel::ListType type, const QDateTime& date);
+    Q_INVOKABLE void updateCompletion(const QString& todoId);
+    Q_INVOKABLE void updateText(const QString& todoId, const QString& text);
+    void create(const TodoModel& todo);
+    void updateCompletion(const TodoModel& todo);
+    void updateTodayTodo(const TodoModel& todo);
+    void updateSomedayTodo(const TodoModel& todo);
+
+    // Drag and drop. `startDrag` when a row is picked up; `dragEnter` each time the
+    // drag enters a row (its id) or a drop area standing for a whole list (empty id);
+    // `drop` when it is released over a target, with the calendar's selected day;
+    // `endDrag` when it ends without a drop. `dragEnter` answers true when it moved the
+    // to-do within its list (the cue for a haptic), false otherwise.
+    Q_INVOKABLE void startDrag(const QString& todoId);
+    Q_INVOKABLE bool dragEnter(TodoViewModel::ListType listType, const QString& targetTodoId);
+    Q_INVOKABLE void drop(const QDateTime& selectedDate);
+    Q_INVOKABLE void endDrag();
+    // The drag's building blocks, on the shown lists only.
+    void remove(const TodoModel& todo);
+    void append(const TodoModel& todo);
+    std::optional<std::pair<int, TodoModel>> destinationModel(const TodoModel& todo) const;
+    void updateTypeIfNeeded(const std::optional<TodoModel>& todo, const QDateTime& selectedDate);
+
+    // Requests on the bus about a shown to-do.
+    Q_INVOKABLE void presentTodoSetting(const QString& todoId);
+    Q_INVOKABLE void presentRepeatSetting(const QString& todoId);
+    Q_INVOKABLE void presentDeletePopup(const QString& todoId);
+    Q_INVOKABLE void executeWritingMode(const QString& todoId, bool isWirte);
+    // The list-change popup for the pair that `changeTypeConfirmationNeeded` carried.
+    Q_INVOKABLE void presentChangeTypePopup(const QVariant& sourceTodo, const QVariant& destinationTodo,
+                                            const QDateTime& selectedDate);
+
+    // Changes nothing; the page calls it on `deleteRepeat`.
+    Q_INVOKABLE void reset();
+
+signals:
+    // `type` is the list of the to-do afterwards for DidSuccessUpdate.
+    void result(TodoViewModel::Result result, TodoViewModel::ListType type);
+    // Once per drop of a to-do with a repeat rule or a D-day onto the other list:
+    // the to-do as it was before the drag and as it would be after the move
+    // (TodoModel values, handed back to presentChangeTypePopup). Nothing was stored.
+    void changeTypeConfirmationNeeded(const QVariant& sourceTodo, const QVariant& destinationTodo);
+    void draggingTodoChanged();
+    void selectedDateChanged();
+    void allCompletionChanged();
+    void controlChanged();
+
+private:
+    static QCoro::Task<> fetchTask(QPointer<TodoViewModel> self, QDateTime date);
+    static QCoro::Task<> load(QPointer<TodoViewModel> self, QDateTime date);
+    static QCoro::Task<> writeTask(QPointer<TodoViewModel> self, std::shared_ptr<TodoUseCase> useCase,
+                                   std::function<QCoro::Task<>(TodoUseCase&)> write, QDateTime reloadDate,
+                                   TodoViewModel::Result result, TodoViewModel::ListType type);
+    // Stores with the use case, reloads the day, then reports the result.
+    void startWrite(std::function<QCoro::Task<>(TodoUseCase&)> write, QDateTime reloadDate,
+                    TodoViewModel::Result result, TodoViewModel::ListType type);
+    QDateTime reloadDate(const QDateTime& fallback) const;
+    std::optional<TodoModel> shownTodo(const QString& todoId) const;
+    TodoListModel* listModel(TodoModel::TodoType type) const;
+    void setDraggingTodo(std::optional<TodoModel> todo);
+    void present(ZorimControl::PresentType (*request)(const TodoModel&), const QString& todoId);
+
+    std::shared_ptr<TodoUseCase> m_useCase;
+    TodoListModel* m_todayTodoList;
+    TodoListModel* m_somedayTodoList;
+    std::optional<TodoModel> m_draggingTodo;
+    QDateTime m_selectedDate;
+    QPointer<ZorimControl> m_control;
+    QMetaObject::Connection m_controlConnection;
+    // Loads that overlap are applied newest-request-wins.
+    quint64 m_loadGeneration = 0;
+};
