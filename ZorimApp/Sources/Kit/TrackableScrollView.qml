@@ -11,6 +11,8 @@ Item {
     default property alias content: scroll.flickableData
     readonly property alias contentY: scroll.contentY
     readonly property alias contentX: scroll.contentX
+    // The scrolling itself, for a host that moves or holds it (as a drag near an edge does).
+    readonly property alias flickable: scroll
     signal up()
     signal down()
 

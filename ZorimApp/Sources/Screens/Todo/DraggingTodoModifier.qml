@@ -1,0 +1,35 @@
+import QtQuick
+import ZorimApp
+
+// Makes its content a drop target of the to-do drag and, with `allowsDrag`, a drag source
+// picked up by a long press. The content is the modifier's children. A row stands for its
+// to-do (`todoId`); a header or a hint row stands for its whole list (empty `todoId`).
+// While a drag hovers, entering here reorders or moves the dragged to-do in the shown
+// lists; the page's drag layer follows the finger and drops.
+Item {
+    id: root
+
+    property QtObject viewModel
+    property int listType: TodoViewModel.Today
+    property string todoId: ""
+    property bool allowsDrag: true
+    // The page's DraggingTodoLayer.
+    property QtObject dragLayer
+
+    implicitWidth: childrenRect.width
+    implicitHeight: childrenRect.height
+
+    DropArea {
+        anchors.fill: parent
+        onEntered: {
+            if (root.viewModel.isDragging)
+                root.viewModel.dragEnter(root.listType, root.todoId)
+        }
+    }
+
+    TapHandler {
+        id: longPress
+        enabled: root.allowsDrag
+        onLongPressed: root.dragLayer.begin(root.todoId, root, longPress.point.scenePosition)
+    }
+}

@@ -1,0 +1,152 @@
+import QtQuick
+import ZorimApp
+
+// What the page shows while both lists are empty: an illustration, an add button and a short
+// description. The add button turns it into the day list's header above a writer, so the
+// first to-do of the selected day is written in place. Every switch collapses the calendar.
+Item {
+    id: root
+
+    property QtObject viewModel
+    property QtObject calendarControl
+    // The page's bus (TodoPageBus) and review counter (AppReviewCounter).
+    property QtObject bus
+    property QtObject reviewCounter
+    readonly property alias isWritingMode: viewState.isWritingMode
+
+    implicitWidth: 390
+    implicitHeight: content.item ? content.item.implicitHeight : 0
+
+    QtObject {
+        id: design
+        readonly property real emptyTopPadding: 100
+        readonly property real writingTopPadding: 24
+        readonly property string imageName: "imgZorimFristadd"
+        readonly property real offsetY: 1.5
+        readonly property color buttonTextColor: Colors.white
+        readonly property real buttonTextFontSize: 15
+        readonly property real buttonVerticalPadding: 8
+        readonly property real buttonHorizontalPadding: 12
+        readonly property color buttonColor: Colors.gray900
+        readonly property color textColor: Colors.gray800
+        readonly property real textFontSize: 15
+        readonly property real textTopPadding: 20
+    }
+
+    QtObject {
+        id: viewStrings
+        readonly property string addTitle: "todo_list_empty_add"
+        readonly property string description: "todo_list_empty_description"
+    }
+
+    QtObject {
+        id: viewState
+        property bool isWritingMode: false
+        onIsWritingModeChanged: root.calendarControl.changeCalendarExpand(false)
+    }
+
+    Loader {
+        id: content
+        width: root.width
+        sourceComponent: viewState.isWritingMode ? writingView : emptyView
+    }
+
+    Component {
+        id: emptyView
+
+        CompletionTouchModifier {
+            control: root.bus
+            width: root.width
+            implicitHeight: design.emptyTopPadding + emptyColumn.implicitHeight
+
+            // Takes the taps on the free area.
+            Rectangle {
+                width: parent.width
+                height: parent.height
+                color: "transparent"
+            }
+
+            Column {
+                id: emptyColumn
+                y: design.emptyTopPadding
+                width: parent.width
+
+                Image {
+                    z: 1
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    transform: Translate { y: design.offsetY }
+                    source: Localization.image(design.imageName)
+                }
+
+                Rectangle {
+                    objectName: "emptyAddButton"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    transform: Translate { y: -design.offsetY }
+                    width: addText.implicitWidth + 2 * design.buttonHorizontalPadding
+                    height: addText.implicitHeight + 2 * design.buttonVerticalPadding
+                    radius: height / 2
+                    color: design.buttonColor
+
+                    Text {
+                        id: addText
+                        anchors.centerIn: parent
+                        text: Localization.localized(viewStrings.addTitle)
+                        color: design.buttonTextColor
+                        font.pixelSize: design.buttonTextFontSize
+                        font.bold: true
+                    }
+
+                    TapHandler {
+                        onTapped: {
+                            viewState.isWritingMode = true
+                            root.bus.executeIsWritingMode(null, true)
+                        }
+                    }
+                }
+
+                Item {
+                    width: parent.width
+                    height: design.textTopPadding
+                }
+
+                Text {
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    text: Localization.localized(viewStrings.description)
+                    color: design.textColor
+                    font.pixelSize: design.textFontSize
+                }
+            }
+        }
+    }
+
+    Component {
+        id: writingView
+
+        Column {
+            width: root.width
+            topPadding: design.writingTopPadding
+
+            TodoHeaderView {
+                width: parent.width
+                isWritingMode: false
+                type: TodoViewModel.Today
+                calendarControl: root.calendarControl
+                control: root.bus
+                onAdd: viewState.isWritingMode = false
+            }
+
+            TodoWritingView {
+                width: parent.width
+                showsDivider: false
+                todoType: TodoViewModel.Today
+                // The selected day as it is when writing starts.
+                Component.onCompleted: selectedDate = root.calendarControl.currentSelectedDate
+                viewModel: root.viewModel
+                bus: root.bus
+                reviewCounter: root.reviewCounter
+                onIsShowChanged: viewState.isWritingMode = isShow
+            }
+        }
+    }
+}

@@ -1,0 +1,259 @@
+import QtQuick
+import ZorimApp
+
+// One to-do as a row: check button, text, repeat icon, D-day badge and more button. A tap on
+// the text edits it in place. The row keeps no data: it shows `todoItem` (an object with the
+// to-do list's role names: todoId, todo, completed, hasRepeat, hasDday, ddayDate) and hands
+// every action to its host.
+Item {
+    id: root
+
+    property var todoItem: ({})
+    readonly property alias isEditing: viewState.isEditing
+
+    // The check button was tapped.
+    signal complete()
+    // An edit was submitted with this text (exactly as typed, possibly unchanged).
+    signal edit(string text)
+    signal repeatRequested()
+    signal moreRequested()
+    // Inline editing started (true) or ended (false).
+    signal writingModeChanged(bool isWirte)
+
+    implicitWidth: 390
+    implicitHeight: column.implicitHeight
+
+    QtObject {
+        id: design
+        readonly property real containerHeight: 61
+        readonly property real horizontalPadding: 16
+        readonly property size iconSize: Qt.size(34, 40)
+        readonly property real iconTrailingPadding: 10
+        readonly property string offImageName: "btnCheckOff"
+        readonly property string doneImageName: "btnCheckDone"
+        readonly property real rowFontSize: 15
+        readonly property color completedColor: Colors.gray700
+        readonly property color defaultColor: Colors.black
+        readonly property real rowTrailingPadding: 20
+        readonly property string rowMoreButtonName: "btnMore"
+        readonly property real rowButtonSize: 28
+        readonly property color dividerColor: Colors.gray200
+        readonly property size repeatButtonSize: Qt.size(28, 28)
+        readonly property string repeatButtonImage: "icRepeat"
+        readonly property real repeatButtonHorizontalPadding: 10
+        readonly property real ddayFontSize: 13
+        readonly property color ddayTextColor: Colors.black
+        readonly property real ddayVertical: 3
+        readonly property real ddayHorizontal: 6
+        readonly property color ddayBackgroundColor: Colors.gray200
+        readonly property real ddayRadius: 4
+        readonly property real ddayHorizontalPadding: 10
+        readonly property real editSpacing: 11
+        readonly property real editUnderlineSpacing: 8
+        readonly property real editUnderlineHeight: 2
+        readonly property real editFontSize: 17
+        readonly property int completionDuration: 200
+    }
+
+    QtObject {
+        id: viewState
+        property bool isEditing: false
+        onIsEditingChanged: root.writingModeChanged(isEditing)
+    }
+
+    // Sends the edit when there is text, then leaves edit mode in every case. The text is
+    // cleared first, so the loss of focus that follows a Return sends nothing more.
+    function submit() {
+        const text = editField.text
+        editField.text = ""
+        if (text.length > 0)
+            root.edit(text)
+        viewState.isEditing = false
+    }
+
+    function startEditing() {
+        if (viewState.isEditing)
+            return
+        viewState.isEditing = true
+        editField.text = root.todoItem.todo
+        editField.forceActiveFocus()
+    }
+
+    Component.onDestruction: {
+        if (viewState.isEditing)
+            submit()
+    }
+
+    Column {
+        id: column
+        x: design.horizontalPadding
+        width: root.width - 2 * design.horizontalPadding
+
+        Item {
+            width: parent.width
+            height: design.containerHeight
+
+            // Display layout.
+            Row {
+                id: displayRow
+                visible: !viewState.isEditing
+                anchors.fill: parent
+
+                Item {
+                    objectName: "checkButton"
+                    width: design.iconSize.width + design.iconTrailingPadding
+                    height: parent.height
+
+                    Image {
+                        width: design.iconSize.width
+                        height: design.iconSize.height
+                        anchors.verticalCenter: parent.verticalCenter
+                        fillMode: Image.Pad
+                        source: Localization.image(root.todoItem.completed ? design.doneImageName : design.offImageName)
+                    }
+                    TapHandler {
+                        onTapped: root.complete()
+                    }
+                }
+
+                Item {
+                    id: textArea
+                    objectName: "textArea"
+                    width: parent.width - x - trailingButtons.width
+                    height: parent.height
+
+                    Text {
+                        id: todoText
+                        width: parent.width - design.rowTrailingPadding
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: root.todoItem.todo ?? ""
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        font.pixelSize: design.rowFontSize
+                        font.strikeout: !!root.todoItem.completed
+                        color: root.todoItem.completed ? design.completedColor : design.defaultColor
+                        Behavior on color {
+                            ColorAnimation { duration: design.completionDuration; easing.type: Easing.InOutQuad }
+                        }
+                    }
+                    TapHandler {
+                        onTapped: root.startEditing()
+                    }
+                }
+
+                Row {
+                    id: trailingButtons
+                    height: parent.height
+
+                    Item {
+                        objectName: "repeatButton"
+                        visible: !!root.todoItem.hasRepeat
+                        width: design.repeatButtonSize.width + 2 * design.repeatButtonHorizontalPadding
+                        height: parent.height
+
+                        Image {
+                            anchors.centerIn: parent
+                            width: design.repeatButtonSize.width
+                            height: design.repeatButtonSize.height
+                            sourceSize: design.repeatButtonSize
+                            source: Localization.image(design.repeatButtonImage)
+                        }
+                        TapHandler {
+                            onTapped: root.repeatRequested()
+                        }
+                    }
+
+                    Item {
+                        objectName: "ddayBadge"
+                        visible: !!root.todoItem.hasDday
+                        width: badge.width + 2 * design.ddayHorizontalPadding
+                        height: parent.height
+
+                        Rectangle {
+                            id: badge
+                            anchors.centerIn: parent
+                            width: ddayText.implicitWidth + 2 * design.ddayHorizontal
+                            height: ddayText.implicitHeight + 2 * design.ddayVertical
+                            radius: design.ddayRadius
+                            color: design.ddayBackgroundColor
+
+                            Text {
+                                id: ddayText
+                                anchors.centerIn: parent
+                                text: root.todoItem.hasDday ? TodoDateTexts.ddayCount(root.todoItem.ddayDate) : ""
+                                font.pixelSize: design.ddayFontSize
+                                font.bold: true
+                                color: design.ddayTextColor
+                            }
+                        }
+                    }
+
+                    Item {
+                        objectName: "moreButton"
+                        width: design.rowButtonSize
+                        height: parent.height
+
+                        Image {
+                            anchors.centerIn: parent
+                            width: design.rowButtonSize
+                            height: design.rowButtonSize
+                            fillMode: Image.Pad
+                            source: Localization.image(design.rowMoreButtonName)
+                        }
+                        TapHandler {
+                            onTapped: root.moreRequested()
+                        }
+                    }
+                }
+            }
+
+            // Edit layout.
+            Row {
+                visible: viewState.isEditing
+                anchors.fill: parent
+                spacing: design.editSpacing
+
+                Image {
+                    width: design.iconSize.width
+                    height: design.iconSize.height
+                    anchors.verticalCenter: parent.verticalCenter
+                    fillMode: Image.Pad
+                    source: Localization.image(root.todoItem.completed ? design.doneImageName : design.offImageName)
+                }
+
+                Column {
+                    width: parent.width - design.iconSize.width - design.editSpacing
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: design.editUnderlineSpacing
+
+                    TextInput {
+                        id: editField
+                        objectName: "editField"
+                        width: parent.width
+                        font.pixelSize: design.editFontSize
+                        clip: true
+                        inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
+                        EnterKey.type: Qt.EnterKeyDone
+                        onAccepted: root.submit()
+                        onActiveFocusChanged: {
+                            if (!activeFocus && viewState.isEditing)
+                                root.submit()
+                        }
+                    }
+
+                    Rectangle {
+                        width: parent.width
+                        height: design.editUnderlineHeight
+                        color: Colors.black
+                    }
+                }
+            }
+        }
+
+        Rectangle {
+            width: parent.width
+            height: 1
+            color: design.dividerColor
+        }
+    }
+}

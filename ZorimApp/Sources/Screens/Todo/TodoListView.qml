@@ -1,0 +1,290 @@
+import QtQuick
+import ZorimApp
+
+// The two lists of the to-do page, the selected day's and the someday list, each a section
+// of a header, an inline writer while a to-do is written into it, and its rows. Rows are
+// completed, renamed, swiped open for deletion and dragged between places and lists; the
+// headers and the someday hint row take drops. With `showsSomedayTodoUpside` the someday
+// section comes first.
+Item {
+    id: root
+
+    property QtObject viewModel
+    property QtObject calendarControl
+    // The page's bus (TodoPageBus), review counter (AppReviewCounter) and DraggingTodoLayer.
+    property QtObject bus
+    property QtObject reviewCounter
+    property QtObject dragLayer
+    property bool showsSomedayTodoUpside: false
+    readonly property alias isWritingMode: viewState.isWritingMode
+    readonly property alias writingTodoType: viewState.writingTodoType
+
+    implicitWidth: 390
+    implicitHeight: design.topPadding + somedaySection.height + todaySection.height
+
+    QtObject {
+        id: design
+        readonly property real topPadding: 20
+        readonly property real contentSpace: 28
+        readonly property color someDayEmptyTextColor: Colors.gray700
+        readonly property real someDayEmptyTextFontSize: 15
+        readonly property real somedayEmptyWidth: 300
+        readonly property real somedayEmptyTopPadding: 16
+        readonly property real somedayEmptyBottomPadding: 14
+        readonly property real alphaInReorder: 0.4
+        readonly property real rowsTopPadding: 6
+        readonly property int reorderDuration: 500
+    }
+
+    QtObject {
+        id: viewStrings
+        readonly property string dragDescription: "todo_list_drag_description"
+    }
+
+    QtObject {
+        id: viewState
+        property bool isWritingMode: false
+        // The list whose header started writing; -1 before any. Kept after writing ends.
+        property int writingTodoType: -1
+
+        onIsWritingModeChanged: {
+            root.bus.executeIsWritingMode(null, isWritingMode)
+            root.calendarControl.changeCalendarExpand(false)
+        }
+    }
+
+    function startWriting(type) {
+        const other = type === TodoViewModel.Today ? somedayWriter.item : todayWriter.item
+        if (other)
+            other.isHandedOver = true
+        viewState.writingTodoType = type
+        viewState.isWritingMode = true
+    }
+
+    // The selected day is read when the writer is built.
+    function prepareWriter(writer, type) {
+        writer.todoType = type
+        writer.selectedDate = root.calendarControl.currentSelectedDate
+    }
+
+    function completeTodo(todoItem) {
+        root.reviewCounter.countCompletion(!todoItem.completed)
+        root.viewModel.updateCompletion(todoItem.todoId)
+        root.bus.executeTodoComplete()
+    }
+
+    function isDragged(todoId) {
+        return root.viewModel.isDragging && root.viewModel.draggingTodo.todoId === todoId
+    }
+
+    Connections {
+        target: root.viewModel
+        function onChangeTypeConfirmationNeeded(sourceTodo, destinationTodo) {
+            root.viewModel.presentChangeTypePopup(sourceTodo, destinationTodo,
+                                                  root.calendarControl.currentSelectedDate)
+        }
+    }
+
+    Connections {
+        target: root.bus
+        function onDeleteRepeat() {
+            root.viewModel.reset()
+        }
+    }
+
+    // The someday section.
+    Column {
+        id: somedaySection
+        objectName: "somedaySection"
+        width: root.width
+        y: design.topPadding + (root.showsSomedayTodoUpside ? 0 : todaySection.height)
+        topPadding: root.showsSomedayTodoUpside ? 0 : design.contentSpace
+
+        DraggingTodoModifier {
+            width: parent.width
+            viewModel: root.viewModel
+            listType: TodoViewModel.Someday
+            allowsDrag: false
+            dragLayer: root.dragLayer
+
+            TodoHeaderView {
+                objectName: "somedayHeader"
+                width: parent.width
+                isWritingMode: viewState.isWritingMode && viewState.writingTodoType === TodoViewModel.Someday
+                type: TodoViewModel.Someday
+                calendarControl: root.calendarControl
+                control: root.bus
+                onAdd: root.startWriting(TodoViewModel.Someday)
+            }
+        }
+
+        Loader {
+            id: somedayWriter
+            width: parent.width
+            active: viewState.isWritingMode && viewState.writingTodoType === TodoViewModel.Someday
+            sourceComponent: writer
+            onLoaded: root.prepareWriter(item, TodoViewModel.Someday)
+        }
+
+        DraggingTodoModifier {
+            objectName: "somedayHint"
+            visible: !(viewState.isWritingMode && viewState.writingTodoType === TodoViewModel.Someday)
+                     && root.viewModel.somedayTodoList.count === 0
+            width: parent.width
+            height: visible ? implicitHeight : 0
+            viewModel: root.viewModel
+            listType: TodoViewModel.Someday
+            allowsDrag: false
+            dragLayer: root.dragLayer
+
+            Item {
+                width: root.width
+                height: design.somedayEmptyTopPadding + hintText.implicitHeight + design.somedayEmptyBottomPadding
+
+                Text {
+                    id: hintText
+                    y: design.somedayEmptyTopPadding
+                    width: design.somedayEmptyWidth
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: Localization.localized(viewStrings.dragDescription)
+                    color: design.someDayEmptyTextColor
+                    font.pixelSize: design.someDayEmptyTextFontSize
+                }
+            }
+        }
+
+        CompletionTouchModifier {
+            width: parent.width
+            control: root.bus
+
+            Column {
+                width: root.width
+                topPadding: design.rowsTopPadding
+                move: reorder
+
+                Repeater {
+                    objectName: "somedayRows"
+                    model: root.viewModel.somedayTodoList
+                    delegate: row
+                }
+            }
+        }
+    }
+
+    // The day's section.
+    Column {
+        id: todaySection
+        objectName: "todaySection"
+        width: root.width
+        y: design.topPadding + (root.showsSomedayTodoUpside ? somedaySection.height : 0)
+        topPadding: root.showsSomedayTodoUpside ? design.contentSpace : 0
+
+        DraggingTodoModifier {
+            width: parent.width
+            viewModel: root.viewModel
+            listType: TodoViewModel.Today
+            allowsDrag: false
+            dragLayer: root.dragLayer
+
+            TodoHeaderView {
+                objectName: "todayHeader"
+                width: parent.width
+                isWritingMode: viewState.isWritingMode && viewState.writingTodoType === TodoViewModel.Today
+                type: TodoViewModel.Today
+                calendarControl: root.calendarControl
+                control: root.bus
+                onAdd: root.startWriting(TodoViewModel.Today)
+            }
+        }
+
+        CompletionTouchModifier {
+            width: parent.width
+            control: root.bus
+
+            Column {
+                width: root.width
+                topPadding: design.rowsTopPadding
+                move: reorder
+
+                Loader {
+                    id: todayWriter
+                    width: parent.width
+                    active: viewState.isWritingMode && viewState.writingTodoType === TodoViewModel.Today
+                    sourceComponent: writer
+                    onLoaded: root.prepareWriter(item, TodoViewModel.Today)
+                }
+
+                Repeater {
+                    objectName: "todayRows"
+                    model: root.viewModel.todayTodoList
+                    delegate: row
+                }
+            }
+        }
+    }
+
+    Transition {
+        id: reorder
+        NumberAnimation {
+            properties: "y"
+            duration: design.reorderDuration
+            easing.type: Easing.OutCubic
+        }
+    }
+
+    Component {
+        id: writer
+
+        TodoWritingView {
+            showsDivider: root.viewModel.todayTodoList.count > 0
+            viewModel: root.viewModel
+            bus: root.bus
+            reviewCounter: root.reviewCounter
+            onIsShowChanged: viewState.isWritingMode = isShow
+        }
+    }
+
+    Component {
+        id: row
+
+        DraggingTodoModifier {
+            id: rowTarget
+
+            required property var model
+
+            objectName: "row_" + model.todoId
+            width: root.width
+            viewModel: root.viewModel
+            listType: model.type
+            todoId: model.todoId
+            dragLayer: root.dragLayer
+            opacity: root.isDragged(model.todoId) ? design.alphaInReorder : 1
+
+            SwipeActionsModifier {
+                width: root.width
+                height: rowView.implicitHeight
+                control: root.bus
+                enabled: !root.viewModel.isDragging
+                onButtonAction: root.viewModel.presentDeletePopup(rowTarget.model.todoId)
+
+                Rectangle {
+                    anchors.fill: parent
+                    color: Colors.white
+                }
+
+                TodoItemRowView {
+                    id: rowView
+                    width: root.width
+                    todoItem: rowTarget.model
+                    onComplete: root.completeTodo(rowTarget.model)
+                    onEdit: text => root.viewModel.updateText(rowTarget.model.todoId, text)
+                    onRepeatRequested: root.viewModel.presentRepeatSetting(rowTarget.model.todoId)
+                    onMoreRequested: root.viewModel.presentTodoSetting(rowTarget.model.todoId)
+                    onWritingModeChanged: isWirte => root.viewModel.executeWritingMode(rowTarget.model.todoId, isWirte)
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,58 @@
+#include "TodoPageBus.h"
+
+TodoPageBus::TodoPageBus(QObject* parent)
+    : QObject(parent)
+{
+}
+
+void TodoPageBus::setControl(ZorimControl* control)
+{
+    if (control == m_control)
+        return;
+    disconnect(m_connection);
+    m_control = control;
+    if (control)
+        m_connection = connect(control, &ZorimControl::event, this, &TodoPageBus::follow);
+    emit controlChanged();
+}
+
+void TodoPageBus::executeIsWritingMode(const QVariant&, bool isWirte)
+{
+    if (m_control)
+        m_control->execute(ZorimControl::Event::isWritingMode(std::nullopt, isWirte));
+}
+
+void TodoPageBus::executeTodoComplete()
+{
+    if (m_control)
+        m_control->execute(ZorimControl::Event::todoComplete());
+}
+
+void TodoPageBus::executeReloadCalendar()
+{
+    if (m_control)
+        m_control->execute(ZorimControl::Event::reloadCalendar());
+}
+
+void TodoPageBus::presentCompleteTodayTodoToast()
+{
+    if (m_control)
+        emit m_control->present(ZorimControl::PresentType::completeTodayTodoToast());
+}
+
+void TodoPageBus::follow(const ZorimControl::Event& event)
+{
+    switch (event.kind()) {
+    case ZorimControl::Event::Kind::isWritingMode:
+        emit isWritingMode(QVariant(), event.isWirte());
+        break;
+    case ZorimControl::Event::Kind::reloadCalendar:
+        emit reloadCalendar();
+        break;
+    case ZorimControl::Event::Kind::deleteRepeat:
+        emit deleteRepeat();
+        break;
+    default:
+        break;
+    }
+}

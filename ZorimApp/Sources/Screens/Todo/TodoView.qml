@@ -1,0 +1,150 @@
+import QtQuick
+import ZorimApp
+
+// The to-do page under the home screen's calendar: one scroll area with the empty state or
+// the two lists. It owns the page's view model, loads the selected day's lists when it comes
+// into view, when the day changes and on `reloadCalendar`, turns results into the reload
+// event and the all-done toast, collapses the calendar when the page is dragged up, applies
+// the someday-on-top setting and takes drops on its free area into the end of the lower list.
+Item {
+    id: root
+
+    // The root state: its control, calendarControl and userDefaults.
+    required property QtObject zorimState
+    // The watch link, told whenever the someday-on-top setting is applied; optional.
+    property var watchConnection: null
+    property QtObject viewModel: TodoViewModel {
+        control: root.zorimState.control
+    }
+    readonly property alias showsSomedayTodoUpside: viewState.showsSomedayTodoUpside
+    readonly property bool showsEmptyState: root.viewModel.somedayTodoList.count === 0
+                                            && root.viewModel.todayTodoList.count === 0
+
+    QtObject {
+        id: viewState
+        property bool showsSomedayTodoUpside: false
+    }
+
+    TodoPageBus {
+        id: pageBus
+        control: root.zorimState.control
+    }
+
+    AppReviewCounter {
+        id: pageReviewCounter
+        userDefaults: root.zorimState.userDefaults
+    }
+
+    function reload() {
+        root.viewModel.fetch(root.zorimState.calendarControl.currentSelectedDate)
+    }
+
+    function applySomedayTodoUpside(value) {
+        viewState.showsSomedayTodoUpside = value
+        if (root.watchConnection)
+            root.watchConnection.sendCommand("updateShowsSomedayTodoUpside")
+    }
+
+    Component.onCompleted: {
+        applySomedayTodoUpside(root.zorimState.userDefaults.pinSomedayTodo)
+        reload()
+    }
+
+    Connections {
+        target: root.zorimState.userDefaults
+        function onPinSomedayTodoChanged(value) {
+            root.applySomedayTodoUpside(value)
+        }
+    }
+
+    Connections {
+        target: pageBus
+        function onReloadCalendar() {
+            root.reload()
+        }
+    }
+
+    Connections {
+        target: root.zorimState.calendarControl
+        function onSelectedDate(date) {
+            root.viewModel.fetch(date)
+        }
+    }
+
+    Connections {
+        target: root.viewModel
+        function onResult(result, type) {
+            if (result === TodoViewModel.DidSuccessCreate)
+                pageBus.executeReloadCalendar()
+            else if (type === TodoViewModel.Today && root.viewModel.allCompletion)
+                pageBus.presentCompleteTodayTodoToast()
+        }
+    }
+
+    // The free area of the page, below its content: a drop here goes to the end of the lower
+    // list. The gaps that open between moving rows do not count.
+    DropArea {
+        id: freeArea
+        objectName: "pageDropArea"
+
+        property bool isOverFreeArea: false
+
+        function follow(y) {
+            const isFree = y >= content.mapToItem(root, 0, content.height).y
+            if (isFree && !isOverFreeArea && root.viewModel.isDragging)
+                root.viewModel.dragEnter(viewState.showsSomedayTodoUpside ? TodoViewModel.Today : TodoViewModel.Someday, "")
+            isOverFreeArea = isFree
+        }
+
+        anchors.fill: parent
+        onEntered: drag => follow(drag.y)
+        onPositionChanged: drag => follow(drag.y)
+        onExited: isOverFreeArea = false
+    }
+
+    TrackableScrollView {
+        id: scrollView
+        anchors.fill: parent
+        onUp: root.zorimState.calendarControl.changeCalendarExpand(false)
+
+        Loader {
+            id: content
+            width: scrollView.width
+            sourceComponent: root.showsEmptyState ? emptyView : listView
+        }
+    }
+
+    DraggingTodoLayer {
+        id: pageDragLayer
+        anchors.fill: parent
+        viewModel: root.viewModel
+        calendarControl: root.zorimState.calendarControl
+        flickable: scrollView.flickable
+    }
+
+    Component {
+        id: emptyView
+
+        TodoEmptyView {
+            width: scrollView.width
+            viewModel: root.viewModel
+            calendarControl: root.zorimState.calendarControl
+            bus: pageBus
+            reviewCounter: pageReviewCounter
+        }
+    }
+
+    Component {
+        id: listView
+
+        TodoListView {
+            width: scrollView.width
+            viewModel: root.viewModel
+            calendarControl: root.zorimState.calendarControl
+            bus: pageBus
+            reviewCounter: pageReviewCounter
+            dragLayer: pageDragLayer
+            showsSomedayTodoUpside: viewState.showsSomedayTodoUpside
+        }
+    }
+}

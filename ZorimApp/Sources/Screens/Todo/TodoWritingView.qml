@@ -1,0 +1,139 @@
+import QtQuick
+import ZorimApp
+
+// The inline writer of one list: each text returned in it becomes a new to-do at the top of
+// the list, and the field stays focused for the next one; an empty return ends writing mode
+// for the whole page. `isShow` follows every writing-mode event on the bus; the caller shows
+// the writer while it is true.
+Item {
+    id: root
+
+    property bool isShow: true
+    property bool showsDivider: false
+    // The day a new today to-do belongs to.
+    property date selectedDate
+    property int todoType: TodoViewModel.Today
+    property QtObject viewModel
+    // The page's bus (TodoPageBus) and review counter (AppReviewCounter).
+    property QtObject bus
+    property QtObject reviewCounter
+    // Writing went on in another writer: leaving this one still stores what was typed,
+    // but neither ends writing mode nor takes the focus back.
+    property bool isHandedOver: false
+
+    implicitWidth: 390
+    implicitHeight: column.implicitHeight
+
+    QtObject {
+        id: design
+        readonly property real horizontalSpacing: 11
+        readonly property real horizontalPadding: 16
+        readonly property string offImageName: "btnCheckOff"
+        readonly property size iconSize: Qt.size(34, 40)
+        readonly property real writeFontSize: 15
+        readonly property real verticalPadding: 3
+        readonly property real textDividerHeight: 2
+        readonly property color textDividerColor: Colors.gray900
+        readonly property real bottomDividerHeight: 1
+        readonly property color bottomDividerColor: Colors.gray200
+        readonly property real bottomDividerTop: 10
+        readonly property color placeholderColor: Colors.gray700
+    }
+
+    QtObject {
+        id: viewStrings
+        readonly property string placeholder: "todo_list_write_placeholder"
+    }
+
+    function submit() {
+        const text = field.text
+        if (text.length === 0) {
+            if (!root.isHandedOver)
+                root.bus.executeIsWritingMode(null, false)
+            return
+        }
+        // Cleared first: the new to-do may take this writer off the screen, and the loss of
+        // focus then must not write it again.
+        field.text = ""
+        root.viewModel.create(text, root.todoType, root.selectedDate)
+        if (!root.isHandedOver)
+            field.forceActiveFocus()
+        root.reviewCounter.countCreatedTodo()
+    }
+
+    Component.onCompleted: field.forceActiveFocus()
+    Component.onDestruction: submit()
+
+    Connections {
+        target: root.bus
+        function onIsWritingMode(todo, isWirte) {
+            root.isShow = isWirte
+        }
+    }
+
+    Column {
+        id: column
+        x: design.horizontalPadding
+        width: root.width - 2 * design.horizontalPadding
+
+        Row {
+            width: parent.width
+            spacing: design.horizontalSpacing
+
+            Image {
+                width: design.iconSize.width
+                height: design.iconSize.height
+                anchors.verticalCenter: parent.verticalCenter
+                fillMode: Image.Pad
+                source: Localization.image(design.offImageName)
+            }
+
+            Column {
+                width: parent.width - design.iconSize.width - design.horizontalSpacing
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: design.verticalPadding
+
+                TextInput {
+                    id: field
+                    objectName: "writeField"
+                    width: parent.width
+                    font.pixelSize: design.writeFontSize
+                    clip: true
+                    inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
+                    EnterKey.type: Qt.EnterKeyDone
+                    onAccepted: root.submit()
+                    onActiveFocusChanged: {
+                        if (!activeFocus)
+                            root.submit()
+                    }
+
+                    Text {
+                        visible: field.text.length === 0 && field.preeditText.length === 0
+                        text: Localization.localized(viewStrings.placeholder)
+                        font: field.font
+                        color: design.placeholderColor
+                    }
+                }
+
+                Rectangle {
+                    width: parent.width
+                    height: design.textDividerHeight
+                    color: design.textDividerColor
+                }
+            }
+        }
+
+        Item {
+            visible: root.showsDivider
+            width: parent.width
+            height: design.bottomDividerTop + design.bottomDividerHeight
+
+            Rectangle {
+                y: design.bottomDividerTop
+                width: parent.width
+                height: design.bottomDividerHeight
+                color: design.bottomDividerColor
+            }
+        }
+    }
+}

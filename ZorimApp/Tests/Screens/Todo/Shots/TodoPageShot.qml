@@ -1,0 +1,35 @@
+import QtQuick
+import ZorimApp
+import "../"
+
+// The to-do page with a few to-dos: a completed one, a repeating one and a someday one
+// with a D-day three days ahead.
+Item {
+    id: root
+    width: 390
+    height: 844
+
+    required property QtObject zorimState
+
+    FakeTodoViewModel {
+        id: viewModel
+        Component.onCompleted: {
+            fill(TodoViewModel.Today, [
+                todo("Morning run by the river", TodoViewModel.Today, { completed: true }),
+                todo("Water the plants", TodoViewModel.Today, { hasRepeat: true }),
+                todo("Call grandma", TodoViewModel.Today),
+                todo("Finish the quarterly report before the team meeting on Friday", TodoViewModel.Today),
+            ])
+            fill(TodoViewModel.Someday, [
+                todo("Book flights to Jeju", TodoViewModel.Someday, { hasDday: true, ddayDate: new Date(2026, 2, 8) }),
+                todo("Learn to make kimchi", TodoViewModel.Someday),
+            ])
+        }
+    }
+
+    TodoView {
+        anchors.fill: parent
+        zorimState: root.zorimState
+        viewModel: viewModel
+    }
+}

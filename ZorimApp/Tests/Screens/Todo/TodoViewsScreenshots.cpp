@@ -1,0 +1,83 @@
+#include "Common/Clock.h"
+#include "Common/ContentLanguage.h"
+#include "TemporaryHome.h"
+#include "TodoPageFixture.h"
+
+#include <QDir>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+// Renders the to-do page with a few to-dos over a phone-sized screen into TODO_SHOTS_DIR and
+// checks a few points of the picture.
+class TodoViewsScreenshots : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        m_engine.addImportPath(QStringLiteral(ZORIM_QML_DIR));
+        Clock::pin(QDateTime(QDate(2026, 3, 5), QTime(10, 0)));
+        m_page.calendarControl()->changeSelectedDate(Clock::now());
+    }
+
+    void page_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("todoPage_en") << QStringLiteral("en");
+        QTest::newRow("todoPage_ko") << QStringLiteral("ko");
+    }
+
+    void page()
+    {
+        QFETCH(QString, language);
+        PreferredLanguages::override(QStringList{language});
+
+        QQmlComponent component(&m_engine);
+        component.loadUrl(QUrl::fromLocalFile(QStringLiteral(TODO_SHOTS_SCENE)));
+        QScopedPointer<QObject> object(component.createWithInitialProperties({{QStringLiteral("zorimState"),
+                                                                              QVariant::fromValue<QObject*>(&m_page)}}));
+        QVERIFY2(object, qPrintable(component.errorString()));
+
+        QQuickWindow window;
+        window.setColor(Qt::white);
+        window.resize(390, 844);
+        qobject_cast<QQuickItem*>(object.get())->setParentItem(window.contentItem());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::qWait(300);
+
+        const QImage image = window.grabWindow();
+        QDir().mkpath(QStringLiteral(TODO_SHOTS_DIR));
+        QVERIFY(image.save(QStringLiteral(TODO_SHOTS_DIR "/%1.png").arg(QTest::currentDataTag())));
+        // The dark add buttons of both headers and the pink check of the completed to-do.
+        QCOMPARE(countNear(image, QColor(34, 34, 34), QRect(300, 0, 90, 844)) > 400, true);
+        QCOMPARE(countNear(image, QColor(246, 97, 97), QRect(0, 0, 60, 844)) > 100, true);
+        PreferredLanguages::override(std::nullopt);
+    }
+
+private:
+    static int countNear(const QImage& image, const QColor& colour, const QRect& area)
+    {
+        int count = 0;
+        for (int y = area.top(); y <= area.bottom() && y < image.height(); ++y) {
+            for (int x = area.left(); x <= area.right() && x < image.width(); ++x) {
+                const QColor found = image.pixelColor(x, y);
+                if (qAbs(found.red() - colour.red()) <= 3 && qAbs(found.green() - colour.green()) <= 3
+                    && qAbs(found.blue() - colour.blue()) <= 3)
+                    ++count;
+            }
+        }
+        return count;
+    }
+
+    TemporaryHome m_home;
+    QQmlEngine m_engine;
+    TodoPageFixture m_page;
+};
+
+QTEST_MAIN(TodoViewsScreenshots)
+#include "TodoViewsScreenshots.moc"
