@@ -180,11 +180,11 @@ Item {
                     }
                 }
 
-                // Stands where the to-do page goes; takes the remaining height.
-                Item {
-                    objectName: "todoArea"
+                TodoView {
+                    objectName: "todoView"
                     width: parent.width
                     height: parent.height - y
+                    zorimState: root.zorimState
                 }
             }
         }
