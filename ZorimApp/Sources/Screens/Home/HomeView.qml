@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import ZorimApp
 
 // The root screen: the header, the calendar area, a separator and the to-do page on a page
@@ -78,7 +79,12 @@ Item {
         return emptyView
     }
 
-    Component.onCompleted: appear()
+    // The page is built once the providers have their contexts, so its first load reads
+    // the store.
+    Component.onCompleted: {
+        appear()
+        navigation.push(mainPage, {}, StackView.Immediate)
+    }
 
     HomeViewState {
         id: router
@@ -134,7 +140,6 @@ Item {
         id: navigation
         objectName: "navigation"
         anchors.fill: parent
-        initialItem: mainPage
 
         // Back from a pushed page.
         onDepthChanged: {

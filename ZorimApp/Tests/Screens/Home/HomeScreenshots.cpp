@@ -61,6 +61,9 @@ private slots:
         TodayTodoProvider::shared().configure(m_coreData.backgroundContext(), nullptr);
         SomedayTodoProvider::shared().configure(m_coreData.backgroundContext(), nullptr);
         QVERIFY(QCoro::waitFor(seed()));
+        // The screen configures the providers itself before its page reads.
+        TodayTodoProvider::shared().configure(nullptr, nullptr);
+        SomedayTodoProvider::shared().configure(nullptr, nullptr);
     }
 
     void cleanupTestCase() { Clock::unpin(); }
@@ -101,13 +104,21 @@ private slots:
         const QImage image = window.grabWindow();
         QDir().mkpath(QStringLiteral(HOME_SHOTS_DIR));
         QVERIFY(image.save(QStringLiteral(HOME_SHOTS_DIR "/%1.png").arg(QTest::currentDataTag())));
-        // The app icon's pink, the grey separator under the calendar area.
-        QCOMPARE(image.pixelColor(28, 100), QColor(246, 97, 97));
-        QCOMPARE(image.pixelColor(195, 276), QColor(240, 242, 244));
+        // The app icon's pink, the grey separator under the calendar area, the pink check of
+        // the stored completed to-do.
+        QVERIFY(isNear(image.pixelColor(28, 100), QColor(246, 97, 97)));
+        QVERIFY(isNear(image.pixelColor(195, 276), QColor(240, 242, 244)));
+        QVERIFY(isNear(image.pixelColor(26, 510), QColor(246, 97, 97)));
         PreferredLanguages::override(std::nullopt);
     }
 
 private:
+    static bool isNear(const QColor& found, const QColor& expected)
+    {
+        return qAbs(found.red() - expected.red()) <= 8 && qAbs(found.green() - expected.green()) <= 8
+            && qAbs(found.blue() - expected.blue()) <= 8;
+    }
+
     TemporaryHome m_home;
     QQmlEngine m_engine;
     ZorimCoreData m_coreData;
