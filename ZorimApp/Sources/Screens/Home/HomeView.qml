@@ -128,12 +128,11 @@ Item {
             appear()
     }
 
+    // Only back navigation clears the flag (below), so the page is already gone then.
     onIsPushChanged: {
         const page = push()
         if (isPush && page !== emptyView)
             navigation.push(page)
-        else if (!isPush && navigation.depth > 1)
-            navigation.pop(null)
     }
 
     SwipeBackStackView {

@@ -1,4 +1,5 @@
 #include "Screens/Home/HomeViewState.h"
+#include "Screens/Todo/TodoOptionPopupViewModel.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -265,15 +266,19 @@ private slots:
     {
         ZorimControl control;
         HomeViewState state(&control);
-        auto owner = std::make_shared<int>(1);
-        std::weak_ptr<int> watched = owner;
-        // A stand-in pending move that owns `owner`.
-        control.present(PresentType::todoOptionPopup(std::shared_ptr<TodoOptionPopupViewModel>(owner, nullptr)));
-        owner.reset();
+        TodoModel moved = milk;
+        moved.type = TodoModel::TodoType::someday;
+        auto pending = std::make_shared<TodoOptionPopupViewModel>(milk, moved, repeatStart);
+        std::weak_ptr<TodoOptionPopupViewModel> watched = pending;
+        control.present(PresentType::todoOptionPopup(pending));
+        pending.reset();
         QCoreApplication::processEvents();
         QVERIFY(!watched.expired());
+        QCOMPARE(state.popupState().viewModel().get(), watched.lock().get());
 
+        // Whoever shows the popup holds it through the slot's value.
         QVariant held = state.popupViewModel();
+        QCOMPARE(held.value<std::shared_ptr<TodoOptionPopupViewModel>>().get(), watched.lock().get());
         control.dismiss(PresentType::todoOptionPopup(nullptr));
         QCoreApplication::processEvents();
         QVERIFY(!watched.expired());
