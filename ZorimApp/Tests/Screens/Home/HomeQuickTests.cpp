@@ -1,4 +1,5 @@
 #include "HomeBusLog.h"
+#include "RecordingCoreData.h"
 
 #include "ManagedObjectContext.h"
 #include "State/ZorimState.h"
@@ -11,23 +12,6 @@
 #include <QSet>
 #include <QtQuickTest>
 #include <memory>
-
-namespace {
-
-// A store object that counts the contexts it hands out.
-class RecordingCoreData : public ZorimCoreData
-{
-public:
-    std::shared_ptr<Platform::ManagedObjectContext> backgroundContext() const override
-    {
-        auto context = ZorimCoreData::backgroundContext();
-        handedOut << context;
-        return context;
-    }
-    mutable QList<std::shared_ptr<Platform::ManagedObjectContext>> handedOut;
-};
-
-} // namespace
 
 // What the home screen tests see besides the screen: a root state of their own, a store
 // object in a temporary home, and what was sent on the bus.

@@ -1,4 +1,5 @@
 #include "HomeBusLog.h"
+#include "RecordingCoreData.h"
 #include "Screens/Home/HomeViewModel.h"
 
 #include "Common/Localized.h"
@@ -61,19 +62,6 @@ signals:
 
 private:
     static QCoro::Task<> wait(ManualDelay* self) { co_await qCoro(self, &ManualDelay::elapsed); }
-};
-
-// A store object that remembers every context it hands out.
-class RecordingCoreData : public ZorimCoreData
-{
-public:
-    std::shared_ptr<Platform::ManagedObjectContext> backgroundContext() const override
-    {
-        auto context = ZorimCoreData::backgroundContext();
-        handedOut << context;
-        return context;
-    }
-    mutable QList<std::shared_ptr<Platform::ManagedObjectContext>> handedOut;
 };
 
 bool hasChanges(const std::shared_ptr<Platform::ManagedObjectContext>& context)
