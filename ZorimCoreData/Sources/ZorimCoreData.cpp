@@ -70,8 +70,14 @@ void ZorimCoreData::load(std::function<void()> completion)
     QPointer<ZorimCoreData> self(this);
     m_persistenceController.container()->loadPersistentStores(
         [self, completion](const PersistentStoreDescription& description, const std::optional<ObjectStoreError>& error) {
-            if (self)
-                self->handleLoadReport(description, error);
+            // The app waits on the completion to leave its launch screen: it always comes.
+            try {
+                if (self)
+                    self->handleLoadReport(description, error);
+            } catch (const ObjectStoreError& failure) {
+                if (self)
+                    self->logHandler()(failure);
+            }
             if (completion)
                 completion();
         });

@@ -1,7 +1,6 @@
 #include "SomedayTodoProvider.h"
-#include "TodoEntity.h"
 
-#include "Predicate.h"
+#include "SomedayTodo.h"
 
 SomedayTodoProvider& SomedayTodoProvider::shared()
 {
@@ -10,7 +9,7 @@ SomedayTodoProvider& SomedayTodoProvider::shared()
 }
 
 SomedayTodoProvider::SomedayTodoProvider()
-    : TodoProvider({TodoEntity::somedayTodo, ZorimWatchConnection::Command::updateSomedayTodoList,
+    : TodoProvider({SomedayTodo::entityName, ZorimWatchConnection::Command::updateSomedayTodoList,
                     QStringLiteral("SomedayTodoProvider"), false})
 {
 }

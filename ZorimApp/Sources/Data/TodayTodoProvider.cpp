@@ -1,9 +1,9 @@
 #include "TodayTodoProvider.h"
-#include "TodoEntity.h"
 
 #include "Common/Date.h"
 
 #include "Predicate.h"
+#include "TodayTodo.h"
 
 using Platform::Predicate;
 
@@ -18,7 +18,7 @@ TodayTodoProvider& TodayTodoProvider::shared()
 }
 
 TodayTodoProvider::TodayTodoProvider()
-    : TodoProvider({TodoEntity::todayTodo, ZorimWatchConnection::Command::updateTodayTodoList,
+    : TodoProvider({TodayTodo::entityName, ZorimWatchConnection::Command::updateTodayTodoList,
                     QStringLiteral("TodayTodoProvider"), true})
 {
 }

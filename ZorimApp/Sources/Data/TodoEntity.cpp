@@ -5,19 +5,15 @@
 #include "Common/Logger.h"
 #include "Common/ZRLog.h"
 
-#include "ManagedObject.h"
+#include "SomedayTodo.h"
+#include "TodayTodo.h"
 
 namespace TodoEntity {
 
 namespace {
-QVariant storedDate(const std::optional<QDateTime>& date)
+QList<TodoOption> readOptions(const TodoManagedObject& entity)
 {
-    return date ? QVariant(date->toUTC()) : QVariant();
-}
-
-QList<TodoOption> readOptions(const Platform::ManagedObject& entity)
-{
-    const auto data = entity.typedValue<QByteArray>(QStringLiteral("options"));
+    const auto data = entity.options();
     if (!data)
         return {};
     try {
@@ -31,50 +27,45 @@ QList<TodoOption> readOptions(const Platform::ManagedObject& entity)
 
 QString entityName(TodoModel::TodoType type)
 {
-    return type == TodoModel::TodoType::someday ? somedayTodo : todayTodo;
+    return type == TodoModel::TodoType::someday ? SomedayTodo::entityName : TodayTodo::entityName;
 }
 
-Platform::ManagedObject& make(Platform::ManagedObject& entity, const TodoModel& model)
+void update(TodoManagedObject& entity, const TodoModel& model)
 {
-    entity.setValue(QStringLiteral("id"), model.id);
-    entity.setValue(QStringLiteral("todo"), model.todo);
-    entity.setValue(QStringLiteral("date"), storedDate(model.date));
-    entity.setValue(QStringLiteral("timeZone"), model.timeZone ? QVariant(*model.timeZone) : QVariant());
-    entity.setValue(QStringLiteral("receiveNotification"), model.receiveNotification);
-    entity.setValue(QStringLiteral("completed"), model.completed);
-    entity.setValue(QStringLiteral("options"), TodoOptionList::encode(model.options));
-    entity.setValue(QStringLiteral("index"), model.index);
+    entity.setTodo(model.todo);
+    entity.setCompleted(model.completed);
+    entity.setDate(model.date);
+    entity.setIndex(model.index);
+    entity.setOptions(TodoOptionList::encode(model.options));
+    entity.setReceiveNotification(model.receiveNotification);
+}
+
+TodoManagedObject& make(TodoManagedObject& entity, const TodoModel& model)
+{
+    entity.setId(model.id);
+    entity.setTimeZone(model.timeZone);
+    update(entity, model);
     return entity;
 }
 
-void update(Platform::ManagedObject& entity, const TodoModel& model)
+std::optional<TodoModel> toModel(const TodoManagedObject& entity)
 {
-    entity.setValue(QStringLiteral("todo"), model.todo);
-    entity.setValue(QStringLiteral("completed"), model.completed);
-    entity.setValue(QStringLiteral("date"), storedDate(model.date));
-    entity.setValue(QStringLiteral("index"), model.index);
-    entity.setValue(QStringLiteral("options"), TodoOptionList::encode(model.options));
-    entity.setValue(QStringLiteral("receiveNotification"), model.receiveNotification);
-}
-
-std::optional<TodoModel> toModel(const Platform::ManagedObject& entity)
-{
-    const auto id = entity.typedValue<QUuid>(QStringLiteral("id"));
+    const auto id = entity.id();
     if (!id)
         return std::nullopt;
-    const auto todo = entity.typedValue<QString>(QStringLiteral("todo"));
+    const auto todo = entity.todo();
     if (!todo)
         return std::nullopt;
-    const auto date = entity.typedValue<QDateTime>(QStringLiteral("date"));
+    const auto date = entity.date();
     return TodoModel{
         .id = *id,
-        .type = entity.entityName() == somedayTodo ? TodoModel::TodoType::someday : TodoModel::TodoType::today,
-        .index = entity.typedValue<qint64>(QStringLiteral("index")).value_or(0),
+        .type = dynamic_cast<const SomedayTodo*>(&entity) ? TodoModel::TodoType::someday : TodoModel::TodoType::today,
+        .index = entity.index(),
         .todo = *todo,
         .date = date ? std::optional(date->toLocalTime()) : std::nullopt,
-        .timeZone = entity.typedValue<QString>(QStringLiteral("timeZone")),
-        .receiveNotification = entity.typedValue<bool>(QStringLiteral("receiveNotification")).value_or(false),
-        .completed = entity.typedValue<bool>(QStringLiteral("completed")).value_or(false),
+        .timeZone = entity.timeZone(),
+        .receiveNotification = entity.receiveNotification(),
+        .completed = entity.completed(),
         .options = readOptions(entity),
     };
 }

@@ -6,30 +6,25 @@
 #include <QString>
 #include <optional>
 
-namespace Platform {
-class ManagedObject;
-}
+class TodoManagedObject;
 
-// How a to-do lives in the object store: a "TodayTodo" object for a today to-do,
-// a "SomedayTodo" object for a someday to-do, the options as their JSON list.
+// How a to-do lives in the object store: a TodayTodo object for a today to-do, a
+// SomedayTodo object for a someday to-do, the options as their JSON list.
 // Call these on the queue of the object's context.
 namespace TodoEntity {
-
-inline const QString todayTodo = QStringLiteral("TodayTodo");
-inline const QString somedayTodo = QStringLiteral("SomedayTodo");
 
 ZORIM_APP_EXPORT QString entityName(TodoModel::TodoType type);
 
 // Writes every field of the model into the object; the model's type is not read,
-// the object's entity decides the list.
-ZORIM_APP_EXPORT Platform::ManagedObject& make(Platform::ManagedObject& entity, const TodoModel& model);
+// the object's class decides the list.
+ZORIM_APP_EXPORT TodoManagedObject& make(TodoManagedObject& entity, const TodoModel& model);
 
 // Overwrites what an edit may change: text, completion, date, index, options and
 // alarm switch; the id and the time zone stay.
-ZORIM_APP_EXPORT void update(Platform::ManagedObject& entity, const TodoModel& model);
+ZORIM_APP_EXPORT void update(TodoManagedObject& entity, const TodoModel& model);
 
 // None when the object has no id or no text. Options that cannot be read come back
 // empty, with an error entry in the log.
-ZORIM_APP_EXPORT std::optional<TodoModel> toModel(const Platform::ManagedObject& entity);
+ZORIM_APP_EXPORT std::optional<TodoModel> toModel(const TodoManagedObject& entity);
 
 } // namespace TodoEntity

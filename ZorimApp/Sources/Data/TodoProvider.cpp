@@ -7,6 +7,7 @@
 #include "FetchRequest.h"
 #include "ManagedObjectContext.h"
 #include "ObjectStoreError.h"
+#include "TodoManagedObject.h"
 
 using Platform::FetchRequest;
 using Platform::ManagedObjectContext;
@@ -119,7 +120,7 @@ QCoro::Task<QList<TodoModel>> TodoProvider::read(std::optional<Predicate> predic
     }
     auto work = [context, fetch = request(m_kind.entityName, std::move(predicate))] {
         QList<TodoModel> models;
-        for (const auto& object : context->fetch(fetch)) {
+        for (const auto& object : context->fetch<TodoManagedObject>(fetch)) {
             if (auto model = TodoEntity::toModel(*object))
                 models.append(std::move(*model));
         }
@@ -139,7 +140,7 @@ QCoro::Task<> TodoProvider::createTodo(TodoModel model, bool needsContextSave)
 {
     const Configuration used = writableConfiguration();
     auto work = [this, used, model, needsContextSave] {
-        TodoEntity::make(*used.context->insertNewObject(m_kind.entityName), model);
+        TodoEntity::make(*used.context->insertNewObject<TodoManagedObject>(m_kind.entityName), model);
         finishWrite(used, needsContextSave);
     };
     co_await used.context->run(std::move(work));
@@ -149,7 +150,7 @@ QCoro::Task<> TodoProvider::updateTodo(TodoModel model, bool needsContextSave)
 {
     const Configuration used = writableConfiguration();
     auto work = [this, used, model, needsContextSave] {
-        const auto found = used.context->fetch(byId(m_kind.entityName, model.id));
+        const auto found = used.context->fetch<TodoManagedObject>(byId(m_kind.entityName, model.id));
         if (!found.isEmpty())
             TodoEntity::update(*found.first(), model);
         finishWrite(used, needsContextSave);
@@ -161,7 +162,7 @@ QCoro::Task<> TodoProvider::deleteTodo(TodoModel model, bool)
 {
     const Configuration used = writableConfiguration();
     auto work = [this, used, model] {
-        const auto found = used.context->fetch(byId(m_kind.entityName, model.id));
+        const auto found = used.context->fetch<TodoManagedObject>(byId(m_kind.entityName, model.id));
         if (found.isEmpty())
             return;
         used.context->deleteObject(found.first());

@@ -4,6 +4,8 @@
 
 #include "Data/ReferenceDate.h"
 #include "Data/TodoEntity.h"
+#include "SomedayTodo.h"
+#include "TodayTodo.h"
 
 using Type = TodoModel::TodoType;
 using Values = QHash<QString, QVariant>;
@@ -32,8 +34,8 @@ private slots:
     {
         QTest::addColumn<QString>("entity");
         QTest::addColumn<Type>("type");
-        QTest::newRow("today") << TodoEntity::todayTodo << Type::today;
-        QTest::newRow("someday") << TodoEntity::somedayTodo << Type::someday;
+        QTest::newRow("today") << TodayTodo::entityName << Type::today;
+        QTest::newRow("someday") << SomedayTodo::entityName << Type::someday;
     }
     void recordRoundTrip()
     {
@@ -45,7 +47,7 @@ private slots:
                                 .completed = true, .options = {TodoOption::dday(date), TodoOption::none()}};
         std::optional<TodoModel> read;
         m_context->performAndWait([&] {
-            const auto object = m_context->insertNewObject(entity);
+            const auto object = m_context->insertNewObject<TodoManagedObject>(entity);
             read = TodoEntity::toModel(TodoEntity::make(*object, written));
         });
         QVERIFY(read.has_value());
@@ -62,7 +64,7 @@ private slots:
     {
         TodoModel model{.id = QUuid::createUuid(), .todo = "a", .date = QDateTime::currentDateTime(), .timeZone = "UTC"};
         m_context->performAndWait([&] {
-            auto& object = TodoEntity::make(*m_context->insertNewObject(TodoEntity::todayTodo), model);
+            auto& object = TodoEntity::make(*m_context->insertNewObject<TodoManagedObject>(TodayTodo::entityName), model);
             model.date = std::nullopt;
             model.timeZone = std::nullopt;
             TodoEntity::make(object, model);
@@ -98,7 +100,7 @@ private slots:
         LogCapture log;
         std::optional<TodoModel> read;
         m_context->performAndWait([&] {
-            const auto object = m_context->insertNewObject(TodoEntity::todayTodo);
+            const auto object = m_context->insertNewObject<TodoManagedObject>(TodayTodo::entityName);
             for (auto it = values.cbegin(); it != values.cend(); ++it)
                 object->setValue(it.key(), it.value());
             read = TodoEntity::toModel(*object);

@@ -9,6 +9,8 @@
 #include "Data/UuidText.h"
 #include "Common/Clock.h"
 #include "Data/TodoEntity.h"
+#include "SomedayTodo.h"
+#include "TodayTodo.h"
 
 #include <QThread>
 #include <qcoro/qcorotask.h>
@@ -155,10 +157,10 @@ private slots:
     void lookupsByIdText()
     {
         const QUuid id = QUuid::createUuid();
-        m_store->insert(TodoEntity::todayTodo, {{"id", id}, {"todo", "late"}, {"index", qint64(3)}});
-        m_store->insert(TodoEntity::todayTodo, {{"id", id}, {"todo", "early"}, {"index", qint64(1)}});
-        m_store->insert(TodoEntity::todayTodo, {{"todo", "no id"}});
-        m_store->insert(TodoEntity::todayTodo, {{"id", QUuid::createUuid()}});
+        m_store->insert(TodayTodo::entityName, {{"id", id}, {"todo", "late"}, {"index", qint64(3)}});
+        m_store->insert(TodayTodo::entityName, {{"id", id}, {"todo", "early"}, {"index", qint64(1)}});
+        m_store->insert(TodayTodo::entityName, {{"todo", "no id"}});
+        m_store->insert(TodayTodo::entityName, {{"id", QUuid::createUuid()}});
         QCOMPARE(texts(wait(m_today->readTodo(uuidText(id).toLower()))), (QStringList{"early", "late"}));
         QVERIFY(wait(m_today->readTodo(QStringLiteral("Breif_2024.5.2"))).isEmpty());
         QCOMPARE(wait(m_today->readAll()).size(), 2);
@@ -241,7 +243,7 @@ private slots:
         const TodoModel model = todo("a", 0);
         wait(m_someday->createTodo(model));
         wait(m_someday->deleteTodo(model, false));
-        QCOMPARE(m_store->storedCount(TodoEntity::somedayTodo), 0);
+        QCOMPARE(m_store->storedCount(SomedayTodo::entityName), 0);
         QTRY_COMPARE(pushes(Type::someday), 2);
         QCOMPARE(pushes(Type::today), 0);
     }
@@ -265,7 +267,7 @@ private slots:
         bool pending = true;
         context->performAndWait([&] { pending = context->hasChanges(); });
         QVERIFY(!pending);
-        QCOMPARE(m_store->storedCount(TodoEntity::todayTodo), 1);
+        QCOMPARE(m_store->storedCount(TodayTodo::entityName), 1);
         QCOMPARE(texts(wait(m_today->readAll())), QStringList{"their edit"});
         QTRY_COMPARE(pushes(Type::today), 2); // the watch is shown what is stored
     }
@@ -299,9 +301,9 @@ private slots:
     void reconfiguringSavesWhatIsPending()
     {
         wait(m_someday->createTodo(todo("pending", 0), false));
-        QCOMPARE(m_store->storedCount(TodoEntity::somedayTodo), 0);
+        QCOMPARE(m_store->storedCount(SomedayTodo::entityName), 0);
         m_someday->configure(m_store->newContext(), m_link->connection);
-        QTRY_COMPARE(m_store->storedCount(TodoEntity::somedayTodo), 1);
+        QTRY_COMPARE(m_store->storedCount(SomedayTodo::entityName), 1);
         QTRY_COMPARE(pushes(Type::someday), 1);
         QCOMPARE(texts(wait(m_someday->readTodo())), QStringList{"pending"});
     }
@@ -335,8 +337,8 @@ private slots:
         }
         QCOMPARE(failures.load(), 0);
         const int perList = threads / 2 * writesPerThread;
-        QCOMPARE(m_store->storedCount(TodoEntity::todayTodo), perList);
-        QCOMPARE(m_store->storedCount(TodoEntity::somedayTodo), perList);
+        QCOMPARE(m_store->storedCount(TodayTodo::entityName), perList);
+        QCOMPARE(m_store->storedCount(SomedayTodo::entityName), perList);
         for (const TodoModel& model : wait(m_someday->readTodo()))
             QVERIFY(model.completed);
     }
@@ -364,7 +366,7 @@ private:
     {
         const auto other = m_store->newContext();
         other->performAndWait([&] {
-            Platform::FetchRequest request(TodoEntity::todayTodo);
+            Platform::FetchRequest request(TodayTodo::entityName);
             request.setPredicate(Platform::Predicate::equal("id", id));
             other->fetch(request).first()->setValue("todo", text);
             other->save();

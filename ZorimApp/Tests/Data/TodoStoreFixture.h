@@ -1,30 +1,18 @@
 #pragma once
 
+#include "BundleModel.h"
 #include "ObjectStore.h"
 
 #include <QTest>
 
-// A store with the two to-do entities in a folder of its own, and contexts on it
+// A store of the store framework's model in a folder of its own, and contexts on it
 // configured as the store object configures its background contexts.
 class TodoStoreFixture
 {
 public:
     explicit TodoStoreFixture(const QString& folder)
     {
-        static const QByteArray attributes = R"([
-            {"name": "completed", "type": "bool", "optional": false, "default": false},
-            {"name": "date", "type": "date"},
-            {"name": "id", "type": "uuid"},
-            {"name": "index", "type": "int64", "optional": false, "default": 0},
-            {"name": "options", "type": "binary"},
-            {"name": "receiveNotification", "type": "bool", "optional": false, "default": false},
-            {"name": "timeZone", "type": "string"},
-            {"name": "todo", "type": "string"}])";
-        const auto model = Platform::ManagedObjectModel::fromJson(
-            R"({"entities": [{"name": "TodayTodo", "attributes": )" + attributes
-            + R"(}, {"name": "SomedayTodo", "attributes": )" + attributes + "}]}");
-        Q_ASSERT(model);
-        m_container = Platform::PersistentContainer::create(QStringLiteral("Zorim"), model);
+        m_container = Platform::PersistentContainer::create(QStringLiteral("Zorim"), bundleModel(QStringLiteral("Zorim")));
         m_container->setPersistentStoreDescriptions(
             {Platform::PersistentStoreDescription(folder + QStringLiteral("/Zorim.sqlite"))});
         bool loaded = false;

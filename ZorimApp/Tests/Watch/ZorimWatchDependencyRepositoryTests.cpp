@@ -5,6 +5,8 @@
 #include "Common/Clock.h"
 #include "Common/ZorimUserDefaultState.h"
 #include "Data/TodoEntity.h"
+#include "SomedayTodo.h"
+#include "TodayTodo.h"
 #include "State/Watch/ZorimWatchDependencyRepository.h"
 
 #include <qcoro/qcorotask.h>
@@ -96,7 +98,7 @@ private slots:
         };
         for (const auto& [text, date] : stored) {
             const qint64 index = text.endsWith("start") ? 0 : 1;
-            m_store->insert(TodoEntity::todayTodo, {{"id", QUuid::createUuid()}, {"todo", text}, {"date", date.toUTC()},
+            m_store->insert(TodayTodo::entityName, {{"id", QUuid::createUuid()}, {"todo", text}, {"date", date.toUTC()},
                                                     {"index", index}});
         }
         Clock::pin(now);
@@ -106,10 +108,10 @@ private slots:
 
     void somedayListSkipsIncompleteObjects()
     {
-        m_store->insert(TodoEntity::somedayTodo, {{"id", QUuid::createUuid()}, {"todo", "second"}, {"index", qint64(2)}});
-        m_store->insert(TodoEntity::somedayTodo, {{"todo", "no id"}, {"index", qint64(0)}});
-        m_store->insert(TodoEntity::somedayTodo, {{"id", QUuid::createUuid()}, {"index", qint64(1)}});
-        m_store->insert(TodoEntity::somedayTodo, {{"id", QUuid::createUuid()}, {"todo", "first"},
+        m_store->insert(SomedayTodo::entityName, {{"id", QUuid::createUuid()}, {"todo", "second"}, {"index", qint64(2)}});
+        m_store->insert(SomedayTodo::entityName, {{"todo", "no id"}, {"index", qint64(0)}});
+        m_store->insert(SomedayTodo::entityName, {{"id", QUuid::createUuid()}, {"index", qint64(1)}});
+        m_store->insert(SomedayTodo::entityName, {{"id", QUuid::createUuid()}, {"todo", "first"},
                                                   {"index", qint64(1)}, {"completed", true}});
         m_repository->configure(m_store->newContext(), *m_settings);
         const auto list = m_repository->somedayTodoList();
@@ -124,10 +126,10 @@ private slots:
         QTest::addColumn<WatchType>("sentType");
         QTest::addColumn<bool>("completed");
         QTest::addColumn<bool>("stored");
-        QTest::newRow("today") << TodoEntity::todayTodo << WatchType::today << true << true;
-        QTest::newRow("someday") << TodoEntity::somedayTodo << WatchType::someday << true << true;
-        QTest::newRow("flag it already has") << TodoEntity::todayTodo << WatchType::today << false << true;
-        QTest::newRow("id of the other list") << TodoEntity::somedayTodo << WatchType::today << true << false;
+        QTest::newRow("today") << TodayTodo::entityName << WatchType::today << true << true;
+        QTest::newRow("someday") << SomedayTodo::entityName << WatchType::someday << true << true;
+        QTest::newRow("flag it already has") << TodayTodo::entityName << WatchType::today << false << true;
+        QTest::newRow("id of the other list") << SomedayTodo::entityName << WatchType::today << true << false;
     }
     void completionFromTheWatch()
     {

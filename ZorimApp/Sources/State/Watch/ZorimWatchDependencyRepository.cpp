@@ -11,6 +11,8 @@
 #include "FetchRequest.h"
 #include "ManagedObjectContext.h"
 #include "ObjectStoreError.h"
+#include "SomedayTodo.h"
+#include "TodayTodo.h"
 
 #include <cstdio>
 
@@ -47,20 +49,20 @@ void printFetchError(const Platform::ObjectStoreError& error)
 // Writes the completion on the context's queue; true once it is stored.
 bool storeCompletion(Platform::ManagedObjectContext& context, const WatchTodoModel& todo)
 {
-    const QString entity = todo.type == WatchTodoModel::TodoType::someday ? TodoEntity::somedayTodo
-                                                                           : TodoEntity::todayTodo;
+    const QString entity = todo.type == WatchTodoModel::TodoType::someday ? SomedayTodo::entityName
+                                                                           : TodayTodo::entityName;
     FetchRequest byId = request(entity, {Predicate::equal(QStringLiteral("id"), uuidText(todo.id))});
     byId.setFetchLimit(1);
-    QList<std::shared_ptr<Platform::ManagedObject>> found;
+    QList<std::shared_ptr<TodoManagedObject>> found;
     try {
-        found = context.fetch(byId);
+        found = context.fetch<TodoManagedObject>(byId);
     } catch (const Platform::ObjectStoreError& error) {
         printFetchError(error);
         return false;
     }
     if (found.isEmpty())
         return false;
-    found.first()->setValue(QStringLiteral("completed"), todo.completed);
+    found.first()->setCompleted(todo.completed);
     if (!context.hasChanges())
         return true;
     try {
@@ -119,7 +121,7 @@ std::optional<QList<WatchTodoModel>> ZorimWatchDependencyRepository::read(const 
     context->performAndWait([&] {
         try {
             QList<WatchTodoModel> records;
-            for (const auto& object : context->fetch(request)) {
+            for (const auto& object : context->fetch<TodoManagedObject>(request)) {
                 if (const auto model = TodoEntity::toModel(*object))
                     records.append(toWatchModel(*model));
             }
@@ -134,14 +136,14 @@ std::optional<QList<WatchTodoModel>> ZorimWatchDependencyRepository::read(const 
 std::optional<QList<WatchTodoModel>> ZorimWatchDependencyRepository::todayTodoList()
 {
     const QDateTime now = Clock::now();
-    return read(request(TodoEntity::todayTodo,
+    return read(request(TodayTodo::entityName,
                         {Predicate::greaterOrEqual(QStringLiteral("date"), Date::startOfDay(now)),
                          Predicate::less(QStringLiteral("date"), Date::startOfDay(Date::addDay(now, 1)))}));
 }
 
 std::optional<QList<WatchTodoModel>> ZorimWatchDependencyRepository::somedayTodoList()
 {
-    return read(request(TodoEntity::somedayTodo, {}));
+    return read(request(SomedayTodo::entityName, {}));
 }
 
 QCoro::Task<bool> ZorimWatchDependencyRepository::updateTodo(WatchTodoModel todoModel)

@@ -1,0 +1,176 @@
+#include "Analytics.h"
+#include "Common/Date.h"
+#include "Common/Clock.h"
+#include "Data/SomedayTodoProvider.h"
+#include "Data/TodayTodoProvider.h"
+#include "State/CalendarControl.h"
+#include "State/ZorimApp.h"
+#include "State/ZorimState.h"
+#include "TemporaryHome.h"
+#include "UserNotificationCenter.h"
+#include "ZorimUserDefaults.h"
+
+#include <QCoroTask>
+#include <QDir>
+#include <QTest>
+#include <QUuid>
+
+namespace {
+
+// The lines written under the store's logger category while a test runs.
+QStringList coreDataLines;
+
+void recordCoreDataLines(QtMsgType, const QMessageLogContext& context, const QString& message)
+{
+    if (QString::fromLatin1(context.category) == QLatin1String("ZORIM_coreData"))
+        coreDataLines.append(message);
+}
+
+QString storePath(const TemporaryHome& home)
+{
+    return QDir(home.path()).filePath("AppGroups/group.com.zorim.planner.beta/Zorim.sqlite");
+}
+
+int coreDataErrorEvents()
+{
+    int count = 0;
+    for (const auto& event : Platform::Analytics::recorded()) {
+        if (event.value("event").toString() == QLatin1String("ZORIM_ERROR")
+            && event.value("parameters").toObject().contains("T_COREDATA"))
+            ++count;
+    }
+    return count;
+}
+
+TodoModel todo(TodoModel::TodoType type, const QString& text, std::optional<QDateTime> date, bool completed)
+{
+    TodoModel model;
+    model.id = QUuid::createUuid();
+    model.type = type;
+    model.todo = text;
+    model.date = date;
+    model.completed = completed;
+    return model;
+}
+
+// A badge no phase would set.
+constexpr int unchangedBadge = 99;
+
+} // namespace
+
+class AppLaunchAndPhaseTests : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_home = std::make_unique<TemporaryHome>();
+        coreDataLines.clear();
+    }
+    void cleanup() { m_home.reset(); }
+
+    void launchReport_data()
+    {
+        QTest::addColumn<bool>("loadFails");
+        QTest::newRow("store loads") << false;
+        QTest::newRow("store fails to load") << true;
+    }
+    void launchReport()
+    {
+        QFETCH(bool, loadFails);
+        if (loadFails)
+            QVERIFY(QDir().mkpath(storePath(*m_home)));
+        ZorimApp app(nullptr);
+        const auto previous = qInstallMessageHandler(recordCoreDataLines);
+        app.launchViewAppeared();
+        QTRY_VERIFY(!app.isLaunch());
+        qInstallMessageHandler(previous);
+
+        const QString location = "[🌱] " + QUrl::fromLocalFile(storePath(*m_home)).toString();
+        if (loadFails) {
+            QCOMPARE(coreDataLines.size(), 2);
+            QVERIFY(coreDataLines.first().startsWith("[❌] "));
+            QCOMPARE(coreDataLines.last(), location);
+            QCOMPARE(coreDataErrorEvents(), 1);
+        } else {
+            QCOMPARE(coreDataLines, QStringList{location});
+            QCOMPARE(coreDataErrorEvents(), 0);
+        }
+    }
+
+    void secondRunFindsTheSameStore()
+    {
+        const TodoModel kept = todo(TodoModel::TodoType::someday, "kept", std::nullopt, false);
+        {
+            ZorimApp app(nullptr);
+            app.launchViewAppeared();
+            SomedayTodoProvider::shared().configure(app.coreData()->backgroundContext(), nullptr);
+            QCoro::waitFor(SomedayTodoProvider::shared().createTodo(kept));
+        }
+        ZorimApp app(nullptr);
+        app.launchViewAppeared();
+        SomedayTodoProvider::shared().configure(app.coreData()->backgroundContext(), nullptr);
+        const auto stored = QCoro::waitFor(SomedayTodoProvider::shared().readTodo());
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored.first().id, kept.id);
+    }
+
+    void scenePhases_data()
+    {
+        QTest::addColumn<ZorimApp::ScenePhase>("phase");
+        QTest::addColumn<bool>("badgeSetting");
+        QTest::addColumn<int>("badge");
+        QTest::addColumn<bool>("selectsOpenedDay");
+        // Two open to-dos today, one completed, one tomorrow: the badge counts today's open ones.
+        QTest::newRow("background, badge on") << ZorimApp::ScenePhase::background << true << 2 << false;
+        QTest::newRow("background, badge off") << ZorimApp::ScenePhase::background << false << 0 << false;
+        QTest::newRow("inactive") << ZorimApp::ScenePhase::inactive << true << unchangedBadge << false;
+        QTest::newRow("active") << ZorimApp::ScenePhase::active << true << unchangedBadge << true;
+    }
+    void scenePhases()
+    {
+        QFETCH(ZorimApp::ScenePhase, phase);
+        QFETCH(bool, badgeSetting);
+        QFETCH(int, badge);
+        QFETCH(bool, selectsOpenedDay);
+
+        ZorimApp app(nullptr);
+        app.launchViewAppeared();
+        TodayTodoProvider::shared().configure(app.coreData()->backgroundContext(), nullptr);
+        SomedayTodoProvider::shared().configure(app.coreData()->backgroundContext(), nullptr);
+        ZorimUserDefaults::Setting::needsShowCountBadge().setWrappedValue(badgeSetting);
+        const QDateTime today = Clock::now();
+        const QDateTime nextWeek = Date::addDay(today, 7);
+        for (const auto& model : {todo(TodoModel::TodoType::today, "a", today, false),
+                                  todo(TodoModel::TodoType::today, "b", today, false),
+                                  todo(TodoModel::TodoType::today, "c", today, true),
+                                  todo(TodoModel::TodoType::today, "d", Date::addDay(today, 1), false)})
+            QCoro::waitFor(TodayTodoProvider::shared().createTodo(model));
+        const TodoModel opened = todo(TodoModel::TodoType::today, "opened", nextWeek, false);
+        QCoro::waitFor(TodayTodoProvider::shared().createTodo(opened));
+
+        auto& center = Platform::UserNotificationCenter::current();
+        center.setBadgeCount(unchangedBadge, {});
+        QTRY_COMPARE(center.badgeCount(), unchangedBadge);
+        app.appDelegate().pushControl().setReceiveTodoId(opened.id.toString(QUuid::WithoutBraces).toUpper());
+        CalendarControl* calendar = ZorimState::shared().calendarControl();
+        calendar->changeSelectedDate(today);
+
+        QCoro::waitFor(app.changeScenePhase(phase));
+        if (badge == unchangedBadge)
+            QCOMPARE(center.badgeCount(), badge);
+        else
+            QTRY_COMPARE(center.badgeCount(), badge);
+        if (selectsOpenedDay)
+            QTRY_VERIFY(Date::isSameDay(calendar->currentSelectedDate(), nextWeek));
+        else
+            QVERIFY(Date::isSameDay(calendar->currentSelectedDate(), today));
+    }
+
+private:
+    std::unique_ptr<TemporaryHome> m_home;
+};
+
+QTEST_MAIN(AppLaunchAndPhaseTests)
+#include "AppLaunchAndPhaseTests.moc"
