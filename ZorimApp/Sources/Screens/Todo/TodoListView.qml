@@ -162,7 +162,7 @@ Item {
             Column {
                 width: root.width
                 topPadding: design.rowsTopPadding
-                move: reorder
+                move: root.viewModel.isDragging ? reorder : null
 
                 Repeater {
                     objectName: "somedayRows"
@@ -206,7 +206,7 @@ Item {
             Column {
                 width: root.width
                 topPadding: design.rowsTopPadding
-                move: reorder
+                move: root.viewModel.isDragging ? reorder : null
 
                 Loader {
                     id: todayWriter
@@ -225,6 +225,8 @@ Item {
         }
     }
 
+    // Only rows moved by a drag slide to their places: rows of a settled list never pass over
+    // each other, so a tap always lands on one row.
     Transition {
         id: reorder
         NumberAnimation {

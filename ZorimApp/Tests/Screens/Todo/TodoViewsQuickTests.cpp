@@ -1,4 +1,7 @@
+#include "../../Data/TodoStoreFixture.h"
 #include "Common/Clock.h"
+#include "Data/SomedayTodoProvider.h"
+#include "Data/TodayTodoProvider.h"
 #include "TemporaryHome.h"
 #include "TodoPageFixture.h"
 
@@ -7,7 +10,7 @@
 #include <QtQuickTest>
 
 // Every test file gets `page`, the root state's members over a fresh installation, on a
-// day pinned to 5 March 2026.
+// day pinned to 5 March 2026; the shared providers work on an empty store of their own.
 class TodoViewsSetup : public QObject
 {
     Q_OBJECT
@@ -19,10 +22,14 @@ public slots:
         auto* page = new TodoPageFixture(engine);
         page->calendarControl()->changeSelectedDate(Clock::now());
         engine->rootContext()->setContextProperty(QStringLiteral("page"), page);
+        m_store = std::make_unique<TodoStoreFixture>(m_home.path());
+        TodayTodoProvider::shared().configure(m_store->newContext(), nullptr);
+        SomedayTodoProvider::shared().configure(m_store->newContext(), nullptr);
     }
 
 private:
     TemporaryHome m_home;
+    std::unique_ptr<TodoStoreFixture> m_store;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(TodoViewsQuickTests, TodoViewsSetup)

@@ -27,19 +27,23 @@ private slots:
     void page_data()
     {
         QTest::addColumn<QString>("language");
-        QTest::newRow("todoPage_en") << QStringLiteral("en");
-        QTest::newRow("todoPage_ko") << QStringLiteral("ko");
+        QTest::addColumn<bool>("withTodos");
+        QTest::newRow("todoPage_en") << QStringLiteral("en") << true;
+        QTest::newRow("todoPage_ko") << QStringLiteral("ko") << true;
+        QTest::newRow("emptyState_ko") << QStringLiteral("ko") << false;
     }
 
     void page()
     {
         QFETCH(QString, language);
+        QFETCH(bool, withTodos);
         PreferredLanguages::override(QStringList{language});
 
         QQmlComponent component(&m_engine);
         component.loadUrl(QUrl::fromLocalFile(QStringLiteral(TODO_SHOTS_SCENE)));
         QScopedPointer<QObject> object(component.createWithInitialProperties({{QStringLiteral("zorimState"),
-                                                                              QVariant::fromValue<QObject*>(&m_page)}}));
+                                                                              QVariant::fromValue<QObject*>(&m_page)},
+                                                                             {QStringLiteral("withTodos"), withTodos}}));
         QVERIFY2(object, qPrintable(component.errorString()));
 
         QQuickWindow window;
@@ -53,9 +57,15 @@ private slots:
         const QImage image = window.grabWindow();
         QDir().mkpath(QStringLiteral(TODO_SHOTS_DIR));
         QVERIFY(image.save(QStringLiteral(TODO_SHOTS_DIR "/%1.png").arg(QTest::currentDataTag())));
-        // The dark add buttons of both headers and the pink check of the completed to-do.
-        QCOMPARE(countNear(image, QColor(34, 34, 34), QRect(300, 0, 90, 844)) > 400, true);
-        QCOMPARE(countNear(image, QColor(246, 97, 97), QRect(0, 0, 60, 844)) > 100, true);
+        if (withTodos) {
+            // The dark add buttons of both headers and the pink check of the completed to-do.
+            QVERIFY(countNear(image, QColor(34, 34, 34), QRect(300, 0, 90, 844)) > 400);
+            QVERIFY(countNear(image, QColor(246, 97, 97), QRect(0, 0, 60, 844)) > 100);
+        } else {
+            // The dark add button in the middle, nothing at the sides.
+            QVERIFY(countNear(image, QColor(34, 34, 34), QRect(120, 180, 150, 80)) > 400);
+            QCOMPARE(countNear(image, QColor(34, 34, 34), QRect(300, 0, 90, 844)), 0);
+        }
         PreferredLanguages::override(std::nullopt);
     }
 

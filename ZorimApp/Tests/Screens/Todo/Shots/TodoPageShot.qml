@@ -2,7 +2,7 @@ import QtQuick
 import ZorimApp
 import "../"
 
-// The to-do page with a few to-dos: a completed one, a repeating one and a someday one
+// The to-do page, empty or with a few to-dos: a completed one, a repeating one and a someday one
 // with a D-day three days ahead.
 Item {
     id: root
@@ -10,10 +10,14 @@ Item {
     height: 844
 
     required property QtObject zorimState
+    // Without to-dos the page shows its empty state.
+    property bool withTodos: true
 
     FakeTodoViewModel {
         id: viewModel
         Component.onCompleted: {
+            if (!root.withTodos)
+                return
             fill(TodoViewModel.Today, [
                 todo("Morning run by the river", TodoViewModel.Today, { completed: true }),
                 todo("Water the plants", TodoViewModel.Today, { hasRepeat: true }),
