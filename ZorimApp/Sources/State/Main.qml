@@ -32,10 +32,12 @@ Window {
 
     Component {
         id: homeView
-        HomePlaceholderView {
-            objectName: "homePlaceholderView"
+        HomeView {
+            objectName: "homeView"
             zorimState: ZorimState
-            Component.onCompleted: ZorimApp.homeAppeared()
+            coreData: ZorimApp.coreData
+            watchConnection: ZorimApp.watchConnection
+            onAppeared: ZorimApp.homeAppeared()
         }
     }
 }

@@ -6,6 +6,7 @@
 
 #include <QCoroTask>
 #include <QObject>
+#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
 
@@ -23,6 +24,8 @@ class ZORIM_APP_EXPORT ZorimApp : public QObject
     QML_SINGLETON
     Q_PROPERTY(bool isLaunch READ isLaunch NOTIFY isLaunchChanged)
     Q_PROPERTY(ZorimCoreData* coreData READ coreData CONSTANT)
+    // The watch connection as a std::shared_ptr<ZorimWatchConnection> in a variant.
+    Q_PROPERTY(QVariant watchConnection READ watchConnectionValue CONSTANT)
 
 public:
     enum class ScenePhase { active, inactive, background };
@@ -38,6 +41,7 @@ public:
     AppDelegate& appDelegate() const { return *m_appDelegate; }
     ZorimCoreData* coreData() const { return m_coreData; }
     const std::shared_ptr<ZorimWatchConnection>& watchConnection() const { return m_watchConnection; }
+    QVariant watchConnectionValue() const { return QVariant::fromValue(m_watchConnection); }
     bool isLaunch() const { return m_isLaunch; }
 
     // The launch screen came into view: starts the platform services and loads the store;

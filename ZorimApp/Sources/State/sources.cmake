@@ -28,7 +28,6 @@ target_sources(ZorimAppLib PRIVATE
 file(RELATIVE_PATH state_dir ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_LIST_DIR})
 qt_target_qml_sources(ZorimAppLib QML_FILES
     ${state_dir}/LaunchView.qml
-    ${state_dir}/HomePlaceholderView.qml
 )
 target_link_libraries(ZorimAppLib PUBLIC ZorimCoreData PlatformLocalNotifications PlatformWidgetCenter PlatformCloudServices)
 # The QML type registration includes the headers of registered types by file name.

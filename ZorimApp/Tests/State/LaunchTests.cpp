@@ -34,7 +34,7 @@ private slots:
             QVERIFY(window->grabWindow().save(shot));
 
         QTRY_VERIFY(!app.isLaunch());
-        QTRY_VERIFY(window->findChild<QQuickItem*>(QStringLiteral("homePlaceholderView")));
+        QTRY_VERIFY(window->findChild<QQuickItem*>(QStringLiteral("homeView")));
         QVERIFY(!window->findChild<QQuickItem*>(QStringLiteral("launchView")));
         // QML reaches the very root state and application the program holds.
         QCOMPARE(engine.singletonInstance<ZorimState*>(qmlTypeId("ZorimApp", 1, 0, "ZorimState")), &ZorimState::shared());

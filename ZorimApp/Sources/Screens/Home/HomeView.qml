@@ -1,0 +1,269 @@
+import QtQuick
+import QtQuick.Controls
+import ZorimApp
+
+// The root screen: the header, the calendar area, a separator and the to-do page on a page
+// stack, and the five presentation slots of its router shown over them: the settings as a
+// full-screen cover, then, stacked from the lowest, the bottom sheet, the popup and the
+// toast (all above a pushed page too), and the timeline as a pushed page. Each time the
+// screen comes into view (first show, back from the settings cover or a pushed page) the
+// to-do providers get new store contexts; the legacy notice is asked for once.
+Item {
+    id: root
+
+    required property ZorimState zorimState
+    // The environment objects: the store object and the watch connection (a
+    // std::shared_ptr<ZorimWatchConnection> in a variant).
+    required property QtObject coreData
+    required property var watchConnection
+
+    // The showing flags: what is on screen. A presentation closed by the user clears its flag
+    // only; the router's slot keeps its case until the next request for it.
+    property bool isShowsSheet: false
+    property bool isShowsFullCover: false
+    property bool isShowsPopup: false
+    property bool isShowsToast: false
+    property bool isPush: false
+
+    readonly property HomeViewState homeState: router
+    readonly property HomeViewModel viewModel: model
+
+    // Each time the screen comes into view, after the providers were configured.
+    signal appeared()
+
+    QtObject {
+        id: design
+        readonly property real calendarTop: 30
+        readonly property real containerMiddleSpacing: 10
+        readonly property color containerMiddleSeparatorColor: Colors.gray200
+        readonly property real mainTop: 20
+        // The week strip's height: title row, weekday row and one 62-point week row with its
+        // paddings.
+        readonly property real weekCalendarHeight: 134
+        readonly property real coverTravel: root.height
+    }
+
+    function appear() {
+        model.appear()
+        root.appeared()
+    }
+
+    // The content of each slot: a view for the slot's case, or `emptyView`, which is not
+    // presented at all.
+    function presentSheetIfNeeded() {
+        return emptyView
+    }
+
+    function presentFullCoverIfNeeded() {
+        return emptyView
+    }
+
+    function presentPopup() {
+        return emptyView
+    }
+
+    function presentToast() {
+        switch (router.toastCase) {
+        case "showImageToast":
+            return imageToast
+        case "showMessageToast":
+            return messageToast
+        case "showCompleteTodayTodoToast":
+            return completeTodayTodoToast
+        default:
+            return emptyView
+        }
+    }
+
+    function push() {
+        return emptyView
+    }
+
+    // The page is built once the providers have their contexts, so its first load reads
+    // the store.
+    Component.onCompleted: {
+        appear()
+        navigation.push(mainPage, {}, StackView.Immediate)
+    }
+
+    HomeViewState {
+        id: router
+        control: root.zorimState.control
+    }
+
+    HomeViewModel {
+        id: model
+        homeState: router
+        userDefaults: root.zorimState.userDefaults
+        coreData: root.coreData
+        watchConnection: root.watchConnection
+    }
+
+    Connections {
+        target: router
+        function onSheetStateChanged() {
+            root.isShowsSheet = router.sheetCase !== "none"
+        }
+        function onFullCoverStateChanged() {
+            root.isShowsFullCover = router.fullCoverCase !== "none"
+        }
+        function onPopupStateChanged() {
+            root.isShowsPopup = router.popupCase !== "none"
+        }
+        function onPushStateChanged() {
+            root.isPush = router.pushCase !== "none"
+        }
+        function onToastStateChanged() {
+            toast.content = {
+                "case": router.toastCase,
+                "imageName": router.toastImageName,
+                "message": router.toastMessage
+            }
+            root.isShowsToast = router.toastCase !== "none"
+        }
+    }
+
+    onIsShowsSheetChanged: {
+        if (!isShowsSheet)
+            appear()
+    }
+
+    // Only back navigation clears the flag (below), so the page is already gone then.
+    onIsPushChanged: {
+        const page = push()
+        if (isPush && page !== emptyView)
+            navigation.push(page)
+    }
+
+    SwipeBackStackView {
+        id: navigation
+        objectName: "navigation"
+        anchors.fill: parent
+
+        // Back from a pushed page.
+        onDepthChanged: {
+            if (depth === 1 && root.isPush) {
+                root.isPush = false
+                root.appear()
+            }
+        }
+    }
+
+    Component {
+        id: mainPage
+
+        Item {
+            Column {
+                anchors.fill: parent
+                anchors.topMargin: SafeArea.top + design.mainTop
+                spacing: 0
+
+                HeaderView {
+                    objectName: "headerView"
+                    width: parent.width
+                    zorimState: root.zorimState
+                }
+
+                // Stands where the calendar goes, as high as its week strip.
+                Item {
+                    objectName: "calendarArea"
+                    width: parent.width
+                    height: design.calendarTop + design.weekCalendarHeight
+                }
+
+                CompletionTouchModifier {
+                    objectName: "separator"
+                    width: parent.width
+                    height: design.containerMiddleSpacing
+                    control: root.zorimState.control
+
+                    Rectangle {
+                        width: parent.width
+                        height: design.containerMiddleSpacing
+                        color: design.containerMiddleSeparatorColor
+                    }
+                }
+
+                TodoView {
+                    objectName: "todoView"
+                    width: parent.width
+                    height: parent.height - y
+                    zorimState: root.zorimState
+                }
+            }
+        }
+    }
+
+    PresentModifier {
+        objectName: "fullCoverPresentation"
+        anchors.fill: parent
+        presentType: PresentModifier.PresentType.BottomSheet
+        builder: root.presentFullCoverIfNeeded()
+        isShowing: root.isShowsFullCover && builder !== emptyView
+        onDismissRequested: root.isShowsFullCover = false
+    }
+
+    PresentModifier {
+        objectName: "popupPresentation"
+        anchors.fill: parent
+        presentType: PresentModifier.PresentType.Popup
+        needsDismissOnBackgroundTap: true
+        builder: root.presentPopup()
+        isShowing: root.isShowsPopup && builder !== emptyView
+        onDismissRequested: root.isShowsPopup = false
+    }
+
+    ToastModifier {
+        id: toast
+        objectName: "toastPresentation"
+        anchors.fill: parent
+        anchors.bottomMargin: SafeArea.bottom
+        builder: root.presentToast()
+        isShowing: root.isShowsToast && builder !== emptyView
+        onDismissRequested: root.isShowsToast = false
+    }
+
+    // A modal page over the whole screen, rising from the bottom edge.
+    Loader {
+        id: sheet
+        objectName: "sheetPresentation"
+        width: root.width
+        height: root.height
+        y: root.isShowsSheet ? 0 : design.coverTravel
+        active: root.isShowsSheet || y < design.coverTravel
+        sourceComponent: root.presentSheetIfNeeded()
+        visible: sourceComponent !== emptyView
+
+        Behavior on y {
+            NumberAnimation {
+                duration: PresentConstant.transitionDuration * 1000
+                easing.type: Easing.OutCubic
+            }
+        }
+    }
+
+    Component {
+        id: emptyView
+        Item {}
+    }
+
+    Component {
+        id: imageToast
+        ImageToastView {
+            imageString: toast.content ? toast.content.imageName : ""
+            message: toast.content ? toast.content.message : ""
+        }
+    }
+
+    Component {
+        id: messageToast
+        MessageToastView {
+            message: toast.content ? toast.content.message : ""
+        }
+    }
+
+    Component {
+        id: completeTodayTodoToast
+        CompleteTodayTodoToastView {}
+    }
+}

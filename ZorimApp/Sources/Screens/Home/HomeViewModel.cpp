@@ -1,0 +1,332 @@
+#include "HomeViewModel.h"
+
+#include "Common/Date.h"
+#include "Common/Localized.h"
+#include "Common/Logger.h"
+#include "Common/ZRLog.h"
+#include "Data/SomedayTodoProvider.h"
+#include "Data/TodayTodoProvider.h"
+#include "Data/UuidText.h"
+#include "Data/ZorimWatchConnection.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+#include <qcoro/qcorotimer.h>
+
+using PresentType = ZorimControl::PresentType;
+using Event = ZorimControl::Event;
+
+namespace {
+
+const QString typeName = QStringLiteral("HomeViewModel");
+
+// The app's page in the App Store app.
+const QString appStoreLink = QStringLiteral("itms-apps://itunes.apple.com/app/id0000000000");
+
+// Localised once, on first use, for the rest of the run.
+const QString& deleteToastMessage()
+{
+    static const QString message = localized(QStringLiteral("toast_delete"));
+    return message;
+}
+
+const QString& changeDateToastMessage()
+{
+    static const QString message = localized(QStringLiteral("toast_change_date"));
+    return message;
+}
+
+const QString changeDateImageName = QStringLiteral("imgZorimChange");
+
+TodoProvider& providerOf(const TodoModel& todo)
+{
+    if (todo.type == TodoModel::TodoType::someday)
+        return SomedayTodoProvider::shared();
+    return TodayTodoProvider::shared();
+}
+
+QCoro::Task<> presentAfter(QCoro::Task<> delay, QPointer<ZorimControl> control, PresentType type)
+{
+    co_await std::move(delay);
+    if (control)
+        control->present(type);
+}
+
+// The date select must save the to-do as it is stored now: the option sheet may have
+// renamed it or switched its alarm since it was opened. A to-do no longer stored is
+// handed on as it was; a failed read ends the sequence, leaving both sheets closed.
+QCoro::Task<> presentDateSelectAfter(QCoro::Task<> delay, QPointer<ZorimControl> control, TodoModel todo)
+{
+    try {
+        const QList<TodoModel> stored = co_await providerOf(todo).readTodo(uuidText(todo.id));
+        if (!stored.isEmpty())
+            todo = stored.first();
+    } catch (const std::exception& error) {
+        ZRLog::e(error, Logger::home(), typeName);
+        co_return;
+    }
+    co_await std::move(delay);
+    if (control)
+        control->present(PresentType::dateSelect(todo));
+}
+
+bool hasRepeatSeries(const TodoModel& todo)
+{
+    const auto repeat = todo.repeatModel();
+    return repeat && repeat->type.kind() != RepeatModel::RepeatType::Kind::none;
+}
+
+std::shared_ptr<TodoOptionPopupViewModel> pendingMove(const QVariant& viewModel)
+{
+    return viewModel.value<std::shared_ptr<TodoOptionPopupViewModel>>();
+}
+
+} // namespace
+
+HomeViewModel::HomeViewModel(QObject* parent)
+    : QObject(parent)
+    , m_delay([](std::chrono::milliseconds duration) { return QCoro::sleepFor(duration); })
+{
+}
+
+void HomeViewModel::setHomeState(HomeViewState* homeState)
+{
+    if (m_homeState == homeState)
+        return;
+    m_homeState = homeState;
+    emit homeStateChanged();
+}
+
+void HomeViewModel::setUserDefaults(ZorimUserDefaultState* userDefaults)
+{
+    if (m_userDefaults == userDefaults)
+        return;
+    if (m_userDefaults)
+        disconnect(m_userDefaults, nullptr, this, nullptr);
+    m_userDefaults = userDefaults;
+    // Whatever the value, the mirror only signals when the popup is due.
+    if (m_userDefaults)
+        connect(m_userDefaults, &ZorimUserDefaultState::needsShowAppReviewPopup, this,
+                [this] { present(PresentType::appReview()); });
+    emit userDefaultsChanged();
+}
+
+void HomeViewModel::setCoreData(ZorimCoreData* coreData)
+{
+    if (m_coreData == coreData)
+        return;
+    m_coreData = coreData;
+    emit coreDataChanged();
+}
+
+void HomeViewModel::setWatchConnection(std::shared_ptr<ZorimWatchConnection> watchConnection)
+{
+    m_watchConnection = std::move(watchConnection);
+    emit watchConnectionChanged();
+}
+
+QVariant HomeViewModel::watchConnectionValue() const
+{
+    return m_watchConnection ? QVariant::fromValue(m_watchConnection) : QVariant();
+}
+
+void HomeViewModel::setWatchConnectionValue(const QVariant& value)
+{
+    setWatchConnection(value.value<std::shared_ptr<ZorimWatchConnection>>());
+}
+
+void HomeViewModel::setDelay(Delay delay)
+{
+    m_delay = std::move(delay);
+}
+
+void HomeViewModel::appear()
+{
+    // Two reads of backgroundContext: the providers never share a context.
+    if (m_coreData) {
+        TodayTodoProvider::shared().configure(m_coreData->backgroundContext(), m_watchConnection);
+        SomedayTodoProvider::shared().configure(m_coreData->backgroundContext(), m_watchConnection);
+    }
+    if (m_canShowLegacyBottomSheet) {
+        present(PresentType::legacy());
+        m_canShowLegacyBottomSheet = false;
+        emit canShowLegacyBottomSheetChanged();
+    }
+}
+
+void HomeViewModel::todoOptionChangeDate(const TodoModel& todo)
+{
+    dismiss(PresentType::todoSetting(todo));
+    presentDateSelectAfter(m_delay(sequenceDelay), control(), todo);
+}
+
+void HomeViewModel::todoOptionAlarmDate(const TodoModel& current)
+{
+    present(PresentType::datePickerAlarmPopup(current));
+}
+
+void HomeViewModel::todoOptionDelete(const TodoModel& todo)
+{
+    present(hasRepeatSeries(todo) ? PresentType::repeatDeletePopup(todo) : PresentType::deletePopup(todo));
+}
+
+void HomeViewModel::todoOptionRepeat(const TodoModel& current)
+{
+    dismiss(PresentType::todoSetting(current));
+    presentAfterDelay(PresentType::repeatSetting(current));
+}
+
+void HomeViewModel::todoOptionDday(const TodoModel& current)
+{
+    present(PresentType::ddayPopup(current));
+}
+
+void HomeViewModel::dateSelectConfirm(const TodoModel& saved)
+{
+    const qint64 day = saved.date ? Date::day(*saved.date) : 0;
+    const QString message = localizedFormat(changeDateToastMessage(), {QString::number(day)});
+    execute(Event::reloadCalendar());
+    present(PresentType::imageToast(changeDateImageName, message));
+    dismiss(PresentType::dateSelect(saved));
+}
+
+void HomeViewModel::deletePopupCancel(const TodoModel& todo)
+{
+    dismiss(PresentType::deletePopup(todo));
+}
+
+void HomeViewModel::deletePopupDelete(const TodoModel& todo)
+{
+    // Read before anything is sent: the option sheet the popup came from, if any.
+    const std::optional<HomeViewState::FullCoverState> fullCover =
+        m_homeState ? std::optional(m_homeState->fullCoverState()) : std::nullopt;
+    execute(Event::reloadCalendar());
+    present(PresentType::messageToast(deleteToastMessage()));
+    dismiss(PresentType::deletePopup(todo));
+    if (fullCover && fullCover->kind() == HomeViewState::FullCoverCase::showsTodoOption)
+        dismiss(PresentType::todoSetting(fullCover->todo().value_or(todo)));
+}
+
+void HomeViewModel::alarmPopupCancel(const TodoModel& todo)
+{
+    dismiss(PresentType::datePickerAlarmPopup(todo));
+}
+
+void HomeViewModel::alarmPopupComplete(const TodoModel& todo)
+{
+    execute(Event::updateTodo(todo));
+    // The popup may have been closed, and another opened, while the alarm was saved.
+    if (m_homeState && m_homeState->popupState().kind() == HomeViewState::PopupCase::showsDatePickerAlramPopup)
+        dismiss(PresentType::datePickerAlarmPopup(todo));
+}
+
+void HomeViewModel::repeatEndDatePopupCancel(const TodoModel& todo, const QDateTime& date)
+{
+    dismiss(PresentType::datePickerRepeatPopup(todo, date));
+}
+
+void HomeViewModel::repeatEndDatePopupComplete(const TodoModel& todo, const QDateTime& date, const QDateTime& picked)
+{
+    dismiss(PresentType::datePickerRepeatPopup(todo, date));
+    execute(Event::repeatEndDate(picked));
+}
+
+void HomeViewModel::ddayPopupCancel(const TodoModel& todo)
+{
+    dismiss(PresentType::ddayPopup(todo));
+}
+
+void HomeViewModel::ddayPopupDone(const TodoModel& todo)
+{
+    execute(Event::reloadCalendar());
+    execute(Event::updateTodo(todo));
+    dismiss(PresentType::ddayPopup(todo));
+}
+
+void HomeViewModel::todoOptionPopupCancel(const QVariant& viewModel)
+{
+    execute(Event::resetTodos());
+    dismiss(PresentType::todoOptionPopup(pendingMove(viewModel)));
+}
+
+void HomeViewModel::todoOptionPopupConfirm(const QVariant& viewModel)
+{
+    dismiss(PresentType::todoOptionPopup(pendingMove(viewModel)));
+    dismiss(PresentType::todoSetting(TodoModel::dummy()));
+}
+
+void HomeViewModel::repeatDeletePopupCancel(const TodoModel& todo)
+{
+    dismiss(PresentType::repeatDeletePopup(todo));
+}
+
+void HomeViewModel::repeatDeletePopupConfirm(const TodoModel& todo)
+{
+    dismiss(PresentType::repeatSetting(todo));
+    dismiss(PresentType::repeatDeletePopup(todo));
+}
+
+void HomeViewModel::repeatModifyPopupCancel()
+{
+    dismiss(PresentType::repeatModifyPopup());
+}
+
+void HomeViewModel::repeatModifyPopupConfirm()
+{
+    execute(Event::updateRepeat());
+    dismiss(PresentType::repeatModifyPopup());
+    dismiss(PresentType::repeatSetting(TodoModel::dummy()));
+}
+
+void HomeViewModel::appReviewConfirm()
+{
+    dismiss(PresentType::appReview());
+    didTapGotoReview();
+}
+
+void HomeViewModel::appReviewCancel()
+{
+    dismiss(PresentType::appReview());
+    presentAfterDelay(PresentType::appBadReview());
+}
+
+void HomeViewModel::appBadReviewConfirm()
+{
+    dismiss(PresentType::appBadReview());
+}
+
+ZorimControl* HomeViewModel::control() const
+{
+    return m_homeState ? m_homeState->control() : nullptr;
+}
+
+void HomeViewModel::present(const PresentType& type) const
+{
+    if (ZorimControl* bus = control())
+        bus->present(type);
+}
+
+void HomeViewModel::dismiss(const PresentType& type) const
+{
+    if (ZorimControl* bus = control())
+        bus->dismiss(type);
+}
+
+void HomeViewModel::execute(const Event& event) const
+{
+    if (ZorimControl* bus = control())
+        bus->execute(event);
+}
+
+void HomeViewModel::presentAfterDelay(const PresentType& type) const
+{
+    presentAfter(m_delay(sequenceDelay), control(), type);
+}
+
+void HomeViewModel::didTapGotoReview() const
+{
+    const QUrl url(appStoreLink, QUrl::StrictMode);
+    if (!url.isValid())
+        return;
+    QDesktopServices::openUrl(url);
+}

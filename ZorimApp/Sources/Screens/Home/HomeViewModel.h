@@ -1,0 +1,128 @@
+#pragma once
+
+#include "Common/ZorimUserDefaultState.h"
+#include "Data/TodoModel.h"
+#include "HomeViewState.h"
+#include "ZorimAppExport.h"
+#include "ZorimCoreData.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+#include <chrono>
+#include <functional>
+#include <memory>
+
+class ZorimWatchConnection;
+
+// What the home screen does besides drawing: each time it comes into view it hands both
+// to-do providers a new store context of their own and asks once for the legacy notice;
+// it asks for the review popup whenever the settings mirror signals it; and it answers
+// the callbacks of the sheets and popups it presents, only with requests and events on
+// the bus of its router. Lives and is called on the GUI thread.
+class ZORIM_APP_EXPORT HomeViewModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(HomeViewState* homeState READ homeState WRITE setHomeState NOTIFY homeStateChanged)
+    Q_PROPERTY(ZorimUserDefaultState* userDefaults READ userDefaults WRITE setUserDefaults NOTIFY userDefaultsChanged)
+    Q_PROPERTY(ZorimCoreData* coreData READ coreData WRITE setCoreData NOTIFY coreDataChanged)
+    // A std::shared_ptr<ZorimWatchConnection>; empty for none.
+    Q_PROPERTY(QVariant watchConnection READ watchConnectionValue WRITE setWatchConnectionValue NOTIFY
+                   watchConnectionChanged)
+    Q_PROPERTY(bool canShowLegacyBottomSheet READ canShowLegacyBottomSheet NOTIFY canShowLegacyBottomSheetChanged)
+
+public:
+    // Waits on the GUI thread; a sequenced presentation awaits it between its two steps.
+    using Delay = std::function<QCoro::Task<>(std::chrono::milliseconds)>;
+
+    // Between closing one sheet and presenting the next, and before the follow-up of a
+    // declined review.
+    static constexpr std::chrono::milliseconds sequenceDelay{300};
+
+    explicit HomeViewModel(QObject* parent = nullptr);
+
+    HomeViewState* homeState() const { return m_homeState; }
+    void setHomeState(HomeViewState* homeState);
+    ZorimUserDefaultState* userDefaults() const { return m_userDefaults; }
+    void setUserDefaults(ZorimUserDefaultState* userDefaults);
+    ZorimCoreData* coreData() const { return m_coreData; }
+    void setCoreData(ZorimCoreData* coreData);
+    const std::shared_ptr<ZorimWatchConnection>& watchConnection() const { return m_watchConnection; }
+    void setWatchConnection(std::shared_ptr<ZorimWatchConnection> watchConnection);
+    QVariant watchConnectionValue() const;
+    void setWatchConnectionValue(const QVariant& value);
+    bool canShowLegacyBottomSheet() const { return m_canShowLegacyBottomSheet; }
+    // For tests: a delay under their control.
+    void setDelay(Delay delay);
+
+    // The screen came into view: configures the two providers, each with a new context,
+    // and, the first time only, requests the legacy notice.
+    Q_INVOKABLE void appear();
+
+    // The option sheet of the to-do `todo`, the one its request carried; `current` is the
+    // sheet's own copy at the moment of the tap.
+    // Closes the sheet; 0.3 s later opens the date select on the to-do as stored then.
+    Q_INVOKABLE void todoOptionChangeDate(const TodoModel& todo);
+    Q_INVOKABLE void todoOptionAlarmDate(const TodoModel& current);
+    // The plain delete popup, or the repeat-delete popup for a to-do of a repeat series.
+    Q_INVOKABLE void todoOptionDelete(const TodoModel& todo);
+    // Closes the sheet; 0.3 s later opens the repeat setting.
+    Q_INVOKABLE void todoOptionRepeat(const TodoModel& current);
+    Q_INVOKABLE void todoOptionDday(const TodoModel& current);
+
+    // The date select saved `saved` on its new day.
+    Q_INVOKABLE void dateSelectConfirm(const TodoModel& saved);
+
+    // The popups, each with the payload its slot carried.
+    Q_INVOKABLE void deletePopupCancel(const TodoModel& todo);
+    // After the deletion was saved; also closes the option sheet it was opened from.
+    Q_INVOKABLE void deletePopupDelete(const TodoModel& todo);
+    Q_INVOKABLE void alarmPopupCancel(const TodoModel& todo);
+    // After the alarm was saved; closes the popup only while it is still the one shown.
+    Q_INVOKABLE void alarmPopupComplete(const TodoModel& todo);
+    Q_INVOKABLE void repeatEndDatePopupCancel(const TodoModel& todo, const QDateTime& date);
+    Q_INVOKABLE void repeatEndDatePopupComplete(const TodoModel& todo, const QDateTime& date, const QDateTime& picked);
+    Q_INVOKABLE void ddayPopupCancel(const TodoModel& todo);
+    // After the D-day was saved or removed.
+    Q_INVOKABLE void ddayPopupDone(const TodoModel& todo);
+    // `viewModel` is the slot's pending move (HomeViewState::popupViewModel).
+    Q_INVOKABLE void todoOptionPopupCancel(const QVariant& viewModel);
+    Q_INVOKABLE void todoOptionPopupConfirm(const QVariant& viewModel);
+    Q_INVOKABLE void repeatDeletePopupCancel(const TodoModel& todo);
+    // After the chosen repeat deletion was saved.
+    Q_INVOKABLE void repeatDeletePopupConfirm(const TodoModel& todo);
+    Q_INVOKABLE void repeatModifyPopupCancel();
+    Q_INVOKABLE void repeatModifyPopupConfirm();
+    // Closes the popup, then opens the app's store page.
+    Q_INVOKABLE void appReviewConfirm();
+    // Closes the popup; 0.3 s later opens the follow-up popup.
+    Q_INVOKABLE void appReviewCancel();
+    Q_INVOKABLE void appBadReviewConfirm();
+
+signals:
+    void homeStateChanged();
+    void userDefaultsChanged();
+    void coreDataChanged();
+    void watchConnectionChanged();
+    void canShowLegacyBottomSheetChanged();
+
+private:
+    ZorimControl* control() const;
+    void present(const ZorimControl::PresentType& type) const;
+    void dismiss(const ZorimControl::PresentType& type) const;
+    void execute(const ZorimControl::Event& event) const;
+    // Sends the request once the sequence delay has passed, whatever happened meanwhile.
+    void presentAfterDelay(const ZorimControl::PresentType& type) const;
+    void didTapGotoReview() const;
+
+    QPointer<HomeViewState> m_homeState;
+    QPointer<ZorimUserDefaultState> m_userDefaults;
+    QPointer<ZorimCoreData> m_coreData;
+    std::shared_ptr<ZorimWatchConnection> m_watchConnection;
+    bool m_canShowLegacyBottomSheet = true;
+    Delay m_delay;
+};

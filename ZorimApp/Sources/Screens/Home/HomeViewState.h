@@ -1,0 +1,172 @@
+#pragma once
+
+#include "Data/TodoModel.h"
+#include "State/ZorimControl.h"
+#include "ZorimAppExport.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+#include <memory>
+#include <optional>
+
+class TodoOptionPopupViewModel;
+
+// The home screen's presentation router: turns each present, push and dismiss request of
+// the bus into the value of one of five slots. Requests arrive on a later turn of the GUI
+// event loop, in the order they were sent; one that arrives after the router is gone is
+// dropped. Every assignment is announced, also of a value equal to the slot's current one:
+// the slot holds the new value when its signal is emitted. Lives on the GUI thread.
+class ZORIM_APP_EXPORT HomeViewState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    // The bus to listen to; set once, further assignments are ignored.
+    Q_PROPERTY(ZorimControl* control READ control WRITE setControl NOTIFY controlChanged)
+    // For QML, each slot's case by name ("none", "showsSetting", ...) and its payload.
+    Q_PROPERTY(QString sheetCase READ sheetCase NOTIFY sheetStateChanged)
+    Q_PROPERTY(QString fullCoverCase READ fullCoverCase NOTIFY fullCoverStateChanged)
+    Q_PROPERTY(QVariant fullCoverTodo READ fullCoverTodo NOTIFY fullCoverStateChanged)
+    Q_PROPERTY(QString popupCase READ popupCase NOTIFY popupStateChanged)
+    Q_PROPERTY(QVariant popupTodo READ popupTodo NOTIFY popupStateChanged)
+    Q_PROPERTY(QDateTime popupDate READ popupDate NOTIFY popupStateChanged)
+    // The pending list move as a std::shared_ptr<TodoOptionPopupViewModel>: whoever keeps
+    // this value keeps the move alive.
+    Q_PROPERTY(QVariant popupViewModel READ popupViewModel NOTIFY popupStateChanged)
+    Q_PROPERTY(QString pushCase READ pushCase NOTIFY pushStateChanged)
+    Q_PROPERTY(QString toastCase READ toastCase NOTIFY toastStateChanged)
+    Q_PROPERTY(QString toastImageName READ toastImageName NOTIFY toastStateChanged)
+    Q_PROPERTY(QString toastMessage READ toastMessage NOTIFY toastStateChanged)
+
+public:
+    enum class SheetState { none, showsSetting };
+    Q_ENUM(SheetState)
+    enum class PushState { none, timeline, backup };
+    Q_ENUM(PushState)
+    enum class FullCoverCase { none, showsTodoOption, showsDateSelect, showsRepeatSetting, showsLegacy };
+    Q_ENUM(FullCoverCase)
+    enum class PopupCase {
+        none,
+        showsDeletePopup,
+        showsDatePickerAlramPopup,
+        showsDatePickerRepeatPopup,
+        showsDdayPopup,
+        showsTodoOptionPopup,
+        showsRepeatDeletePopup,
+        showsRepeatModifyPopup,
+        showsAppReviewPopup,
+        showsAppBadReviewPopup,
+    };
+    Q_ENUM(PopupCase)
+    enum class ToastCase { none, showImageToast, showMessageToast, showCompleteTodayTodoToast };
+    Q_ENUM(ToastCase)
+
+    // The bottom-sheet slot. Values are equal when their cases are.
+    class FullCoverState
+    {
+    public:
+        FullCoverState() = default;
+        FullCoverState(FullCoverCase kind, std::optional<TodoModel> todo = std::nullopt);
+        FullCoverCase kind() const { return m_kind; }
+        const std::optional<TodoModel>& todo() const { return m_todo; }
+        bool operator==(const FullCoverState& other) const { return m_kind == other.m_kind; }
+
+    private:
+        FullCoverCase m_kind = FullCoverCase::none;
+        std::optional<TodoModel> m_todo;
+    };
+
+    // The popup slot. Values are equal when their cases are. The pending list move is
+    // held, not copied.
+    class PopupState
+    {
+    public:
+        PopupState() = default;
+        PopupState(PopupCase kind, std::optional<TodoModel> todo = std::nullopt,
+                   std::optional<QDateTime> date = std::nullopt,
+                   std::shared_ptr<TodoOptionPopupViewModel> viewModel = nullptr);
+        PopupCase kind() const { return m_kind; }
+        const std::optional<TodoModel>& todo() const { return m_todo; }
+        const std::optional<QDateTime>& date() const { return m_date; }
+        const std::shared_ptr<TodoOptionPopupViewModel>& viewModel() const { return m_viewModel; }
+        bool operator==(const PopupState& other) const { return m_kind == other.m_kind; }
+
+    private:
+        PopupCase m_kind = PopupCase::none;
+        std::optional<TodoModel> m_todo;
+        std::optional<QDateTime> m_date;
+        std::shared_ptr<TodoOptionPopupViewModel> m_viewModel;
+    };
+
+    // The toast slot. Values are equal when their cases are.
+    class ToastState
+    {
+    public:
+        ToastState() = default;
+        ToastState(ToastCase kind, QString imageName = {}, QString message = {});
+        ToastCase kind() const { return m_kind; }
+        const QString& imageName() const { return m_imageName; }
+        const QString& message() const { return m_message; }
+        bool operator==(const ToastState& other) const { return m_kind == other.m_kind; }
+
+    private:
+        ToastCase m_kind = ToastCase::none;
+        QString m_imageName;
+        QString m_message;
+    };
+
+    explicit HomeViewState(QObject* parent = nullptr);
+    // Listens to the bus from now on.
+    explicit HomeViewState(ZorimControl* control, QObject* parent = nullptr);
+
+    ZorimControl* control() const { return m_control; }
+    void setControl(ZorimControl* control);
+
+    SheetState sheetState() const { return m_sheetState; }
+    const FullCoverState& fullCoverState() const { return m_fullCoverState; }
+    const PopupState& popupState() const { return m_popupState; }
+    PushState pushState() const { return m_pushState; }
+    const ToastState& toastState() const { return m_toastState; }
+
+    QString sheetCase() const;
+    QString fullCoverCase() const;
+    QVariant fullCoverTodo() const;
+    QString popupCase() const;
+    QVariant popupTodo() const;
+    QDateTime popupDate() const;
+    QVariant popupViewModel() const;
+    QString pushCase() const;
+    QString toastCase() const;
+    QString toastImageName() const { return m_toastState.imageName(); }
+    QString toastMessage() const { return m_toastState.message(); }
+
+signals:
+    void controlChanged();
+    void sheetStateChanged();
+    void fullCoverStateChanged();
+    void popupStateChanged();
+    void pushStateChanged();
+    void toastStateChanged();
+
+private:
+    void configure();
+    void receivePresent(const ZorimControl::PresentType& type);
+    void receivePush(ZorimControl::PushType type);
+    void receiveDismiss(const ZorimControl::PresentType& type);
+
+    void assign(SheetState value);
+    void assign(const FullCoverState& value);
+    void assign(const PopupState& value);
+    void assign(PushState value);
+    void assign(const ToastState& value);
+
+    SheetState m_sheetState = SheetState::none;
+    FullCoverState m_fullCoverState;
+    PopupState m_popupState;
+    PushState m_pushState = PushState::none;
+    ToastState m_toastState;
+    QPointer<ZorimControl> m_control;
+};

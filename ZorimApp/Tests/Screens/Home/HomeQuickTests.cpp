@@ -1,0 +1,80 @@
+#include "HomeBusLog.h"
+#include "RecordingCoreData.h"
+
+#include "ManagedObjectContext.h"
+#include "State/ZorimState.h"
+#include "TemporaryHome.h"
+#include "ZorimCoreData.h"
+#include "ZorimUserDefaults.h"
+
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QSet>
+#include <QtQuickTest>
+#include <memory>
+
+// What the home screen tests see besides the screen: a root state of their own, a store
+// object in a temporary home, and what was sent on the bus.
+class HomeTestSupport : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QObject* zorimState READ zorimState CONSTANT)
+    Q_PROPERTY(QObject* coreData READ coreData CONSTANT)
+    Q_PROPERTY(QStringList busLog READ busLog)
+    Q_PROPERTY(int contextCount READ contextCount)
+    Q_PROPERTY(int distinctContextCount READ distinctContextCount)
+
+public:
+    HomeTestSupport()
+    {
+        m_coreData.load({});
+    }
+
+    QObject* zorimState() { return &m_state; }
+    QObject* coreData() { return &m_coreData; }
+    QStringList busLog() const { return m_log.entries; }
+    int contextCount() const { return m_coreData.handedOut.size(); }
+    int distinctContextCount() const
+    {
+        return QSet(m_coreData.handedOut.cbegin(), m_coreData.handedOut.cend()).size();
+    }
+
+    Q_INVOKABLE void clearBusLog() { m_log.entries.clear(); }
+    Q_INVOKABLE void setStoredSettingGuide(bool shows)
+    {
+        ZorimUserDefaults::Guide::isShowSettingGuide().setWrappedValue(shows);
+    }
+    Q_INVOKABLE bool storedSettingGuide() const { return ZorimUserDefaults::Guide::isShowSettingGuide().wrappedValue(); }
+    Q_INVOKABLE void presentMessageToast(const QString& message)
+    {
+        m_state.control()->present(ZorimControl::PresentType::messageToast(message));
+    }
+    Q_INVOKABLE void presentSetting() { m_state.control()->present(ZorimControl::PresentType::setting()); }
+    Q_INVOKABLE void dismissSetting() { m_state.control()->dismiss(ZorimControl::PresentType::setting()); }
+    Q_INVOKABLE void presentDeletePopup() { m_state.control()->present(ZorimControl::PresentType::deletePopup(TodoModel::dummy())); }
+    Q_INVOKABLE void dismissDeletePopup() { m_state.control()->dismiss(ZorimControl::PresentType::deletePopup(TodoModel::dummy())); }
+
+private:
+    TemporaryHome m_home;
+    RecordingCoreData m_coreData;
+    ZorimState m_state{nullptr};
+    HomeBusLog m_log{*m_state.control()};
+};
+
+class Setup : public QObject
+{
+    Q_OBJECT
+
+public slots:
+    void qmlEngineAvailable(QQmlEngine* engine)
+    {
+        m_support = std::make_unique<HomeTestSupport>();
+        engine->rootContext()->setContextProperty(QStringLiteral("testSupport"), m_support.get());
+    }
+
+private:
+    std::unique_ptr<HomeTestSupport> m_support;
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(HomeQuickTests, Setup)
+#include "HomeQuickTests.moc"

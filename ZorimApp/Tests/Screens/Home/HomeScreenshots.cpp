@@ -1,0 +1,129 @@
+#include "Common/Clock.h"
+#include "Common/ContentLanguage.h"
+#include "Data/SomedayTodoProvider.h"
+#include "Data/TodayTodoProvider.h"
+#include "State/ZorimState.h"
+#include "TemporaryHome.h"
+#include "ZorimCoreData.h"
+
+#include <QCoroTask>
+#include <QDir>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+namespace {
+
+TodoModel todo(TodoModel::TodoType type, qint64 index, const QString& text, bool completed = false)
+{
+    TodoModel model;
+    model.id = QUuid::createUuid();
+    model.type = type;
+    model.index = index;
+    model.todo = text;
+    model.completed = completed;
+    if (type == TodoModel::TodoType::today)
+        model.date = Clock::now();
+    return model;
+}
+
+QCoro::Task<bool> seed()
+{
+    using Type = TodoModel::TodoType;
+    try {
+        co_await TodayTodoProvider::shared().createTodo(todo(Type::today, 0, "Morning run by the river", true));
+        co_await TodayTodoProvider::shared().createTodo(todo(Type::today, 1, "Call grandma"));
+        co_await TodayTodoProvider::shared().createTodo(todo(Type::today, 2, "Finish the quarterly report"));
+        co_await SomedayTodoProvider::shared().createTodo(todo(Type::someday, 0, "Learn to make kimchi"));
+        co_return true;
+    } catch (const std::exception&) {
+        co_return false;
+    }
+}
+
+} // namespace
+
+// Renders the home screen over a phone-sized window with a few stored to-dos into
+// HOME_SHOTS_DIR and checks a few points of the picture.
+class HomeScreenshots : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        m_engine.addImportPath(QStringLiteral(ZORIM_QML_DIR));
+        Clock::pin(QDateTime(QDate(2026, 3, 5), QTime(10, 0)));
+        m_state.calendarControl()->changeSelectedDate(Clock::now());
+        m_coreData.load({});
+        TodayTodoProvider::shared().configure(m_coreData.backgroundContext(), nullptr);
+        SomedayTodoProvider::shared().configure(m_coreData.backgroundContext(), nullptr);
+        QVERIFY(QCoro::waitFor(seed()));
+        // The screen configures the providers itself before its page reads.
+        TodayTodoProvider::shared().configure(nullptr, nullptr);
+        SomedayTodoProvider::shared().configure(nullptr, nullptr);
+    }
+
+    void cleanupTestCase() { Clock::unpin(); }
+
+    void home_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("withToast");
+        QTest::newRow("home_en") << QStringLiteral("en") << false;
+        QTest::newRow("home_ko_toast") << QStringLiteral("ko") << true;
+    }
+
+    void home()
+    {
+        QFETCH(QString, language);
+        QFETCH(bool, withToast);
+        PreferredLanguages::override(QStringList{language});
+
+        QQmlComponent component(&m_engine);
+        component.setData("import ZorimApp\nHomeView { width: 390; height: 844 }", QUrl());
+        QScopedPointer<QObject> object(component.createWithInitialProperties(
+            {{"zorimState", QVariant::fromValue<QObject*>(&m_state)},
+             {"coreData", QVariant::fromValue<QObject*>(&m_coreData)},
+             {"watchConnection", QVariant()}}));
+        QVERIFY2(object, qPrintable(component.errorString()));
+
+        QQuickWindow window;
+        window.setColor(Qt::white);
+        window.resize(390, 844);
+        qobject_cast<QQuickItem*>(object.get())->setParentItem(window.contentItem());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        if (withToast)
+            m_state.control()->present(ZorimControl::PresentType::messageToast(QStringLiteral("오늘로 이동했어요")));
+        // Past the stored lists' load and the toast's rise.
+        QTest::qWait(800);
+
+        const QImage image = window.grabWindow();
+        QDir().mkpath(QStringLiteral(HOME_SHOTS_DIR));
+        QVERIFY(image.save(QStringLiteral(HOME_SHOTS_DIR "/%1.png").arg(QTest::currentDataTag())));
+        // The app icon's pink, the grey separator under the calendar area, the pink check of
+        // the stored completed to-do.
+        QVERIFY(isNear(image.pixelColor(28, 100), QColor(246, 97, 97)));
+        QVERIFY(isNear(image.pixelColor(195, 276), QColor(240, 242, 244)));
+        QVERIFY(isNear(image.pixelColor(26, 510), QColor(246, 97, 97)));
+        PreferredLanguages::override(std::nullopt);
+    }
+
+private:
+    static bool isNear(const QColor& found, const QColor& expected)
+    {
+        return qAbs(found.red() - expected.red()) <= 8 && qAbs(found.green() - expected.green()) <= 8
+            && qAbs(found.blue() - expected.blue()) <= 8;
+    }
+
+    TemporaryHome m_home;
+    QQmlEngine m_engine;
+    ZorimCoreData m_coreData;
+    ZorimState m_state{nullptr};
+};
+
+QTEST_MAIN(HomeScreenshots)
+#include "HomeScreenshots.moc"

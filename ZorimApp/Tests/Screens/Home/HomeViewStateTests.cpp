@@ -1,0 +1,291 @@
+#include "Screens/Home/HomeViewState.h"
+#include "Screens/Todo/TodoOptionPopupViewModel.h"
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <QTest>
+#include <QThread>
+
+using PresentType = ZorimControl::PresentType;
+
+namespace {
+
+TodoModel todoNamed(const QString& text)
+{
+    TodoModel todo;
+    todo.id = QUuid::createUuid();
+    todo.todo = text;
+    return todo;
+}
+
+const TodoModel milk = todoNamed(QStringLiteral("Buy milk"));
+const QDateTime repeatStart(QDate(2024, 3, 5), QTime(9, 0));
+
+// Every announcement of the router, as "<slot>:<case>", in the order they were made.
+class SlotLog : public QObject
+{
+public:
+    explicit SlotLog(HomeViewState& state)
+    {
+        connect(&state, &HomeViewState::sheetStateChanged, this, [this, &state] { entries << "sheet:" + state.sheetCase(); });
+        connect(&state, &HomeViewState::fullCoverStateChanged, this,
+                [this, &state] { entries << "fullCover:" + state.fullCoverCase(); });
+        connect(&state, &HomeViewState::popupStateChanged, this, [this, &state] { entries << "popup:" + state.popupCase(); });
+        connect(&state, &HomeViewState::pushStateChanged, this, [this, &state] { entries << "push:" + state.pushCase(); });
+        connect(&state, &HomeViewState::toastStateChanged, this, [this, &state] { entries << "toast:" + state.toastCase(); });
+    }
+    QStringList entries;
+};
+
+QStringList allSlotCases(const HomeViewState& state)
+{
+    return {state.sheetCase(), state.fullCoverCase(), state.popupCase(), state.pushCase(), state.toastCase()};
+}
+
+// Another present request for the same slot, so a dismiss has something other to empty.
+PresentType otherOfSameSlot(const QString& slot)
+{
+    if (slot == "sheet")
+        return PresentType::setting();
+    if (slot == "fullCover")
+        return PresentType::legacy();
+    if (slot == "popup")
+        return PresentType::appReview();
+    return PresentType::completeTodayTodoToast();
+}
+
+} // namespace
+
+class HomeViewStateTests : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void newRouterHoldsNothing()
+    {
+        ZorimControl control;
+        HomeViewState state(&control);
+        QCOMPARE(allSlotCases(state), QStringList({"none", "none", "none", "none", "none"}));
+        QCOMPARE(state.control(), &control);
+        QVERIFY(!state.fullCoverTodo().isValid());
+        QVERIFY(!state.popupViewModel().isValid());
+    }
+
+    void presentLandsInItsSlot_data()
+    {
+        QTest::addColumn<PresentType>("request");
+        QTest::addColumn<QString>("slot");
+        QTest::addColumn<QString>("expectedCase");
+        QTest::addColumn<bool>("carriesTodo");
+
+        QTest::newRow("setting") << PresentType::setting() << "sheet" << "showsSetting" << false;
+        QTest::newRow("todoSetting") << PresentType::todoSetting(milk) << "fullCover" << "showsTodoOption" << true;
+        QTest::newRow("dateSelect") << PresentType::dateSelect(milk) << "fullCover" << "showsDateSelect" << true;
+        QTest::newRow("repeatSetting") << PresentType::repeatSetting(milk) << "fullCover" << "showsRepeatSetting" << true;
+        QTest::newRow("legacy") << PresentType::legacy() << "fullCover" << "showsLegacy" << false;
+        QTest::newRow("deletePopup") << PresentType::deletePopup(milk) << "popup" << "showsDeletePopup" << true;
+        QTest::newRow("datePickerAlarmPopup")
+            << PresentType::datePickerAlarmPopup(milk) << "popup" << "showsDatePickerAlramPopup" << true;
+        QTest::newRow("datePickerRepeatPopup") << PresentType::datePickerRepeatPopup(milk, repeatStart) << "popup"
+                                               << "showsDatePickerRepeatPopup" << true;
+        QTest::newRow("ddayPopup") << PresentType::ddayPopup(milk) << "popup" << "showsDdayPopup" << true;
+        QTest::newRow("todoOptionPopup")
+            << PresentType::todoOptionPopup(nullptr) << "popup" << "showsTodoOptionPopup" << false;
+        QTest::newRow("repeatDeletePopup")
+            << PresentType::repeatDeletePopup(milk) << "popup" << "showsRepeatDeletePopup" << true;
+        QTest::newRow("repeatModifyPopup") << PresentType::repeatModifyPopup() << "popup" << "showsRepeatModifyPopup" << false;
+        QTest::newRow("appReview") << PresentType::appReview() << "popup" << "showsAppReviewPopup" << false;
+        QTest::newRow("appBadReview") << PresentType::appBadReview() << "popup" << "showsAppBadReviewPopup" << false;
+        QTest::newRow("imageToast") << PresentType::imageToast("imgZorimChange", "Moved to the 5th") << "toast"
+                                    << "showImageToast" << false;
+        QTest::newRow("messageToast") << PresentType::messageToast("Deleted") << "toast" << "showMessageToast" << false;
+        QTest::newRow("completeTodayTodoToast")
+            << PresentType::completeTodayTodoToast() << "toast" << "showCompleteTodayTodoToast" << false;
+    }
+    void presentLandsInItsSlot()
+    {
+        QFETCH(PresentType, request);
+        QFETCH(QString, slot);
+        QFETCH(QString, expectedCase);
+        QFETCH(bool, carriesTodo);
+
+        ZorimControl control;
+        HomeViewState state(&control);
+        SlotLog log(state);
+        control.present(request);
+        QCoreApplication::processEvents();
+
+        QCOMPARE(log.entries, QStringList{slot + ":" + expectedCase});
+        const QStringList slotNames{"sheet", "fullCover", "popup", "push", "toast"};
+        QStringList expected(5, QStringLiteral("none"));
+        expected[slotNames.indexOf(slot)] = expectedCase;
+        QCOMPARE(allSlotCases(state), expected);
+
+        const QVariant todo = slot == "fullCover" ? state.fullCoverTodo() : state.popupTodo();
+        QCOMPARE(todo.isValid(), carriesTodo);
+        if (carriesTodo)
+            QCOMPARE(todo.value<TodoModel>().id, milk.id);
+        QCOMPARE(state.popupDate(), request.date().value_or(QDateTime()));
+        QCOMPARE(state.toastImageName(), request.imageName());
+        QCOMPARE(state.toastMessage(), request.message());
+    }
+
+    void dismissEmptiesTheSlotOfItsKind_data() { presentLandsInItsSlot_data(); }
+    void dismissEmptiesTheSlotOfItsKind()
+    {
+        QFETCH(PresentType, request);
+        QFETCH(QString, slot);
+
+        ZorimControl control;
+        HomeViewState state(&control);
+        // The slot holds another case of its kind; the dismiss empties it all the same.
+        control.present(otherOfSameSlot(slot));
+        control.push(ZorimControl::PushType::timeline);
+        QCoreApplication::processEvents();
+        SlotLog log(state);
+        control.dismiss(request);
+        QCoreApplication::processEvents();
+
+        QCOMPARE(log.entries, QStringList{slot + ":none"});
+        QCOMPARE(state.pushState(), HomeViewState::PushState::timeline);
+    }
+
+    void everyAssignmentIsAnnounced()
+    {
+        ZorimControl control;
+        HomeViewState state(&control);
+        SlotLog log(state);
+        control.present(PresentType::deletePopup(milk));
+        control.present(PresentType::deletePopup(todoNamed("Call mum")));
+        control.dismiss(PresentType::deletePopup(milk));
+        control.dismiss(PresentType::ddayPopup(milk));
+        control.push(ZorimControl::PushType::timeline);
+        control.push(ZorimControl::PushType::settingDetail);
+        control.push(ZorimControl::PushType::timeline);
+        control.push(ZorimControl::PushType::backup);
+        QCoreApplication::processEvents();
+
+        QCOMPARE(log.entries, QStringList({"popup:showsDeletePopup", "popup:showsDeletePopup", "popup:none", "popup:none",
+                                           "push:timeline", "push:timeline", "push:backup"}));
+    }
+
+    void aNewRequestReplacesPayloadOnly()
+    {
+        ZorimControl control;
+        HomeViewState state(&control);
+        const TodoModel mum = todoNamed("Call mum");
+        control.present(PresentType::todoSetting(milk));
+        control.present(PresentType::appReview());
+        control.present(PresentType::todoSetting(mum));
+        control.present(PresentType::messageToast("Deleted"));
+        QCoreApplication::processEvents();
+
+        QCOMPARE(state.fullCoverTodo().value<TodoModel>().id, mum.id);
+        QCOMPARE(state.popupState().kind(), HomeViewState::PopupCase::showsAppReviewPopup);
+    }
+
+    void slotValuesCompareByCase()
+    {
+        using FullCover = HomeViewState::FullCoverState;
+        using Popup = HomeViewState::PopupState;
+        using Toast = HomeViewState::ToastState;
+        QCOMPARE(FullCover(HomeViewState::FullCoverCase::showsTodoOption, milk),
+                 FullCover(HomeViewState::FullCoverCase::showsTodoOption, todoNamed("Call mum")));
+        QVERIFY(!(FullCover(HomeViewState::FullCoverCase::showsTodoOption, milk) == FullCover()));
+        QCOMPARE(Popup(), Popup(HomeViewState::PopupCase::none));
+        QVERIFY(!(Popup(HomeViewState::PopupCase::showsDeletePopup, milk)
+                  == Popup(HomeViewState::PopupCase::showsDdayPopup, milk)));
+        QCOMPARE(Toast(HomeViewState::ToastCase::showImageToast, "a", "one"),
+                 Toast(HomeViewState::ToastCase::showImageToast, "b", "two"));
+    }
+
+    void requestsArriveOnALaterTurnInSendingOrder()
+    {
+        ZorimControl control;
+        HomeViewState state(&control);
+        SlotLog log(state);
+        control.present(PresentType::messageToast("Deleted"));
+        control.execute(ZorimControl::Event::reloadCalendar());
+        control.dismiss(PresentType::deletePopup(milk));
+        control.push(ZorimControl::PushType::timeline);
+        control.present(PresentType::todoSetting(milk));
+        control.dismiss(PresentType::todoSetting(milk));
+        QVERIFY(log.entries.isEmpty());
+        QCOMPARE(state.toastCase(), QStringLiteral("none"));
+
+        QCoreApplication::processEvents();
+        QCOMPARE(log.entries, QStringList({"toast:showMessageToast", "popup:none", "push:timeline",
+                                           "fullCover:showsTodoOption", "fullCover:none"}));
+    }
+
+    void requestsFromAnotherThreadLandOnTheRouterThread()
+    {
+        ZorimControl control;
+        HomeViewState state(&control);
+        QThread* announcedOn = nullptr;
+        connect(&state, &HomeViewState::popupStateChanged, this, [&] { announcedOn = QThread::currentThread(); });
+        std::unique_ptr<QThread> sender(QThread::create([&] { control.present(PresentType::ddayPopup(milk)); }));
+        sender->start();
+        QVERIFY(sender->wait(5000));
+        QTRY_COMPARE(state.popupCase(), QStringLiteral("showsDdayPopup"));
+        QCOMPARE(announcedOn, QThread::currentThread());
+    }
+
+    void aRouterGoneWithRequestsQueuedDropsThem()
+    {
+        ZorimControl control;
+        auto state = std::make_unique<HomeViewState>(&control);
+        control.present(PresentType::deletePopup(milk));
+        control.push(ZorimControl::PushType::timeline);
+        control.dismiss(PresentType::deletePopup(milk));
+        state.reset();
+        QCoreApplication::processEvents();
+        // The bus still works for whoever listens later.
+        HomeViewState next(&control);
+        control.present(PresentType::legacy());
+        QCoreApplication::processEvents();
+        QCOMPARE(next.fullCoverCase(), QStringLiteral("showsLegacy"));
+    }
+
+    void theControlIsSetOnce()
+    {
+        ZorimControl first;
+        ZorimControl second;
+        HomeViewState state;
+        QSignalSpy changed(&state, &HomeViewState::controlChanged);
+        state.setControl(&first);
+        state.setControl(&second);
+        QCOMPARE(state.control(), &first);
+        QCOMPARE(changed.count(), 1);
+        second.present(PresentType::setting());
+        QCoreApplication::processEvents();
+        QCOMPARE(state.sheetState(), HomeViewState::SheetState::none);
+    }
+
+    void thePopupSlotKeepsThePendingMoveAlive()
+    {
+        ZorimControl control;
+        HomeViewState state(&control);
+        TodoModel moved = milk;
+        moved.type = TodoModel::TodoType::someday;
+        auto pending = std::make_shared<TodoOptionPopupViewModel>(milk, moved, repeatStart);
+        std::weak_ptr<TodoOptionPopupViewModel> watched = pending;
+        control.present(PresentType::todoOptionPopup(pending));
+        pending.reset();
+        QCoreApplication::processEvents();
+        QVERIFY(!watched.expired());
+        QCOMPARE(state.popupState().viewModel().get(), watched.lock().get());
+
+        // Whoever shows the popup holds it through the slot's value.
+        QVariant held = state.popupViewModel();
+        QCOMPARE(held.value<std::shared_ptr<TodoOptionPopupViewModel>>().get(), watched.lock().get());
+        control.dismiss(PresentType::todoOptionPopup(nullptr));
+        QCoreApplication::processEvents();
+        QVERIFY(!watched.expired());
+        held.clear();
+        QVERIFY(watched.expired());
+    }
+};
+
+QTEST_GUILESS_MAIN(HomeViewStateTests)
+#include "HomeViewStateTests.moc"

@@ -1,0 +1,172 @@
+import QtQuick
+import QtTest
+import ZorimApp
+
+Item {
+    id: root
+    width: 390
+    height: 844
+
+    Component {
+        id: homeComponent
+        HomeView {
+            width: 390
+            height: 844
+            zorimState: testSupport.zorimState
+            coreData: testSupport.coreData
+            watchConnection: undefined
+        }
+    }
+
+    SignalSpy {
+        id: selectToday
+        signalName: "selectToday"
+    }
+
+    TestCase {
+        name: "HomeView"
+        when: windowShown
+
+        function createHome() {
+            testSupport.clearBusLog()
+            const home = createTemporaryObject(homeComponent, root)
+            verify(home)
+            waitForRendering(home)
+            return home
+        }
+
+        function count(list, entry) {
+            return list.filter(e => e === entry).length
+        }
+
+        function init() {
+            testSupport.setStoredSettingGuide(true)
+        }
+
+        function test_eachAppearanceConfiguresTheProvidersWithTwoNewContexts() {
+            const before = testSupport.contextCount
+            const appeared = createTemporaryObject(homeComponent, root)
+            compare(testSupport.contextCount, before + 2)
+            compare(testSupport.distinctContextCount, before + 2)
+
+            // Back from the settings cover: the screen comes into view again.
+            testSupport.presentSetting()
+            tryCompare(appeared, "isShowsSheet", true)
+            compare(testSupport.contextCount, before + 2)
+            testSupport.dismissSetting()
+            tryCompare(appeared, "isShowsSheet", false)
+            compare(testSupport.contextCount, before + 4)
+            compare(testSupport.distinctContextCount, before + 4)
+        }
+
+        function test_theLegacyNoticeIsRequestedOncePerScreen() {
+            const home = createHome()
+            compare(count(testSupport.busLog, "present:legacy"), 1)
+            tryCompare(home.homeState, "fullCoverCase", "showsLegacy")
+            verify(home.isShowsFullCover)
+
+            testSupport.presentSetting()
+            tryCompare(home, "isShowsSheet", true)
+            testSupport.dismissSetting()
+            tryCompare(home, "isShowsSheet", false)
+            compare(count(testSupport.busLog, "present:legacy"), 1)
+
+            // A new screen asks again.
+            createHome()
+            compare(count(testSupport.busLog, "present:legacy"), 1)
+        }
+
+        function test_theIconAndTheTitleOpenTheSettings_data() {
+            return [
+                { tag: "icon", name: "headerIcon", x: 22 },
+                { tag: "title", name: "headerTitle", x: 40 },
+                { tag: "gap before the title", name: "headerTitle", x: 3 }
+            ]
+        }
+        function test_theIconAndTheTitleOpenTheSettings(data) {
+            const home = createHome()
+            const tip = findChild(home, "settingToolTip")
+            verify(tip.visible)
+            testSupport.clearBusLog()
+
+            mouseClick(findChild(home, data.name), data.x, 19)
+            compare(testSupport.busLog, ["present:setting"])
+            verify(!tip.visible)
+            verify(!testSupport.storedSettingGuide())
+            tryCompare(home, "isShowsSheet", true)
+            compare(home.homeState.sheetCase, "showsSetting")
+
+            // Retired for good: a new header shows no tooltip.
+            const next = createHome()
+            verify(!findChild(next, "settingToolTip").visible)
+        }
+
+        function test_theTooltipHangsUnderTheIcon() {
+            const home = createHome()
+            const tip = findChild(home, "settingToolTip")
+            const icon = findChild(home, "headerIcon")
+            const tipPosition = tip.mapToItem(home, 0, 0)
+            const iconPosition = icon.mapToItem(home, 0, 0)
+            compare(tip.width, 102)
+            compare(tip.height, 17)
+            compare(tipPosition.x - iconPosition.x, 37)
+            compare(tipPosition.y - iconPosition.y, 40)
+        }
+
+        function test_withTheStoredGuideOffNoTooltipShows() {
+            testSupport.setStoredSettingGuide(false)
+            const home = createHome()
+            verify(!findChild(home, "settingToolTip").visible)
+        }
+
+        function test_theTimelineButtonPushesTheTimeline() {
+            const home = createHome()
+            testSupport.clearBusLog()
+            mouseClick(findChild(home, "timelineButton"))
+            compare(testSupport.busLog, ["push:timeline"])
+            tryCompare(home.homeState, "pushCase", "timeline")
+            verify(home.isPush)
+        }
+
+        function test_quickTodaySelectsTodayWithAToast() {
+            const home = createHome()
+            testSupport.clearBusLog()
+            selectToday.target = testSupport.zorimState.calendarControl
+            selectToday.clear()
+            mouseClick(findChild(home, "quickTodayButton"))
+            const message = Localization.localized("home_toast_movetoday")
+            compare(testSupport.busLog, ["present:messageToast(" + message + ")"])
+            selectToday.wait()
+            tryCompare(home, "isShowsToast", true)
+            const toast = findChild(home, "toastPresentation")
+            tryVerify(() => toast.contentItem !== null && toast.contentItem.message === message)
+        }
+
+        function test_aToastShowsOverTheHomeScreenAndHidesAfterTwoSeconds() {
+            const home = createHome()
+            const toast = findChild(home, "toastPresentation")
+            compare(toast.hideInterval, 2000)
+            testSupport.presentMessageToast("Deleted")
+            tryCompare(home, "isShowsToast", true)
+            tryVerify(() => toast.contentItem !== null && toast.contentItem.message === "Deleted")
+            const position = toast.contentItem.mapToItem(home, 0, 0)
+            verify(position.y > home.height / 2)
+            verify(position.y + toast.contentItem.height <= home.height)
+
+            tryCompare(home, "isShowsToast", false, 5000)
+            compare(home.homeState.toastCase, "showMessageToast")
+            // The same toast again shows again.
+            testSupport.presentMessageToast("Deleted")
+            tryCompare(home, "isShowsToast", true)
+        }
+
+        function test_aSlotOtherThanNoneRaisesItsFlag() {
+            const home = createHome()
+            testSupport.presentDeletePopup()
+            tryCompare(home, "isShowsPopup", true)
+            compare(home.homeState.popupCase, "showsDeletePopup")
+            testSupport.dismissDeletePopup()
+            tryCompare(home, "isShowsPopup", false)
+        }
+    }
+}
