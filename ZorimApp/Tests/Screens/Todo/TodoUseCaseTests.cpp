@@ -323,6 +323,9 @@ private slots:
         TodoModel destination = moved;
         destination.type = Type::someday;
         QVERIFY(succeeds(useCase.updateType(moved, {0, destination}, true, day)));
+        // The day's list closes up behind the to-do that left it.
+        QCOMPARE(RecordingTodoStore::texts(storedToday()), (QStringList{"one", "two"}));
+        QCOMPARE(RecordingTodoStore::indexes(storedToday()), RecordingTodoStore::positions(2));
         QVERIFY(succeeds(useCase.create(newTodo(Type::someday, "four", 0, std::nullopt), true)));
         QVERIFY(succeeds(useCase.deleteTodo(find("one"), true)));
 
