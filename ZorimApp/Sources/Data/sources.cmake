@@ -19,6 +19,8 @@ target_sources(ZorimAppLib PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/WatchTodoModel.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ZorimWatchConnection.h
     ${CMAKE_CURRENT_LIST_DIR}/ZorimWatchConnection.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/WatchCommandSender.h
+    ${CMAKE_CURRENT_LIST_DIR}/WatchCommandSender.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TodoProvider.h
     ${CMAKE_CURRENT_LIST_DIR}/TodoProvider.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TodayTodoProvider.h

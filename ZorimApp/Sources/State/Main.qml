@@ -37,6 +37,7 @@ Window {
             zorimState: ZorimState
             coreData: ZorimApp.coreData
             watchConnection: ZorimApp.watchConnection
+            watchCommandSender: ZorimApp.watchCommandSender
             onAppeared: ZorimApp.homeAppeared()
         }
     }

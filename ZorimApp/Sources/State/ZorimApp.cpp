@@ -3,6 +3,7 @@
 #include "CloudServices.h"
 #include "Common/ZRAuth.h"
 #include "Common/ZRLog.h"
+#include "Data/WatchCommandSender.h"
 #include "Data/ZorimWatchConnection.h"
 #include "ZorimState.h"
 
@@ -33,6 +34,7 @@ ZorimApp::ZorimApp(QObject* parent)
     , m_appDelegate(std::make_shared<AppDelegate>())
     , m_coreData(new ZorimCoreData(this))
     , m_watchConnection(ZorimWatchConnection::create())
+    , m_watchCommandSender(new WatchCommandSender(m_watchConnection, this))
 {
     instance = this;
     m_appDelegate->willFinishLaunching();

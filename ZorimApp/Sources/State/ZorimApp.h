@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppDelegate.h"
+#include "Data/WatchCommandSender.h"
 #include "ZorimAppExport.h"
 #include "ZorimCoreData.h"
 
@@ -12,6 +13,7 @@
 
 class QJSEngine;
 class QQmlEngine;
+
 class ZorimWatchConnection;
 
 // The application: its delegate, the store object and the watch connection for the whole
@@ -26,6 +28,8 @@ class ZORIM_APP_EXPORT ZorimApp : public QObject
     Q_PROPERTY(ZorimCoreData* coreData READ coreData CONSTANT)
     // The watch connection as a std::shared_ptr<ZorimWatchConnection> in a variant.
     Q_PROPERTY(QVariant watchConnection READ watchConnectionValue CONSTANT)
+    // The same connection, callable from QML.
+    Q_PROPERTY(QObject* watchCommandSender READ watchCommandSender CONSTANT)
 
 public:
     enum class ScenePhase { active, inactive, background };
@@ -42,6 +46,7 @@ public:
     ZorimCoreData* coreData() const { return m_coreData; }
     const std::shared_ptr<ZorimWatchConnection>& watchConnection() const { return m_watchConnection; }
     QVariant watchConnectionValue() const { return QVariant::fromValue(m_watchConnection); }
+    QObject* watchCommandSender() const { return m_watchCommandSender; }
     bool isLaunch() const { return m_isLaunch; }
 
     // The launch screen came into view: starts the platform services and loads the store;
@@ -67,5 +72,6 @@ private:
     const std::shared_ptr<AppDelegate> m_appDelegate;
     ZorimCoreData* const m_coreData;
     const std::shared_ptr<ZorimWatchConnection> m_watchConnection;
+    WatchCommandSender* const m_watchCommandSender;
     bool m_isLaunch = true;
 };

@@ -16,6 +16,8 @@ Item {
     // std::shared_ptr<ZorimWatchConnection> in a variant).
     required property QtObject coreData
     required property var watchConnection
+    // The watch connection as QML can call it; none in scenes without a watch.
+    property QtObject watchCommandSender: null
 
     // The showing flags: what is on screen. A presentation closed by the user clears its flag
     // only; the router's slot keeps its case until the next request for it.
@@ -189,6 +191,7 @@ Item {
                     width: parent.width
                     height: parent.height - y
                     zorimState: root.zorimState
+                    watchConnection: root.watchCommandSender
                 }
             }
         }
