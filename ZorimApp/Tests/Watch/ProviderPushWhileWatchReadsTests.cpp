@@ -1,10 +1,6 @@
-#include "../Data/TodoStoreFixture.h"
-#include "../Data/WatchLinkFixture.h"
-#include "TemporaryHome.h"
+#include "../Data/ProviderLinkFixture.h"
 
 #include "Common/Clock.h"
-#include "Data/SomedayTodoProvider.h"
-#include "Data/TodayTodoProvider.h"
 
 #include <QThread>
 #include <qcoro/qcorotask.h>
@@ -66,24 +62,8 @@ class ProviderPushWhileWatchReadsTests : public QObject
 private slots:
     void initTestCase() { QVERIFY(pinToTwoCores()); }
 
-    void init()
-    {
-        m_home = std::make_unique<TemporaryHome>();
-        m_store = std::make_unique<TodoStoreFixture>(m_home->path());
-        m_link = std::make_unique<WatchLinkFixture>(m_home->path(), *m_store);
-        m_today = std::make_unique<TodayTodoProvider>();
-        m_someday = std::make_unique<SomedayTodoProvider>();
-        m_today->configure(m_store->newContext(), m_link->connection);
-        m_someday->configure(m_store->newContext(), m_link->connection);
-    }
-    void cleanup()
-    {
-        m_today.reset();
-        m_someday.reset();
-        m_link.reset();
-        m_store.reset();
-        m_home.reset();
-    }
+    void init() { m_fixture = std::make_unique<ProviderLinkFixture>(); }
+    void cleanup() { m_fixture.reset(); }
 
     void manyWritesWhileTheWatchAsksForBothLists()
     {
@@ -91,7 +71,7 @@ private slots:
         bool writing = true;
         std::optional<Message> lastAnswer;
         std::function<void()> ask = [&] {
-            m_link->watch.sendMessage({{"command", "fetchTodoList"}}, [&](const Message& answer) {
+            m_fixture->link.watch.sendMessage({{"command", "fetchTodoList"}}, [&](const Message& answer) {
                 lastAnswer = answer;
                 if (writing)
                     ask();
@@ -107,11 +87,11 @@ private slots:
             for (int n = 0; n < todosPerList; ++n) {
                 TodoModel today = todo(QStringLiteral("today %1").arg(n), n, Clock::now());
                 TodoModel someday = todo(QStringLiteral("someday %1").arg(n), n, std::nullopt);
-                write(m_today->createTodo(today));
-                write(m_someday->createTodo(someday));
+                write(m_fixture->today.createTodo(today));
+                write(m_fixture->someday.createTodo(someday));
                 today.completed = someday.completed = true;
-                write(m_today->updateTodo(today));
-                write(m_someday->updateTodo(someday));
+                write(m_fixture->today.updateTodo(today));
+                write(m_fixture->someday.updateTodo(someday));
             }
             written = true;
         }));
@@ -123,7 +103,7 @@ private slots:
 
         // The last push of each list shows every to-do written to it.
         const auto lastPushSize = [this](const QString& key) {
-            const auto lists = m_link->pushedLists(key);
+            const auto lists = m_fixture->link.pushedLists(key);
             return lists.isEmpty() ? 0 : lists.last().size();
         };
         QTRY_COMPARE(lastPushSize("todayTodoList"), todosPerList);
@@ -137,11 +117,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<TemporaryHome> m_home;
-    std::unique_ptr<TodoStoreFixture> m_store;
-    std::unique_ptr<WatchLinkFixture> m_link;
-    std::unique_ptr<TodayTodoProvider> m_today;
-    std::unique_ptr<SomedayTodoProvider> m_someday;
+    std::unique_ptr<ProviderLinkFixture> m_fixture;
 };
 
 QTEST_MAIN(ProviderPushWhileWatchReadsTests)
