@@ -64,27 +64,32 @@ QString CloudMirror::logPath(const QString& storeIdentifier) const
 
 void CloudMirror::exportChanges()
 {
-    QMutexLocker locker(&m_store->mutex());
-    SqliteDatabase& db = m_store->database();
-    SqliteStatement pending(db, QStringLiteral("SELECT Z_SEQ, Z_PAYLOAD FROM Z_MIRROR_OUTBOX ORDER BY Z_SEQ"));
     QByteArray lines;
     qint64 last = 0;
-    while (pending.step()) {
-        last = pending.columnInt(0);
-        const QJsonObject line{{QStringLiteral("seq"), QString::number(last)},
-                               {QStringLiteral("origin"), m_store->identifier()},
-                               {QStringLiteral("changes"), QJsonDocument::fromJson(pending.columnText(1).toUtf8()).array()}};
-        lines += QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n';
+    {
+        QMutexLocker locker(&m_store->mutex());
+        SqliteStatement pending(m_store->database(), QStringLiteral("SELECT Z_SEQ, Z_PAYLOAD FROM Z_MIRROR_OUTBOX ORDER BY Z_SEQ"));
+        while (pending.step()) {
+            last = pending.columnInt(0);
+            const QJsonObject line{{QStringLiteral("seq"), QString::number(last)},
+                                   {QStringLiteral("origin"), m_store->identifier()},
+                                   {QStringLiteral("changes"), QJsonDocument::fromJson(pending.columnText(1).toUtf8()).array()}};
+            lines += QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n';
+        }
     }
     if (lines.isEmpty())
         return;
+    // Only the store's monitor exports, one export at a time, so the log has this one
+    // writer; it is written and synced without the store's lock, which every save and
+    // fetch of the contexts would otherwise wait for.
     QDir().mkpath(m_folder);
     QFile log(logPath(m_store->identifier()));
     if (!log.open(QIODevice::Append) || log.write(lines) != lines.size() || !log.flush() || ::fsync(log.handle()) != 0)
         throw ObjectStoreError(ObjectStoreError::StoreIOFailed, QStringLiteral("Cannot write the change log %1").arg(log.fileName()));
     // Should the program stop before this, the lines are written again and skipped by
     // their numbers on import.
-    SqliteStatement done(db, QStringLiteral("DELETE FROM Z_MIRROR_OUTBOX WHERE Z_SEQ <= ?"));
+    QMutexLocker locker(&m_store->mutex());
+    SqliteStatement done(m_store->database(), QStringLiteral("DELETE FROM Z_MIRROR_OUTBOX WHERE Z_SEQ <= ?"));
     done.bind(1, last);
     done.step();
 }

@@ -22,8 +22,9 @@ public:
 
     QString folder() const { return m_folder; }
 
-    // Appends the saved changes not yet in the log. Throws ObjectStoreError when the log
-    // cannot be written; the changes then stay waiting in the store.
+    // Appends the saved changes not yet in the log; one call at a time, since the log is
+    // written outside the store's lock. Throws ObjectStoreError when the log cannot be
+    // written; the changes then stay waiting in the store.
     void exportChanges();
     // Applies the other logs' new changes as one transaction of CloudImportAuthor.
     SavedChanges importChanges(const QDateTime& now);

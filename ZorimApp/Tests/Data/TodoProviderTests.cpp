@@ -1,11 +1,7 @@
 #include "../Common/LogCapture.h"
 #include "../Common/PinnedTimeZone.h"
-#include "TemporaryHome.h"
-#include "TodoStoreFixture.h"
-#include "WatchLinkFixture.h"
+#include "ProviderLinkFixture.h"
 
-#include "Data/SomedayTodoProvider.h"
-#include "Data/TodayTodoProvider.h"
 #include "Data/UuidText.h"
 #include "Common/Clock.h"
 #include "Data/TodoEntity.h"
@@ -88,24 +84,8 @@ class TodoProviderTests : public QObject
 private slots:
     void initTestCase() { pinTimeZone("Europe/Berlin"); }
 
-    void init()
-    {
-        m_home = std::make_unique<TemporaryHome>();
-        m_store = std::make_unique<TodoStoreFixture>(m_home->path());
-        m_link = std::make_unique<WatchLinkFixture>(m_home->path(), *m_store);
-        m_today = std::make_unique<TodayTodoProvider>();
-        m_someday = std::make_unique<SomedayTodoProvider>();
-        m_today->configure(m_store->newContext(), m_link->connection);
-        m_someday->configure(m_store->newContext(), m_link->connection);
-    }
-    void cleanup()
-    {
-        m_today.reset();
-        m_someday.reset();
-        m_link.reset();
-        m_store.reset();
-        m_home.reset();
-    }
+    void init() { m_fixture = std::make_unique<ProviderLinkFixture>(); }
+    void cleanup() { m_fixture.reset(); }
 
     void createReadUpdateDelete_data()
     {
@@ -151,26 +131,26 @@ private slots:
 
         wait(provider.deleteTodo(edited));
         QCOMPARE(texts(readList(type)), QStringList{"zero"});
-        QCOMPARE(m_store->storedCount(TodoEntity::entityName(type)), 1);
+        QCOMPARE(m_fixture->store.storedCount(TodoEntity::entityName(type)), 1);
     }
 
     void lookupsByIdText()
     {
         const QUuid id = QUuid::createUuid();
-        m_store->insert(TodayTodo::entityName, {{"id", id}, {"todo", "late"}, {"index", qint64(3)}});
-        m_store->insert(TodayTodo::entityName, {{"id", id}, {"todo", "early"}, {"index", qint64(1)}});
-        m_store->insert(TodayTodo::entityName, {{"todo", "no id"}});
-        m_store->insert(TodayTodo::entityName, {{"id", QUuid::createUuid()}});
-        QCOMPARE(texts(wait(m_today->readTodo(uuidText(id).toLower()))), (QStringList{"early", "late"}));
-        QVERIFY(wait(m_today->readTodo(QStringLiteral("Breif_2024.5.2"))).isEmpty());
-        QCOMPARE(wait(m_today->readAll()).size(), 2);
+        m_fixture->store.insert(TodayTodo::entityName, {{"id", id}, {"todo", "late"}, {"index", qint64(3)}});
+        m_fixture->store.insert(TodayTodo::entityName, {{"id", id}, {"todo", "early"}, {"index", qint64(1)}});
+        m_fixture->store.insert(TodayTodo::entityName, {{"todo", "no id"}});
+        m_fixture->store.insert(TodayTodo::entityName, {{"id", QUuid::createUuid()}});
+        QCOMPARE(texts(wait(m_fixture->today.readTodo(uuidText(id).toLower()))), (QStringList{"early", "late"}));
+        QVERIFY(wait(m_fixture->today.readTodo(QStringLiteral("Breif_2024.5.2"))).isEmpty());
+        QCOMPARE(wait(m_fixture->today.readAll()).size(), 2);
 
         TodoModel edited = todo("edited", 0);
         edited.id = id;
-        wait(m_today->updateTodo(edited));
-        QCOMPARE(texts(wait(m_today->readTodo(uuidText(id)))), (QStringList{"edited", "late"}));
-        wait(m_today->deleteTodo(edited));
-        QCOMPARE(texts(wait(m_today->readTodo(uuidText(id)))), QStringList{"late"});
+        wait(m_fixture->today.updateTodo(edited));
+        QCOMPARE(texts(wait(m_fixture->today.readTodo(uuidText(id)))), (QStringList{"edited", "late"}));
+        wait(m_fixture->today.deleteTodo(edited));
+        QCOMPARE(texts(wait(m_fixture->today.readTodo(uuidText(id)))), QStringList{"late"});
     }
 
     void readByDay_data()
@@ -199,9 +179,9 @@ private slots:
             todo("undated", 8),
         };
         for (const TodoModel& model : stored)
-            wait(m_today->createTodo(model, &model == &stored.last()));
-        QCOMPARE(texts(wait(m_today->readTodo(start, end))), expected);
-        QCOMPARE(wait(m_today->readAll()).size(), stored.size());
+            wait(m_fixture->today.createTodo(model, &model == &stored.last()));
+        QCOMPARE(texts(wait(m_fixture->today.readTodo(start, end))), expected);
+        QCOMPARE(wait(m_fixture->today.readAll()).size(), stored.size());
     }
 
     void batchSavesOnceAtItsLastWrite_data() { createReadUpdateDelete_data(); }
@@ -218,22 +198,22 @@ private slots:
         wait(provider.updateTodo(moved, false));
         wait(provider.createTodo(todo("new", 0, today), false));
         QCOMPARE(texts(readList(type)), (QStringList{"new", "moved"})); // the provider sees its pending writes
-        QCOMPARE(m_store->storedCount(TodoEntity::entityName(type)), 1);
+        QCOMPARE(m_fixture->store.storedCount(TodoEntity::entityName(type)), 1);
         wait(provider.updateTodo(todo("unknown", 9), false));
 
         wait(provider.createTodo(todo("last", 2, today)));
-        QCOMPARE(m_store->storedCount(TodoEntity::entityName(type)), 3);
+        QCOMPARE(m_fixture->store.storedCount(TodoEntity::entityName(type)), 3);
         QTRY_COMPARE(pushes(type), 2);
         QCOMPARE(pushedList(type), (QStringList{"new", "moved", "last"}));
     }
 
     void writesThatChangeNothingAreNotSaved()
     {
-        wait(m_today->createTodo(todo("a", 0, Clock::now())));
+        wait(m_fixture->today.createTodo(todo("a", 0, Clock::now())));
         QTRY_COMPARE(pushes(Type::today), 1);
-        wait(m_today->updateTodo(todo("unknown", 0)));
-        wait(m_today->deleteTodo(todo("unknown", 0)));
-        wait(m_someday->createTodo(todo("marker", 0)));
+        wait(m_fixture->today.updateTodo(todo("unknown", 0)));
+        wait(m_fixture->today.deleteTodo(todo("unknown", 0)));
+        wait(m_fixture->someday.createTodo(todo("marker", 0)));
         QTRY_COMPARE(pushes(Type::someday), 1);
         QCOMPARE(pushes(Type::today), 1);
     }
@@ -241,9 +221,9 @@ private slots:
     void deleteAlwaysSaves()
     {
         const TodoModel model = todo("a", 0);
-        wait(m_someday->createTodo(model));
-        wait(m_someday->deleteTodo(model, false));
-        QCOMPARE(m_store->storedCount(SomedayTodo::entityName), 0);
+        wait(m_fixture->someday.createTodo(model));
+        wait(m_fixture->someday.deleteTodo(model, false));
+        QCOMPARE(m_fixture->store.storedCount(SomedayTodo::entityName), 0);
         QTRY_COMPARE(pushes(Type::someday), 2);
         QCOMPARE(pushes(Type::today), 0);
     }
@@ -251,24 +231,24 @@ private slots:
     void failedSaveIsRolledBackAndThrown()
     {
         // A context that neither takes in nor overrides what others save.
-        const auto context = m_store->newContext(MergePolicy::Error, false);
-        m_today->configure(context, m_link->connection);
+        const auto context = m_fixture->store.newContext(MergePolicy::Error, false);
+        m_fixture->today.configure(context, m_fixture->link.connection);
         TodoModel mine = todo("mine", 0, Clock::now());
-        wait(m_today->createTodo(mine));
+        wait(m_fixture->today.createTodo(mine));
         QTRY_COMPARE(pushes(Type::today), 1);
 
         mine.todo = QStringLiteral("pending edit");
-        wait(m_today->updateTodo(mine, false));
+        wait(m_fixture->today.updateTodo(mine, false));
         writeElsewhere(mine.id, QStringLiteral("their edit"));
 
         LogCapture log;
-        QVERIFY(throws<Platform::ObjectStoreError>(m_today->createTodo(todo("second", 1, Clock::now()))));
+        QVERIFY(throws<Platform::ObjectStoreError>(m_fixture->today.createTodo(todo("second", 1, Clock::now()))));
         QVERIFY(logged(log, "context save error "));
         bool pending = true;
         context->performAndWait([&] { pending = context->hasChanges(); });
         QVERIFY(!pending);
-        QCOMPARE(m_store->storedCount(TodayTodo::entityName), 1);
-        QCOMPARE(texts(wait(m_today->readAll())), QStringList{"their edit"});
+        QCOMPARE(m_fixture->store.storedCount(TodayTodo::entityName), 1);
+        QCOMPARE(texts(wait(m_fixture->today.readAll())), QStringList{"their edit"});
         QTRY_COMPARE(pushes(Type::today), 2); // the watch is shown what is stored
     }
 
@@ -300,12 +280,12 @@ private slots:
 
     void reconfiguringSavesWhatIsPending()
     {
-        wait(m_someday->createTodo(todo("pending", 0), false));
-        QCOMPARE(m_store->storedCount(SomedayTodo::entityName), 0);
-        m_someday->configure(m_store->newContext(), m_link->connection);
-        QTRY_COMPARE(m_store->storedCount(SomedayTodo::entityName), 1);
+        wait(m_fixture->someday.createTodo(todo("pending", 0), false));
+        QCOMPARE(m_fixture->store.storedCount(SomedayTodo::entityName), 0);
+        m_fixture->someday.configure(m_fixture->store.newContext(), m_fixture->link.connection);
+        QTRY_COMPARE(m_fixture->store.storedCount(SomedayTodo::entityName), 1);
         QTRY_COMPARE(pushes(Type::someday), 1);
-        QCOMPARE(texts(wait(m_someday->readTodo())), QStringList{"pending"});
+        QCOMPARE(texts(wait(m_fixture->someday.readTodo())), QStringList{"pending"});
     }
 
     void writesFromManyThreads()
@@ -327,8 +307,8 @@ private slots:
             workers.last()->start();
         }
         for (int round = 0; round < 5; ++round) {
-            m_today->configure(m_store->newContext(), m_link->connection);
-            m_someday->configure(m_store->newContext(), m_link->connection);
+            m_fixture->today.configure(m_fixture->store.newContext(), m_fixture->link.connection);
+            m_fixture->someday.configure(m_fixture->store.newContext(), m_fixture->link.connection);
             QTest::qWait(10);
         }
         for (QThread* worker : workers) {
@@ -337,26 +317,26 @@ private slots:
         }
         QCOMPARE(failures.load(), 0);
         const int perList = threads / 2 * writesPerThread;
-        QCOMPARE(m_store->storedCount(TodayTodo::entityName), perList);
-        QCOMPARE(m_store->storedCount(SomedayTodo::entityName), perList);
-        for (const TodoModel& model : wait(m_someday->readTodo()))
+        QCOMPARE(m_fixture->store.storedCount(TodayTodo::entityName), perList);
+        QCOMPARE(m_fixture->store.storedCount(SomedayTodo::entityName), perList);
+        for (const TodoModel& model : wait(m_fixture->someday.readTodo()))
             QVERIFY(model.completed);
     }
 
 private:
-    TodoProvider& provider(Type type) { return type == Type::today ? static_cast<TodoProvider&>(*m_today) : *m_someday; }
+    TodoProvider& provider(Type type) { return type == Type::today ? static_cast<TodoProvider&>(m_fixture->today) : m_fixture->someday; }
 
     QList<TodoModel> readList(Type type)
     {
-        return wait(type == Type::today ? m_today->readAll() : m_someday->readTodo());
+        return wait(type == Type::today ? m_fixture->today.readAll() : m_fixture->someday.readTodo());
     }
 
     static QString listKey(Type type) { return type == Type::today ? "todayTodoList" : "somedayTodoList"; }
-    int pushes(Type type) const { return m_link->pushedLists(listKey(type)).size(); }
+    int pushes(Type type) const { return m_fixture->link.pushedLists(listKey(type)).size(); }
     QStringList pushedList(Type type) const
     {
         QStringList list;
-        const auto lists = m_link->pushedLists(listKey(type));
+        const auto lists = m_fixture->link.pushedLists(listKey(type));
         for (const WatchTodoModel& record : lists.last())
             list.append(record.todo);
         return list;
@@ -364,7 +344,7 @@ private:
 
     void writeElsewhere(const QUuid& id, const QString& text)
     {
-        const auto other = m_store->newContext();
+        const auto other = m_fixture->store.newContext();
         other->performAndWait([&] {
             Platform::FetchRequest request(TodayTodo::entityName);
             request.setPredicate(Platform::Predicate::equal("id", id));
@@ -381,11 +361,7 @@ private:
         return false;
     }
 
-    std::unique_ptr<TemporaryHome> m_home;
-    std::unique_ptr<TodoStoreFixture> m_store;
-    std::unique_ptr<WatchLinkFixture> m_link;
-    std::unique_ptr<TodayTodoProvider> m_today;
-    std::unique_ptr<SomedayTodoProvider> m_someday;
+    std::unique_ptr<ProviderLinkFixture> m_fixture;
 };
 
 QTEST_MAIN(TodoProviderTests)

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Data/TodoModel.h"
+
+#include <QDate>
+#include <QList>
+
+// The to-dos every benchmark store holds, the same for the provider store and the raw
+// one: today to-dos, todosPerDay on each day from firstDay() on, and the someday list.
+// The same number always gives the same to-do.
+namespace BenchmarkTodos {
+
+constexpr int todosPerDay = 20;
+constexpr int somedayCount = 1000;
+
+QDate day(int dayNumber);
+int dayCount(int todayCount);
+
+// Numbers from 0; today to-do n lies on day n / todosPerDay.
+TodoModel today(int number);
+TodoModel someday(int number);
+QList<TodoModel> onDay(int dayNumber);
+
+// A new to-do, with a fresh id, on a day before every stored one.
+TodoModel fresh();
+
+} // namespace BenchmarkTodos

@@ -1,0 +1,94 @@
+#include "ProviderWorkload.h"
+#include "BenchmarkTodos.h"
+#include "RawSqlite.h"
+
+#include "Data/TodoEntity.h"
+
+#include "SomedayTodo.h"
+#include "TodayTodo.h"
+#include "TodoManagedObject.h"
+#include "ZorimCoreData.h"
+
+#include <sqlite3.h>
+#include <stdexcept>
+
+namespace {
+
+constexpr int objectsPerSave = 5000;
+
+} // namespace
+
+ProviderWorkload::ProviderWorkload(int todayCount)
+    : m_todayCount(todayCount)
+{
+    if (!m_home.isValid())
+        throw std::runtime_error("no temporary folder for the store");
+    // The store's place is read from the environment when the store object is made.
+    qputenv("ZORIM_HOME", m_home.path().toUtf8());
+    m_coreData = std::make_unique<ZorimCoreData>();
+    bool loaded = false;
+    m_coreData->setLogHandler([&loaded](const ZorimCoreData::LoadReport& report) {
+        if (const auto* location = std::get_if<QString>(&report))
+            loaded = !location->isEmpty();
+    });
+    m_coreData->load({});
+    const auto descriptions = m_coreData->persistenceController().container()->persistentStoreDescriptions();
+    if (!loaded || descriptions.isEmpty() || !descriptions.first().url())
+        throw std::runtime_error("the store did not load");
+    m_storePath = *descriptions.first().url();
+    fill();
+    m_today.configure(m_coreData->backgroundContext(), nullptr);
+    m_someday.configure(m_coreData->backgroundContext(), nullptr);
+}
+
+ProviderWorkload::~ProviderWorkload() = default;
+
+void ProviderWorkload::fill()
+{
+    const auto context = m_coreData->backgroundContext();
+    context->performAndWait([&] {
+        const auto insert = [&](const QString& entityName, const TodoModel& model, int count) {
+            TodoEntity::make(*context->insertNewObject<TodoManagedObject>(entityName), model);
+            if (count % objectsPerSave == 0)
+                context->save();
+        };
+        for (int number = 0; number < m_todayCount; ++number)
+            insert(TodayTodo::entityName, BenchmarkTodos::today(number), number + 1);
+        for (int number = 0; number < BenchmarkTodos::somedayCount; ++number)
+            insert(SomedayTodo::entityName, BenchmarkTodos::someday(number), number + 1);
+        context->save();
+    });
+}
+
+qsizetype ProviderWorkload::readDay(QDate day)
+{
+    return QCoro::waitFor(m_today.readTodo(day.startOfDay(), day.addDays(1).startOfDay())).size();
+}
+
+qsizetype ProviderWorkload::readSomeday()
+{
+    return QCoro::waitFor(m_someday.readTodo()).size();
+}
+
+void ProviderWorkload::create(const TodoModel& model)
+{
+    QCoro::waitFor(m_today.createTodo(model));
+}
+
+void ProviderWorkload::update(const TodoModel& model)
+{
+    QCoro::waitFor(m_today.updateTodo(model));
+}
+
+void ProviderWorkload::reorder(const QList<TodoModel>& models)
+{
+    for (const TodoModel& model : models)
+        QCoro::waitFor(m_today.updateTodo(model, &model == &models.last()));
+}
+
+qint64 ProviderWorkload::committedTransactions()
+{
+    // Each saving transaction leaves one history transaction.
+    RawConnection reader(m_storePath, SQLITE_OPEN_READONLY);
+    return reader.number("SELECT IFNULL(MAX(Z_PK), 0) FROM Z_TRANSACTION");
+}

@@ -1,0 +1,167 @@
+#include "RawSqliteWorkload.h"
+#include "BenchmarkTodos.h"
+
+#include "Data/TodoOptionList.h"
+
+#include <sqlite3.h>
+
+namespace {
+
+QByteArray idText(const QUuid& id)
+{
+    return id.toByteArray(QUuid::WithoutBraces).toUpper();
+}
+
+// What a read gives: the columns as plain values.
+struct RawTodo
+{
+    QString id;
+    bool completed = false;
+    std::optional<qint64> date;
+    qint64 index = 0;
+    QByteArray options;
+    bool receiveNotification = false;
+    QString timeZone;
+    QString todo;
+};
+
+const char* const columns = "id, completed, date, \"index\", options, receiveNotification, timeZone, todo";
+
+} // namespace
+
+struct RawSqliteWorkload::Statements
+{
+    explicit Statements(RawConnection& connection)
+        : begin(connection, "BEGIN IMMEDIATE")
+        , commit(connection, "COMMIT")
+        , insertToday(connection, "INSERT INTO TodayTodo (id, timeZone, todo, completed, date, \"index\", options,"
+                                  " receiveNotification) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
+        , insertSomeday(connection, "INSERT INTO SomedayTodo (id, timeZone, todo, completed, date, \"index\", options,"
+                                    " receiveNotification) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
+        , updateToday(connection, "UPDATE TodayTodo SET todo = ?, completed = ?, date = ?, \"index\" = ?, options = ?,"
+                                  " receiveNotification = ? WHERE id = ?")
+        , readDay(connection, QByteArray("SELECT ").append(columns).append(
+                                  " FROM TodayTodo WHERE date >= ? AND date < ? ORDER BY \"index\"").constData())
+        , readSomeday(connection,
+                      QByteArray("SELECT ").append(columns).append(" FROM SomedayTodo ORDER BY \"index\"").constData())
+    {
+    }
+
+    RawStatement begin;
+    RawStatement commit;
+    RawStatement insertToday;
+    RawStatement insertSomeday;
+    RawStatement updateToday;
+    RawStatement readDay;
+    RawStatement readSomeday;
+};
+
+RawSqliteWorkload::RawSqliteWorkload(int todayCount)
+    : m_todayCount(todayCount)
+    , m_connection(m_folder.filePath(QStringLiteral("raw.sqlite")), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)
+{
+    m_connection.number("PRAGMA journal_mode=WAL");
+    m_connection.exec("PRAGMA synchronous=FULL");
+    for (const char* table : {"TodayTodo", "SomedayTodo"}) {
+        const QByteArray name(table);
+        m_connection.exec("CREATE TABLE " + name
+                          + " (id TEXT, completed INTEGER NOT NULL, date INTEGER, \"index\" INTEGER NOT NULL,"
+                            " options BLOB, receiveNotification INTEGER NOT NULL, timeZone TEXT, todo TEXT);"
+                            "CREATE INDEX " + name + "_date ON " + name + " (date);"
+                            "CREATE INDEX " + name + "_id ON " + name + " (id);");
+    }
+    m_statements = std::make_unique<Statements>(m_connection);
+    sqlite3_commit_hook(
+        m_connection.handle(),
+        [](void* commits) {
+            ++*static_cast<qint64*>(commits);
+            return 0;
+        },
+        &m_commits);
+    fill();
+}
+
+RawSqliteWorkload::~RawSqliteWorkload() = default;
+
+void RawSqliteWorkload::fill()
+{
+    m_statements->begin.run();
+    for (int number = 0; number < m_todayCount; ++number)
+        insert(m_statements->insertToday, BenchmarkTodos::today(number));
+    for (int number = 0; number < BenchmarkTodos::somedayCount; ++number)
+        insert(m_statements->insertSomeday, BenchmarkTodos::someday(number));
+    m_statements->commit.run();
+}
+
+void RawSqliteWorkload::insert(RawStatement& statement, const TodoModel& model)
+{
+    statement.bind(1, idText(model.id));
+    statement.bind(2, model.timeZone.value_or(QString()).toUtf8());
+    bindEdit(statement, model, 3);
+    statement.run();
+}
+
+// The columns an edit writes, from the first parameter on.
+void RawSqliteWorkload::bindEdit(RawStatement& statement, const TodoModel& model, int first)
+{
+    statement.bind(first, model.todo.toUtf8());
+    statement.bind(first + 1, qint64(model.completed));
+    if (model.date)
+        statement.bind(first + 2, model.date->toMSecsSinceEpoch());
+    else
+        statement.bind(first + 2, std::nullopt);
+    statement.bind(first + 3, model.index);
+    statement.bindBlob(first + 4, TodoOptionList::encode(model.options));
+    statement.bind(first + 5, qint64(model.receiveNotification));
+}
+
+qsizetype RawSqliteWorkload::readRows(RawStatement& statement)
+{
+    QList<RawTodo> rows;
+    while (statement.step()) {
+        rows.append({.id = statement.text(0),
+                     .completed = statement.integer(1) != 0,
+                     .date = statement.isNull(2) ? std::nullopt : std::optional(statement.integer(2)),
+                     .index = statement.integer(3),
+                     .options = statement.blob(4),
+                     .receiveNotification = statement.integer(5) != 0,
+                     .timeZone = statement.text(6),
+                     .todo = statement.text(7)});
+    }
+    return rows.size();
+}
+
+qsizetype RawSqliteWorkload::readDay(QDate day)
+{
+    m_statements->readDay.bind(1, day.startOfDay().toMSecsSinceEpoch());
+    m_statements->readDay.bind(2, day.addDays(1).startOfDay().toMSecsSinceEpoch());
+    return readRows(m_statements->readDay);
+}
+
+qsizetype RawSqliteWorkload::readSomeday()
+{
+    return readRows(m_statements->readSomeday);
+}
+
+void RawSqliteWorkload::create(const TodoModel& model)
+{
+    m_statements->begin.run();
+    insert(m_statements->insertToday, model);
+    m_statements->commit.run();
+}
+
+void RawSqliteWorkload::update(const TodoModel& model)
+{
+    reorder({model});
+}
+
+void RawSqliteWorkload::reorder(const QList<TodoModel>& models)
+{
+    m_statements->begin.run();
+    for (const TodoModel& model : models) {
+        bindEdit(m_statements->updateToday, model, 1);
+        m_statements->updateToday.bind(7, idText(model.id));
+        m_statements->updateToday.run();
+    }
+    m_statements->commit.run();
+}

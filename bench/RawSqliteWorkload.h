@@ -1,0 +1,39 @@
+#pragma once
+
+#include "RawSqlite.h"
+#include "TodoStoreWorkload.h"
+
+#include <QTemporaryDir>
+#include <memory>
+
+// The same work by hand: one SQLite connection with the store's journal settings (WAL,
+// full sync), a table per list with indexed date and id columns, statements prepared
+// once, rows read into plain values.
+class RawSqliteWorkload : public TodoStoreWorkload
+{
+public:
+    explicit RawSqliteWorkload(int todayCount);
+    ~RawSqliteWorkload() override;
+
+    int todayCount() const override { return m_todayCount; }
+    qsizetype readDay(QDate day) override;
+    qsizetype readSomeday() override;
+    void create(const TodoModel& model) override;
+    void update(const TodoModel& model) override;
+    void reorder(const QList<TodoModel>& models) override;
+    qint64 committedTransactions() override { return m_commits; }
+
+private:
+    struct Statements;
+
+    void fill();
+    qsizetype readRows(RawStatement& statement);
+    void insert(RawStatement& statement, const TodoModel& model);
+    static void bindEdit(RawStatement& statement, const TodoModel& model, int first);
+
+    const int m_todayCount;
+    QTemporaryDir m_folder;
+    RawConnection m_connection;
+    std::unique_ptr<Statements> m_statements;
+    qint64 m_commits = 0;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Data/TodoModel.h"
+
+#include <QDate>
+#include <QList>
+
+// One way to a store of the benchmark to-dos (BenchmarkTodos): through the providers, or
+// by raw SQLite statements. Every call does its work completely before it returns.
+class TodoStoreWorkload
+{
+public:
+    virtual ~TodoStoreWorkload() = default;
+
+    virtual int todayCount() const = 0;
+
+    // How many to-dos were read.
+    virtual qsizetype readDay(QDate day) = 0;
+    virtual qsizetype readSomeday() = 0;
+    // Each a change of today to-dos in one saving transaction.
+    virtual void create(const TodoModel& model) = 0;
+    virtual void update(const TodoModel& model) = 0;
+    virtual void reorder(const QList<TodoModel>& models) = 0;
+
+    // How many write transactions the store has committed so far.
+    virtual qint64 committedTransactions() = 0;
+};

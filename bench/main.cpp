@@ -1,0 +1,48 @@
+#include "ProviderWorkload.h"
+#include "RatioReporter.h"
+#include "RawSqliteWorkload.h"
+#include "StoreBenchmarks.h"
+
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+#include <iostream>
+#include <map>
+#include <memory>
+
+namespace {
+
+constexpr int storeSizes[] = {10000, 100000};
+
+// Each store is built once per run, when a benchmark first needs it, and lives to the end.
+template<typename Workload>
+StoreBenchmarks::WorkloadSource lazily(std::map<int, std::unique_ptr<Workload>>& made, int todayCount)
+{
+    return [&made, todayCount]() -> TodoStoreWorkload& {
+        auto& workload = made[todayCount];
+        if (!workload)
+            workload = std::make_unique<Workload>(todayCount);
+        return *workload;
+    };
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    // Provider operations resume on this thread's event loop.
+    QCoreApplication application(argc, argv);
+
+    std::map<int, std::unique_ptr<ProviderWorkload>> providerStores;
+    std::map<int, std::unique_ptr<RawSqliteWorkload>> rawStores;
+    for (const int size : storeSizes)
+        StoreBenchmarks::registerAll(size, lazily(providerStores, size), lazily(rawStores, size));
+
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatios(std::cout);
+    benchmark::Shutdown();
+    return 0;
+}
