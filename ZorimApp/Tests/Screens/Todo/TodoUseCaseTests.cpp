@@ -1,6 +1,7 @@
 #include "../../Common/PinnedTimeZone.h"
 #include "../../Data/TodoStoreFixture.h"
 #include "RecordingTodoStore.h"
+#include "StoredTodos.h"
 #include "TemporaryHome.h"
 #include "TodoTestRun.h"
 
@@ -291,16 +292,9 @@ private slots:
         TodoUseCase useCase(std::make_shared<TodoProviders>(today, someday));
         ZorimUserDefaults::Setting::needsReorderCompleteTodoToLast().setWrappedValue(true);
 
-        const auto storedToday = [&] {
-            TodayTodoProvider reader;
-            reader.configure(store.newContext(), nullptr);
-            return QCoro::waitFor(reader.readTodo(Date::startOfDay(day), nextDay));
-        };
-        const auto storedSomeday = [&] {
-            SomedayTodoProvider reader;
-            reader.configure(store.newContext(), nullptr);
-            return QCoro::waitFor(reader.readTodo());
-        };
+        const StoredTodos stored(store);
+        const auto storedToday = [&] { return stored.todayTodos(day); };
+        const auto storedSomeday = [&] { return stored.somedayTodos(); };
         const auto find = [&](const QString& text) {
             for (const TodoModel& todo : storedToday() + storedSomeday())
                 if (todo.todo == text)

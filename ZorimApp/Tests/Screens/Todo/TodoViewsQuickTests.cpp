@@ -1,7 +1,7 @@
-#include "../../Data/TodoStoreFixture.h"
 #include "Common/Clock.h"
 #include "Data/SomedayTodoProvider.h"
 #include "Data/TodayTodoProvider.h"
+#include "StoredTodos.h"
 #include "TemporaryHome.h"
 #include "TodoPageFixture.h"
 
@@ -10,7 +10,8 @@
 #include <QtQuickTest>
 
 // Every test file gets `page`, the root state's members over a fresh installation, on a
-// day pinned to 5 March 2026; the shared providers work on an empty store of their own.
+// day pinned to 5 March 2026; the shared providers work on an empty store of their own,
+// which `stored` reads back afresh.
 class TodoViewsSetup : public QObject
 {
     Q_OBJECT
@@ -25,6 +26,7 @@ public slots:
         m_store = std::make_unique<TodoStoreFixture>(m_home.path());
         TodayTodoProvider::shared().configure(m_store->newContext(), nullptr);
         SomedayTodoProvider::shared().configure(m_store->newContext(), nullptr);
+        engine->rootContext()->setContextProperty(QStringLiteral("stored"), new StoredTodos(*m_store, engine));
     }
 
 private:

@@ -16,6 +16,17 @@ Item {
         zorimState: page
     }
 
+    SignalSpy {
+        id: results
+        target: view.viewModel
+        signalName: "result"
+    }
+
+    SignalSpy {
+        id: reloads
+        signalName: "assigned"
+    }
+
     TestCase {
         name: "TodoViewWithStore"
         when: windowShown
@@ -87,18 +98,28 @@ Item {
                 mouseMove(root, from.x + (to.x - from.x) * i / 20, from.y + (to.y - from.y) * i / 20, -1, Qt.LeftButton)
                 wait(20)
             }
+            results.clear()
             mouseRelease(root, to.x, to.y)
             tryCompare(vm, "isDragging", false)
-
-            // What the store holds now, read afresh.
-            vm.fetch(page.calendarControl.currentSelectedDate)
-            tryCompare(vm.somedayTodoList, "count", 1)
+            // The rows moved while hovering; the result comes once the move is stored and reloaded.
+            tryCompare(results, "count", 1)
             compare(texts(vm.somedayTodoList), ["Bread"])
             compare(texts(vm.todayTodoList), ["Milk", "Eggs"])
-            // The day's list closes up behind the to-do that left it. Known to fail with the
-            // ordering logic as merged: the day keeps the indexes 1 and 2.
-            expectFail("", "the day's list keeps a gap after a to-do moved to the someday list")
+
+            // What the store holds now, read afresh by the page...
+            reloads.target = vm.somedayTodoList
+            vm.fetch(page.calendarControl.currentSelectedDate)
+            tryCompare(reloads, "count", 1)
+            compare(texts(vm.somedayTodoList), ["Bread"])
+            compare(texts(vm.todayTodoList), ["Milk", "Eggs"])
             compare([0, 1].map(i => vm.todayTodoList.get(i).index), [0, 1])
+            // ...and on a context of its own: the day's list closed up behind the to-do that left it.
+            const day = stored.today(page.calendarControl.currentSelectedDate)
+            compare(day.map(row => row.todo), ["Milk", "Eggs"])
+            compare(day.map(row => row.index), [0, 1])
+            const someday = stored.someday()
+            compare(someday.map(row => row.todo), ["Bread"])
+            compare(someday.map(row => row.index), [0])
         }
     }
 }
