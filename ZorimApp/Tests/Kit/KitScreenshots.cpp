@@ -1,6 +1,8 @@
 #include "Common/ContentLanguage.h"
 
 #include <QDir>
+#include "PhoneScreen.h"
+
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -53,22 +55,15 @@ private slots:
         QScopedPointer<QObject> object(component.create());
         QVERIFY2(object, qPrintable(component.errorString()));
 
-        QQuickWindow window;
-        window.resize(390, 844);
-        qobject_cast<QQuickItem*>(object.get())->setParentItem(window.contentItem());
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        PhoneScreen screen(qobject_cast<QQuickItem*>(object.get()));
+        QVERIFY(screen.isExposed());
         // Past the presentation spring and the congratulation's animation.
         QTest::qWait(1800);
 
-        const QImage image = window.grabWindow();
-        QDir().mkpath(QStringLiteral(KIT_SHOTS_DIR));
-        const QString file = QStringLiteral(KIT_SHOTS_DIR "/%1.png").arg(QTest::currentDataTag());
-        QVERIFY(image.save(file));
+        const QImage image = screen.shoot(QStringLiteral(KIT_SHOTS_DIR), QString::fromLatin1(QTest::currentDataTag()));
         for (const Point& point : points) {
             const QColor found = image.pixelColor(point.x, point.y);
-            QVERIFY2(qAbs(found.red() - point.colour.red()) <= 3 && qAbs(found.green() - point.colour.green()) <= 3
-                         && qAbs(found.blue() - point.colour.blue()) <= 3,
+            QVERIFY2(PhoneScreen::isNear(found, point.colour),
                      qPrintable(QStringLiteral("(%1, %2) is %3").arg(point.x).arg(point.y).arg(found.name())));
         }
         PreferredLanguages::override(std::nullopt);

@@ -8,6 +8,8 @@
 
 #include <QCoroTask>
 #include <QDir>
+#include "PhoneScreen.h"
+
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -90,35 +92,23 @@ private slots:
              {"watchConnection", QVariant()}}));
         QVERIFY2(object, qPrintable(component.errorString()));
 
-        QQuickWindow window;
-        window.setColor(Qt::white);
-        window.resize(390, 844);
-        qobject_cast<QQuickItem*>(object.get())->setParentItem(window.contentItem());
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        PhoneScreen screen(qobject_cast<QQuickItem*>(object.get()));
+        QVERIFY(screen.isExposed());
         if (withToast)
             m_state.control()->present(ZorimControl::PresentType::messageToast(QStringLiteral("오늘로 이동했어요")));
         // Past the stored lists' load and the toast's rise.
         QTest::qWait(800);
 
-        const QImage image = window.grabWindow();
-        QDir().mkpath(QStringLiteral(HOME_SHOTS_DIR));
-        QVERIFY(image.save(QStringLiteral(HOME_SHOTS_DIR "/%1.png").arg(QTest::currentDataTag())));
+        const QImage image = screen.shoot(QStringLiteral(HOME_SHOTS_DIR), QString::fromLatin1(QTest::currentDataTag()));
         // The app icon's pink, the grey separator under the calendar area, the pink check of
         // the stored completed to-do.
-        QVERIFY(isNear(image.pixelColor(28, 100), QColor(246, 97, 97)));
-        QVERIFY(isNear(image.pixelColor(195, 276), QColor(240, 242, 244)));
-        QVERIFY(isNear(image.pixelColor(26, 510), QColor(246, 97, 97)));
+        QVERIFY(PhoneScreen::isNear(image.pixelColor(28, 100), QColor(246, 97, 97), 8));
+        QVERIFY(PhoneScreen::isNear(image.pixelColor(195, 276), QColor(240, 242, 244), 8));
+        QVERIFY(PhoneScreen::isNear(image.pixelColor(26, 510), QColor(246, 97, 97), 8));
         PreferredLanguages::override(std::nullopt);
     }
 
 private:
-    static bool isNear(const QColor& found, const QColor& expected)
-    {
-        return qAbs(found.red() - expected.red()) <= 8 && qAbs(found.green() - expected.green()) <= 8
-            && qAbs(found.blue() - expected.blue()) <= 8;
-    }
-
     TemporaryHome m_home;
     QQmlEngine m_engine;
     ZorimCoreData m_coreData;

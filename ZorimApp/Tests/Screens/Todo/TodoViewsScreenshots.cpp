@@ -4,6 +4,8 @@
 #include "TodoPageFixture.h"
 
 #include <QDir>
+#include "PhoneScreen.h"
+
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -46,17 +48,11 @@ private slots:
                                                                              {QStringLiteral("withTodos"), withTodos}}));
         QVERIFY2(object, qPrintable(component.errorString()));
 
-        QQuickWindow window;
-        window.setColor(Qt::white);
-        window.resize(390, 844);
-        qobject_cast<QQuickItem*>(object.get())->setParentItem(window.contentItem());
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        PhoneScreen screen(qobject_cast<QQuickItem*>(object.get()));
+        QVERIFY(screen.isExposed());
         QTest::qWait(300);
 
-        const QImage image = window.grabWindow();
-        QDir().mkpath(QStringLiteral(TODO_SHOTS_DIR));
-        QVERIFY(image.save(QStringLiteral(TODO_SHOTS_DIR "/%1.png").arg(QTest::currentDataTag())));
+        const QImage image = screen.shoot(QStringLiteral(TODO_SHOTS_DIR), QString::fromLatin1(QTest::currentDataTag()));
         if (withTodos) {
             // The dark add buttons of both headers and the pink check of the completed to-do.
             QVERIFY(countNear(image, QColor(34, 34, 34), QRect(300, 0, 90, 844)) > 400);
