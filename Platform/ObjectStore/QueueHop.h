@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QObject>
+#include <QThread>
 #include <coroutine>
 #include <exception>
 #include <functional>
@@ -29,9 +31,12 @@ public:
 
     void await_suspend(std::coroutine_handle<> awaiting)
     {
-        // Lives in the awaiting thread, so the queued resumption runs there.
-        auto* resumer = new QObject;
-        m_enqueue([outcome = m_outcome, work = std::move(m_work), resumer, awaiting] {
+        // The resumption is posted to an object of the awaiting thread, so that it runs there:
+        // on the GUI thread the application itself, elsewhere an object made for this hop.
+        QObject* application = QCoreApplication::instance();
+        const bool onApplicationThread = application && application->thread() == QThread::currentThread();
+        QObject* resumer = onApplicationThread ? application : new QObject;
+        m_enqueue([outcome = m_outcome, work = std::move(m_work), resumer, onApplicationThread, awaiting] {
             try {
                 if constexpr (std::is_void_v<Result>)
                     work();
@@ -42,8 +47,9 @@ public:
             }
             QMetaObject::invokeMethod(
                 resumer,
-                [resumer, awaiting] {
-                    resumer->deleteLater();
+                [resumer, onApplicationThread, awaiting] {
+                    if (!onApplicationThread)
+                        resumer->deleteLater();
                     awaiting.resume();
                 },
                 Qt::QueuedConnection);
