@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QCoreApplication>
+#include "ObjectStoreExport.h"
+
 #include <QMetaObject>
 #include <QObject>
-#include <QThread>
 #include <coroutine>
 #include <exception>
 #include <functional>
@@ -12,6 +12,10 @@
 #include <type_traits>
 
 namespace Platform {
+
+// On the application's thread, an object of that thread that is never deleted, to post
+// resumptions to even while the application object goes away; null on other threads.
+PLATFORM_OBJECTSTORE_EXPORT QObject* applicationThreadResumer();
 
 // An awaitable that runs work through an enqueue function (a serial queue's asynchronous
 // perform) and resumes the awaiting coroutine on the awaiting thread's event loop, with the
@@ -31,11 +35,11 @@ public:
 
     void await_suspend(std::coroutine_handle<> awaiting)
     {
-        // The resumption is posted to an object of the awaiting thread, so that it runs there:
-        // on the GUI thread the application itself, elsewhere an object made for this hop.
-        QObject* application = QCoreApplication::instance();
-        const bool onApplicationThread = application && application->thread() == QThread::currentThread();
-        QObject* resumer = onApplicationThread ? application : new QObject;
+        // The resumption is posted to an object of the awaiting thread, so that it runs there;
+        // off the application's thread an object made for this hop.
+        QObject* shared = applicationThreadResumer();
+        const bool onApplicationThread = shared != nullptr;
+        QObject* resumer = onApplicationThread ? shared : new QObject;
         m_enqueue([outcome = m_outcome, work = std::move(m_work), resumer, onApplicationThread, awaiting] {
             try {
                 if constexpr (std::is_void_v<Result>)
