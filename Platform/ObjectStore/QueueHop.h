@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ObjectStoreExport.h"
+
 #include <QMetaObject>
 #include <QObject>
 #include <coroutine>
@@ -10,6 +12,10 @@
 #include <type_traits>
 
 namespace Platform {
+
+// On the application's thread, an object of that thread that is never deleted, to post
+// resumptions to even while the application object goes away; null on other threads.
+PLATFORM_OBJECTSTORE_EXPORT QObject* applicationThreadResumer();
 
 // An awaitable that runs work through an enqueue function (a serial queue's asynchronous
 // perform) and resumes the awaiting coroutine on the awaiting thread's event loop, with the
@@ -29,9 +35,12 @@ public:
 
     void await_suspend(std::coroutine_handle<> awaiting)
     {
-        // Lives in the awaiting thread, so the queued resumption runs there.
-        auto* resumer = new QObject;
-        m_enqueue([outcome = m_outcome, work = std::move(m_work), resumer, awaiting] {
+        // The resumption is posted to an object of the awaiting thread, so that it runs there;
+        // off the application's thread an object made for this hop.
+        QObject* shared = applicationThreadResumer();
+        const bool onApplicationThread = shared != nullptr;
+        QObject* resumer = onApplicationThread ? shared : new QObject;
+        m_enqueue([outcome = m_outcome, work = std::move(m_work), resumer, onApplicationThread, awaiting] {
             try {
                 if constexpr (std::is_void_v<Result>)
                     work();
@@ -42,8 +51,9 @@ public:
             }
             QMetaObject::invokeMethod(
                 resumer,
-                [resumer, awaiting] {
-                    resumer->deleteLater();
+                [resumer, onApplicationThread, awaiting] {
+                    if (!onApplicationThread)
+                        resumer->deleteLater();
                     awaiting.resume();
                 },
                 Qt::QueuedConnection);

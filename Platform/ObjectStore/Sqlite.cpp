@@ -22,7 +22,37 @@ SqliteDatabase::SqliteDatabase(const QString& path, int flags)
 
 SqliteDatabase::~SqliteDatabase()
 {
+    for (sqlite3_stmt* statement : std::as_const(m_idle))
+        sqlite3_finalize(statement);
     sqlite3_close_v2(m_db);
+}
+
+sqlite3_stmt* SqliteDatabase::takeStatement(const QString& sql)
+{
+    {
+        QMutexLocker locker(&m_idleMutex);
+        if (sqlite3_stmt* idle = m_idle.take(sql))
+            return idle;
+    }
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &statement, nullptr) != SQLITE_OK)
+        fail(QStringLiteral("Cannot prepare a statement"));
+    return statement;
+}
+
+void SqliteDatabase::giveBack(const QString& sql, sqlite3_stmt* statement)
+{
+    // Kept few, as SQL with values written into it (limits) differs from call to call.
+    constexpr qsizetype maximumIdle = 64;
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    QMutexLocker locker(&m_idleMutex);
+    if (m_idle.contains(sql) || m_idle.size() >= maximumIdle) {
+        locker.unlock();
+        sqlite3_finalize(statement);
+        return;
+    }
+    m_idle.insert(sql, statement);
 }
 
 void SqliteDatabase::exec(const QString& sql)
@@ -61,15 +91,15 @@ void SqliteDatabase::copyTo(const QString& destinationPath)
     }
 }
 
-SqliteStatement::SqliteStatement(SqliteDatabase& db, const QString& sql) : m_db(db)
+SqliteStatement::SqliteStatement(SqliteDatabase& db, const QString& sql)
+    : m_db(db), m_sql(sql), m_statement(db.takeStatement(sql))
 {
-    if (sqlite3_prepare_v2(db.handle(), sql.toUtf8().constData(), -1, &m_statement, nullptr) != SQLITE_OK)
-        db.fail(QStringLiteral("Cannot prepare a statement"));
 }
 
 SqliteStatement::~SqliteStatement()
 {
-    sqlite3_finalize(m_statement);
+    if (m_statement)
+        m_db.giveBack(m_sql, m_statement);
 }
 
 void SqliteStatement::bind(int index, const QVariant& value)

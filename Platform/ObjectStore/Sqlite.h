@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QMutex>
 #include <QString>
 #include <QVariant>
 
@@ -28,7 +30,15 @@ public:
     void copyTo(const QString& destinationPath);
 
 private:
+    friend class SqliteStatement;
+    // Prepared statements not in use, by their SQL, so that running the same SQL again
+    // skips parsing and planning it.
+    sqlite3_stmt* takeStatement(const QString& sql);
+    void giveBack(const QString& sql, sqlite3_stmt* statement);
+
     sqlite3* m_db = nullptr;
+    QMutex m_idleMutex;
+    QHash<QString, sqlite3_stmt*> m_idle;
 };
 
 class SqliteStatement
@@ -53,6 +63,7 @@ public:
 
 private:
     SqliteDatabase& m_db;
+    const QString m_sql;
     sqlite3_stmt* m_statement = nullptr;
 };
 
