@@ -9,8 +9,8 @@ Item {
 
     property QtObject viewModel
     property QtObject calendarControl
-    // The page's bus (TodoPageBus) and review counter (AppReviewCounter).
-    property QtObject bus
+    // The event bus (ZorimControl) and the page's review counter (AppReviewCounter).
+    property QtObject control
     property QtObject reviewCounter
     readonly property alias isWritingMode: viewState.isWritingMode
 
@@ -55,7 +55,7 @@ Item {
         id: emptyView
 
         CompletionTouchModifier {
-            control: root.bus
+            control: root.control
             width: root.width
             implicitHeight: design.emptyTopPadding + emptyColumn.implicitHeight
 
@@ -99,7 +99,7 @@ Item {
                     TapHandler {
                         onTapped: {
                             viewState.isWritingMode = true
-                            root.bus.executeIsWritingMode(null, true)
+                            root.control.executeIsWritingMode(null, true)
                         }
                     }
                 }
@@ -132,7 +132,7 @@ Item {
                 isWritingMode: false
                 type: TodoViewModel.Today
                 calendarControl: root.calendarControl
-                control: root.bus
+                control: root.control
                 onAdd: viewState.isWritingMode = false
             }
 
@@ -143,7 +143,7 @@ Item {
                 // The selected day as it is when writing starts.
                 Component.onCompleted: selectedDate = root.calendarControl.currentSelectedDate
                 viewModel: root.viewModel
-                bus: root.bus
+                control: root.control
                 reviewCounter: root.reviewCounter
                 onIsShowChanged: viewState.isWritingMode = isShow
             }

@@ -11,7 +11,7 @@ Item {
     property bool isWritingMode: false
     property int type: TodoViewModel.Today
     property QtObject calendarControl
-    // The page's bus (TodoPageBus).
+    // The event bus (ZorimControl).
     property QtObject control
 
     signal add()

@@ -48,7 +48,7 @@ Item {
         property int writingTodoType: -1
 
         onIsWritingModeChanged: {
-            root.bus.executeIsWritingMode(null, isWritingMode)
+            root.bus.control.executeIsWritingMode(null, isWritingMode)
             root.calendarControl.changeCalendarExpand(false)
         }
     }
@@ -113,7 +113,7 @@ Item {
                 isWritingMode: viewState.isWritingMode && viewState.writingTodoType === TodoViewModel.Someday
                 type: TodoViewModel.Someday
                 calendarControl: root.calendarControl
-                control: root.bus
+                control: root.bus.control
                 onAdd: root.startWriting(TodoViewModel.Someday)
             }
         }
@@ -157,7 +157,7 @@ Item {
 
         CompletionTouchModifier {
             width: parent.width
-            control: root.bus
+            control: root.bus.control
 
             Column {
                 width: root.width
@@ -194,14 +194,14 @@ Item {
                 isWritingMode: viewState.isWritingMode && viewState.writingTodoType === TodoViewModel.Today
                 type: TodoViewModel.Today
                 calendarControl: root.calendarControl
-                control: root.bus
+                control: root.bus.control
                 onAdd: root.startWriting(TodoViewModel.Today)
             }
         }
 
         CompletionTouchModifier {
             width: parent.width
-            control: root.bus
+            control: root.bus.control
 
             Column {
                 width: root.width
@@ -242,7 +242,7 @@ Item {
         TodoWritingView {
             showsDivider: root.viewModel.todayTodoList.count > 0
             viewModel: root.viewModel
-            bus: root.bus
+            control: root.bus.control
             reviewCounter: root.reviewCounter
             onIsShowChanged: viewState.isWritingMode = isShow
         }
@@ -267,7 +267,7 @@ Item {
             SwipeActionsModifier {
                 width: root.width
                 height: rowView.implicitHeight
-                control: root.bus
+                control: root.bus.control
                 enabled: !root.viewModel.isDragging
                 onButtonAction: root.viewModel.presentDeletePopup(rowTarget.model.todoId)
 

@@ -16,12 +16,6 @@ void TodoPageBus::setControl(ZorimControl* control)
     emit controlChanged();
 }
 
-void TodoPageBus::executeIsWritingMode(const QVariant&, bool isWirte)
-{
-    if (m_control)
-        m_control->execute(ZorimControl::Event::isWritingMode(std::nullopt, isWirte));
-}
-
 void TodoPageBus::executeTodoComplete()
 {
     if (m_control)
@@ -43,9 +37,6 @@ void TodoPageBus::presentCompleteTodayTodoToast()
 void TodoPageBus::follow(const ZorimControl::Event& event)
 {
     switch (event.kind()) {
-    case ZorimControl::Event::Kind::isWritingMode:
-        emit isWritingMode(QVariant(), event.isWirte());
-        break;
     case ZorimControl::Event::Kind::reloadCalendar:
         emit reloadCalendar();
         break;

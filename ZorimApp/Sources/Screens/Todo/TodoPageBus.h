@@ -6,12 +6,11 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
-#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
-// The event bus as the to-do page's views use it from QML: the writing-mode face that the
-// kit's modifiers expect, the events the page follows and the few requests it makes that
-// concern no single to-do. Follows whichever bus it is given; without one it sends nothing.
+// The event bus as the to-do page's views use it from QML: the events the page follows and
+// the few requests it makes that concern no single to-do. Writing mode goes through the bus
+// itself. Follows whichever bus it is given; without one it sends nothing.
 class ZORIM_APP_EXPORT TodoPageBus : public QObject
 {
     Q_OBJECT
@@ -24,15 +23,11 @@ public:
     ZorimControl* control() const { return m_control; }
     void setControl(ZorimControl* control);
 
-    // Writing mode with no row behind it (the writer, a tap outside); `todo` is ignored.
-    Q_INVOKABLE void executeIsWritingMode(const QVariant& todo, bool isWirte);
     Q_INVOKABLE void executeTodoComplete();
     Q_INVOKABLE void executeReloadCalendar();
     Q_INVOKABLE void presentCompleteTodayTodoToast();
 
 signals:
-    // Every writing-mode event on the bus; `todo` is null (rows are not handed to QML).
-    void isWritingMode(const QVariant& todo, bool isWirte);
     void reloadCalendar();
     void deleteRepeat();
     void controlChanged();

@@ -129,7 +129,7 @@ Item {
             width: scrollView.width
             viewModel: root.viewModel
             calendarControl: root.zorimState.calendarControl
-            bus: pageBus
+            control: root.zorimState.control
             reviewCounter: pageReviewCounter
         }
     }

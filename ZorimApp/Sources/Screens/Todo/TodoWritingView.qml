@@ -14,8 +14,8 @@ Item {
     property date selectedDate
     property int todoType: TodoViewModel.Today
     property QtObject viewModel
-    // The page's bus (TodoPageBus) and review counter (AppReviewCounter).
-    property QtObject bus
+    // The event bus (ZorimControl) and the page's review counter (AppReviewCounter).
+    property QtObject control
     property QtObject reviewCounter
     // Writing went on in another writer: leaving this one still stores what was typed,
     // but neither ends writing mode nor takes the focus back.
@@ -49,7 +49,7 @@ Item {
         const text = field.text
         if (text.length === 0) {
             if (!root.isHandedOver)
-                root.bus.executeIsWritingMode(null, false)
+                root.control.executeIsWritingMode(null, false)
             return
         }
         // Cleared first: the new to-do may take this writer off the screen, and the loss of
@@ -65,7 +65,7 @@ Item {
     Component.onDestruction: submit()
 
     Connections {
-        target: root.bus
+        target: root.control
         function onIsWritingMode(todo, isWirte) {
             root.isShow = isWirte
         }
