@@ -1,7 +1,6 @@
 #include "Localization.h"
 
 #include "AppResources.h"
-#include "ContentLanguage.h"
 #include "ForceCharWrapping.h"
 #include "Localized.h"
 
@@ -10,19 +9,9 @@ Localization::Localization(QObject* parent)
 {
 }
 
-QString Localization::contentLanguageCode() const
-{
-    return code(currentContentLanguage());
-}
-
 QString Localization::localized(const QString& key) const
 {
     return ::localized(key);
-}
-
-QString Localization::localizedFormat(const QString& key, const QVariantList& arguments) const
-{
-    return ::localizedFormat(::localized(key), arguments);
 }
 
 QString Localization::forceCharWrapping(const QString& text) const

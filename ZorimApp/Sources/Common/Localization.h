@@ -4,7 +4,6 @@
 #include <QQmlEngine>
 #include <QString>
 #include <QUrl>
-#include <QVariantList>
 
 // The localisation lookup as QML sees it: Localization.localized("key").
 class Localization : public QObject
@@ -16,10 +15,7 @@ class Localization : public QObject
 public:
     explicit Localization(QObject* parent = nullptr);
 
-    // "en" or "ko", read afresh.
-    Q_INVOKABLE QString contentLanguageCode() const;
     Q_INVOKABLE QString localized(const QString& key) const;
-    Q_INVOKABLE QString localizedFormat(const QString& key, const QVariantList& arguments) const;
     Q_INVOKABLE QString forceCharWrapping(const QString& text) const;
     Q_INVOKABLE QUrl image(const QString& name) const;
     Q_INVOKABLE QUrl imageNamedByLanguage(const QString& baseName) const;

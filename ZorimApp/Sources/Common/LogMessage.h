@@ -31,7 +31,6 @@ public:
         requires std::derived_from<Error, std::exception>
     LogMessage(const Error& error)
         : m_text(QString::fromUtf8(error.what()))
-        , m_isError(true)
     {
         if constexpr (requires { { error.code() } -> std::convertible_to<qint64>; })
             m_errorCode = static_cast<qint64>(error.code());
@@ -46,12 +45,10 @@ public:
     bool isAbsent() const { return !m_text.has_value(); }
     // The textual form, or the empty text when absent.
     QString text() const { return m_text.value_or(QString()); }
-    bool isError() const { return m_isError; }
     // Present only for system errors.
     std::optional<qint64> errorCode() const { return m_errorCode; }
 
 private:
     std::optional<QString> m_text;
-    bool m_isError = false;
     std::optional<qint64> m_errorCode;
 };

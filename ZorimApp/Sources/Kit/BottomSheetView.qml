@@ -58,7 +58,7 @@ Item {
         id: backdrop
         anchors.fill: parent
         visible: presence.isPresented
-        opacity: Math.max(0, Math.min(1, presence.value))
+        opacity: presence.opacity
         color: design.background
 
         MouseArea {

@@ -32,7 +32,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         visible: presence.isPresented
-        opacity: Math.max(0, Math.min(1, presence.value))
+        opacity: presence.opacity
         color: design.dimming
 
         MouseArea {
@@ -52,7 +52,7 @@ Item {
         height: item ? item.implicitHeight : 0
         active: presence.isPresented
         sourceComponent: root.contentView
-        opacity: Math.max(0, Math.min(1, presence.value))
+        opacity: presence.opacity
         scale: design.insertionScale + (1 - design.insertionScale) * presence.value
 
         // Touches on the content never reach the dimming layer.

@@ -53,7 +53,7 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         active: presence.isPresented
         sourceComponent: root.builder
-        opacity: Math.max(0, Math.min(1, presence.value))
+        opacity: presence.opacity
 
         MouseArea {
             anchors.fill: parent
