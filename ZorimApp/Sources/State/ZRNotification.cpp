@@ -46,11 +46,6 @@ DateComponents briefTimeOn(const QDateTime& date)
                           int(Date::hour(briefTime)), int(Date::minute(briefTime)), std::nullopt};
 }
 
-QString uuidIdentifier(const TodoModel& todo)
-{
-    return uuidText(todo.id);
-}
-
 // The brief of a day, or nothing when no to-do is open.
 QCoro::Task<> scheduleBrief(UserNotificationCenter& center, QDateTime date, QString identifier)
 {
@@ -146,7 +141,7 @@ void ZRNotification::addTodoNotification(const TodoModel& todoModel)
     if (!alarmDate)
         return;
     NotificationRequest request;
-    request.identifier = uuidIdentifier(todoModel);
+    request.identifier = uuidText(todoModel.id);
     request.content.title = localized(todoModel.type == TodoModel::TodoType::someday
                                           ? QStringLiteral("notification_someday_title")
                                           : QStringLiteral("notification_today_title"));
@@ -163,7 +158,7 @@ void ZRNotification::addTodoNotification(const TodoModel& todoModel)
 
 void ZRNotification::removeTodoNotification(const TodoModel& todoModel)
 {
-    m_notificationCenter.removePendingNotificationRequests({uuidIdentifier(todoModel)});
+    m_notificationCenter.removePendingNotificationRequests({uuidText(todoModel.id)});
 }
 
 QCoro::Task<> ZRNotification::addBriefNotification(const QDateTime& date)

@@ -29,7 +29,7 @@ file(RELATIVE_PATH state_dir ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_LIST_DI
 qt_target_qml_sources(ZorimAppLib QML_FILES
     ${state_dir}/LaunchView.qml
 )
-target_link_libraries(ZorimAppLib PUBLIC ZorimCoreData PlatformLocalNotifications PlatformWidgetCenter PlatformCloudServices)
+target_link_libraries(ZorimAppLib PUBLIC PlatformLocalNotifications PlatformWidgetCenter PlatformCloudServices)
 # The QML type registration includes the headers of registered types by file name.
 target_include_directories(ZorimAppLib PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/ZorimAppEntry.cpp APPEND PROPERTY

@@ -3,6 +3,7 @@
 #include "Common/Clock.h"
 #include "Data/SomedayTodoProvider.h"
 #include "Data/TodayTodoProvider.h"
+#include "Data/UuidText.h"
 #include "State/CalendarControl.h"
 #include "State/ZorimApp.h"
 #include "State/ZorimState.h"
@@ -153,7 +154,7 @@ private slots:
         auto& center = Platform::UserNotificationCenter::current();
         center.setBadgeCount(unchangedBadge, {});
         QTRY_COMPARE(center.badgeCount(), unchangedBadge);
-        app.appDelegate().pushControl().setReceiveTodoId(opened.id.toString(QUuid::WithoutBraces).toUpper());
+        app.appDelegate().pushControl().setReceiveTodoId(uuidText(opened.id));
         CalendarControl* calendar = ZorimState::shared().calendarControl();
         calendar->changeSelectedDate(today);
 
