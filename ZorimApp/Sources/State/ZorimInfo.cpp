@@ -1,11 +1,9 @@
 #include "ZorimInfo.h"
 
-#include "Bundle.h"
-#include "ZorimUserDefaults.h"
+#include "Common/Logger.h"
 
 ZorimInfo::ZorimInfo(QObject* parent)
     : QObject(parent)
-    // The settings framework carries the application's identifier.
-    , m_bundleIdentifier(Platform::Bundle::main().identifier().value_or(ZorimUserDefaults::serviceIdentifier()))
+    , m_bundleIdentifier(Logger::bundleIdentifier())
 {
 }
