@@ -15,7 +15,6 @@ public:
     explicit PhoneScreen(QQuickItem* item);
 
     bool isExposed() const { return m_exposed; }
-    QQuickWindow& window() { return m_window; }
 
     // Grabs what the window shows and saves it as "<folder>/<name>.png".
     QImage shoot(const QString& folder, const QString& name);

@@ -46,9 +46,6 @@ public:
 
     const EntityDescription& entity() const { return *m_entity; }
     QString entityName() const { return m_entity->name(); }
-    ManagedObjectID objectID() const { return m_id; }
-    // The context the object belongs to; null once the context is gone.
-    ManagedObjectContext* managedObjectContext() const { return m_context; }
 
     // Throws ObjectStoreError for an attribute the entity does not declare, or (setValue)
     // a value that cannot take the attribute's type.
@@ -64,18 +61,14 @@ public:
         return stored.value<T>();
     }
 
-    bool isInserted() const { return m_inserted; }
-    bool isDeleted() const { return m_deleted; }
-    bool isUpdated() const { return !m_inserted && !m_deleted && !m_changedKeys.isEmpty(); }
     bool hasChanges() const { return m_inserted || m_deleted || !m_changedKeys.isEmpty(); }
-    QSet<QString> changedKeys() const { return m_changedKeys; }
 
 private:
     friend class ManagedObjectContext;
 
     std::shared_ptr<const EntityDescription> m_entity;
     ManagedObjectID m_id;
-    ManagedObjectContext* m_context = nullptr;
+    ManagedObjectContext* m_context = nullptr; // null once the context is gone
     QHash<QString, QVariant> m_values;    // current values
     QHash<QString, QVariant> m_committed; // values as last read from or saved to the store
     QSet<QString> m_changedKeys;

@@ -178,12 +178,6 @@ std::shared_ptr<PersistentStore> PersistentStoreCoordinator::takeStore(const QSt
     return taken;
 }
 
-void PersistentStoreCoordinator::removePersistentStore(const std::shared_ptr<PersistentStore>& store)
-{
-    if (store)
-        takeStore(store->url());
-}
-
 void PersistentStoreCoordinator::replacePersistentStore(const QString& destinationUrl, const QString& sourceUrl)
 {
     const QString destination = absolute(destinationUrl);

@@ -71,9 +71,6 @@ public:
     // mirrored: the store takes part in cloud mirroring (needs cloud-container options).
     std::shared_ptr<PersistentStore> addPersistentStore(const PersistentStoreDescription& description,
                                                         bool mirrored = false);
-    // Unloads the store and closes its connection, which folds the -wal file into the store.
-    void removePersistentStore(const std::shared_ptr<PersistentStore>& store);
-
     // Replaces the store file at destination with a consistent copy of the store at source,
     // after checking that source is a sound store of ours. A store loaded from destination is
     // unloaded first (load it again afterwards). Throws ObjectStoreError; on failure the
@@ -102,6 +99,7 @@ private:
     std::shared_ptr<ChangeHub> hub() const { return m_hub; }
     // Writes a context's save to the first store and passes it on to the other contexts.
     SavedChanges write(const WriteRequest& request, const ManagedObjectContext* origin);
+    // Unloads the store at url and closes its connection, which folds the -wal file into the store.
     std::shared_ptr<PersistentStore> takeStore(const QString& url);
 
     const std::shared_ptr<const ManagedObjectModel> m_model;
