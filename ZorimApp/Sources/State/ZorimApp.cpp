@@ -1,6 +1,7 @@
 #include "ZorimApp.h"
 
 #include "CloudServices.h"
+#include "Common/Clock.h"
 #include "Common/ZRAuth.h"
 #include "Common/ZRLog.h"
 #include "Data/WatchCommandSender.h"
@@ -37,6 +38,8 @@ ZorimApp::ZorimApp(QObject* parent)
     , m_watchCommandSender(new WatchCommandSender(m_watchConnection, this))
 {
     instance = this;
+    // Backups are named by the app's one clock.
+    m_coreData->setClock([] { return Clock::now(); });
     m_appDelegate->willFinishLaunching();
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) { changeScenePhase(phaseOf(state)); });
