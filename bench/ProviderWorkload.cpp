@@ -9,12 +9,54 @@
 #include "TodoManagedObject.h"
 #include "ZorimCoreData.h"
 
+#include <QCoreApplication>
 #include <sqlite3.h>
 #include <stdexcept>
+#include <variant>
 
 namespace {
 
 constexpr int objectsPerSave = 5000;
+
+// What an awaited call ended with.
+template<typename T>
+struct Settled
+{
+    bool done = false;
+    std::exception_ptr failure;
+    std::optional<std::conditional_t<std::is_void_v<T>, std::monostate, T>> value;
+};
+
+template<typename T>
+QCoro::Task<> settle(QCoro::Task<T>& task, Settled<T>& settled)
+{
+    try {
+        if constexpr (std::is_void_v<T>) {
+            co_await task;
+        } else {
+            T value = co_await task;
+            settled.value.emplace(std::move(value));
+        }
+    } catch (...) {
+        settled.failure = std::current_exception();
+    }
+    settled.done = true;
+}
+
+// Awaits a provider call as the app's GUI thread does, inside the thread's running event
+// loop; QCoro::waitFor would add a loop made and torn down for every call to each figure.
+template<typename T>
+T finish(QCoro::Task<T> task)
+{
+    Settled<T> settled;
+    QCoro::Task<> settling = settle(task, settled);
+    while (!settled.done)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (settled.failure)
+        std::rethrow_exception(settled.failure);
+    if constexpr (!std::is_void_v<T>)
+        return std::move(*settled.value);
+}
 
 } // namespace
 
@@ -62,28 +104,28 @@ void ProviderWorkload::fill()
 
 qsizetype ProviderWorkload::readDay(QDate day)
 {
-    return QCoro::waitFor(m_today.readTodo(day.startOfDay(), day.addDays(1).startOfDay())).size();
+    return finish(m_today.readTodo(day.startOfDay(), day.addDays(1).startOfDay())).size();
 }
 
 qsizetype ProviderWorkload::readSomeday()
 {
-    return QCoro::waitFor(m_someday.readTodo()).size();
+    return finish(m_someday.readTodo()).size();
 }
 
 void ProviderWorkload::create(const TodoModel& model)
 {
-    QCoro::waitFor(m_today.createTodo(model));
+    finish(m_today.createTodo(model));
 }
 
 void ProviderWorkload::update(const TodoModel& model)
 {
-    QCoro::waitFor(m_today.updateTodo(model));
+    finish(m_today.updateTodo(model));
 }
 
 void ProviderWorkload::reorder(const QList<TodoModel>& models)
 {
     for (const TodoModel& model : models)
-        QCoro::waitFor(m_today.updateTodo(model, &model == &models.last()));
+        finish(m_today.updateTodo(model, &model == &models.last()));
 }
 
 qint64 ProviderWorkload::committedTransactions()

@@ -1,7 +1,6 @@
 #include "AttributeValues.h"
 
 #include <QDateTime>
-#include <QTimeZone>
 #include <QUuid>
 #include <cmath>
 
@@ -93,25 +92,47 @@ QVariant toStorage(AttributeType type, const QVariant& canonical)
     }
 }
 
-std::optional<QVariant> fromStorage(AttributeType type, const QVariant& stored)
+std::optional<QVariant> fromStorage(AttributeType type, const SqliteStatement& row, int column)
 {
-    if (!stored.isValid())
+    // Reads the usual storage class of each type straight from the row; anything else goes
+    // through the general conversion.
+    using Storage = SqliteStatement::StorageClass;
+    const Storage stored = row.storageClass(column);
+    if (stored == Storage::Null)
         return QVariant();
     switch (type) {
+    case AttributeType::Boolean:
+        if (stored == Storage::Integer)
+            return QVariant(row.columnInt(column) != 0);
+        break;
+    case AttributeType::Integer64:
+        if (stored == Storage::Integer)
+            return QVariant(row.columnInt(column));
+        break;
     case AttributeType::Date:
-        if (stored.typeId() != QMetaType::LongLong)
+        if (stored != Storage::Integer)
             return std::nullopt;
-        return QVariant(QDateTime::fromMSecsSinceEpoch(stored.toLongLong(), QTimeZone::utc()));
+        return QVariant(QDateTime::fromMSecsSinceEpoch(row.columnInt(column), Qt::UTC));
     case AttributeType::String:
+        if (stored == Storage::Text)
+            return QVariant(row.columnText(column));
+        if (stored == Storage::Blob)
+            return QVariant(QString::fromUtf8(row.columnBlob(column)));
+        break;
     case AttributeType::Binary:
-        if (stored.typeId() == QMetaType::QString && type == AttributeType::Binary)
-            return QVariant(stored.toString().toUtf8());
-        if (stored.typeId() == QMetaType::QByteArray && type == AttributeType::String)
-            return QVariant(QString::fromUtf8(stored.toByteArray()));
-        return coerce(type, stored);
-    default:
-        return coerce(type, stored);
+        if (stored == Storage::Text || stored == Storage::Blob)
+            return QVariant(row.columnBlob(column));
+        break;
+    case AttributeType::UUID:
+        if (stored == Storage::Text) {
+            const QUuid uuid = row.columnUuid(column);
+            return uuid.isNull() ? std::nullopt : std::optional(QVariant(uuid));
+        }
+        break;
+    case AttributeType::Double:
+        break;
     }
+    return coerce(type, row.column(column));
 }
 
 QJsonValue toJson(AttributeType type, const QVariant& canonical)
@@ -155,7 +176,7 @@ std::optional<QVariant> fromJson(AttributeType type, const QJsonValue& json)
         return json.isString() ? std::optional(QVariant(json.toString())) : std::nullopt;
     case AttributeType::Date: {
         const qint64 msecs = json.toString().toLongLong(&ok);
-        return ok ? std::optional(QVariant(QDateTime::fromMSecsSinceEpoch(msecs, QTimeZone::utc())))
+        return ok ? std::optional(QVariant(QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC)))
                   : std::nullopt;
     }
     case AttributeType::UUID:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ManagedObjectModel.h"
+#include "Sqlite.h"
 
 #include <QJsonValue>
 #include <QVariant>
@@ -18,8 +19,9 @@ namespace AttributeValues {
 std::optional<QVariant> coerce(AttributeType type, const QVariant& value);
 
 QVariant toStorage(AttributeType type, const QVariant& canonical);
-// None when a stored value does not fit the type (a damaged or foreign file).
-std::optional<QVariant> fromStorage(AttributeType type, const QVariant& stored);
+// The value a row holds in that column; none when it does not fit the type (a damaged or
+// foreign file).
+std::optional<QVariant> fromStorage(AttributeType type, const SqliteStatement& row, int column);
 
 QJsonValue toJson(AttributeType type, const QVariant& canonical);
 std::optional<QVariant> fromJson(AttributeType type, const QJsonValue& json);

@@ -33,41 +33,48 @@ void ManagedObject::registerSubclass(const QString& entityName, Factory factory)
     registry().factories.insert(entityName, std::move(factory));
 }
 
-std::shared_ptr<ManagedObject> ManagedObject::make(std::shared_ptr<const EntityDescription> entity)
+ManagedObject::Factory ManagedObject::factory(const QString& entityName)
 {
-    Factory factory;
     {
         QMutexLocker locker(&registry().mutex);
-        factory = registry().factories.value(entity->name());
+        if (Factory registered = registry().factories.value(entityName))
+            return registered;
     }
-    return factory ? factory(std::move(entity)) : std::make_shared<ManagedObject>(std::move(entity));
+    return [](std::shared_ptr<const EntityDescription> entity) {
+        return std::make_shared<ManagedObject>(std::move(entity));
+    };
 }
 
-static const AttributeDescription& declared(const EntityDescription& entity, const QString& key)
+std::shared_ptr<ManagedObject> ManagedObject::make(std::shared_ptr<const EntityDescription> entity)
 {
-    const AttributeDescription* attribute = entity.attribute(key);
-    if (!attribute)
+    return factory(entity->name())(entity);
+}
+
+static qsizetype declared(const EntityDescription& entity, const QString& key)
+{
+    const qsizetype index = entity.attributeIndex(key);
+    if (index < 0)
         throw ObjectStoreError(ObjectStoreError::ModelMissing,
                                QStringLiteral("%1 has no attribute \"%2\"").arg(entity.name(), key));
-    return *attribute;
+    return index;
 }
 
 QVariant ManagedObject::value(const QString& key) const
 {
-    declared(*m_entity, key);
-    return m_values.value(key);
+    return m_values.value(declared(*m_entity, key));
 }
 
 void ManagedObject::setValue(const QString& key, const QVariant& value)
 {
-    const AttributeDescription& attribute = declared(*m_entity, key);
+    const qsizetype index = declared(*m_entity, key);
+    const AttributeDescription& attribute = m_entity->attributes().at(index);
     const auto canonical = AttributeValues::coerce(attribute.type, value);
     if (!canonical)
         throw ObjectStoreError(ObjectStoreError::InvalidValue,
                                QStringLiteral("%1.%2 cannot hold %3").arg(m_entity->name(), key, value.toString()));
-    m_values.insert(key, *canonical);
+    m_values[index] = *canonical;
     // Writing back what the store holds is no change.
-    const QVariant committed = m_committed.value(key);
+    const QVariant committed = m_committed.value(index);
     if (!m_inserted && committed.isValid() == canonical->isValid()
         && AttributeValues::compare(attribute.type, committed, *canonical) == 0)
         m_changedKeys.remove(key);

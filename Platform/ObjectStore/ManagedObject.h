@@ -41,7 +41,8 @@ public:
             return std::make_shared<T>(std::move(entity));
         });
     }
-    // Makes an object of the entity through its registered class (ManagedObject when none).
+    // Makes objects of the entity through its registered class (ManagedObject when none).
+    static Factory factory(const QString& entityName);
     static std::shared_ptr<ManagedObject> make(std::shared_ptr<const EntityDescription> entity);
 
     const EntityDescription& entity() const { return *m_entity; }
@@ -66,11 +67,15 @@ public:
 private:
     friend class ManagedObjectContext;
 
+    // No value for a key the entity does not declare.
+    QVariant currentValue(const QString& key) const { return m_values.value(m_entity->attributeIndex(key)); }
+
     std::shared_ptr<const EntityDescription> m_entity;
     ManagedObjectID m_id;
     ManagedObjectContext* m_context = nullptr; // null once the context is gone
-    QHash<QString, QVariant> m_values;    // current values
-    QHash<QString, QVariant> m_committed; // values as last read from or saved to the store
+    // In the entity's attribute order: a row's values without a key lookup per value.
+    QList<QVariant> m_values;    // current values
+    QList<QVariant> m_committed; // values as last read from or saved to the store; empty while never stored
     QSet<QString> m_changedKeys;
     qint64 m_version = 0; // the stored row's version when last read
     bool m_inserted = false;

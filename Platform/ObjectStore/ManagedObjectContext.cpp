@@ -122,7 +122,7 @@ std::shared_ptr<ManagedObject> ManagedObjectContext::insertNewObject(const QStri
     object->m_context = this;
     object->m_inserted = true;
     for (const AttributeDescription& attribute : entity->attributes())
-        object->m_values.insert(attribute.name, attribute.defaultValue);
+        object->m_values.append(attribute.defaultValue);
     m_registered.insert(object->m_id, object);
     m_changed.insert(object->m_id, object);
     return object;
@@ -160,10 +160,13 @@ std::shared_ptr<ManagedObject> ManagedObjectContext::registeredObject(const Mana
     return m_registered.value(id).lock();
 }
 
-std::shared_ptr<ManagedObject> ManagedObjectContext::materialize(const ManagedObjectID& id,
-                                                                 const QHash<QString, QVariant>& values, qint64 version)
+std::shared_ptr<ManagedObject> ManagedObjectContext::materialize(const ManagedObject::Factory& make,
+                                                                 const std::shared_ptr<const EntityDescription>& entity,
+                                                                 const ManagedObjectID& id,
+                                                                 const QList<QVariant>& values, qint64 version)
 {
-    if (auto object = registeredObject(id)) {
+    std::weak_ptr<ManagedObject>& registered = m_registered[id];
+    if (auto object = registered.lock()) {
         // An object with changes keeps what it was read as, so that its save compares
         // against that; the others take the stored values.
         if (!object->hasChanges()) {
@@ -173,14 +176,13 @@ std::shared_ptr<ManagedObject> ManagedObjectContext::materialize(const ManagedOb
         }
         return object;
     }
-    const auto entity = m_coordinator->managedObjectModel()->entity(id.entityName);
-    auto object = ManagedObject::make(entity);
+    auto object = make(entity);
     object->m_id = id;
     object->m_context = this;
     object->m_values = values;
     object->m_committed = values;
     object->m_version = version;
-    m_registered.insert(id, object);
+    registered = object;
     return object;
 }
 
@@ -201,16 +203,19 @@ QList<std::shared_ptr<ManagedObject>> ManagedObjectContext::fetch(const FetchReq
     const ColumnResolver columns = attributeColumns(*entity);
     const auto matches = [&](const ManagedObject& object) {
         return !predicate
-            || evaluatePredicate(*predicate, columns, [&](const QString& key) { return object.m_values.value(key); });
+            || evaluatePredicate(*predicate, columns, [&](const QString& key) { return object.currentValue(key); });
     };
 
     const QList<StoredRow> rows = store->m_sqlite->fetch(*entity, predicate, request.sortDescriptors(),
                                                          pending.isEmpty() ? request.fetchLimit() : 0);
     QList<std::shared_ptr<ManagedObject>> results;
+    results.reserve(rows.size());
     QSet<QUuid> seen;
+    const ManagedObject::Factory make = ManagedObject::factory(entity->name());
     for (const StoredRow& row : rows) {
-        auto object = materialize({entity->name(), row.id}, row.values, row.version);
-        seen.insert(row.id);
+        auto object = materialize(make, entity, {entity->name(), row.id}, row.values, row.version);
+        if (!pending.isEmpty())
+            seen.insert(row.id);
         if (object->m_deleted || (object->hasChanges() && !matches(*object)))
             continue;
         results.append(std::move(object));
@@ -225,8 +230,8 @@ QList<std::shared_ptr<ManagedObject>> ManagedObjectContext::fetch(const FetchReq
     const QList<SortDescriptor> sorts = request.sortDescriptors();
     std::stable_sort(results.begin(), results.end(), [&](const auto& left, const auto& right) {
         for (const SortDescriptor& sort : sorts) {
-            const auto order = AttributeValues::compare(entity->attribute(sort.key)->type, left->m_values.value(sort.key),
-                                                        right->m_values.value(sort.key));
+            const auto order = AttributeValues::compare(entity->attribute(sort.key)->type, left->currentValue(sort.key),
+                                                        right->currentValue(sort.key));
             if (order != 0)
                 return sort.ascending ? order < 0 : order > 0;
         }
@@ -255,18 +260,17 @@ void ManagedObjectContext::save()
         if (object->m_deleted) {
             change.type = PersistentHistoryChangeType::Delete;
         } else {
-            for (const AttributeDescription& attribute : object->entity().attributes()) {
-                if (!attribute.optional && !object->m_values.value(attribute.name).isValid())
+            const QList<AttributeDescription>& attributes = object->entity().attributes();
+            for (qsizetype index = 0; index < attributes.size(); ++index) {
+                const AttributeDescription& attribute = attributes.at(index);
+                if (!attribute.optional && !object->m_values.value(index).isValid())
                     throw ObjectStoreError(ObjectStoreError::ValidationFailed,
                                            QStringLiteral("%1.%2 needs a value").arg(object->entityName(), attribute.name));
+                if (object->m_inserted || object->m_changedKeys.contains(attribute.name))
+                    change.values.insert(attribute.name, object->m_values.value(index));
             }
-            if (object->m_inserted) {
+            if (object->m_inserted)
                 change.type = PersistentHistoryChangeType::Insert;
-                change.values = object->m_values;
-            } else {
-                for (const QString& key : std::as_const(object->m_changedKeys))
-                    change.values.insert(key, object->m_values.value(key));
-            }
         }
         const bool stored = !object->m_inserted;
         request.items.append({change, checksVersions && stored ? std::optional(object->m_version) : std::nullopt});
@@ -324,10 +328,14 @@ void ManagedObjectContext::mergeChanges(const SavedChanges& changes)
             continue;
         }
         // The context's own changed values stay; the rest takes the saved values.
+        object->m_committed.resize(object->m_values.size());
         for (auto it = change.values.cbegin(); it != change.values.cend(); ++it) {
-            object->m_committed.insert(it.key(), it.value());
+            const qsizetype index = object->entity().attributeIndex(it.key());
+            if (index < 0)
+                continue;
+            object->m_committed[index] = it.value();
             if (!object->m_changedKeys.contains(it.key()))
-                object->m_values.insert(it.key(), it.value());
+                object->m_values[index] = it.value();
         }
         object->m_version = change.version;
     }

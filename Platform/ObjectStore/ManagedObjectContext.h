@@ -122,7 +122,10 @@ private:
     std::function<void(std::function<void()>)> queueEnqueuer();
     void objectDidChange(ManagedObject* object);
     std::shared_ptr<ManagedObject> registeredObject(const ManagedObjectID& id) const;
-    std::shared_ptr<ManagedObject> materialize(const ManagedObjectID& id, const QHash<QString, QVariant>& values,
+    // The registered object of a stored row, else a new one made by make.
+    std::shared_ptr<ManagedObject> materialize(const ManagedObject::Factory& make,
+                                               const std::shared_ptr<const EntityDescription>& entity,
+                                               const ManagedObjectID& id, const QList<QVariant>& values,
                                                qint64 version);
     void mergeChanges(const SavedChanges& changes);
 

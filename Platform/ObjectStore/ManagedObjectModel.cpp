@@ -102,11 +102,17 @@ EntityDescription::EntityDescription(QString name, QList<AttributeDescription> a
 
 const AttributeDescription* EntityDescription::attribute(const QString& name) const
 {
-    for (const AttributeDescription& attribute : m_attributes) {
-        if (attribute.name == name)
-            return &attribute;
+    const qsizetype index = attributeIndex(name);
+    return index < 0 ? nullptr : &m_attributes.at(index);
+}
+
+qsizetype EntityDescription::attributeIndex(const QString& name) const
+{
+    for (qsizetype index = 0; index < m_attributes.size(); ++index) {
+        if (m_attributes.at(index).name == name)
+            return index;
     }
-    return nullptr;
+    return -1;
 }
 
 ManagedObjectModel::ManagedObjectModel(QList<std::shared_ptr<const EntityDescription>> entities)

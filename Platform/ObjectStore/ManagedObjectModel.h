@@ -29,6 +29,8 @@ public:
     QString name() const { return m_name; }
     const QList<AttributeDescription>& attributes() const { return m_attributes; }
     const AttributeDescription* attribute(const QString& name) const;
+    // The attribute's place in attributes(), or -1 when the entity has none of that name.
+    qsizetype attributeIndex(const QString& name) const;
 
 private:
     QString m_name;

@@ -157,22 +157,37 @@ void SqliteStatement::reset()
     sqlite3_clear_bindings(m_statement);
 }
 
-QVariant SqliteStatement::column(int index) const
+SqliteStatement::StorageClass SqliteStatement::storageClass(int index) const
 {
     switch (sqlite3_column_type(m_statement, index)) {
     case SQLITE_INTEGER:
-        return qint64(sqlite3_column_int64(m_statement, index));
+        return StorageClass::Integer;
     case SQLITE_FLOAT:
-        return sqlite3_column_double(m_statement, index);
+        return StorageClass::Real;
     case SQLITE_TEXT:
-        return columnText(index);
-    case SQLITE_BLOB: {
-        const auto* data = static_cast<const char*>(sqlite3_column_blob(m_statement, index));
-        return QByteArray(data, sqlite3_column_bytes(m_statement, index));
-    }
+        return StorageClass::Text;
+    case SQLITE_BLOB:
+        return StorageClass::Blob;
     default:
-        return {};
+        return StorageClass::Null;
     }
+}
+
+QVariant SqliteStatement::column(int index) const
+{
+    switch (storageClass(index)) {
+    case StorageClass::Integer:
+        return columnInt(index);
+    case StorageClass::Real:
+        return sqlite3_column_double(m_statement, index);
+    case StorageClass::Text:
+        return columnText(index);
+    case StorageClass::Blob:
+        return columnBlob(index);
+    case StorageClass::Null:
+        break;
+    }
+    return {};
 }
 
 qint64 SqliteStatement::columnInt(int index) const
@@ -184,6 +199,18 @@ QString SqliteStatement::columnText(int index) const
 {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, index));
     return QString::fromUtf8(text, sqlite3_column_bytes(m_statement, index));
+}
+
+QByteArray SqliteStatement::columnBlob(int index) const
+{
+    const auto* data = static_cast<const char*>(sqlite3_column_blob(m_statement, index));
+    return QByteArray(data, sqlite3_column_bytes(m_statement, index));
+}
+
+QUuid SqliteStatement::columnUuid(int index) const
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, index));
+    return text ? QUuid::fromString(QLatin1String(text, sqlite3_column_bytes(m_statement, index))) : QUuid();
 }
 
 SqliteTransaction::SqliteTransaction(SqliteDatabase& db) : m_db(db)

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QString>
+#include <QUuid>
 #include <QVariant>
 
 struct sqlite3;
@@ -56,10 +57,16 @@ public:
     bool step();
     void reset();
 
+    enum class StorageClass { Null, Integer, Real, Text, Blob };
+    StorageClass storageClass(int index) const;
     // A storage value: invalid for NULL, qint64, double, QString or QByteArray.
     QVariant column(int index) const;
     qint64 columnInt(int index) const;
     QString columnText(int index) const;
+    // The column's bytes, also of a text.
+    QByteArray columnBlob(int index) const;
+    // Null unless the column holds a UUID's text.
+    QUuid columnUuid(int index) const;
 
 private:
     SqliteDatabase& m_db;

@@ -9,7 +9,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTimeZone>
 #include <QUuid>
 #include <sqlite3.h>
 
@@ -71,7 +70,8 @@ SqliteStore::SqliteStore(const QString& path, double timeoutSeconds, std::shared
 {
     if (QFileInfo(m_path).isDir() || !QDir().mkpath(QFileInfo(m_path).absolutePath()))
         throw ObjectStoreError(ObjectStoreError::StoreOpenFailed, QStringLiteral("Cannot open the store at %1").arg(m_path));
-    m_db = std::make_unique<SqliteDatabase>(m_path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX);
+    // Every use of the connection holds m_mutex, so SQLite's own per-call locking is not needed.
+    m_db = std::make_unique<SqliteDatabase>(m_path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
     sqlite3_busy_timeout(db().handle(), int(qBound(0.0, timeoutSeconds * 1000, 2.0e9)));
     try {
         SqliteStatement journal(db(), QStringLiteral("PRAGMA journal_mode=WAL"));
@@ -106,6 +106,10 @@ void SqliteStore::createSchema()
         " Z_OFFSET INTEGER NOT NULL);"));
     for (const auto& entity : m_model->entities()) {
         const QString table = quoted(entity->name());
+        QStringList selected{QStringLiteral("Z_ID"), QStringLiteral("Z_OPT")};
+        for (const AttributeDescription& attribute : entity->attributes())
+            selected.append(quoted(attribute.name));
+        m_selects.insert(entity->name(), QStringLiteral("SELECT %1 FROM %2").arg(selected.join(QLatin1String(", ")), table));
         db().exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Z_ID TEXT PRIMARY KEY, Z_OPT INTEGER NOT NULL,"
                                   " Z_STAMP INTEGER NOT NULL, Z_ORIGIN TEXT NOT NULL)")
                        .arg(table));
@@ -140,26 +144,18 @@ void SqliteStore::createSchema()
 
 StoredRow SqliteStore::rowFrom(const EntityDescription& entity, SqliteStatement& statement) const
 {
-    StoredRow row{QUuid::fromString(statement.columnText(0)), {}, statement.columnInt(1)};
+    StoredRow row{statement.columnUuid(0), {}, statement.columnInt(1)};
+    row.values.reserve(entity.attributes().size());
     int column = 2;
     for (const AttributeDescription& attribute : entity.attributes())
-        row.values.insert(attribute.name, AttributeValues::fromStorage(attribute.type, statement.column(column++))
-                                              .value_or(QVariant()));
+        row.values.append(AttributeValues::fromStorage(attribute.type, statement, column++).value_or(QVariant()));
     return row;
-}
-
-static QString selectColumns(const EntityDescription& entity)
-{
-    QStringList columns{QStringLiteral("Z_ID"), QStringLiteral("Z_OPT")};
-    for (const AttributeDescription& attribute : entity.attributes())
-        columns.append(SqliteStore::quoted(attribute.name));
-    return QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QLatin1String(", ")), SqliteStore::quoted(entity.name()));
 }
 
 QList<StoredRow> SqliteStore::fetch(const EntityDescription& entity, const std::optional<Predicate>& predicate,
                                     const QList<SortDescriptor>& sorts, int limit)
 {
-    QString sql = selectColumns(entity);
+    QString sql = m_selects.value(entity.name());
     QVariantList bindings;
     if (predicate) {
         const CompiledPredicate compiled = compilePredicate(*predicate, attributeColumns(entity));
@@ -188,7 +184,7 @@ QList<StoredRow> SqliteStore::fetch(const EntityDescription& entity, const std::
 
 std::optional<StoredRow> SqliteStore::readRow(const EntityDescription& entity, const QUuid& id)
 {
-    SqliteStatement statement(db(), selectColumns(entity) + QStringLiteral(" WHERE Z_ID = ?"));
+    SqliteStatement statement(db(), m_selects.value(entity.name()) + QStringLiteral(" WHERE Z_ID = ?"));
     statement.bind(1, uuidText(id));
     if (!statement.step())
         return std::nullopt;
@@ -286,8 +282,9 @@ QJsonObject SqliteStore::outboxChange(const ObjectChange& change, qint64 stamp)
         const auto entity = m_model->entity(change.id.entityName);
         const auto row = readRow(*entity, change.id.uuid);
         QJsonObject values;
-        for (const AttributeDescription& attribute : entity->attributes())
-            values.insert(attribute.name, AttributeValues::toJson(attribute.type, row->values.value(attribute.name)));
+        const QList<AttributeDescription>& attributes = entity->attributes();
+        for (qsizetype index = 0; index < attributes.size(); ++index)
+            values.insert(attributes.at(index).name, AttributeValues::toJson(attributes.at(index).type, row->values.value(index)));
         json.insert(QStringLiteral("values"), values);
     }
     return json;
@@ -357,7 +354,7 @@ QList<PersistentHistoryTransaction> SqliteStore::fetchHistory(const std::optiona
     while (statement.step()) {
         const QVariant author = statement.column(1);
         transactions.append({statement.columnInt(0), author.isValid() ? author.toString() : QString(),
-                             QDateTime::fromMSecsSinceEpoch(statement.columnInt(2), QTimeZone::utc()), m_identifier, {}});
+                             QDateTime::fromMSecsSinceEpoch(statement.columnInt(2), Qt::UTC), m_identifier, {}});
     }
     SqliteStatement changes(db(), QStringLiteral("SELECT Z_PK, Z_ENTITY, Z_OBJECT, Z_TYPE, Z_PROPERTIES FROM Z_CHANGE"
                                                   " WHERE Z_TRANSACTION = ? ORDER BY Z_PK"));
@@ -438,7 +435,9 @@ SavedChanges SqliteStore::takeForeignChanges(bool* anyCommit)
             ObjectChange change{{entity->name(), id}, PersistentHistoryChangeType::Delete, {}, 0};
             if (const auto row = readRow(*entity, id)) {
                 change.type = PersistentHistoryChangeType(qBound(0, int(objects.columnInt(2)), 1));
-                change.values = row->values;
+                const QList<AttributeDescription>& attributes = entity->attributes();
+                for (qsizetype index = 0; index < attributes.size(); ++index)
+                    change.values.insert(attributes.at(index).name, row->values.at(index));
                 change.version = row->version;
             }
             changes.changes.append(change);

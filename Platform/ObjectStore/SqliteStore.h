@@ -17,7 +17,7 @@ namespace Platform {
 struct StoredRow
 {
     QUuid id;
-    QHash<QString, QVariant> values;
+    QList<QVariant> values; // in the entity's attribute order
     qint64 version = 0;
 };
 
@@ -97,6 +97,8 @@ private:
     const bool m_historyTracking;
     const bool m_mirrored;
     QMutex m_mutex;
+    // Per entity, the query reading its rows as rowFrom expects them; made with the schema.
+    QHash<QString, QString> m_selects;
     std::unique_ptr<SqliteDatabase> m_db;
     QString m_identifier;
     // Foreign commit detection.

@@ -15,6 +15,7 @@ namespace Platform {
 namespace {
 Q_LOGGING_CATEGORY(lcMonitor, "zorim.objectstore.monitor")
 constexpr int checkIntervalMs = 2000;
+constexpr int exportDelayMs = 100;
 }
 
 StoreMonitor::StoreMonitor(std::shared_ptr<SqliteStore> store, std::unique_ptr<CloudMirror> mirror,
@@ -48,7 +49,16 @@ void StoreMonitor::start()
 
 void StoreMonitor::scheduleExport()
 {
-    m_queue->async([this] { exportChanges(); });
+    if (m_exportScheduled.exchange(true))
+        return;
+    m_queue->async([this] {
+        QTimer::singleShot(exportDelayMs, m_queue->receiver(), [this] {
+            // Cleared before the outbox is read: a save that found an export pending has
+            // committed its changes by then.
+            m_exportScheduled = false;
+            exportChanges();
+        });
+    });
 }
 
 void StoreMonitor::syncNow()

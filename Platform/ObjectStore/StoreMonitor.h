@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <atomic>
 #include <memory>
 
 namespace Platform {
@@ -22,7 +23,9 @@ public:
     ~StoreMonitor();
 
     bool isMirrored() const { return m_mirror != nullptr; }
-    // Soon, on the monitor's thread: writes the store's new saves to its change log.
+    // Soon, on the monitor's thread: writes the store's new saves to its change log. Saves
+    // in quick succession share one write and sync of the log; until then their changes
+    // wait in the store, so a stop in between loses nothing.
     void scheduleExport();
     // Now, waiting for it.
     void syncNow();
@@ -37,6 +40,7 @@ private:
     const std::shared_ptr<ChangeHub> m_hub;
     const bool m_postsRemoteChanges;
     std::unique_ptr<SerialQueue> m_queue;
+    std::atomic<bool> m_exportScheduled = false;
 };
 
 } // namespace Platform

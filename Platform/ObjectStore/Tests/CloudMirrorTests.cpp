@@ -99,6 +99,22 @@ private slots:
         QCOMPARE(QDir(m_home->filePath(QStringLiteral("Cloud/Fixture"))).entryList(QDir::Files), QStringList{aLog});
     }
 
+    void savesReachTheOtherSideUnasked()
+    {
+        saveItem(*m_a.context, QStringLiteral("first"), 1);
+        saveItem(*m_a.context, QStringLiteral("second"), 2);
+        QTRY_COMPARE(titles(*m_b.context), (QStringList{"first", "second"}));
+    }
+
+    void aSaveNotYetInTheLogIsWrittenAtTheNextStart()
+    {
+        saveItem(*m_a.context, QStringLiteral("kept"));
+        m_a = {};
+        open(m_a, QStringLiteral("A.sqlite"));
+        syncBoth();
+        QCOMPARE(titles(*m_b.context), QStringList{"kept"});
+    }
+
     void importsMergeIntoLiveContexts()
     {
         saveItem(*m_a.context, QStringLiteral("first"));

@@ -8,6 +8,7 @@
 #include <QThread>
 #include <QTimeZone>
 #include <qcoro/qcorotask.h>
+#include <sqlite3.h>
 
 using namespace Platform;
 using namespace StoreFixture;
@@ -473,6 +474,54 @@ private slots:
             context->save();
             QCOMPARE(context->fetch<Note>(FetchRequest(QStringLiteral("Note"))).first()->text(), QStringLiteral("typed"));
             QVERIFY(context->fetch<Note>(FetchRequest(QStringLiteral("Item"))).isEmpty());
+        });
+    }
+
+    // A file written by another program may hold any kind of value in any column.
+    void storedValuesAreReadAsTheirAttributeType_data()
+    {
+        QTest::addColumn<QString>("attribute");
+        QTest::addColumn<QString>("stored"); // an SQL literal
+        QTest::addColumn<QVariant>("expected");
+        QTest::newRow("uuid text") << "id" << "'6F9619FF-8B86-D011-B42D-00CF4FC964FF'" << QVariant(knownId);
+        QTest::newRow("uuid lower-case text") << "id" << "'6f9619ff-8b86-d011-b42d-00cf4fc964ff'" << QVariant(knownId);
+        QTest::newRow("text that is no uuid") << "id" << "'brief-1'" << QVariant();
+        QTest::newRow("text") << "title" << "'Mär'" << QVariant(QStringLiteral("Mär"));
+        QTest::newRow("text as bytes") << "title" << "X'4DC3A472'" << QVariant(QStringLiteral("Mär"));
+        QTest::newRow("number as text") << "title" << "42" << QVariant();
+        QTest::newRow("null") << "title" << "NULL" << QVariant();
+        QTest::newRow("flag") << "done" << "1" << QVariant(true);
+        QTest::newRow("flag as text") << "done" << "'yes'" << QVariant();
+        QTest::newRow("integer") << "rank" << "7" << QVariant(qint64(7));
+        QTest::newRow("whole real as integer") << "rank" << "7.0" << QVariant(qint64(7));
+        QTest::newRow("fraction as integer") << "rank" << "7.5" << QVariant();
+        QTest::newRow("date") << "due" << "1710072000000" << QVariant(day(10, 12));
+        QTest::newRow("date as text") << "due" << "'2024-03-10'" << QVariant();
+        QTest::newRow("real") << "score" << "2.5" << QVariant(2.5);
+        QTest::newRow("integer as real") << "score" << "3" << QVariant(3.0);
+        QTest::newRow("bytes") << "payload" << "X'00FF'" << QVariant(QByteArray("\x00\xff", 2));
+        QTest::newRow("text as bytes of a binary") << "payload" << "'ab'" << QVariant(QByteArray("ab"));
+    }
+    void storedValuesAreReadAsTheirAttributeType()
+    {
+        QFETCH(QString, attribute);
+        QFETCH(QString, stored);
+        QFETCH(QVariant, expected);
+        saveItem(*configuredContext(*loadedContainer(storePath())), QStringLiteral("written"));
+
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(storePath().toUtf8().constData(), &db), SQLITE_OK);
+        const QByteArray sql = QStringLiteral("UPDATE Item SET \"%1\" = %2").arg(attribute, stored).toUtf8();
+        const int result = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+        QCOMPARE(sqlite3_changes(db), 1);
+        sqlite3_close(db);
+        QCOMPARE(result, SQLITE_OK);
+
+        auto context = configuredContext(*loadedContainer(storePath()));
+        context->performAndWait([&] {
+            const auto items = context->fetch(FetchRequest(QStringLiteral("Item")));
+            QCOMPARE(items.size(), 1);
+            QCOMPARE(items.first()->value(attribute), expected);
         });
     }
 };

@@ -16,6 +16,12 @@ QDateTime orNow(const QDateTime& date)
     return date.isValid() ? date : Clock::now();
 }
 
+// Reads the clock only when needed: value_or would read it, and the time zone, every time.
+QDateTime orNow(const std::optional<QDateTime>& date)
+{
+    return date ? *date : Clock::now();
+}
+
 } // namespace
 
 namespace Date {
@@ -83,20 +89,20 @@ std::optional<QDateTime> fromComponents(qint64 year, qint64 month, qint64 day)
 QDateTime startOfDay(const QDateTime& date)
 {
     const QDate local = localDate(date);
-    return fromComponents(local.year(), local.month(), local.day()).value_or(Clock::now());
+    return orNow(fromComponents(local.year(), local.month(), local.day()));
 }
 
 QDateTime startOfMonth(const QDateTime& date)
 {
     const QDate local = localDate(date);
-    return fromComponents(local.year(), local.month(), 1).value_or(Clock::now());
+    return orNow(fromComponents(local.year(), local.month(), 1));
 }
 
 QDateTime endOfMonth(const QDateTime& date)
 {
     const QDate first = localDate(startOfMonth(date));
     const QDate last = first.addMonths(1).addDays(-1);
-    return fromComponents(last.year(), last.month(), last.day()).value_or(Clock::now());
+    return orNow(fromComponents(last.year(), last.month(), last.day()));
 }
 
 } // namespace Date

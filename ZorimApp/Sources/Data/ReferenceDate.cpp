@@ -17,5 +17,5 @@ std::optional<QDateTime> dateFromReferenceSeconds(double seconds)
 {
     if (!std::isfinite(seconds) || std::fabs(seconds) > largestSeconds)
         return std::nullopt;
-    return QDateTime::fromMSecsSinceEpoch(std::llround(seconds * 1000.0) + referenceDateMSecsSinceEpoch);
+    return QDateTime::fromMSecsSinceEpoch(std::llround(seconds * 1000.0) + referenceDateMSecsSinceEpoch, Qt::UTC);
 }

@@ -16,6 +16,9 @@ QByteArray encode(const QList<TodoOption>& options)
 
 QList<TodoOption> decode(const QByteArray& data)
 {
+    // Most to-dos have no options; their list needs no parser.
+    if (data == "[]")
+        return {};
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(data, &error);
     if (error.error != QJsonParseError::NoError)

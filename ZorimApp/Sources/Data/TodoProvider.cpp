@@ -119,8 +119,10 @@ QCoro::Task<QList<TodoModel>> TodoProvider::read(std::optional<Predicate> predic
         co_return {};
     }
     auto work = [context, fetch = request(m_kind.entityName, std::move(predicate))] {
+        const auto objects = context->fetch<TodoManagedObject>(fetch);
         QList<TodoModel> models;
-        for (const auto& object : context->fetch<TodoManagedObject>(fetch)) {
+        models.reserve(objects.size());
+        for (const auto& object : objects) {
             if (auto model = TodoEntity::toModel(*object))
                 models.append(std::move(*model));
         }
