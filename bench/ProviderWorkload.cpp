@@ -79,6 +79,8 @@ ProviderWorkload::ProviderWorkload(int todayCount)
         throw std::runtime_error("the store did not load");
     m_storePath = *descriptions.first().url();
     fill();
+    // The fill's changes go to the mirror's log now rather than during the timings.
+    m_coreData->persistenceController().container()->persistentStoreCoordinator()->syncNow();
     m_today.configure(m_coreData->backgroundContext(), nullptr);
     m_someday.configure(m_coreData->backgroundContext(), nullptr);
 }
