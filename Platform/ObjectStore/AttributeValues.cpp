@@ -92,7 +92,7 @@ QVariant toStorage(AttributeType type, const QVariant& canonical)
     }
 }
 
-std::optional<QVariant> fromStorage(AttributeType type, const SqliteStatement& row, int column)
+QVariant fromStorage(AttributeType type, const SqliteStatement& row, int column)
 {
     // Reads the usual storage class of each type straight from the row; anything else goes
     // through the general conversion.
@@ -111,7 +111,7 @@ std::optional<QVariant> fromStorage(AttributeType type, const SqliteStatement& r
         break;
     case AttributeType::Date:
         if (stored != Storage::Integer)
-            return std::nullopt;
+            return {};
         return QVariant(QDateTime::fromMSecsSinceEpoch(row.columnInt(column), Qt::UTC));
     case AttributeType::String:
         if (stored == Storage::Text)
@@ -126,13 +126,13 @@ std::optional<QVariant> fromStorage(AttributeType type, const SqliteStatement& r
     case AttributeType::UUID:
         if (stored == Storage::Text) {
             const QUuid uuid = row.columnUuid(column);
-            return uuid.isNull() ? std::nullopt : std::optional(QVariant(uuid));
+            return uuid.isNull() ? QVariant() : QVariant(uuid);
         }
         break;
     case AttributeType::Double:
         break;
     }
-    return coerce(type, row.column(column));
+    return coerce(type, row.column(column)).value_or(QVariant());
 }
 
 QJsonValue toJson(AttributeType type, const QVariant& canonical)

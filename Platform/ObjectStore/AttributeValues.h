@@ -19,9 +19,9 @@ namespace AttributeValues {
 std::optional<QVariant> coerce(AttributeType type, const QVariant& value);
 
 QVariant toStorage(AttributeType type, const QVariant& canonical);
-// The value a row holds in that column; none when it does not fit the type (a damaged or
-// foreign file).
-std::optional<QVariant> fromStorage(AttributeType type, const SqliteStatement& row, int column);
+// The value a row holds in that column; no value also when it does not fit the type (a
+// damaged or foreign file).
+QVariant fromStorage(AttributeType type, const SqliteStatement& row, int column);
 
 QJsonValue toJson(AttributeType type, const QVariant& canonical);
 std::optional<QVariant> fromJson(AttributeType type, const QJsonValue& json);

@@ -148,7 +148,7 @@ StoredRow SqliteStore::rowFrom(const EntityDescription& entity, SqliteStatement&
     row.values.reserve(entity.attributes().size());
     int column = 2;
     for (const AttributeDescription& attribute : entity.attributes())
-        row.values.append(AttributeValues::fromStorage(attribute.type, statement, column++).value_or(QVariant()));
+        row.values.append(AttributeValues::fromStorage(attribute.type, statement, column++));
     return row;
 }
 
