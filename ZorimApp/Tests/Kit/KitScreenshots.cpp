@@ -7,6 +7,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTest>
 
 struct Point
@@ -39,8 +40,10 @@ private slots:
                                << QList<Point>{{40, 422, Qt::white}, {5, 5, QColor(122, 122, 122)}, {26, 422, QColor(122, 122, 122)}};
         QTest::newRow("messageToast") << QStringLiteral("ko") << QStringLiteral("messageToast") << QList<Point>{{195, 826, QColor(246, 97, 97)}};
         QTest::newRow("imageToast") << QStringLiteral("en") << QStringLiteral("imageToast") << QList<Point>{{195, 826, QColor(246, 97, 97)}};
-        QTest::newRow("completeTodayTodoToast") << QStringLiteral("ko") << QStringLiteral("completeTodayTodoToast") << QList<Point>{};
-        QTest::newRow("completeTodayTodoToastEnglish") << QStringLiteral("en") << QStringLiteral("completeTodayTodoToast") << QList<Point>{};
+        // The check badge and the speech bubble, over the list left white.
+        const QList<Point> allDone{{100, 798, QColor(246, 97, 97)}, {200, 803, QColor(246, 97, 97)}, {195, 400, Qt::white}};
+        QTest::newRow("completeTodayTodoToast") << QStringLiteral("ko") << QStringLiteral("completeTodayTodoToast") << allDone;
+        QTest::newRow("completeTodayTodoToastEnglish") << QStringLiteral("en") << QStringLiteral("completeTodayTodoToast") << allDone;
     }
 
     void shots()
@@ -49,6 +52,8 @@ private slots:
         QFETCH(QString, scene);
         QFETCH(QList<Point>, points);
         PreferredLanguages::override(QStringList{language});
+        // Also when a check fails, so that no later row inherits the language.
+        const auto restoreLanguage = qScopeGuard([] { PreferredLanguages::override(std::nullopt); });
 
         QQmlComponent component(&m_engine);
         component.loadUrl(QUrl::fromLocalFile(QStringLiteral(KIT_SHOTS_SCENES "/%1.qml").arg(scene)));
@@ -66,7 +71,6 @@ private slots:
             QVERIFY2(PhoneScreen::isNear(found, point.colour),
                      qPrintable(QStringLiteral("(%1, %2) is %3").arg(point.x).arg(point.y).arg(found.name())));
         }
-        PreferredLanguages::override(std::nullopt);
     }
 
 private:
