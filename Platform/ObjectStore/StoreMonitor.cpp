@@ -51,8 +51,10 @@ void StoreMonitor::scheduleExport()
 {
     if (m_exportScheduled.exchange(true))
         return;
-    m_queue->async([this] {
-        QTimer::singleShot(exportDelayMs, m_queue->receiver(), [this] {
+    // The receiver, not m_queue: while the monitor goes away its queue runs what is left
+    // with m_queue already cleared, and the timer then dies with the receiver unfired.
+    m_queue->async([this, receiver = m_queue->receiver()] {
+        QTimer::singleShot(exportDelayMs, receiver, [this] {
             // Cleared before the outbox is read: a save that found an export pending has
             // committed its changes by then.
             m_exportScheduled = false;
