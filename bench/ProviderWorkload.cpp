@@ -61,7 +61,7 @@ T finish(QCoro::Task<T> task)
 } // namespace
 
 ProviderWorkload::ProviderWorkload(int todayCount)
-    : m_todayCount(todayCount)
+    : TodoStoreWorkload(todayCount)
 {
     if (!m_home.isValid())
         throw std::runtime_error("no temporary folder for the store");
@@ -96,7 +96,7 @@ void ProviderWorkload::fill()
             if (count % objectsPerSave == 0)
                 context->save();
         };
-        for (int number = 0; number < m_todayCount; ++number)
+        for (int number = 0; number < todayCount(); ++number)
             insert(TodayTodo::entityName, BenchmarkTodos::today(number), number + 1);
         for (int number = 0; number < BenchmarkTodos::somedayCount; ++number)
             insert(SomedayTodo::entityName, BenchmarkTodos::someday(number), number + 1);

@@ -20,7 +20,6 @@ public:
     explicit ProviderWorkload(int todayCount);
     ~ProviderWorkload() override;
 
-    int todayCount() const override { return m_todayCount; }
     qsizetype readDay(QDate day) override;
     qsizetype readSomeday() override;
     void create(const TodoModel& model) override;
@@ -31,7 +30,6 @@ public:
 private:
     void fill();
 
-    const int m_todayCount;
     QTemporaryDir m_home;
     std::unique_ptr<ZorimCoreData> m_coreData;
     QString m_storePath;

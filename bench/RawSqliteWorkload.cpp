@@ -57,7 +57,7 @@ struct RawSqliteWorkload::Statements
 };
 
 RawSqliteWorkload::RawSqliteWorkload(int todayCount)
-    : m_todayCount(todayCount)
+    : TodoStoreWorkload(todayCount)
     , m_connection(m_folder.filePath(QStringLiteral("raw.sqlite")), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)
 {
     m_connection.number("PRAGMA journal_mode=WAL");
@@ -86,7 +86,7 @@ RawSqliteWorkload::~RawSqliteWorkload() = default;
 void RawSqliteWorkload::fill()
 {
     m_statements->begin.run();
-    for (int number = 0; number < m_todayCount; ++number)
+    for (int number = 0; number < todayCount(); ++number)
         insert(m_statements->insertToday, BenchmarkTodos::today(number));
     for (int number = 0; number < BenchmarkTodos::somedayCount; ++number)
         insert(m_statements->insertSomeday, BenchmarkTodos::someday(number));

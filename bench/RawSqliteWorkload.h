@@ -15,7 +15,6 @@ public:
     explicit RawSqliteWorkload(int todayCount);
     ~RawSqliteWorkload() override;
 
-    int todayCount() const override { return m_todayCount; }
     qsizetype readDay(QDate day) override;
     qsizetype readSomeday() override;
     void create(const TodoModel& model) override;
@@ -31,7 +30,6 @@ private:
     void insert(RawStatement& statement, const TodoModel& model);
     static void bindEdit(RawStatement& statement, const TodoModel& model, int first);
 
-    const int m_todayCount;
     QTemporaryDir m_folder;
     RawConnection m_connection;
     std::unique_ptr<Statements> m_statements;

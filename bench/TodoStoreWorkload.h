@@ -12,7 +12,7 @@ class TodoStoreWorkload
 public:
     virtual ~TodoStoreWorkload() = default;
 
-    virtual int todayCount() const = 0;
+    int todayCount() const { return m_todayCount; }
 
     // How many to-dos were read.
     virtual qsizetype readDay(QDate day) = 0;
@@ -24,4 +24,10 @@ public:
 
     // How many write transactions the store has committed so far.
     virtual qint64 committedTransactions() = 0;
+
+protected:
+    explicit TodoStoreWorkload(int todayCount) : m_todayCount(todayCount) {}
+
+private:
+    const int m_todayCount;
 };

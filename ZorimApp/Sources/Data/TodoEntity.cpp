@@ -62,7 +62,7 @@ std::optional<TodoModel> toModel(const TodoManagedObject& entity)
         .type = dynamic_cast<const SomedayTodo*>(&entity) ? TodoModel::TodoType::someday : TodoModel::TodoType::today,
         .index = entity.index(),
         .todo = *todo,
-        .date = date ? date : std::nullopt,
+        .date = date,
         .timeZone = entity.timeZone(),
         .receiveNotification = entity.receiveNotification(),
         .completed = entity.completed(),
