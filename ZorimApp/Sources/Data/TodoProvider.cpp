@@ -84,21 +84,26 @@ TodoProvider::Configuration TodoProvider::writableConfiguration() const
 void TodoProvider::configure(std::shared_ptr<ManagedObjectContext> context,
                              std::shared_ptr<ZorimWatchConnection> watchConnection)
 {
-    Configuration previous;
-    {
-        QMutexLocker lock(&m_mutex);
-        previous = std::exchange(m_configuration, {context, std::move(watchConnection)});
+    QMutexLocker configuring(&m_configureMutex);
+    const Configuration previous = configuration();
+    if (previous.context && previous.context != context) {
+        auto savePrevious = [previous, kind = m_kind] {
+            try {
+                saveAndPush(*previous.context, previous.watchConnection, kind.listCommand, kind.typeName);
+            } catch (const Platform::ObjectStoreError&) {
+                // Logged and rolled back; nobody waits for this save.
+            }
+        };
+        // Until what the previous context holds is saved, a write through the new one
+        // could miss a to-do created there and not yet stored. The wait is put first on
+        // the new context's queue, before anybody can reach it through this provider.
+        if (context)
+            context->perform([previous, savePrevious] { previous.context->performAndWait(savePrevious); });
+        else
+            previous.context->perform(std::move(savePrevious));
     }
-    if (!previous.context || previous.context == context)
-        return;
-    // A batch under way may have left writes pending there.
-    previous.context->perform([previous, kind = m_kind] {
-        try {
-            saveAndPush(*previous.context, previous.watchConnection, kind.listCommand, kind.typeName);
-        } catch (const Platform::ObjectStoreError&) {
-            // Logged and rolled back; nobody waits for this save.
-        }
-    });
+    QMutexLocker lock(&m_mutex);
+    m_configuration = {std::move(context), std::move(watchConnection)};
 }
 
 void TodoProvider::finishWrite(const Configuration& used, bool needsContextSave) const

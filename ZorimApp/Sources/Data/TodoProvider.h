@@ -39,8 +39,8 @@ public:
     TodoProvider(const TodoProvider&) = delete;
     TodoProvider& operator=(const TodoProvider&) = delete;
 
-    // Replaces the context and the connection; what is pending in the context it
-    // replaces is saved there first.
+    // Replaces the context and the connection. What is pending in the context it
+    // replaces is saved there before the new context does any work.
     void configure(std::shared_ptr<Platform::ManagedObjectContext> context,
                    std::shared_ptr<ZorimWatchConnection> watchConnection);
 
@@ -84,6 +84,8 @@ private:
     void finishWrite(const Configuration& used, bool needsContextSave) const;
 
     const Kind m_kind;
+    // One configure at a time, so each new context waits on the one it replaces.
+    QMutex m_configureMutex;
     mutable QMutex m_mutex;
     Configuration m_configuration;
 };

@@ -8,7 +8,9 @@
 #include "SomedayTodo.h"
 #include "TodayTodo.h"
 
+#include <QSemaphore>
 #include <QThread>
+#include <QTimer>
 #include <qcoro/qcorotask.h>
 
 using Platform::MergePolicy;
@@ -286,6 +288,24 @@ private slots:
         QTRY_COMPARE(m_fixture->store.storedCount(SomedayTodo::entityName), 1);
         QTRY_COMPARE(pushes(Type::someday), 1);
         QCOMPARE(texts(wait(m_fixture->someday.readTodo())), QStringList{"pending"});
+    }
+
+    void aWriteThroughTheNewContextFindsWhatTheOldOneHeld()
+    {
+        const auto first = m_fixture->store.newContext();
+        m_fixture->someday.configure(first, m_fixture->link.connection);
+        TodoModel model = todo("pending", 0);
+        wait(m_fixture->someday.createTodo(model, false));
+        // The old context stays busy until well after the update below is under way.
+        QSemaphore busy;
+        first->perform([&busy] { busy.acquire(); });
+        m_fixture->someday.configure(m_fixture->store.newContext(), m_fixture->link.connection);
+        QTimer::singleShot(100, [&busy] { busy.release(); });
+        model.completed = true;
+        wait(m_fixture->someday.updateTodo(model));
+        const QList<TodoModel> stored = readList(Type::someday);
+        QCOMPARE(stored.size(), 1);
+        QVERIFY(stored.first().completed);
     }
 
     void writesFromManyThreads()
