@@ -29,11 +29,8 @@ SqliteDatabase::~SqliteDatabase()
 
 sqlite3_stmt* SqliteDatabase::takeStatement(const QString& sql)
 {
-    {
-        QMutexLocker locker(&m_idleMutex);
-        if (sqlite3_stmt* idle = m_idle.take(sql))
-            return idle;
-    }
+    if (sqlite3_stmt* idle = m_idle.take(sql))
+        return idle;
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &statement, nullptr) != SQLITE_OK)
         fail(QStringLiteral("Cannot prepare a statement"));
@@ -46,9 +43,7 @@ void SqliteDatabase::giveBack(const QString& sql, sqlite3_stmt* statement)
     constexpr qsizetype maximumIdle = 64;
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
-    QMutexLocker locker(&m_idleMutex);
     if (m_idle.contains(sql) || m_idle.size() >= maximumIdle) {
-        locker.unlock();
         sqlite3_finalize(statement);
         return;
     }

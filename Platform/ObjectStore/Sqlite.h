@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QHash>
-#include <QMutex>
 #include <QString>
 #include <QUuid>
 #include <QVariant>
@@ -12,7 +11,8 @@ struct sqlite3_stmt;
 namespace Platform {
 
 // A thin owner of an SQLite connection and its statements; every failure throws
-// ObjectStoreError (StoreIOFailed, or the code given to open).
+// ObjectStoreError (StoreIOFailed, or the code given to open). Used by one thread at a
+// time, statements included: the store holds its lock around every use.
 class SqliteDatabase
 {
 public:
@@ -38,7 +38,6 @@ private:
     void giveBack(const QString& sql, sqlite3_stmt* statement);
 
     sqlite3* m_db = nullptr;
-    QMutex m_idleMutex;
     QHash<QString, sqlite3_stmt*> m_idle;
 };
 
