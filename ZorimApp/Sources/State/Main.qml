@@ -14,8 +14,7 @@ Window {
 
     // Closing passes through the background phase, so the badge is brought up to date first.
     onClosing: (close) => {
-        close.accepted = false
-        ZorimApp.closeScene()
+        close.accepted = ZorimApp.closeScene()
     }
 
     Loader {

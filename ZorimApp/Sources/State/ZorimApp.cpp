@@ -129,10 +129,15 @@ void ZorimApp::fetchCurrentDateIfNeeded()
     m_appDelegate->pushControl().updateDateIfNeeded(ZorimState::shared().calendarControl());
 }
 
-void ZorimApp::closeScene()
+bool ZorimApp::closeScene()
 {
+    if (m_closing != Closing::no)
+        return m_closing == Closing::done;
+    m_closing = Closing::inBackgroundPhase;
     [](ZorimApp* app) -> QCoro::Task<> {
         co_await app->changeScenePhase(ScenePhase::background);
+        app->m_closing = Closing::done;
         QCoreApplication::quit();
     }(this);
+    return false;
 }

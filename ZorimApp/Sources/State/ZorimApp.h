@@ -54,8 +54,10 @@ public:
     Q_INVOKABLE void launchViewAppeared();
     // The home screen came into view: the watch link gets a fresh store context.
     Q_INVOKABLE void homeAppeared();
-    // The window is closing: the scene goes to the background, then the program quits.
-    Q_INVOKABLE void closeScene();
+    // The window asks to close; answers whether it may. The first request takes the scene to
+    // the background and then quits, which asks again and is let through; requests meanwhile
+    // wait for the phase.
+    Q_INVOKABLE bool closeScene();
 
     // Done when what the phase starts has finished.
     QCoro::Task<> changeScenePhase(ScenePhase phase);
@@ -74,4 +76,6 @@ private:
     const std::shared_ptr<ZorimWatchConnection> m_watchConnection;
     WatchCommandSender* const m_watchCommandSender;
     bool m_isLaunch = true;
+    enum class Closing { no, inBackgroundPhase, done };
+    Closing m_closing = Closing::no;
 };
