@@ -43,7 +43,7 @@ QString bodyText(const NotificationContent& content)
 
 } // namespace
 
-void DesktopNotifications::show(const Notification& notification, bool withSound)
+void DesktopNotifications::show(const DeliveredNotification& notification, bool withSound)
 {
     const NotificationContent& content = notification.request.content;
     QDBusConnection bus = QDBusConnection::sessionBus();
@@ -67,7 +67,7 @@ void DesktopNotifications::show(const Notification& notification, bool withSound
     m_shown.insert(reply.value(), notification);
 }
 
-std::optional<Notification> DesktopNotifications::takeShown(uint desktopId)
+std::optional<DeliveredNotification> DesktopNotifications::takeShown(uint desktopId)
 {
     QMutexLocker lock(&m_mutex);
     if (!m_shown.contains(desktopId))

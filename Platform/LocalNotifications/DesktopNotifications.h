@@ -18,16 +18,16 @@ public:
     static inline const QString path = QStringLiteral("/org/freedesktop/Notifications");
     static inline const QString launcherEntryInterface = QStringLiteral("com.canonical.Unity.LauncherEntry");
 
-    void show(const Notification& notification, bool withSound);
+    void show(const DeliveredNotification& notification, bool withSound);
     // The notification a desktop notification of that number shows, once; none when unknown.
-    std::optional<Notification> takeShown(uint desktopId);
+    std::optional<DeliveredNotification> takeShown(uint desktopId);
     void forget(uint desktopId);
 
     static void publishBadge(int count);
 
 private:
     QMutex m_mutex;
-    QHash<uint, Notification> m_shown;
+    QHash<uint, DeliveredNotification> m_shown;
 };
 
 } // namespace Platform

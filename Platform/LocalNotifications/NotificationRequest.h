@@ -68,7 +68,7 @@ struct PLATFORM_LOCALNOTIFICATIONS_EXPORT NotificationRequest
 };
 
 // A request at the moment it was delivered.
-struct PLATFORM_LOCALNOTIFICATIONS_EXPORT Notification
+struct PLATFORM_LOCALNOTIFICATIONS_EXPORT DeliveredNotification
 {
     QDateTime date;
     NotificationRequest request;
@@ -79,7 +79,7 @@ struct PLATFORM_LOCALNOTIFICATIONS_EXPORT NotificationResponse
 {
     static inline const QString defaultActionIdentifier = QStringLiteral("default");
 
-    Notification notification;
+    DeliveredNotification notification;
     QString actionIdentifier = defaultActionIdentifier;
 };
 

@@ -197,20 +197,20 @@ private slots:
     void deliverDueRequests()
     {
         const QDateTime now = m_clock();
-        QList<Notification> due;
+        QList<DeliveredNotification> due;
         change([&](Record& record) {
             for (auto it = record.pending.begin(); it != record.pending.end();) {
                 if (!it->nextTriggerDate || *it->nextTriggerDate > now) {
                     ++it;
                     continue;
                 }
-                due << Notification{now, it->request};
+                due << DeliveredNotification{now, it->request};
                 const bool repeats = it->request.trigger && it->request.trigger->repeats;
                 it->nextTriggerDate = repeats ? it->request.trigger->dateComponents.nextDate(now) : std::nullopt;
                 it = it->nextTriggerDate ? std::next(it) : record.pending.erase(it);
             }
         });
-        for (const Notification& notification : std::as_const(due))
+        for (const DeliveredNotification& notification : std::as_const(due))
             present(notification);
         scheduleDelivery();
     }
@@ -250,7 +250,7 @@ private:
         return true;
     }
 
-    void present(const Notification& notification)
+    void present(const DeliveredNotification& notification)
     {
         if (const auto badge = notification.request.content.badge; badge && m_record.authorized.value_or(false))
             setBadge(*badge);

@@ -26,7 +26,7 @@ class PLATFORM_LOCALNOTIFICATIONS_EXPORT UserNotificationCenterDelegate
 public:
     virtual ~UserNotificationCenterDelegate() = default;
     // A notification is due while the app runs; answer how to show it (nothing: not shown).
-    virtual void willPresent(UserNotificationCenter& center, const Notification& notification,
+    virtual void willPresent(UserNotificationCenter& center, const DeliveredNotification& notification,
                              std::function<void(PresentationOptions)> completionHandler) = 0;
     // The user opened a delivered notification.
     virtual void didReceive(UserNotificationCenter& center, const NotificationResponse& response,

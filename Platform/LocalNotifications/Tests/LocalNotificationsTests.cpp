@@ -1,4 +1,5 @@
 #include "UserNotificationCenter.h"
+#include "NotificationCenter.h"
 #include "NotificationTestSupport.h"
 #include "TemporaryHome.h"
 
@@ -228,6 +229,33 @@ private slots:
         }
         // A fixed date fires once; a daily one stays for its next day.
         QCOMPARE(identifiers(pendingOf(center)), QStringList({"daily", "later"}));
+    }
+
+    // The app holds posted notifications and delivered ones in one program: each is its own type.
+    void aDeliveredNotificationCanBePostedOn()
+    {
+        UserNotificationCenter center;
+        auto delegate = std::make_shared<RecordingDelegate>();
+        center.setDelegate(delegate);
+        center.setClock([] { return march1; });
+        added(center, request("once", at(2024, 3, 1, 12, 1)));
+        const QDateTime due = march1.addSecs(120);
+        center.setClock([due] { return due; });
+        QTRY_COMPARE(delegate->presented().size(), 1);
+
+        QList<Notification> posted;
+        auto& notificationCenter = NotificationCenter::defaultCenter();
+        notificationCenter.addObserver(
+            QStringLiteral("Delivered"), nullptr, [&](const Notification& each) { posted << each; }, this);
+        for (const DeliveredNotification& delivered : delegate->presented())
+            notificationCenter.post({QStringLiteral("Delivered"), &center,
+                                     {{QStringLiteral("identifier"), delivered.request.identifier},
+                                      {QStringLiteral("date"), delivered.date}}});
+        notificationCenter.removeObservers(this);
+
+        QCOMPARE(posted.size(), 1);
+        QCOMPARE(posted.at(0).userInfo.value(QStringLiteral("identifier")).toString(), QStringLiteral("once"));
+        QCOMPARE(posted.at(0).userInfo.value(QStringLiteral("date")).toDateTime(), due);
     }
 
     void aRequestThatMatchesNoLaterDateStaysWithoutFiring()

@@ -31,7 +31,7 @@ public:
     {
     }
 
-    void willPresent(Platform::UserNotificationCenter&, const Platform::Notification& notification,
+    void willPresent(Platform::UserNotificationCenter&, const Platform::DeliveredNotification& notification,
                      std::function<void(Platform::PresentationOptions)> completionHandler) override
     {
         {
@@ -53,7 +53,7 @@ public:
         completionHandler();
     }
 
-    QList<Platform::Notification> presented() const
+    QList<Platform::DeliveredNotification> presented() const
     {
         QMutexLocker lock(&m_mutex);
         return m_presented;
@@ -72,7 +72,7 @@ public:
 private:
     const Platform::PresentationOptions m_answer;
     mutable QMutex m_mutex;
-    QList<Platform::Notification> m_presented;
+    QList<Platform::DeliveredNotification> m_presented;
     QList<Platform::NotificationResponse> m_received;
     QList<QThread*> m_threads;
 };

@@ -8,7 +8,7 @@ bool AppDelegate::willFinishLaunching(Platform::UserNotificationCenter& center)
     return true;
 }
 
-void AppDelegate::willPresent(Platform::UserNotificationCenter&, const Platform::Notification&,
+void AppDelegate::willPresent(Platform::UserNotificationCenter&, const Platform::DeliveredNotification&,
                               std::function<void(Platform::PresentationOptions)> completionHandler)
 {
     completionHandler(PresentationOption::banner | PresentationOption::sound);

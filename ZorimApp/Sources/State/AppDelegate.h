@@ -17,7 +17,7 @@ public:
     // Makes this the delegate of the centre.
     bool willFinishLaunching(Platform::UserNotificationCenter& center = Platform::UserNotificationCenter::current());
 
-    void willPresent(Platform::UserNotificationCenter& center, const Platform::Notification& notification,
+    void willPresent(Platform::UserNotificationCenter& center, const Platform::DeliveredNotification& notification,
                      std::function<void(Platform::PresentationOptions)> completionHandler) override;
     void didReceive(Platform::UserNotificationCenter& center, const Platform::NotificationResponse& response,
                     std::function<void()> completionHandler) override;
