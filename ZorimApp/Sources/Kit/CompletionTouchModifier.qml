@@ -16,9 +16,12 @@ Item {
 
     property QtObject control
     readonly property alias isWriting: state.isWriting
+    default property alias content: content.data
 
-    implicitWidth: childrenRect.width
-    implicitHeight: childrenRect.height
+    // Sized by the content alone: the watching layer fills the area and must not hold it open
+    // once the content shrinks.
+    implicitWidth: content.childrenRect.width
+    implicitHeight: content.childrenRect.height
 
     QtObject {
         id: state
@@ -30,6 +33,11 @@ Item {
         function onIsWritingMode(todo, isWirte) {
             state.isWriting = isWirte
         }
+    }
+
+    Item {
+        id: content
+        anchors.fill: parent
     }
 
     // Lies above the content and only watches the finger, so the content's own taps happen

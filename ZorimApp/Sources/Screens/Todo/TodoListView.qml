@@ -121,6 +121,8 @@ Item {
         Loader {
             id: somedayWriter
             width: parent.width
+            // A Loader keeps the size of what it unloaded.
+            height: item ? item.implicitHeight : 0
             active: viewState.isWritingMode && viewState.writingTodoType === TodoViewModel.Someday
             sourceComponent: writer
             onLoaded: root.prepareWriter(item, TodoViewModel.Someday)
@@ -211,6 +213,8 @@ Item {
                 Loader {
                     id: todayWriter
                     width: parent.width
+                    // A Loader keeps the size of what it unloaded.
+                    height: item ? item.implicitHeight : 0
                     active: viewState.isWritingMode && viewState.writingTodoType === TodoViewModel.Today
                     sourceComponent: writer
                     onLoaded: root.prepareWriter(item, TodoViewModel.Today)

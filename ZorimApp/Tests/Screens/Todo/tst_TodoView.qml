@@ -105,6 +105,30 @@ Item {
             compare(page.events, ["isWritingMode:true", "reloadCalendar", "reloadCalendar"])
         }
 
+        // The first row sits right under the day's header when no writer is open.
+        function gapUnderTheHeader() {
+            const header = findChild(view, "todayHeader")
+            const first = findChild(view, "todayRows").itemAt(0)
+            return first.mapToItem(root, 0, 0).y - header.mapToItem(root, 0, header.height).y
+        }
+
+        function test_endingWritingClosesTheWritersSpace() {
+            makePage(["Old"], [])
+            const gap = gapUnderTheHeader()
+            tap(findChild(findChild(view, "todayHeader"), "addButton"))
+            tryVerify(() => findChild(view, "writeField") && findChild(view, "writeField").activeFocus)
+            for (const text of ["Milk", "Bread", "Eggs"]) {
+                type(text)
+                keyClick(Qt.Key_Return)
+            }
+            tryVerify(() => gapUnderTheHeader() > gap)
+            tap(findChild(findChild(view, "todayRows").itemAt(3), "checkButton"))
+            tryVerify(() => findChild(view, "writeField") === null)
+            tryVerify(() => gapUnderTheHeader() === gap)
+            const content = findChild(view, "todayRows").parent
+            compare(content.parent.height, content.height)
+        }
+
         function test_emptyReturnEndsWriting() {
             makePage(["Old"], [])
             tap(findChild(findChild(view, "somedayHeader"), "addButton"))
@@ -184,7 +208,8 @@ Item {
         }
 
         function test_longPressDragOntoTheOtherHeader() {
-            makePage(["A", "B"], ["S"], false)
+            // The someday section on top: its header stays under the finger as the day's list closes up.
+            makePage(["A", "B"], ["S"], true)
             const [a, b] = vm.ids(TodoViewModel.Today)
             const [s] = vm.ids(TodoViewModel.Someday)
             const header = findChild(view, "somedayHeader")
