@@ -1,5 +1,9 @@
 # Test helpers: every test runs headless under CTest.
 
+find_package(Qt6 6.4 REQUIRED COMPONENTS Test QuickTest)
+
+set(ZORIM_TEST_ENVIRONMENT QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software LANG=en_US.UTF-8)
+
 # zorim_add_test(<name> SOURCES <files...> LIBS <targets...>)
 # A Qt Test executable; ZORIM_HOME is pointed at a fresh temporary folder by TestSupport.
 function(zorim_add_test name)
@@ -7,9 +11,7 @@ function(zorim_add_test name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE Qt6::Test ZorimTestSupport ${ARG_LIBS})
     add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;LANG=en_US.UTF-8"
-        TIMEOUT 300)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${ZORIM_TEST_ENVIRONMENT}" TIMEOUT 300)
 endfunction()
 
 # zorim_add_quick_test(<name> SOURCES <main.cpp...> QML_DIR <dir> LIBS <targets...>)
@@ -21,6 +23,6 @@ function(zorim_add_quick_test name)
     target_compile_definitions(${name} PRIVATE QUICK_TEST_SOURCE_DIR="${ARG_QML_DIR}")
     add_test(NAME ${name} COMMAND ${name} -input ${ARG_QML_DIR} -import ${CMAKE_BINARY_DIR}/qml)
     set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;LANG=en_US.UTF-8;QML_IMPORT_PATH=${CMAKE_BINARY_DIR}/qml"
+        ENVIRONMENT "${ZORIM_TEST_ENVIRONMENT};QML_IMPORT_PATH=${CMAKE_BINARY_DIR}/qml"
         TIMEOUT 300)
 endfunction()
