@@ -45,6 +45,13 @@ Item {
         onIsWritingModeChanged: root.calendarControl.changeCalendarExpand(false)
     }
 
+    // The lists take this view's place while a to-do is written: leaving the writer then
+    // neither ends writing mode nor takes the focus back.
+    function handOverWriting() {
+        if (content.item && content.item.writer)
+            content.item.writer.isHandedOver = true
+    }
+
     Loader {
         id: content
         width: root.width
@@ -124,6 +131,8 @@ Item {
         id: writingView
 
         Column {
+            readonly property Item writer: writerView
+
             width: root.width
             topPadding: design.writingTopPadding
 
@@ -137,6 +146,7 @@ Item {
             }
 
             TodoWritingView {
+                id: writerView
                 width: parent.width
                 showsDivider: false
                 todoType: TodoViewModel.Today

@@ -23,6 +23,8 @@ Item {
     QtObject {
         id: viewState
         property bool showsSomedayTodoUpside: false
+        // What the content shows, switched by showContent() only.
+        property bool showsEmptyView: true
     }
 
     TodoPageBus {
@@ -39,6 +41,19 @@ Item {
         root.viewModel.fetch(root.zorimState.calendarControl.currentSelectedDate)
     }
 
+    // Writing begun in the empty state goes on in the day's list that takes its place.
+    function showContent() {
+        const keepsWriting = !root.showsEmptyState && viewState.showsEmptyView && content.item
+                             && content.item.isWritingMode
+        if (keepsWriting)
+            content.item.handOverWriting()
+        viewState.showsEmptyView = root.showsEmptyState
+        if (keepsWriting)
+            content.item.startWriting(TodoViewModel.Today)
+    }
+
+    onShowsEmptyStateChanged: showContent()
+
     function applySomedayTodoUpside(value) {
         viewState.showsSomedayTodoUpside = value
         if (root.watchConnection)
@@ -46,6 +61,7 @@ Item {
     }
 
     Component.onCompleted: {
+        showContent()
         applySomedayTodoUpside(root.zorimState.userDefaults.pinSomedayTodo)
         reload()
     }
@@ -110,7 +126,7 @@ Item {
         Loader {
             id: content
             width: scrollView.width
-            sourceComponent: root.showsEmptyState ? emptyView : listView
+            sourceComponent: viewState.showsEmptyView ? emptyView : listView
         }
     }
 

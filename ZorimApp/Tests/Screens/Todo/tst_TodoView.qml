@@ -254,6 +254,26 @@ Item {
             tryVerify(() => findChild(view, "todayRows") !== null)
         }
 
+        function test_theFirstTodoKeepsTheWriterOpenForTheNext() {
+            makePage([], [])
+            tap(findChild(view, "emptyAddButton"))
+            tryVerify(() => findChild(view, "writeField") && findChild(view, "writeField").activeFocus)
+            type("First")
+            keyClick(Qt.Key_Return)
+            tryVerify(() => findChild(view, "todayRows") !== null)
+            // The lists took the empty state's place with the day's writer open and focused.
+            const field = findChild(findChild(view, "todaySection"), "writeField")
+            verify(field)
+            tryVerify(() => field.activeFocus)
+            compare(field.text, "")
+            type("Second")
+            keyClick(Qt.Key_Return)
+            compare(vm.named("create").map(call => call.text), ["First", "Second"])
+            tryCompare(findChild(view, "todayRows").itemAt(0).model, "todo", "Second")
+            verify(field.activeFocus)
+            verify(page.events.indexOf("isWritingMode:false") < 0)
+        }
+
         function test_sectionOrderFollowsTheSetting_data() {
             return [
                 { tag: "someday on top", pin: true },
