@@ -1,5 +1,6 @@
 #include "Clock.h"
 
+#include "LocalTimeZone.h"
 #include "Override.h"
 
 namespace {
@@ -9,8 +10,8 @@ Override<QDateTime> pinnedMoment;
 QDateTime Clock::now()
 {
     if (const auto pinned = pinnedMoment.value())
-        return pinned->toLocalTime();
-    return QDateTime::currentDateTime();
+        return LocalTimeZone::of(*pinned);
+    return LocalTimeZone::of(QDateTime::currentDateTimeUtc());
 }
 
 void Clock::pin(const QDateTime& moment)

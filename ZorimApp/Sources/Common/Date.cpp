@@ -1,6 +1,7 @@
 #include "Date.h"
 
 #include "Clock.h"
+#include "LocalTimeZone.h"
 
 #include <limits>
 
@@ -8,7 +9,19 @@ namespace {
 
 QDate localDate(const QDateTime& date)
 {
-    return date.toLocalTime().date();
+    return LocalTimeZone::of(date).date();
+}
+
+// The same wall-clock time on the day that `shift` makes of the date's local day.
+template<typename Shift>
+QDateTime onShiftedDay(const QDateTime& date, Shift shift)
+{
+    const QDateTime local = LocalTimeZone::of(date);
+    const QDate day = local.isValid() ? shift(local.date()) : QDate();
+    if (!day.isValid())
+        return Clock::now();
+    // Of a time shown twice, the one on the side of the clock change the date was on.
+    return LocalTimeZone::at(day, local.time(), local.isDaylightTime());
 }
 
 QDateTime orNow(const QDateTime& date)
@@ -29,8 +42,8 @@ namespace Date {
 qint64 year(const QDateTime& date) { return localDate(date).year(); }
 qint64 month(const QDateTime& date) { return localDate(date).month(); }
 qint64 day(const QDateTime& date) { return localDate(date).day(); }
-qint64 hour(const QDateTime& date) { return date.toLocalTime().time().hour(); }
-qint64 minute(const QDateTime& date) { return date.toLocalTime().time().minute(); }
+qint64 hour(const QDateTime& date) { return LocalTimeZone::of(date).time().hour(); }
+qint64 minute(const QDateTime& date) { return LocalTimeZone::of(date).time().minute(); }
 
 qint64 weekday(const QDateTime& date)
 {
@@ -42,12 +55,12 @@ QDateTime addMonth(const QDateTime& date, qint64 months)
 {
     if (months < std::numeric_limits<int>::min() || months > std::numeric_limits<int>::max())
         return Clock::now();
-    return orNow(date.toLocalTime().addMonths(static_cast<int>(months)));
+    return onShiftedDay(date, [months](QDate day) { return day.addMonths(static_cast<int>(months)); });
 }
 
 QDateTime addDay(const QDateTime& date, qint64 days)
 {
-    return orNow(date.toLocalTime().addDays(days));
+    return onShiftedDay(date, [days](QDate day) { return day.addDays(days); });
 }
 
 QDateTime addHour(const QDateTime& date, qint64 hours)
@@ -57,7 +70,7 @@ QDateTime addHour(const QDateTime& date, qint64 hours)
 
 QDateTime addMinute(const QDateTime& date, qint64 minutes)
 {
-    return orNow(date.toLocalTime().addSecs(minutes * 60));
+    return orNow(LocalTimeZone::of(date).addSecs(minutes * 60));
 }
 
 bool isSameDay(const QDateTime& date, const QDateTime& other)
@@ -80,16 +93,22 @@ std::optional<QDateTime> fromComponents(qint64 year, qint64 month, qint64 day)
         || month < 1 || month > 12 || day < 1 || day > 31)
         return std::nullopt;
     const QDate date(static_cast<int>(year), static_cast<int>(month), static_cast<int>(day));
-    const QDateTime start = date.startOfDay();
-    if (!date.isValid() || !start.isValid())
+    if (!date.isValid())
+        return std::nullopt;
+    const QDateTime start = date.startOfDay(LocalTimeZone::current());
+    if (!start.isValid())
         return std::nullopt;
     return start;
 }
 
+QDateTime startOfDay(QDate day)
+{
+    return orNow(fromComponents(day.year(), day.month(), day.day()));
+}
+
 QDateTime startOfDay(const QDateTime& date)
 {
-    const QDate local = localDate(date);
-    return orNow(fromComponents(local.year(), local.month(), local.day()));
+    return startOfDay(localDate(date));
 }
 
 QDateTime startOfMonth(const QDateTime& date)

@@ -5,9 +5,9 @@
 #include <QDateTime>
 #include <optional>
 
-// Calendar arithmetic on instants, always in the Gregorian calendar and the
-// current local time zone, read afresh at every call. An operation that cannot
-// form a date answers Clock::now().
+// Calendar arithmetic on instants, always in the Gregorian calendar and the local
+// time zone as LocalTimeZone holds it. Days are calendar days, never 86,400 s. An
+// operation that cannot form a date answers Clock::now().
 namespace Date {
 
 ZORIM_APP_EXPORT qint64 year(const QDateTime& date);
@@ -29,12 +29,14 @@ ZORIM_APP_EXPORT bool isSameDay(const QDateTime& date, const QDateTime& other);
 // Calendar days from date's day to other's day; the time of day never matters.
 ZORIM_APP_EXPORT qint64 dayDiff(const QDateTime& date, const QDateTime& other);
 
+// A day starts at its first moment: 00:00, or the end of a clock change that skips it.
 ZORIM_APP_EXPORT QDateTime startOfDay(const QDateTime& date);
+ZORIM_APP_EXPORT QDateTime startOfDay(QDate day);
 ZORIM_APP_EXPORT QDateTime startOfMonth(const QDateTime& date);
 // 00:00 of the month's last day, not its last moment.
 ZORIM_APP_EXPORT QDateTime endOfMonth(const QDateTime& date);
 
-// 00:00 of a calendar day given by its numbers, or none when there is no such day.
+// The start of a calendar day given by its numbers, or none when there is no such day.
 ZORIM_APP_EXPORT std::optional<QDateTime> fromComponents(qint64 year, qint64 month, qint64 day);
 
 } // namespace Date

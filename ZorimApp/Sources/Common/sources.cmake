@@ -3,6 +3,8 @@ zorim_app_sources(
         Override.h
         Clock.h
         Clock.cpp
+        LocalTimeZone.h
+        LocalTimeZone.cpp
         Date.h
         Date.cpp
         Month.h

@@ -240,5 +240,5 @@ QDateTime ZRNotification::breifDate(const QString& id)
     const QDate day = QDate::fromString(pieces.at(1), QStringLiteral("yyyy.M.d"));
     if (!day.isValid())
         return Clock::now();
-    return Date::startOfDay(QDateTime(day, QTime(0, 0)));
+    return Date::startOfDay(day);
 }

@@ -2,6 +2,7 @@
 
 #include "CloudServices.h"
 #include "Common/Clock.h"
+#include "Common/LocalTimeZone.h"
 #include "Common/ZRAuth.h"
 #include "Common/ZRLog.h"
 #include "Data/WatchCommandSender.h"
@@ -112,6 +113,8 @@ QCoro::Task<> ZorimApp::changeScenePhase(ScenePhase phase)
         co_await updateBadgeCountIfNeeded();
         break;
     case ScenePhase::active:
+        // The user may have travelled or changed the zone while away.
+        LocalTimeZone::reload();
         fetchCurrentDateIfNeeded();
         break;
     case ScenePhase::inactive:

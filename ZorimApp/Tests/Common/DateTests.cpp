@@ -5,20 +5,58 @@
 #include <QTest>
 
 namespace {
+
 QDateTime at(int year, int month, int day, int hour = 0, int minute = 0)
 {
     return QDateTime(QDate(year, month, day), QTime(hour, minute));
 }
+
+// The clock changes of 2024 in each zone the tables run in (TZ, set by the test runner).
+struct ZoneYear
+{
+    QDate shortDay;    // summer time begins
+    QTime firstMoment; // of the short day
+    QTime skipped;     // a time the change skips,
+    QTime skippedTo;   // and where a clock reading it is
+    QDate longDay;     // summer time ends
+    QTime repeated;    // a time shown twice that day
+    QDate newYearDay;  // 23:30 UTC on 31 December 2023, read locally
+    QTime newYearTime;
+};
+
+const QMap<QByteArray, ZoneYear> zoneYears{
+    // 02:00 -> 03:00 on 31 March, 03:00 -> 02:00 on 27 October.
+    {"Europe/Berlin",
+     {QDate(2024, 3, 31), QTime(0, 0), QTime(2, 30), QTime(3, 30), QDate(2024, 10, 27), QTime(2, 30),
+      QDate(2024, 1, 1), QTime(0, 30)}},
+    // 03:00 -> 02:00 on 7 April, 02:00 -> 03:00 on 29 September.
+    {"Pacific/Auckland",
+     {QDate(2024, 9, 29), QTime(0, 0), QTime(2, 30), QTime(3, 30), QDate(2024, 4, 7), QTime(2, 30),
+      QDate(2024, 1, 1), QTime(12, 30)}},
+    // 24:00 -> 23:00 on 6 April, 00:00 -> 01:00 on 8 September: that day has no midnight.
+    {"America/Santiago",
+     {QDate(2024, 9, 8), QTime(1, 0), QTime(0, 30), QTime(1, 30), QDate(2024, 4, 6), QTime(23, 30),
+      QDate(2023, 12, 31), QTime(20, 30)}},
+};
+
+ZoneYear zoneYear()
+{
+    return zoneYears.value(qgetenv("TZ"));
+}
+
 } // namespace
 
-// Berlin changes to summer time on 31 March 2024 (02:00 -> 03:00) and back on
-// 27 October 2024 (03:00 -> 02:00).
 class DateTests : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { pinTimeZone("Europe/Berlin"); }
+    void initTestCase()
+    {
+        // By hand, without a zone from the test runner, the tables run in Berlin.
+        if (!zoneYears.contains(qgetenv("TZ")))
+            pinTimeZone("Europe/Berlin");
+    }
     void cleanup() { Clock::unpin(); }
 
     void fields()
@@ -33,12 +71,13 @@ private slots:
 
     void fieldsAreReadInLocalTime()
     {
-        // 23:30 UTC on 31 December is already New Year in Berlin.
         const QDateTime utc(QDate(2023, 12, 31), QTime(23, 30), Qt::UTC);
-        QCOMPARE(Date::year(utc), 2024);
-        QCOMPARE(Date::month(utc), 1);
-        QCOMPARE(Date::day(utc), 1);
-        QCOMPARE(Date::hour(utc), 0);
+        const ZoneYear zone = zoneYear();
+        QCOMPARE(Date::year(utc), zone.newYearDay.year());
+        QCOMPARE(Date::month(utc), zone.newYearDay.month());
+        QCOMPARE(Date::day(utc), zone.newYearDay.day());
+        QCOMPARE(Date::hour(utc), zone.newYearTime.hour());
+        QCOMPARE(Date::minute(utc), zone.newYearTime.minute());
     }
 
     void weekday_data()
@@ -96,7 +135,12 @@ private slots:
 
     void addHourAndMinuteAreElapsedTime()
     {
-        QCOMPARE(Date::addHour(at(2024, 3, 31, 1, 30), 1), at(2024, 3, 31, 3, 30));
+        // An hour after the hour before the skipped time, the clock reads two hours later.
+        const ZoneYear zone = zoneYear();
+        const QDateTime afterSkip(zone.shortDay, zone.skippedTo);
+        const QDateTime hourBefore = afterSkip.addSecs(-3600);
+        QCOMPARE(Date::hour(hourBefore), (zone.skipped.hour() + 23) % 24);
+        QCOMPARE(Date::addHour(hourBefore, 1), afterSkip);
         QCOMPARE(Date::addMinute(at(2024, 3, 9, 23, 50), 15), at(2024, 3, 10, 0, 5));
         QCOMPARE(Date::addMinute(at(2024, 3, 9, 23, 50), -50), at(2024, 3, 9, 23, 0));
         const QDateTime moment = at(2024, 3, 9, 23, 50);
@@ -148,6 +192,59 @@ private slots:
         QCOMPARE(Date::startOfMonth(at(2024, 3, 31, 23, 59)), at(2024, 3, 1));
     }
 
+    void daysOfAClockChange()
+    {
+        const ZoneYear zone = zoneYear();
+        const QDateTime shortDayStart(zone.shortDay, zone.firstMoment);
+        QCOMPARE(Date::startOfDay(QDateTime(zone.shortDay, QTime(12, 0))), shortDayStart);
+        QCOMPARE(Date::startOfDay(zone.shortDay), shortDayStart);
+        QCOMPARE(Date::startOfDay(zone.shortDay).time(), zone.firstMoment);
+        QCOMPARE(Date::dayDiff(QDateTime(zone.shortDay.addDays(-1), QTime(23, 0)), shortDayStart), 1);
+        const auto hoursOf = [](QDate day) { return Date::startOfDay(day).secsTo(Date::startOfDay(day.addDays(1))) / 3600; };
+        QCOMPARE(hoursOf(zone.shortDay), 23);
+        QCOMPARE(hoursOf(zone.longDay), 25);
+        QCOMPARE(hoursOf(zone.longDay.addDays(1)), 24);
+    }
+
+    void addDayOntoASkippedTimeMovesOn()
+    {
+        const ZoneYear zone = zoneYear();
+        const QDateTime expected(zone.shortDay, zone.skippedTo);
+        QCOMPARE(Date::addDay(QDateTime(zone.shortDay.addDays(-1), zone.skipped), 1), expected);
+        QCOMPARE(Date::addDay(QDateTime(zone.shortDay.addDays(1), zone.skipped), -1), expected);
+        QCOMPARE(Date::addMonth(QDateTime(zone.shortDay.addYears(-1), zone.skipped), 12), expected);
+    }
+
+    void addDayOntoARepeatedTimeKeepsTheSide()
+    {
+        // From summer time the first showing, from winter time the second, an hour later.
+        const ZoneYear zone = zoneYear();
+        const QDateTime fromSummer = Date::addDay(QDateTime(zone.longDay.addDays(-1), zone.repeated), 1);
+        const QDateTime fromWinter = Date::addDay(QDateTime(zone.longDay.addDays(1), zone.repeated), -1);
+        for (const QDateTime& date : {fromSummer, fromWinter}) {
+            QCOMPARE(Date::day(date), zone.longDay.day());
+            QCOMPARE(Date::hour(date), zone.repeated.hour());
+            QCOMPARE(Date::minute(date), zone.repeated.minute());
+        }
+        QCOMPARE(fromSummer.secsTo(fromWinter), 3600);
+    }
+
+    // Every hour of a year, read and stepped as Qt's local time does it through the C library.
+    void agreesWithLocalTimeOverAYear()
+    {
+        const QDateTime first(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC);
+        for (int hour = 0; hour < 366 * 24; ++hour) {
+            const QDateTime instant = first.addSecs(hour * 3600);
+            const QDateTime local = instant.toLocalTime();
+            const QByteArray where = local.toString(Qt::ISODate).toLatin1();
+            QVERIFY2(Date::day(instant) == local.date().day() && Date::hour(instant) == local.time().hour(), where);
+            QVERIFY2(Date::startOfDay(instant) == local.date().startOfDay(), where);
+            QVERIFY2(Date::addDay(instant, 1) == local.addDays(1), where);
+            QVERIFY2(Date::addDay(instant, -1) == local.addDays(-1), where);
+            QVERIFY2(Date::addMonth(instant, 1) == local.addMonths(1), where);
+        }
+    }
+
     void endOfMonth_data()
     {
         QTest::addColumn<QDateTime>("date");
@@ -186,7 +283,7 @@ private slots:
         const QDateTime moment(QDate(2024, 6, 1), QTime(7, 0), Qt::UTC);
         Clock::pin(moment);
         QCOMPARE(Clock::now(), moment);
-        QCOMPARE(Clock::now().timeSpec(), Qt::LocalTime);
+        QCOMPARE(Clock::now().time(), moment.toLocalTime().time());
         Clock::unpin();
         QVERIFY(qAbs(Clock::now().secsTo(QDateTime::currentDateTime())) < 60);
     }

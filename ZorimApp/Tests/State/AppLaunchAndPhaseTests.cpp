@@ -1,3 +1,4 @@
+#include "../Common/PinnedTimeZone.h"
 #include "Analytics.h"
 #include "Common/Date.h"
 #include "Common/Clock.h"
@@ -13,6 +14,7 @@
 
 #include <QCoroTask>
 #include <QDir>
+#include <QScopeGuard>
 #include <QTest>
 #include <QUuid>
 
@@ -167,6 +169,32 @@ private slots:
             QTRY_VERIFY(Date::isSameDay(calendar->currentSelectedDate(), nextWeek));
         else
             QVERIFY(Date::isSameDay(calendar->currentSelectedDate(), today));
+    }
+
+    void timeZoneIsReadAgainWhenActive_data()
+    {
+        QTest::addColumn<ZorimApp::ScenePhase>("phase");
+        QTest::addColumn<qint64>("hour");
+        // Noon in UTC is 13:00 in Berlin and 01:00 in Auckland in January.
+        QTest::newRow("active") << ZorimApp::ScenePhase::active << qint64(1);
+        QTest::newRow("inactive") << ZorimApp::ScenePhase::inactive << qint64(13);
+    }
+    void timeZoneIsReadAgainWhenActive()
+    {
+        QFETCH(ZorimApp::ScenePhase, phase);
+        QFETCH(qint64, hour);
+        pinTimeZone("Europe/Berlin");
+        const auto repin = qScopeGuard([] { pinTimeZone("Europe/Berlin"); });
+        const QDateTime noon(QDate(2024, 1, 15), QTime(12, 0), Qt::UTC);
+        QCOMPARE(Date::hour(noon), 13);
+
+        // The zone changes while the app is away.
+        qputenv("TZ", "Pacific/Auckland");
+        tzset();
+        QCOMPARE(Date::hour(noon), 13);
+        ZorimApp app(nullptr);
+        QCoro::waitFor(app.changeScenePhase(phase));
+        QCOMPARE(Date::hour(noon), hour);
     }
 
 private:

@@ -1,3 +1,4 @@
+#include "../Common/PinnedTimeZone.h"
 #include "Common/Clock.h"
 #include "Common/Localized.h"
 #include "Data/UuidText.h"
@@ -30,11 +31,7 @@ class ZRNotificationTests : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        qputenv("TZ", "Europe/Berlin");
-        tzset();
-    }
+    void initTestCase() { pinTimeZone("Europe/Berlin"); }
 
     void init()
     {
