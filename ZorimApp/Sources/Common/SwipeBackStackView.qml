@@ -11,30 +11,31 @@ StackView {
     // How far the page must be dragged, as a share of the width, to go back.
     property real popThreshold: 0.3
 
-    MouseArea {
+    // Below the pages: what a page holds at the edge gets its taps, while the swipe still sees
+    // every press there and takes over only once the finger moves sideways, also from a row.
+    Item {
         id: edge
-        z: 1
+        z: -1
         width: stack.edgeWidth
         height: stack.height
         enabled: stack.depth > 1 && !stack.busy
 
-        property real pressX: 0
-
-        onPressed: (mouse) => { pressX = mouse.x }
-        onPositionChanged: (mouse) => {
-            if (stack.currentItem)
-                stack.currentItem.x = Math.max(0, mouse.x - pressX)
-        }
-        onReleased: (mouse) => {
-            const travelled = mouse.x - pressX
-            if (travelled > stack.width * stack.popThreshold && stack.depth > 1)
-                stack.pop()
-            else if (stack.currentItem)
-                stack.currentItem.x = 0
-        }
-        onCanceled: {
-            if (stack.currentItem)
-                stack.currentItem.x = 0
+        DragHandler {
+            id: swipe
+            target: null
+            yAxis.enabled: false
+            onTranslationChanged: {
+                if (active && stack.currentItem)
+                    stack.currentItem.x = Math.max(0, translation.x)
+            }
+            onActiveChanged: {
+                if (active)
+                    return
+                if (translation.x > stack.width * stack.popThreshold && stack.depth > 1)
+                    stack.pop()
+                else if (stack.currentItem)
+                    stack.currentItem.x = 0
+            }
         }
     }
 }

@@ -176,6 +176,42 @@ TestCase {
         tryCompare(stack, "depth", 1)
     }
 
+    Component {
+        id: pageWithButton
+        Rectangle {
+            property int taps: 0
+            color: "white"
+            MouseArea {
+                width: 60
+                height: 60
+                y: 370
+                onClicked: parent.taps++
+            }
+        }
+    }
+
+    function test_swipeBackLetsTapsThrough() {
+        const stack = createTemporaryObject(stackScene, stage.contentItem)
+        const pushed = stack.push(pageWithButton)
+        tryCompare(stack, "busy", false)
+        // Within the edge: the button under it gets the tap, the page stays.
+        mouseClick(stack, 5, 400)
+        mouseClick(stack, 15, 400)
+        compare(stack.currentItem.taps, 2)
+        compare(stack.depth, 2)
+        // An upward drag from the edge does not move the page.
+        mousePress(stack, 5, 600)
+        for (let y = 580; y >= 400; y -= 20)
+            mouseMove(stack, 8, y, -1, Qt.LeftButton)
+        compare(stack.currentItem.x, 0)
+        mouseRelease(stack, 8, 400)
+        compare(stack.depth, 2)
+        // A swipe that starts on the button takes the page back, without a tap.
+        mouseDrag(stack, 5, 400, 250, 0)
+        compare(pushed.taps, 2)
+        tryCompare(stack, "depth", 1)
+    }
+
     function test_safeAreaOfThePhoneScreen() {
         compare(SafeArea.top, 47)
         compare(SafeArea.bottom, 34)
