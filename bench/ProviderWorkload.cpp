@@ -2,6 +2,7 @@
 #include "BenchmarkTodos.h"
 #include "RawSqlite.h"
 
+#include "Common/Date.h"
 #include "Data/TodoEntity.h"
 
 #include "SomedayTodo.h"
@@ -106,7 +107,8 @@ void ProviderWorkload::fill()
 
 qsizetype ProviderWorkload::readDay(QDate day)
 {
-    return finish(m_today.readTodo(day.startOfDay(), day.addDays(1).startOfDay())).size();
+    const QDateTime start = Date::startOfDay(day);
+    return finish(m_today.readTodo(start, Date::startOfNextDay(start))).size();
 }
 
 qsizetype ProviderWorkload::readSomeday()

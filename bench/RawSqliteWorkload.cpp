@@ -1,6 +1,7 @@
 #include "RawSqliteWorkload.h"
 #include "BenchmarkTodos.h"
 
+#include "Common/Date.h"
 #include "Data/TodoOptionList.h"
 
 #include <sqlite3.h>
@@ -133,8 +134,9 @@ qsizetype RawSqliteWorkload::readRows(RawStatement& statement)
 
 qsizetype RawSqliteWorkload::readDay(QDate day)
 {
-    m_statements->readDay.bind(1, day.startOfDay().toMSecsSinceEpoch());
-    m_statements->readDay.bind(2, day.addDays(1).startOfDay().toMSecsSinceEpoch());
+    const QDateTime start = Date::startOfDay(day);
+    m_statements->readDay.bind(1, start.toMSecsSinceEpoch());
+    m_statements->readDay.bind(2, Date::startOfNextDay(start).toMSecsSinceEpoch());
     return readRows(m_statements->readDay);
 }
 

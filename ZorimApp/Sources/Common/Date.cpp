@@ -111,6 +111,12 @@ QDateTime startOfDay(const QDateTime& date)
     return startOfDay(localDate(date));
 }
 
+QDateTime startOfNextDay(const QDateTime& date)
+{
+    const QDate day = localDate(date);
+    return startOfDay(day.isValid() ? day.addDays(1) : day);
+}
+
 QDateTime startOfMonth(const QDateTime& date)
 {
     const QDate local = localDate(date);

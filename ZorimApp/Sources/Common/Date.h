@@ -32,6 +32,8 @@ ZORIM_APP_EXPORT qint64 dayDiff(const QDateTime& date, const QDateTime& other);
 // A day starts at its first moment: 00:00, or the end of a clock change that skips it.
 ZORIM_APP_EXPORT QDateTime startOfDay(const QDateTime& date);
 ZORIM_APP_EXPORT QDateTime startOfDay(QDate day);
+// Where the date's day ends: the start of the next calendar day, whatever the day's length.
+ZORIM_APP_EXPORT QDateTime startOfNextDay(const QDateTime& date);
 ZORIM_APP_EXPORT QDateTime startOfMonth(const QDateTime& date);
 // 00:00 of the month's last day, not its last moment.
 ZORIM_APP_EXPORT QDateTime endOfMonth(const QDateTime& date);

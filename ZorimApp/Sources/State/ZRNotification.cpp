@@ -32,12 +32,6 @@ qint64 openCount(const QList<TodoModel>& todos)
     return std::count_if(todos.cbegin(), todos.cend(), [](const TodoModel& todo) { return !todo.completed; });
 }
 
-// A day's end is the start of the next calendar day, whatever the length of the day.
-QDateTime startOfNextDay(const QDateTime& date)
-{
-    return Date::startOfDay(Date::addDay(Date::startOfDay(date), 1));
-}
-
 // The brief time of the day of `date`, as calendar fields, so the day is never left.
 DateComponents briefTimeOn(const QDateTime& date)
 {
@@ -55,7 +49,7 @@ QCoro::Task<> scheduleBrief(UserNotificationCenter& center, QDateTime date, QStr
     qint64 todayCount = 0;
     qint64 somedayCount = 0;
     try {
-        todayCount = openCount(co_await TodayTodoProvider::shared().readTodo(start, startOfNextDay(start)));
+        todayCount = openCount(co_await TodayTodoProvider::shared().readTodo(start, Date::startOfNextDay(start)));
         somedayCount = openCount(co_await SomedayTodoProvider::shared().readTodo());
     } catch (...) {
         co_return;
@@ -97,7 +91,7 @@ QCoro::Task<> updateBadge(UserNotificationCenter& center)
     const QDateTime start = Date::startOfDay(Clock::now());
     QList<TodoModel> todos;
     try {
-        todos = co_await TodayTodoProvider::shared().readTodo(start, startOfNextDay(start));
+        todos = co_await TodayTodoProvider::shared().readTodo(start, Date::startOfNextDay(start));
     } catch (...) {
         co_return;
     }

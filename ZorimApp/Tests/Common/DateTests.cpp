@@ -200,7 +200,13 @@ private slots:
         QCOMPARE(Date::startOfDay(zone.shortDay), shortDayStart);
         QCOMPARE(Date::startOfDay(zone.shortDay).time(), zone.firstMoment);
         QCOMPARE(Date::dayDiff(QDateTime(zone.shortDay.addDays(-1), QTime(23, 0)), shortDayStart), 1);
-        const auto hoursOf = [](QDate day) { return Date::startOfDay(day).secsTo(Date::startOfDay(day.addDays(1))) / 3600; };
+        QCOMPARE(Date::startOfNextDay(QDateTime(zone.shortDay.addDays(-1), QTime(12, 0))), shortDayStart);
+        QCOMPARE(Date::startOfNextDay(shortDayStart), QDateTime(zone.shortDay.addDays(1), QTime(0, 0)));
+        QCOMPARE(Date::startOfNextDay(QDateTime(zone.longDay, zone.repeated)), Date::startOfDay(zone.longDay.addDays(1)));
+        const auto hoursOf = [](QDate day) {
+            const QDateTime start = Date::startOfDay(day);
+            return start.secsTo(Date::startOfNextDay(start)) / 3600;
+        };
         QCOMPARE(hoursOf(zone.shortDay), 23);
         QCOMPARE(hoursOf(zone.longDay), 25);
         QCOMPARE(hoursOf(zone.longDay.addDays(1)), 24);
@@ -245,6 +251,24 @@ private slots:
         }
     }
 
+    void startOfNextDay_data()
+    {
+        QTest::addColumn<QDateTime>("date");
+        QTest::addColumn<QDateTime>("expected");
+        QTest::newRow("a minute before midnight") << at(2024, 3, 9, 23, 59) << at(2024, 3, 10);
+        QTest::newRow("at midnight") << at(2024, 3, 9) << at(2024, 3, 10);
+        QTest::newRow("end of a month") << at(2024, 4, 30, 12) << at(2024, 5, 1);
+        QTest::newRow("leap day") << at(2024, 2, 28, 8) << at(2024, 2, 29);
+        QTest::newRow("end of a year") << at(2023, 12, 31, 18) << at(2024, 1, 1);
+        QTest::newRow("from UTC") << QDateTime(QDate(2024, 6, 1), QTime(6, 0), Qt::UTC) << at(2024, 6, 2);
+    }
+    void startOfNextDay()
+    {
+        QFETCH(QDateTime, date);
+        QFETCH(QDateTime, expected);
+        QCOMPARE(Date::startOfNextDay(date), expected);
+    }
+
     void endOfMonth_data()
     {
         QTest::addColumn<QDateTime>("date");
@@ -274,6 +298,7 @@ private slots:
         Clock::pin(now);
         QCOMPARE(Date::addDay(QDateTime(), 1), now);
         QCOMPARE(Date::startOfMonth(QDateTime()), now);
+        QCOMPARE(Date::startOfNextDay(QDateTime()), now);
         QCOMPARE(Date::dayDiff(QDateTime(), now), 0);
         QCOMPARE(Date::fromComponents(2024, 13, 1), std::nullopt);
     }

@@ -29,7 +29,7 @@ public:
         TodayTodoProvider reader;
         reader.configure(m_store.newContext(), nullptr);
         const QDateTime start = Date::startOfDay(day);
-        return QCoro::waitFor(reader.readTodo(start, Date::addDay(start, 1)));
+        return QCoro::waitFor(reader.readTodo(start, Date::startOfNextDay(start)));
     }
 
     QList<TodoModel> somedayTodos() const
