@@ -7,6 +7,7 @@
 #include "Data/TodoEntity.h"
 #include "SomedayTodo.h"
 #include "TodayTodo.h"
+#include "State/Watch/ZorimWatchDependency.h"
 #include "State/Watch/ZorimWatchDependencyRepository.h"
 
 #include <qcoro/qcorotask.h>
@@ -27,6 +28,13 @@ QStringList texts(const std::optional<QList<WatchTodoModel>>& list)
         result.append(record.todo);
     return result;
 }
+
+// Settings that tell how many listeners follow the someday-on-top flag.
+class ListenedSettings : public ZorimUserDefaultState
+{
+public:
+    int somedayOnTopListeners() const { return receivers(SIGNAL(pinSomedayTodoChanged(bool))); }
+};
 
 } // namespace
 
@@ -73,6 +81,20 @@ private slots:
         QVERIFY(!m_repository->showsSomedayTodoUpside());
         m_repository.reset(); // a change after the repository is gone reaches nobody
         m_settings->changeUserDeaults(ZorimUserDefaultState::Type::pinSomeday(true));
+    }
+
+    // The home screen configures the watch's dependency at each appearance.
+    void manyAppearancesLeaveOneListener()
+    {
+        ListenedSettings settings;
+        auto dependency = std::make_unique<ZorimWatchDependency>();
+        for (int appearance = 0; appearance < 20; ++appearance)
+            dependency->configure(m_store->newContext(), settings);
+        QCOMPARE(settings.somedayOnTopListeners(), 1);
+        settings.changeUserDeaults(ZorimUserDefaultState::Type::pinSomeday(true));
+        QVERIFY(dependency->repository()->showsSomedayTodoUpside());
+        dependency.reset();
+        QCOMPARE(settings.somedayOnTopListeners(), 0);
     }
 
     void todayRunsToTheStartOfTomorrow_data()

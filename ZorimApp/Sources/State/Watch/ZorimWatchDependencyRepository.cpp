@@ -81,8 +81,7 @@ bool storeCompletion(Platform::ManagedObjectContext& context, const WatchTodoMod
 
 ZorimWatchDependencyRepository::~ZorimWatchDependencyRepository()
 {
-    for (const QMetaObject::Connection& subscription : std::as_const(m_cancelBag))
-        QObject::disconnect(subscription);
+    QObject::disconnect(m_settingsListener);
 }
 
 void ZorimWatchDependencyRepository::configure(std::shared_ptr<Platform::ManagedObjectContext> context,
@@ -93,12 +92,11 @@ void ZorimWatchDependencyRepository::configure(std::shared_ptr<Platform::Managed
         if (const auto self = weakSelf.lock())
             self->m_showsSomedayTodoUpside = value;
     };
-    QMetaObject::Connection subscription =
-        QObject::connect(&userDefaultsState, &ZorimUserDefaultState::pinSomedayTodoChanged, follow);
+    QObject::disconnect(m_settingsListener);
+    m_settingsListener = QObject::connect(&userDefaultsState, &ZorimUserDefaultState::pinSomedayTodoChanged, follow);
     follow(userDefaultsState.pinSomedayTodo());
     QMutexLocker lock(&m_mutex);
     m_context = std::move(context);
-    m_cancelBag.append(subscription);
 }
 
 std::shared_ptr<Platform::ManagedObjectContext> ZorimWatchDependencyRepository::context() const

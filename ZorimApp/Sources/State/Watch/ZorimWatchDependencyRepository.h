@@ -27,7 +27,7 @@ public:
     ~ZorimWatchDependencyRepository() override;
 
     // Takes the context in place of the previous one, and follows the setting from its
-    // current value on.
+    // current value on, through one listener that replaces the previous call's.
     void configure(std::shared_ptr<Platform::ManagedObjectContext> context, ZorimUserDefaultState& userDefaultsState);
 
     bool showsSomedayTodoUpside() const override;
@@ -43,6 +43,6 @@ private:
 
     mutable QMutex m_mutex;
     std::shared_ptr<Platform::ManagedObjectContext> m_context;
-    QList<QMetaObject::Connection> m_cancelBag;
+    QMetaObject::Connection m_settingsListener;
     std::atomic_bool m_showsSomedayTodoUpside = false;
 };
