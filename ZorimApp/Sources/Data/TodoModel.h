@@ -7,13 +7,29 @@
 #include <QList>
 #include <QString>
 #include <QUuid>
+#include <QtQml/qqmlregistration.h>
 #include <optional>
 
 // One to-do as a value: the unit the providers read and write and every screen
-// passes around.
+// passes around. QML reads its fields; an absent date or time zone reads as an
+// invalid date or an empty text.
 struct ZORIM_APP_EXPORT TodoModel
 {
+    Q_GADGET
+    QML_VALUE_TYPE(todoModel)
+    Q_PROPERTY(QUuid id MEMBER id)
+    Q_PROPERTY(TodoType type MEMBER type)
+    Q_PROPERTY(qint64 index MEMBER index)
+    Q_PROPERTY(QString todo MEMBER todo)
+    Q_PROPERTY(QDateTime date READ dateOrInvalid)
+    Q_PROPERTY(QString timeZone READ timeZoneOrEmpty)
+    Q_PROPERTY(bool receiveNotification MEMBER receiveNotification)
+    Q_PROPERTY(bool completed MEMBER completed)
+    Q_PROPERTY(QList<TodoOption> options MEMBER options)
+
+public:
     enum class TodoType { today, someday };
+    Q_ENUM(TodoType)
     using Option = TodoOption;
 
     QUuid id;
@@ -27,6 +43,9 @@ struct ZORIM_APP_EXPORT TodoModel
     bool receiveNotification = false;
     bool completed = false;
     QList<Option> options;
+
+    QDateTime dateOrInvalid() const { return date.value_or(QDateTime()); }
+    QString timeZoneOrEmpty() const { return timeZone.value_or(QString()); }
 
     // The payload of the first option of that kind.
     std::optional<QDateTime> alarmDate() const;

@@ -17,6 +17,12 @@ std::optional<QDateTime> TodoOption::dateOf(Kind kind) const
     return std::get<QDateTime>(m_payload);
 }
 
+QDateTime TodoOption::dateOrInvalid() const
+{
+    const auto* date = std::get_if<QDateTime>(&m_payload);
+    return date ? *date : QDateTime();
+}
+
 std::optional<QDateTime> TodoOption::alarmDate() const
 {
     return dateOf(Kind::alarm);

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QJsonObject>
+#include <QtQml/qqmlregistration.h>
 #include <optional>
 #include <variant>
 
@@ -12,8 +13,15 @@
 // of its series, or a D-day.
 class ZORIM_APP_EXPORT TodoOption
 {
+    Q_GADGET
+    QML_VALUE_TYPE(todoOption)
+    Q_PROPERTY(Kind kind READ kind)
+    // The date of an alarm or a D-day; invalid for the other kinds.
+    Q_PROPERTY(QDateTime date READ dateOrInvalid)
+
 public:
     enum class Kind { none, alarm, repeat, dday };
+    Q_ENUM(Kind)
 
     static TodoOption none() { return TodoOption(Kind::none, std::monostate()); }
     static TodoOption alarm(const QDateTime& date) { return TodoOption(Kind::alarm, date); }
@@ -24,6 +32,7 @@ public:
     std::optional<QDateTime> alarmDate() const;
     std::optional<RepeatModel> repeatModel() const;
     std::optional<QDateTime> ddayDate() const;
+    QDateTime dateOrInvalid() const;
 
     // Options of the same kind are equal, whatever their payloads.
     bool operator==(const TodoOption& other) const { return m_kind == other.m_kind; }

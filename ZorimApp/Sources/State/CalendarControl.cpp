@@ -11,14 +11,17 @@ CalendarControl::CalendarControl(QObject* parent)
 
 void CalendarControl::changeCalendarExpand(bool isExpanded)
 {
+    const bool changes = m_isCalendarExpanded != isExpanded;
     m_isCalendarExpanded = isExpanded;
+    if (changes)
+        emit isCalendarExpandedChanged();
     emit calendarExpanded(isExpanded);
 }
 
 void CalendarControl::changeSelectedDate(const QDateTime& date)
 {
     emit selectedDate(date);
-    m_currentSelectedDate = date;
+    storeSelectedDate(date);
 }
 
 void CalendarControl::didSelectToday()
@@ -30,5 +33,13 @@ void CalendarControl::didSelectToday()
             emit selectToday();
         },
         Qt::QueuedConnection);
-    m_currentSelectedDate = Date::startOfDay(Clock::now());
+    storeSelectedDate(Date::startOfDay(Clock::now()));
+}
+
+void CalendarControl::storeSelectedDate(const QDateTime& date)
+{
+    if (m_currentSelectedDate == date)
+        return;
+    m_currentSelectedDate = date;
+    emit currentSelectedDateChanged();
 }

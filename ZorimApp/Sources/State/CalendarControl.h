@@ -7,15 +7,16 @@
 #include <QtQml/qqmlregistration.h>
 
 // The selected day and the calendar's expanded state, shared by the screens outside the
-// calendar. Screens follow it through its signals only; a value is sent even when it
-// equals the stored one. Lives on the main thread; call its operations there.
+// calendar. The requests (`calendarExpanded`, `selectedDate`, `selectToday`) are sent even
+// when the value equals the stored one; the properties announce a stored change only, so
+// views bind to them. Lives on the main thread; call its operations there.
 class ZORIM_APP_EXPORT CalendarControl : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Reached through the root state")
-    Q_PROPERTY(bool isCalendarExpanded READ isCalendarExpanded)
-    Q_PROPERTY(QDateTime currentSelectedDate READ currentSelectedDate)
+    Q_PROPERTY(bool isCalendarExpanded READ isCalendarExpanded NOTIFY isCalendarExpandedChanged)
+    Q_PROPERTY(QDateTime currentSelectedDate READ currentSelectedDate NOTIFY currentSelectedDateChanged)
 
 public:
     explicit CalendarControl(QObject* parent = nullptr);
@@ -36,8 +37,12 @@ signals:
     void calendarExpanded(bool isExpanded);
     void selectedDate(const QDateTime& date);
     void selectToday();
+    void isCalendarExpandedChanged();
+    void currentSelectedDateChanged();
 
 private:
+    void storeSelectedDate(const QDateTime& date);
+
     bool m_isCalendarExpanded = false;
     QDateTime m_currentSelectedDate;
 };

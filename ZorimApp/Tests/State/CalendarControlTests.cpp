@@ -89,6 +89,31 @@ private slots:
         QCOMPARE(spy.at(0).at(0).toDateTime(), at(6, 0, 0));
         QCOMPARE(control.currentSelectedDate(), at(5, 0, 0));
     }
+
+    // Views bind to the properties: each stored change is announced once, with the new
+    // value already readable; a request that stores the same value announces nothing.
+    void propertiesAnnounceStoredChangesOnly()
+    {
+        CalendarControl control;
+        QList<QDateTime> datesSeen;
+        connect(&control, &CalendarControl::currentSelectedDateChanged, this,
+                [&] { datesSeen << control.currentSelectedDate(); });
+        QList<bool> expansionsSeen;
+        connect(&control, &CalendarControl::isCalendarExpandedChanged, this,
+                [&] { expansionsSeen << control.isCalendarExpanded(); });
+
+        control.changeSelectedDate(at(5, 15, 5));
+        control.changeSelectedDate(at(7, 0, 0));
+        control.changeSelectedDate(at(7, 0, 0));
+        control.didSelectToday();
+        control.changeCalendarExpand(false);
+        control.changeCalendarExpand(true);
+        control.changeCalendarExpand(true);
+        control.changeCalendarExpand(false);
+
+        QCOMPARE(datesSeen, QList<QDateTime>({at(7, 0, 0), at(5, 0, 0)}));
+        QCOMPARE(expansionsSeen, QList<bool>({true, false}));
+    }
 };
 
 QTEST_GUILESS_MAIN(CalendarControlTests)
