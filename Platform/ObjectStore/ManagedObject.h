@@ -66,6 +66,7 @@ public:
 
 private:
     friend class ManagedObjectContext;
+    friend class PendingChanges;
 
     // No value for a key the entity does not declare.
     QVariant currentValue(const QString& key) const { return m_values.value(m_entity->attributeIndex(key)); }

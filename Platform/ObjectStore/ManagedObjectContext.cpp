@@ -13,6 +13,16 @@ namespace Platform {
 
 namespace {
 
+void collectKeys(const Predicate& predicate, QSet<QString>& keys)
+{
+    if (predicate.kind() == Predicate::Kind::Comparison) {
+        keys.insert(predicate.key());
+        return;
+    }
+    for (const Predicate& subpredicate : predicate.subpredicates())
+        collectKeys(subpredicate, keys);
+}
+
 std::shared_ptr<PersistentStore> requireStore(const std::shared_ptr<PersistentStore>& store)
 {
     if (!store)
@@ -124,7 +134,7 @@ std::shared_ptr<ManagedObject> ManagedObjectContext::insertNewObject(const QStri
     for (const AttributeDescription& attribute : entity->attributes())
         object->m_values.append(attribute.defaultValue);
     m_registered.insert(object->m_id, object);
-    m_changed.insert(object->m_id, object);
+    m_pending.track(object);
     return object;
 }
 
@@ -135,24 +145,22 @@ void ManagedObjectContext::deleteObject(const std::shared_ptr<ManagedObject>& ob
     if (object->m_inserted) {
         // Never stored: it is simply forgotten.
         m_registered.remove(object->m_id);
-        m_changed.remove(object->m_id);
+        m_pending.forget(object->m_id);
         object->m_context = nullptr;
         object->m_inserted = false;
         object->m_deleted = true;
         return;
     }
     object->m_deleted = true;
-    m_changed.insert(object->m_id, object);
+    m_pending.track(object);
 }
 
 void ManagedObjectContext::objectDidChange(ManagedObject* object)
 {
-    if (object->hasChanges()) {
-        if (auto registered = m_registered.value(object->m_id).lock())
-            m_changed.insert(object->m_id, registered);
-    } else {
-        m_changed.remove(object->m_id);
-    }
+    if (auto registered = m_registered.value(object->m_id).lock())
+        m_pending.track(registered);
+    else
+        m_pending.forget(object->m_id);
 }
 
 std::shared_ptr<ManagedObject> ManagedObjectContext::registeredObject(const ManagedObjectID& id) const
@@ -193,50 +201,58 @@ QList<std::shared_ptr<ManagedObject>> ManagedObjectContext::fetch(const FetchReq
     if (!entity)
         throw ObjectStoreError(ObjectStoreError::ModelMissing, QStringLiteral("No entity \"%1\"").arg(request.entityName()));
     const auto store = requireStore(m_coordinator->primaryStore());
-
-    QList<std::shared_ptr<ManagedObject>> pending;
-    for (const auto& object : std::as_const(m_changed)) {
-        if (object->m_id.entityName == entity->name())
-            pending.append(object);
-    }
     const auto predicate = request.predicate();
+    QSet<QString> testedKeys;
+    if (predicate)
+        collectKeys(*predicate, testedKeys);
+    QSet<QString> placingKeys = testedKeys;
+    const QList<SortDescriptor> sorts = request.sortDescriptors();
+    for (const SortDescriptor& sort : sorts)
+        placingKeys.insert(sort.key);
+    // Only these unsaved objects can be placed differently from their stored rows.
+    const QList<std::shared_ptr<ManagedObject>> affecting = m_pending.affecting(entity->name(), placingKeys);
+    const bool readsEveryRow = !affecting.isEmpty() || m_pending.hasStoredChanges(entity->name());
     const ColumnResolver columns = attributeColumns(*entity);
     const auto matches = [&](const ManagedObject& object) {
         return !predicate
             || evaluatePredicate(*predicate, columns, [&](const QString& key) { return object.currentValue(key); });
     };
+    const auto changesAny = [](const ManagedObject& object, const QSet<QString>& keys) {
+        return std::any_of(keys.cbegin(), keys.cend(), [&](const QString& key) { return object.m_changedKeys.contains(key); });
+    };
 
-    const QList<StoredRow> rows = store->m_sqlite->fetch(*entity, predicate, request.sortDescriptors(),
-                                                         pending.isEmpty() ? request.fetchLimit() : 0);
+    const QList<StoredRow> rows = store->m_sqlite->fetch(*entity, predicate, sorts, readsEveryRow ? 0 : request.fetchLimit());
     QList<std::shared_ptr<ManagedObject>> results;
     results.reserve(rows.size());
     QSet<QUuid> seen;
+    bool needsSorting = false;
     const ManagedObject::Factory make = ManagedObject::factory(entity->name());
     for (const StoredRow& row : rows) {
         auto object = materialize(make, entity, {entity->name(), row.id}, row.values, row.version);
-        if (!pending.isEmpty())
+        if (!affecting.isEmpty())
             seen.insert(row.id);
-        if (object->m_deleted || (object->hasChanges() && !matches(*object)))
+        if (object->m_deleted || (changesAny(*object, testedKeys) && !matches(*object)))
             continue;
+        needsSorting = needsSorting || changesAny(*object, placingKeys);
         results.append(std::move(object));
     }
-    if (pending.isEmpty())
-        return results;
-
-    for (const auto& object : std::as_const(pending)) {
-        if (!object->m_deleted && !seen.contains(object->m_id.uuid) && matches(*object))
+    for (const auto& object : affecting) {
+        if (!object->m_deleted && !seen.contains(object->m_id.uuid) && matches(*object)) {
             results.append(object);
-    }
-    const QList<SortDescriptor> sorts = request.sortDescriptors();
-    std::stable_sort(results.begin(), results.end(), [&](const auto& left, const auto& right) {
-        for (const SortDescriptor& sort : sorts) {
-            const auto order = AttributeValues::compare(entity->attribute(sort.key)->type, left->currentValue(sort.key),
-                                                        right->currentValue(sort.key));
-            if (order != 0)
-                return sort.ascending ? order < 0 : order > 0;
+            needsSorting = true;
         }
-        return false;
-    });
+    }
+    if (needsSorting) {
+        std::stable_sort(results.begin(), results.end(), [&](const auto& left, const auto& right) {
+            for (const SortDescriptor& sort : sorts) {
+                const auto order = AttributeValues::compare(entity->attribute(sort.key)->type,
+                                                            left->currentValue(sort.key), right->currentValue(sort.key));
+                if (order != 0)
+                    return sort.ascending ? order < 0 : order > 0;
+            }
+            return false;
+        });
+    }
     if (request.fetchLimit() > 0 && results.size() > request.fetchLimit())
         results.resize(request.fetchLimit());
     return results;
@@ -244,7 +260,7 @@ QList<std::shared_ptr<ManagedObject>> ManagedObjectContext::fetch(const FetchReq
 
 bool ManagedObjectContext::hasChanges() const
 {
-    return std::any_of(m_changed.cbegin(), m_changed.cend(), [](const auto& object) { return object->hasChanges(); });
+    return !m_pending.isEmpty();
 }
 
 void ManagedObjectContext::save()
@@ -255,7 +271,7 @@ void ManagedObjectContext::save()
     request.author = transactionAuthor();
     request.timestamp = m_coordinator->now();
     const bool checksVersions = mergePolicy() == MergePolicy::Error;
-    for (const auto& object : std::as_const(m_changed)) {
+    for (const auto& object : m_pending.objects()) {
         ObjectChange change{object->m_id, PersistentHistoryChangeType::Update, {}, 0};
         if (object->m_deleted) {
             change.type = PersistentHistoryChangeType::Delete;
@@ -281,7 +297,7 @@ void ManagedObjectContext::save()
     QHash<ManagedObjectID, qint64> versions;
     for (const ObjectChange& change : written.changes)
         versions.insert(change.id, change.version);
-    for (const auto& object : std::as_const(m_changed)) {
+    for (const auto& object : m_pending.objects()) {
         if (object->m_deleted || !versions.contains(object->m_id)) {
             // Deleted here, or meanwhile elsewhere.
             m_registered.remove(object->m_id);
@@ -294,12 +310,12 @@ void ManagedObjectContext::save()
         object->m_inserted = false;
         object->m_changedKeys.clear();
     }
-    m_changed.clear();
+    m_pending.clear();
 }
 
 void ManagedObjectContext::rollback()
 {
-    for (const auto& object : std::as_const(m_changed)) {
+    for (const auto& object : m_pending.objects()) {
         if (object->m_inserted) {
             m_registered.remove(object->m_id);
             object->m_context = nullptr;
@@ -311,7 +327,7 @@ void ManagedObjectContext::rollback()
         }
         object->m_changedKeys.clear();
     }
-    m_changed.clear();
+    m_pending.clear();
 }
 
 void ManagedObjectContext::mergeChanges(const SavedChanges& changes)
@@ -322,7 +338,7 @@ void ManagedObjectContext::mergeChanges(const SavedChanges& changes)
             continue;
         if (change.type == PersistentHistoryChangeType::Delete) {
             m_registered.remove(change.id);
-            m_changed.remove(change.id);
+            m_pending.forget(change.id);
             object->m_context = nullptr;
             object->m_deleted = true;
             continue;

@@ -2,6 +2,7 @@
 
 #include "FetchRequest.h"
 #include "ManagedObject.h"
+#include "PendingChanges.h"
 #include "ObjectStoreExport.h"
 #include "PersistentHistory.h"
 #include "QueueHop.h"
@@ -141,7 +142,7 @@ private:
 
     // Queue-confined.
     QHash<ManagedObjectID, std::weak_ptr<ManagedObject>> m_registered;
-    QHash<ManagedObjectID, std::shared_ptr<ManagedObject>> m_changed;
+    PendingChanges m_pending;
 };
 
 } // namespace Platform

@@ -192,6 +192,38 @@ private slots:
         QCOMPARE(titles(*other), (QStringList{"A", "B", "C"}));
     }
 
+    // Unsaved changes of the sort key reorder, of a tested key filter, and a change
+    // written back to the stored value counts for nothing, also with a limit.
+    void fetchPlacesObjectsByTheirUnsavedKeys()
+    {
+        auto container = loadedContainer(storePath());
+        auto context = configuredContext(*container);
+        for (int rank = 1; rank <= 4; ++rank)
+            saveItem(*context, QString(QChar('A' + rank - 1)), rank);
+        context->performAndWait([&] {
+            FetchRequest byRank(QStringLiteral("Item"));
+            byRank.setSortDescriptors({{QStringLiteral("rank"), true}});
+            const auto stored = context->fetch(byRank);
+            stored.at(0)->setValue(QStringLiteral("rank"), 10); // A goes last
+            stored.at(1)->setValue(QStringLiteral("title"), QStringLiteral("B2"));
+            stored.at(2)->setValue(QStringLiteral("rank"), 7);
+            stored.at(2)->setValue(QStringLiteral("rank"), 3); // C written back as stored
+            QStringList order;
+            for (const auto& object : context->fetch(byRank))
+                order.append(object->value(QStringLiteral("title")).toString());
+            QCOMPARE(order, (QStringList{"B2", "C", "D", "A"}));
+
+            FetchRequest firstNamedB(QStringLiteral("Item"));
+            firstNamedB.setPredicate(Predicate::equal(QStringLiteral("title"), QStringLiteral("B")));
+            QVERIFY(context->fetch(firstNamedB).isEmpty());
+            FetchRequest lowest = byRank;
+            lowest.setFetchLimit(1);
+            QCOMPARE(context->fetch(lowest).first()->value(QStringLiteral("title")).toString(), QStringLiteral("B2"));
+            lowest.setSortDescriptors({{QStringLiteral("rank"), false}});
+            QCOMPARE(context->fetch(lowest).first()->value(QStringLiteral("title")).toString(), QStringLiteral("A"));
+        });
+    }
+
     void predicates_data()
     {
         QTest::addColumn<std::optional<Predicate>>("predicate");
