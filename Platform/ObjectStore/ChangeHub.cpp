@@ -40,6 +40,9 @@ void ChangeHub::distribute(const SavedChanges& changes, const ManagedObjectConte
                 live->mergeChanges(changes);
         });
     }
+    // After the merges are queued, so that whoever reads on hearing it reads them merged.
+    NotificationCenter::defaultCenter().post(
+        {PersistentStoreObjectsDidChangeNotification, m_sender, {{PersistentStoreChangesKey, QVariant::fromValue(changes)}}});
 }
 
 void ChangeHub::postRemoteChange(const QString& storeUrl)

@@ -24,7 +24,8 @@ public:
     void addContext(const ManagedObjectContext* key, std::weak_ptr<ManagedObjectContext> context,
                     std::shared_ptr<SerialQueue> queue);
     void removeContext(const ManagedObjectContext* key);
-    // Merges the changes into every context but origin that merges automatically, on its queue.
+    // Merges the changes into every context but origin that merges automatically, on its queue,
+    // then announces them (PersistentStoreObjectsDidChangeNotification).
     void distribute(const SavedChanges& changes, const ManagedObjectContext* origin);
     void postRemoteChange(const QString& storeUrl);
 

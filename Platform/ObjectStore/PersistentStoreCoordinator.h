@@ -27,6 +27,16 @@ struct WriteRequest;
 inline const QString PersistentStoreRemoteChangeNotification =
     QStringLiteral("NSPersistentStoreRemoteChangeNotification");
 
+// Posted on NotificationCenter::defaultCenter() with the coordinator as sender, on the thread
+// that wrote, after every change of the stored objects: a context's save, an import from the
+// cloud folder, another process's commit (userInfo "changes": SavedChanges), or a whole store
+// put in place of the old one ("storeReplaced": true). Lets the interface follow the store
+// whoever wrote to it.
+inline const QString PersistentStoreObjectsDidChangeNotification =
+    QStringLiteral("PersistentStoreObjectsDidChange");
+inline const QString PersistentStoreChangesKey = QStringLiteral("changes");
+inline const QString PersistentStoreReplacedKey = QStringLiteral("storeReplaced");
+
 // The author of the transactions a cloud import writes.
 inline const QString CloudImportAuthor = QStringLiteral("NSCloudKitMirroringDelegate.import");
 

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QMetaType>
 #include <QVariant>
 
 namespace Platform {
@@ -24,3 +25,5 @@ struct SavedChanges
 };
 
 } // namespace Platform
+
+Q_DECLARE_METATYPE(Platform::SavedChanges)

@@ -1,6 +1,7 @@
 #include "ZorimCoreData.h"
 
 #include "Containers.h"
+#include "NotificationCenter.h"
 #include "PersistentStoreCoordinator.h"
 #include "ZipArchive.h"
 
@@ -103,5 +104,9 @@ bool ZorimCoreData::restoreCoreData(const QString& archivePath)
             if (error)
                 printLine(QStringLiteral("Core Data 스택 로드 중 오류 발생: ") + error->message());
         });
+    const auto coordinator = container->persistentStoreCoordinator();
+    Platform::NotificationCenter::defaultCenter().post({Platform::PersistentStoreObjectsDidChangeNotification,
+                                                        coordinator.get(),
+                                                        {{Platform::PersistentStoreReplacedKey, true}}});
     return true;
 }

@@ -3,6 +3,8 @@ zorim_app_sources(
         Override.h
         Clock.h
         Clock.cpp
+        SerialExecutor.h
+        SerialExecutor.cpp
         LocalTimeZone.h
         LocalTimeZone.cpp
         Date.h

@@ -1,6 +1,6 @@
 #include "SomedayTodoProvider.h"
 
-#include "SomedayTodo.h"
+#include "Predicate.h"
 
 SomedayTodoProvider& SomedayTodoProvider::shared()
 {
@@ -9,8 +9,7 @@ SomedayTodoProvider& SomedayTodoProvider::shared()
 }
 
 SomedayTodoProvider::SomedayTodoProvider()
-    : TodoProvider({SomedayTodo::entityName, ZorimWatchConnection::Command::updateSomedayTodoList,
-                    QStringLiteral("SomedayTodoProvider"), false})
+    : TodoProvider({TodoModel::TodoType::someday, QStringLiteral("SomedayTodoProvider"), false})
 {
 }
 

@@ -1,15 +1,5 @@
 #include "TodayTodoProvider.h"
-
-#include "Common/Date.h"
-
-#include "Predicate.h"
-#include "TodayTodo.h"
-
-using Platform::Predicate;
-
-namespace {
-const QString dateKey = QStringLiteral("date");
-} // namespace
+#include "TodoFetch.h"
 
 TodayTodoProvider& TodayTodoProvider::shared()
 {
@@ -18,8 +8,7 @@ TodayTodoProvider& TodayTodoProvider::shared()
 }
 
 TodayTodoProvider::TodayTodoProvider()
-    : TodoProvider({TodayTodo::entityName, ZorimWatchConnection::Command::updateTodayTodoList,
-                    QStringLiteral("TodayTodoProvider"), true})
+    : TodoProvider({TodoModel::TodoType::today, QStringLiteral("TodayTodoProvider"), true})
 {
 }
 
@@ -31,8 +20,6 @@ QCoro::Task<QList<TodoModel>> TodayTodoProvider::readAll()
 QCoro::Task<QList<TodoModel>> TodayTodoProvider::readTodo(QDateTime start, QDateTime end)
 {
     // Built outside the co_await expression, where GCC 12 mishandles temporaries.
-    const QList<Predicate> window{Predicate::greaterOrEqual(dateKey, Date::startOfDay(start)),
-                                  Predicate::less(dateKey, Date::startOfDay(end))};
-    auto filter = Predicate::andPredicate(window);
+    auto filter = TodoFetch::dayWindow(start, end);
     co_return co_await read(std::move(filter));
 }

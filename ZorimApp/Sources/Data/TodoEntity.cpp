@@ -30,14 +30,37 @@ QString entityName(TodoModel::TodoType type)
     return type == TodoModel::TodoType::someday ? SomedayTodo::entityName : TodayTodo::entityName;
 }
 
+void apply(TodoManagedObject& entity, const TodoModel& model, TodoFields fields)
+{
+    if (fields.testFlag(TodoField::text))
+        entity.setTodo(model.todo);
+    if (fields.testFlag(TodoField::completed))
+        entity.setCompleted(model.completed);
+    if (fields.testFlag(TodoField::date))
+        entity.setDate(model.date);
+    if (fields.testFlag(TodoField::options))
+        entity.setOptions(TodoOptionList::encode(model.options));
+    if (fields.testFlag(TodoField::receiveNotification))
+        entity.setReceiveNotification(model.receiveNotification);
+}
+
 void update(TodoManagedObject& entity, const TodoModel& model)
 {
-    entity.setTodo(model.todo);
-    entity.setCompleted(model.completed);
-    entity.setDate(model.date);
+    apply(entity, model,
+          {TodoField::text, TodoField::completed, TodoField::date, TodoField::options, TodoField::receiveNotification});
     entity.setIndex(model.index);
-    entity.setOptions(TodoOptionList::encode(model.options));
-    entity.setReceiveNotification(model.receiveNotification);
+}
+
+void copyStoredValues(const TodoManagedObject& from, TodoManagedObject& to)
+{
+    to.setId(from.id());
+    to.setTodo(from.todo());
+    to.setCompleted(from.completed());
+    to.setDate(from.date());
+    to.setIndex(from.index());
+    to.setOptions(from.options());
+    to.setReceiveNotification(from.receiveNotification());
+    to.setTimeZone(from.timeZone());
 }
 
 TodoManagedObject& make(TodoManagedObject& entity, const TodoModel& model)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TodoFields.h"
 #include "TodoModel.h"
 #include "ZorimAppExport.h"
 
@@ -22,6 +23,13 @@ ZORIM_APP_EXPORT TodoManagedObject& make(TodoManagedObject& entity, const TodoMo
 // Overwrites what an edit may change: text, completion, date, index, options and
 // alarm switch; the id and the time zone stay.
 ZORIM_APP_EXPORT void update(TodoManagedObject& entity, const TodoModel& model);
+
+// Writes only the named fields of the model; every other stored value stays as it is.
+ZORIM_APP_EXPORT void apply(TodoManagedObject& entity, const TodoModel& model, TodoFields fields);
+
+// Gives the object every stored value of another, the options' bytes as they are, so a
+// to-do changes its list without losing what this version cannot read.
+ZORIM_APP_EXPORT void copyStoredValues(const TodoManagedObject& from, TodoManagedObject& to);
 
 // None when the object has no id or no text. Options that cannot be read come back
 // empty, with an error entry in the log.

@@ -1,5 +1,7 @@
 #include "TodoProvider.h"
+#include "ContextSave.h"
 #include "TodoEntity.h"
+#include "TodoFetch.h"
 
 #include "Common/Logger.h"
 #include "Common/ZRLog.h"
@@ -9,51 +11,35 @@
 #include "ObjectStoreError.h"
 #include "TodoManagedObject.h"
 
-using Platform::FetchRequest;
 using Platform::ManagedObjectContext;
 using Platform::Predicate;
 
 namespace {
 
-const QString idKey = QStringLiteral("id");
-const QString indexKey = QStringLiteral("index");
-
-FetchRequest request(const QString& entityName, std::optional<Predicate> predicate)
+ZorimWatchConnection::Command listCommand(TodoModel::TodoType type)
 {
-    FetchRequest request(entityName);
-    request.setPredicate(std::move(predicate));
-    request.setSortDescriptors({{indexKey, true}});
-    return request;
+    return type == TodoModel::TodoType::someday ? ZorimWatchConnection::Command::updateSomedayTodoList
+                                                 : ZorimWatchConnection::Command::updateTodayTodoList;
 }
 
-// The stored to-do with that id and the lowest index.
-FetchRequest byId(const QString& entityName, const QUuid& id)
-{
-    FetchRequest found = request(entityName, Predicate::andPredicate({Predicate::equal(idKey, id)}));
-    found.setFetchLimit(1);
-    return found;
-}
-
-// Saves a context that has changes, then asks the watch for the provider's list,
-// also after a failed save, so the watch shows what is stored. A failed save is
-// rolled back and rethrown.
+// Saves a context that has changes, then asks the watch for the lists, also after a
+// failed save, so the watch shows what is stored. A failed save is rolled back and
+// rethrown.
 void saveAndPush(ManagedObjectContext& context, const std::shared_ptr<ZorimWatchConnection>& watchConnection,
-                 ZorimWatchConnection::Command listCommand, const QString& typeName)
+                 const QList<ZorimWatchConnection::Command>& listCommands, const QString& typeName)
 {
     if (!context.hasChanges())
         return;
     std::exception_ptr failure;
     try {
-        context.save();
-        ZRLog::d("context save success", Logger::coreData(), typeName);
-    } catch (const Platform::ObjectStoreError& error) {
-        ZRLog::e(QStringLiteral("context save error ") + error.message(), Logger::coreData(), typeName,
-                 Logger::AnalyticsLogType::coreData);
-        context.rollback();
+        saveContext(context, typeName);
+    } catch (const Platform::ObjectStoreError&) {
         failure = std::current_exception();
     }
-    if (watchConnection)
-        watchConnection->sendCommand(listCommand);
+    if (watchConnection) {
+        for (const ZorimWatchConnection::Command command : listCommands)
+            watchConnection->sendCommand(command);
+    }
     if (failure)
         std::rethrow_exception(failure);
 }
@@ -89,7 +75,7 @@ void TodoProvider::configure(std::shared_ptr<ManagedObjectContext> context,
     if (previous.context && previous.context != context) {
         auto savePrevious = [previous, kind = m_kind] {
             try {
-                saveAndPush(*previous.context, previous.watchConnection, kind.listCommand, kind.typeName);
+                saveAndPush(*previous.context, previous.watchConnection, {listCommand(kind.type)}, kind.typeName);
             } catch (const Platform::ObjectStoreError&) {
                 // Logged and rolled back; nobody waits for this save.
             }
@@ -109,7 +95,7 @@ void TodoProvider::configure(std::shared_ptr<ManagedObjectContext> context,
 void TodoProvider::finishWrite(const Configuration& used, bool needsContextSave) const
 {
     if (needsContextSave || configuration().context != used.context)
-        saveAndPush(*used.context, used.watchConnection, m_kind.listCommand, m_kind.typeName);
+        saveAndPush(*used.context, used.watchConnection, {listCommand(m_kind.type)}, m_kind.typeName);
 }
 
 // GCC 12 mishandles temporaries inside co_await expressions, so the work for the
@@ -123,23 +109,15 @@ QCoro::Task<QList<TodoModel>> TodoProvider::read(std::optional<Predicate> predic
             ZRLog::e("No Context", Logger::coreData(), m_kind.typeName);
         co_return {};
     }
-    auto work = [context, fetch = request(m_kind.entityName, std::move(predicate))] {
-        const auto objects = context->fetch<TodoManagedObject>(fetch);
-        QList<TodoModel> models;
-        models.reserve(objects.size());
-        for (const auto& object : objects) {
-            if (auto model = TodoEntity::toModel(*object))
-                models.append(std::move(*model));
-        }
-        return models;
+    auto work = [context, fetch = TodoFetch::sorted(TodoEntity::entityName(m_kind.type), std::move(predicate))] {
+        return TodoFetch::records(context->fetch<TodoManagedObject>(fetch));
     };
     co_return co_await context->run(std::move(work));
 }
 
 QCoro::Task<QList<TodoModel>> TodoProvider::readTodo(QString id)
 {
-    const QList<Predicate> sameId{Predicate::equal(idKey, id)};
-    auto filter = Predicate::andPredicate(sameId);
+    auto filter = Predicate::equal(QStringLiteral("id"), id);
     co_return co_await read(std::move(filter));
 }
 
@@ -147,7 +125,7 @@ QCoro::Task<> TodoProvider::createTodo(TodoModel model, bool needsContextSave)
 {
     const Configuration used = writableConfiguration();
     auto work = [this, used, model, needsContextSave] {
-        TodoEntity::make(*used.context->insertNewObject<TodoManagedObject>(m_kind.entityName), model);
+        TodoEntity::make(*used.context->insertNewObject<TodoManagedObject>(TodoEntity::entityName(m_kind.type)), model);
         finishWrite(used, needsContextSave);
     };
     co_await used.context->run(std::move(work));
@@ -157,7 +135,7 @@ QCoro::Task<> TodoProvider::updateTodo(TodoModel model, bool needsContextSave)
 {
     const Configuration used = writableConfiguration();
     auto work = [this, used, model, needsContextSave] {
-        const auto found = used.context->fetch<TodoManagedObject>(byId(m_kind.entityName, model.id));
+        const auto found = used.context->fetch<TodoManagedObject>(TodoFetch::byId(TodoEntity::entityName(m_kind.type), model.id));
         if (!found.isEmpty())
             TodoEntity::update(*found.first(), model);
         finishWrite(used, needsContextSave);
@@ -169,11 +147,34 @@ QCoro::Task<> TodoProvider::deleteTodo(TodoModel model, bool)
 {
     const Configuration used = writableConfiguration();
     auto work = [this, used, model] {
-        const auto found = used.context->fetch<TodoManagedObject>(byId(m_kind.entityName, model.id));
-        if (found.isEmpty())
-            return;
-        used.context->deleteObject(found.first());
+        const auto found = used.context->fetch<TodoManagedObject>(TodoFetch::byId(TodoEntity::entityName(m_kind.type), model.id));
+        if (!found.isEmpty())
+            used.context->deleteObject(found.first());
+        // What earlier writes left pending is saved all the same.
         finishWrite(used, true);
     };
     co_await used.context->run(std::move(work));
+}
+
+QCoro::Task<> TodoProvider::batch(std::function<void(TodoBatch&)> work)
+{
+    const Configuration used = writableConfiguration();
+    auto step = [used, work = std::move(work), typeName = m_kind.typeName] {
+        TodoBatch::ChangedLists changed;
+        try {
+            TodoBatch batch(*used.context);
+            work(batch);
+            changed = batch.numberChangedLists();
+        } catch (...) {
+            used.context->rollback();
+            throw;
+        }
+        QList<ZorimWatchConnection::Command> commands;
+        if (changed.today)
+            commands.append(listCommand(TodoModel::TodoType::today));
+        if (changed.someday)
+            commands.append(listCommand(TodoModel::TodoType::someday));
+        saveAndPush(*used.context, used.watchConnection, commands, typeName);
+    };
+    co_await used.context->run(std::move(step));
 }

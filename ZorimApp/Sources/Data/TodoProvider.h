@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TodoBatch.h"
 #include "TodoModel.h"
 #include "ZorimAppExport.h"
 #include "ZorimWatchConnection.h"
@@ -8,6 +9,7 @@
 #include <QMutex>
 #include <QString>
 #include <qcoro/qcorotask.h>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -53,14 +55,19 @@ public:
     // to-do with the model's id (the one with the lowest index); the id and the time
     // zone stay. Nothing is written when there is no such to-do.
     QCoro::Task<> updateTodo(TodoModel model, bool needsContextSave = true);
-    // Always saved, whatever needsContextSave says.
+    // Always saved, whatever needsContextSave says, also when the to-do is already gone.
     QCoro::Task<> deleteTodo(TodoModel model, bool needsContextSave = true);
+
+    // Runs work on the context's queue with the lists of both kinds, then saves what it
+    // changed (and anything still pending in the context) as one transaction and pushes
+    // the changed lists to the watch. When work throws or the save fails, every change is
+    // rolled back and the error rethrown: the store stays as it was.
+    QCoro::Task<> batch(std::function<void(TodoBatch&)> work);
 
 protected:
     struct Kind
     {
-        QString entityName;
-        ZorimWatchConnection::Command listCommand;
+        TodoModel::TodoType type;
         QString typeName;
         bool logsReadWithoutContext;
     };

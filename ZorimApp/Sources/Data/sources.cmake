@@ -14,6 +14,7 @@ zorim_app_sources(
         TodoOptionList.cpp
         TodoModel.h
         TodoModel.cpp
+        TodoFields.h
         TodoEntity.h
         TodoEntity.cpp
         WatchTodoModel.h
@@ -22,6 +23,16 @@ zorim_app_sources(
         ZorimWatchConnection.cpp
         WatchCommandSender.h
         WatchCommandSender.cpp
+        TodoFetch.h
+        TodoFetch.cpp
+        ContextSave.h
+        ContextSave.cpp
+        TodoBatch.h
+        TodoBatch.cpp
+        TodoStoreChange.h
+        TodoStoreChange.cpp
+        TodoStoreChanges.h
+        TodoStoreChanges.cpp
         TodoProvider.h
         TodoProvider.cpp
         TodayTodoProvider.h

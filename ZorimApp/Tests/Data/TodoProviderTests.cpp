@@ -220,6 +220,29 @@ private slots:
         QCOMPARE(pushes(Type::today), 1);
     }
 
+    // A delete that finds nothing still saves what earlier writes left pending.
+    void deleteOfAMissingTodoSavesWhatIsPending()
+    {
+        wait(m_fixture->today.createTodo(todo("pending", 0, Clock::now()), false));
+        QCOMPARE(m_fixture->store.storedCount(TodayTodo::entityName), 0);
+        wait(m_fixture->today.deleteTodo(todo("gone", 0)));
+        QCOMPARE(m_fixture->store.storedCount(TodayTodo::entityName), 1);
+    }
+
+    // Work that throws midway leaves nothing behind, and the next batch starts clean.
+    void batchThatThrowsStoresNothing()
+    {
+        auto failing = [](TodoBatch& batch) {
+            batch.insert(batch.somedayList(), 0, todo("half", 0));
+            throw std::runtime_error("stopped midway");
+        };
+        QVERIFY(throws<std::runtime_error>(m_fixture->today.batch(failing)));
+        auto adding = [](TodoBatch& batch) { batch.insert(batch.somedayList(), 0, todo("whole", 0)); };
+        wait(m_fixture->today.batch(adding));
+        QCOMPARE(texts(wait(m_fixture->someday.readTodo())), QStringList{"whole"});
+        QTRY_COMPARE(pushes(Type::someday), 1);
+    }
+
     void deleteAlwaysSaves()
     {
         const TodoModel model = todo("a", 0);

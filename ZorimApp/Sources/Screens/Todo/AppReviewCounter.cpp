@@ -6,17 +6,6 @@ using AppReview = ZorimUserDefaults::AppReview;
 using Constant = ZorimUserDefaultState::Constant;
 using Kind = ZorimUserDefaultState::Kind;
 
-AppReviewCounter::AppReviewCounter(QObject* parent)
-    : QObject(parent)
-{
-}
-
-void AppReviewCounter::setUserDefaults(ZorimUserDefaultState* userDefaults)
-{
-    m_userDefaults = userDefaults;
-    emit userDefaultsChanged();
-}
-
 namespace {
 // Takes one step of a counter unless it has gone past where it stops, then asks for the
 // review when the counter has reached its threshold and nobody asked before.

@@ -9,9 +9,8 @@ Item {
 
     property QtObject viewModel
     property QtObject calendarControl
-    // The event bus (ZorimControl) and the page's review counter (AppReviewCounter).
+    // The event bus (ZorimControl).
     property QtObject control
-    property QtObject reviewCounter
     readonly property alias isWritingMode: viewState.isWritingMode
 
     implicitWidth: 390
@@ -154,7 +153,6 @@ Item {
                 Component.onCompleted: selectedDate = root.calendarControl.currentSelectedDate
                 viewModel: root.viewModel
                 control: root.control
-                reviewCounter: root.reviewCounter
                 onIsShowChanged: viewState.isWritingMode = isShow
             }
         }

@@ -11,9 +11,8 @@ Item {
 
     property QtObject viewModel
     property QtObject calendarControl
-    // The page's bus (TodoPageBus), review counter (AppReviewCounter) and DraggingTodoLayer.
+    // The page's bus (TodoPageBus) and DraggingTodoLayer.
     property QtObject bus
-    property QtObject reviewCounter
     property QtObject dragLayer
     property bool showsSomedayTodoUpside: false
     readonly property alias isWritingMode: viewState.isWritingMode
@@ -68,7 +67,6 @@ Item {
     }
 
     function completeTodo(todoItem) {
-        root.reviewCounter.countCompletion(!todoItem.completed)
         root.viewModel.updateCompletion(todoItem.todoId)
         root.bus.executeTodoComplete()
     }
@@ -247,7 +245,6 @@ Item {
             showsDivider: root.viewModel.todayTodoList.count > 0
             viewModel: root.viewModel
             control: root.bus.control
-            reviewCounter: root.reviewCounter
             onIsShowChanged: viewState.isWritingMode = isShow
         }
     }

@@ -3,6 +3,8 @@
 
 #include "Common/Clock.h"
 #include "Common/Date.h"
+#include "Common/Logger.h"
+#include "Common/ZRLog.h"
 
 namespace {
 
@@ -15,32 +17,38 @@ TodoModel withoutRepeatAndDday(TodoModel todo)
 }
 
 // The series' other occurrences from the first day of its rule through its end day.
-QCoro::Task<> deleteRepeatTodoIfNeeded(std::shared_ptr<TodoUseCase> useCase, TodoModel sourceTodo)
+void deleteRepeatTodoIfNeeded(TodoBatch& batch, const TodoModel& sourceTodo, const QDateTime& now)
 {
     const auto rule = sourceTodo.repeatModel();
     if (!rule || rule->type == RepeatModel::RepeatType::none())
-        co_return;
-    const QDateTime start = rule->startDate.value_or(Clock::now());
-    const QDateTime end = rule->endDate ? Date::addDay(*rule->endDate, 1) : Clock::now();
-    const QList<TodoModel> window = co_await useCase->todayTodos(start, end);
-    QList<TodoModel> series;
-    for (const TodoModel& todo : window) {
-        const auto todoRule = todo.repeatModel();
-        if (todoRule && todoRule->id == rule->id)
-            series.append(todo);
+        return;
+    const QDateTime start = rule->startDate.value_or(now);
+    const QDateTime end = rule->endDate ? Date::addDay(*rule->endDate, 1) : now;
+    for (const QDate& day : batch.readDays(start, end)) {
+        TodoBatch::List& list = batch.todayList(day);
+        for (qsizetype position = list.size() - 1; position >= 0; --position) {
+            const auto todo = list.at(position);
+            const auto todoRule = todo ? todo->repeatModel() : std::nullopt;
+            if (todoRule && todoRule->id == rule->id)
+                batch.remove({&list, position});
+        }
     }
-    for (const TodoModel& todo : series)
-        co_await useCase->deleteTodo(todo, todo.id == series.last().id);
 }
 
 QCoro::Task<> move(std::shared_ptr<TodoUseCase> useCase, TodoModel sourceTodo, TodoModel destinationTodo,
                    QDateTime selectedDate, QPointer<ZorimControl> control)
 {
+    const QDateTime now = Clock::now();
+    auto work = [sourceTodo, destinationTodo = withoutRepeatAndDday(destinationTodo), selectedDate,
+                 now](TodoBatch& batch) {
+        TodoUseCase::updateType(batch, sourceTodo, 0, destinationTodo, selectedDate, TodoField::options);
+        deleteRepeatTodoIfNeeded(batch, sourceTodo, now);
+    };
     try {
-        co_await useCase->updateType(sourceTodo, {0, withoutRepeatAndDday(destinationTodo)}, true, selectedDate);
-        co_await deleteRepeatTodoIfNeeded(useCase, sourceTodo);
-    } catch (...) {
-        // A failed store call ends the move silently; the page still shows the store.
+        co_await useCase->perform(std::move(work));
+    } catch (const std::exception& error) {
+        // Nothing was stored; the page follows the store.
+        ZRLog::e(error, Logger::todo(), QStringLiteral("TodoOptionPopupViewModel"));
     }
     if (control)
         control->execute(ZorimControl::Event::reloadCalendar());
@@ -51,7 +59,7 @@ QCoro::Task<> move(std::shared_ptr<TodoUseCase> useCase, TodoModel sourceTodo, T
 TodoOptionPopupViewModel::TodoOptionPopupViewModel(TodoModel sourceTodo, TodoModel destinationTodo,
                                                    QDateTime selectedDate, ZorimControl* control)
     : TodoOptionPopupViewModel(std::move(sourceTodo), std::move(destinationTodo), std::move(selectedDate), control,
-                               std::make_shared<TodoUseCase>())
+                               TodoUseCase::shared())
 {
 }
 

@@ -28,12 +28,6 @@ void TodoPageBus::executeReloadCalendar()
         m_control->execute(ZorimControl::Event::reloadCalendar());
 }
 
-void TodoPageBus::presentCompleteTodayTodoToast()
-{
-    if (m_control)
-        emit m_control->present(ZorimControl::PresentType::completeTodayTodoToast());
-}
-
 void TodoPageBus::follow(const ZorimControl::Event& event)
 {
     switch (event.kind()) {

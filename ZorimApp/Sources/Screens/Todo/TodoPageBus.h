@@ -25,7 +25,6 @@ public:
 
     Q_INVOKABLE void executeTodoComplete();
     Q_INVOKABLE void executeReloadCalendar();
-    Q_INVOKABLE void presentCompleteTodayTodoToast();
 
 signals:
     void reloadCalendar();

@@ -1,27 +1,11 @@
 #include "TodoUseCase.h"
-#include "TodoProviders.h"
 
-#include "Common/Date.h"
+#include "Data/SomedayTodoProvider.h"
+#include "Data/TodayTodoProvider.h"
 
 #include "ZorimUserDefaults.h"
 
-#include <algorithm>
-
 namespace {
-
-// The calendar day that holds a today to-do's list; undated ones share the null day.
-QDate dayOf(const TodoModel& todo)
-{
-    return todo.date ? Date::startOfDay(*todo.date).date() : QDate();
-}
-
-std::optional<qsizetype> positionOf(const QList<TodoModel>& list, const QUuid& id)
-{
-    const auto found = std::find_if(list.cbegin(), list.cend(), [&id](const TodoModel& t) { return t.id == id; });
-    if (found == list.cend())
-        return std::nullopt;
-    return found - list.cbegin();
-}
 
 QList<TodoModel> numberedByPosition(QList<TodoModel> list)
 {
@@ -30,212 +14,130 @@ QList<TodoModel> numberedByPosition(QList<TodoModel> list)
     return list;
 }
 
-void sortByIndex(QList<TodoModel>& list)
-{
-    std::stable_sort(list.begin(), list.end(), [](const TodoModel& a, const TodoModel& b) { return a.index < b.index; });
-}
-
-qsizetype clampedPosition(qint64 index, const QList<TodoModel>& list)
-{
-    return qsizetype(std::clamp<qint64>(index, 0, list.size()));
-}
-
 } // namespace
 
-TodoUseCase::TodoUseCase()
-    : TodoUseCase(std::make_shared<TodoProviders>())
+std::shared_ptr<TodoUseCase> TodoUseCase::shared()
 {
+    static const auto instance = std::make_shared<TodoUseCase>(TodayTodoProvider::shared(), SomedayTodoProvider::shared());
+    return instance;
 }
 
-TodoUseCase::TodoUseCase(std::shared_ptr<TodoProviding> providers)
-    : m_providers(std::move(providers))
+TodoUseCase::TodoUseCase(TodayTodoProvider& todayTodoProvider, SomedayTodoProvider& somedayTodoProvider)
+    : m_todayTodoProvider(todayTodoProvider)
+    , m_somedayTodoProvider(somedayTodoProvider)
 {
 }
-
-TodoUseCase::~TodoUseCase() = default;
 
 QCoro::Task<TodoUseCase::Lists> TodoUseCase::todos(QDateTime start, QDateTime end)
 {
     const auto turn = co_await m_executor.turn();
-    // Both lists are taken only when both reads succeeded.
-    QList<TodoModel> today = co_await m_providers->readTodayTodos(start, end);
-    QList<TodoModel> someday = co_await m_providers->readSomedayTodos();
-    takeTodayTodos(start, end, today);
-    m_somedayTodoList = someday;
+    QList<TodoModel> today = co_await m_todayTodoProvider.readTodo(start, end);
+    QList<TodoModel> someday = co_await m_somedayTodoProvider.readTodo();
     co_return Lists{numberedByPosition(std::move(today)), numberedByPosition(std::move(someday))};
 }
 
 QCoro::Task<QList<TodoModel>> TodoUseCase::somedayTodos()
 {
     const auto turn = co_await m_executor.turn();
-    m_somedayTodoList = co_await m_providers->readSomedayTodos();
-    co_return *m_somedayTodoList;
+    co_return co_await m_somedayTodoProvider.readTodo();
 }
 
 QCoro::Task<QList<TodoModel>> TodoUseCase::todayTodos(QDateTime start, QDateTime end)
 {
     const auto turn = co_await m_executor.turn();
-    const QList<TodoModel> today = co_await m_providers->readTodayTodos(start, end);
-    takeTodayTodos(start, end, today);
-    co_return today;
+    co_return co_await m_todayTodoProvider.readTodo(start, end);
 }
 
-QCoro::Task<> TodoUseCase::reorder(TodoModel fromModel, qint64 toIndex, bool needsSave)
+QCoro::Task<> TodoUseCase::perform(std::function<void(TodoBatch&)> work)
 {
     const auto turn = co_await m_executor.turn();
-    co_await ensureLoaded(fromModel);
-    QList<TodoModel> order = cachedList(fromModel);
-    // The stored form moves; a to-do missing from the list joins it.
-    const auto from = positionOf(order, fromModel.id);
-    const TodoModel moved = from ? order.takeAt(*from) : fromModel;
-    order.insert(clampedPosition(toIndex, order), moved);
-    co_await store(moved, order, std::nullopt, moved.id, needsSave);
+    // Both lists are written through one context, so a move between them is one transaction.
+    co_await m_todayTodoProvider.batch(std::move(work));
 }
 
-QCoro::Task<> TodoUseCase::create(TodoModel todo, bool needsSave)
+QCoro::Task<> TodoUseCase::reorder(TodoModel fromModel, qint64 toIndex)
 {
-    const auto turn = co_await m_executor.turn();
-    co_await ensureLoaded(todo);
-    QList<TodoModel> order = cachedList(todo);
-    order.insert(clampedPosition(todo.index, order), todo);
-    co_await store(todo, order, todo.id, std::nullopt, needsSave);
+    auto work = [fromModel, toIndex](TodoBatch& batch) { reorder(batch, fromModel, toIndex); };
+    co_await perform(std::move(work));
 }
 
-QCoro::Task<> TodoUseCase::deleteTodo(TodoModel todo, bool needsSave)
+QCoro::Task<> TodoUseCase::create(TodoModel todo)
 {
-    const auto turn = co_await m_executor.turn();
-    co_await ensureLoaded(todo);
-    co_await deleteAndCloseUp(todo, needsSave);
+    auto work = [todo](TodoBatch& batch) { create(batch, todo); };
+    co_await perform(std::move(work));
 }
 
-QCoro::Task<> TodoUseCase::update(TodoModel todo, bool needsSave)
+QCoro::Task<> TodoUseCase::deleteTodo(TodoModel todo)
 {
-    const auto turn = co_await m_executor.turn();
-    co_await ensureLoaded(todo);
-    QList<TodoModel> order = cachedList(todo);
-    const auto position = positionOf(order, todo.id);
-    if (!position) {
-        co_await m_providers->updateTodo(todo, needsSave);
-        co_return;
+    auto work = [todo](TodoBatch& batch) { deleteTodo(batch, todo); };
+    co_await perform(std::move(work));
+}
+
+QCoro::Task<> TodoUseCase::update(TodoModel todo, TodoFields fields)
+{
+    // Read here: settings belong to the GUI thread.
+    const bool movesCompletedToEnd = fields.testFlag(TodoField::completed) && todo.completed
+        && ZorimUserDefaults::Setting::needsReorderCompleteTodoToLast().wrappedValue();
+    auto work = [todo, fields, movesCompletedToEnd](TodoBatch& batch) {
+        update(batch, todo, fields, movesCompletedToEnd);
+    };
+    co_await perform(std::move(work));
+}
+
+QCoro::Task<> TodoUseCase::updateType(TodoModel oldModel, std::pair<qint64, TodoModel> updatedInfo,
+                                      QDateTime selectedDate, TodoFields fields)
+{
+    auto work = [oldModel, updatedInfo = std::move(updatedInfo), selectedDate, fields](TodoBatch& batch) {
+        updateType(batch, oldModel, updatedInfo.first, updatedInfo.second, selectedDate, fields);
+    };
+    co_await perform(std::move(work));
+}
+
+void TodoUseCase::reorder(TodoBatch& batch, const TodoModel& fromModel, qint64 toIndex)
+{
+    if (const auto place = batch.find(fromModel.type, fromModel.id))
+        batch.move(*place->list, place->position, toIndex);
+}
+
+void TodoUseCase::create(TodoBatch& batch, const TodoModel& todo)
+{
+    batch.insert(batch.listFor(todo), todo.index, todo);
+}
+
+void TodoUseCase::deleteTodo(TodoBatch& batch, const TodoModel& todo)
+{
+    if (const auto place = batch.find(todo.type, todo.id))
+        batch.remove(*place);
+}
+
+void TodoUseCase::update(TodoBatch& batch, const TodoModel& todo, TodoFields fields, bool movesCompletedToEnd)
+{
+    const auto place = batch.find(todo.type, todo.id);
+    if (!place)
+        return;
+    const auto stored = place->list->at(place->position);
+    if (fields.testFlag(TodoField::date)) {
+        const bool changesDay = TodoBatch::dayOf(todo.date) != TodoBatch::dayOf(stored ? stored->date : std::nullopt);
+        if (changesDay)
+            batch.transfer(*place, batch.listFor(todo), todo.index, todo, fields);
+        else
+            batch.transfer(*place, *place->list, place->position, todo, fields);
+        return;
     }
-    const bool becomesCompleted = todo.completed && !order.at(*position).completed;
-    if (becomesCompleted && ZorimUserDefaults::Setting::needsReorderCompleteTodoToLast().wrappedValue()) {
-        order.removeAt(*position);
-        order.append(todo);
-    } else {
-        order[*position] = todo;
-    }
-    co_await store(todo, order, std::nullopt, todo.id, needsSave);
+    // A to-do that was already completed stays where it is.
+    const bool becomesCompleted = movesCompletedToEnd && stored && !stored->completed;
+    batch.update(*place, todo, fields);
+    if (becomesCompleted)
+        batch.move(*place->list, place->position, place->list->size() - 1);
 }
 
-QCoro::Task<> TodoUseCase::updateType(TodoModel oldModel, std::pair<qint64, TodoModel> updatedInfo, bool needsSave,
-                                      QDateTime selectedDate)
+void TodoUseCase::updateType(TodoBatch& batch, const TodoModel& oldModel, qint64 position, TodoModel newModel,
+                             const QDateTime& selectedDate, TodoFields fields)
 {
-    const auto turn = co_await m_executor.turn();
-    auto [position, newModel] = std::move(updatedInfo);
     if (oldModel.type == TodoModel::TodoType::someday && newModel.type == TodoModel::TodoType::today)
         newModel.date = selectedDate;
-    co_await ensureLoaded(oldModel);
-    co_await ensureLoaded(newModel);
-
-    co_await deleteAndCloseUp(oldModel, needsSave);
-
-    QList<TodoModel> order = cachedList(newModel);
-    order.insert(clampedPosition(position, order), newModel);
-    co_await store(newModel, order, newModel.id, std::nullopt, needsSave);
-}
-
-void TodoUseCase::takeTodayTodos(const QDateTime& start, const QDateTime& end, const QList<TodoModel>& today)
-{
-    m_todayTodoLists.clear();
-    for (QDate day = Date::startOfDay(start).date(); day < Date::startOfDay(end).date(); day = day.addDays(1))
-        m_todayTodoLists.insert(day, {});
-    for (const TodoModel& todo : today)
-        m_todayTodoLists[dayOf(todo)].append(todo);
-}
-
-QCoro::Task<> TodoUseCase::ensureLoaded(const TodoModel& member)
-{
-    if (member.type == TodoModel::TodoType::someday) {
-        if (!m_somedayTodoList)
-            m_somedayTodoList = co_await m_providers->readSomedayTodos();
-        co_return;
-    }
-    const QDate day = dayOf(member);
-    if (m_todayTodoLists.contains(day))
-        co_return;
-    QList<TodoModel> list;
-    // Undated to-dos belong to no day that a read could ask for.
-    if (member.date) {
-        const QDateTime start = Date::startOfDay(*member.date);
-        const QDateTime end = Date::addDay(start, 1);
-        list = co_await m_providers->readTodayTodos(start, end);
-    }
-    m_todayTodoLists.insert(day, list);
-}
-
-QList<TodoModel>& TodoUseCase::cachedList(const TodoModel& member)
-{
-    if (member.type == TodoModel::TodoType::someday) {
-        if (!m_somedayTodoList)
-            m_somedayTodoList.emplace();
-        return *m_somedayTodoList;
-    }
-    return m_todayTodoLists[dayOf(member)];
-}
-
-QCoro::Task<> TodoUseCase::deleteAndCloseUp(TodoModel todo, bool needsSave)
-{
-    co_await m_providers->deleteTodo(todo, needsSave);
-    QList<TodoModel>& cached = cachedList(todo);
-    cached.removeIf([&todo](const TodoModel& t) { return t.id == todo.id; });
-    const QList<TodoModel> order = cached;
-    co_await store(todo, order, std::nullopt, std::nullopt, needsSave);
-}
-
-QCoro::Task<> TodoUseCase::store(TodoModel member, QList<TodoModel> order, std::optional<QUuid> createdId,
-                                 std::optional<QUuid> changedId, bool needsSave)
-{
-    const QList<TodoModel> stored = cachedList(member);
-    std::optional<TodoModel> created;
-    std::optional<TodoModel> changed;
-    QList<TodoModel> shifted;
-    for (qsizetype position = 0; position < order.size(); ++position) {
-        TodoModel todo = order.at(position);
-        todo.index = position;
-        if (todo.id == createdId) {
-            created = todo;
-        } else if (todo.id == changedId) {
-            changed = todo;
-        } else {
-            const auto storedPosition = positionOf(stored, todo.id);
-            if (!storedPosition || stored.at(*storedPosition).index != position)
-                shifted.append(todo);
-        }
-    }
-
-    // The created to-do first, the changed one last, as one save.
-    QList<TodoModel> writes;
-    if (created)
-        writes.append(*created);
-    writes.append(shifted);
-    if (changed)
-        writes.append(*changed);
-    for (qsizetype i = 0; i < writes.size(); ++i) {
-        const TodoModel& write = writes.at(i);
-        const bool isLast = i == writes.size() - 1;
-        const bool needsContextSave = isLast ? needsSave : false;
-        if (created && write.id == created->id)
-            co_await m_providers->createTodo(write, needsContextSave);
-        else
-            co_await m_providers->updateTodo(write, needsContextSave);
-        // The cache follows each write that reached the provider.
-        QList<TodoModel>& cached = cachedList(member);
-        const auto cachedPosition = positionOf(cached, write.id);
-        if (cachedPosition)
-            cached[*cachedPosition] = write;
-        else
-            cached.append(write);
-        sortByIndex(cached);
-    }
+    const auto from = batch.find(oldModel.type, oldModel.id);
+    if (!from)
+        return;
+    batch.transfer(*from, batch.listFor(newModel), position, newModel, fields | TodoField::date);
 }

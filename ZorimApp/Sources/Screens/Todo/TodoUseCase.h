@@ -1,33 +1,30 @@
 #pragma once
 
+#include "Common/SerialExecutor.h"
+#include "Data/TodoBatch.h"
+#include "Data/TodoFields.h"
 #include "Data/TodoModel.h"
-#include "SerialExecutor.h"
-#include "TodoProviding.h"
 #include "ZorimAppExport.h"
 
-#include <QDate>
 #include <QDateTime>
 #include <QList>
-#include <QMap>
-#include <QUuid>
+#include <functional>
 #include <memory>
-#include <optional>
 #include <qcoro/qcorotask.h>
 #include <utility>
 
-// The ordering logic of the two to-do lists: one day's to-dos and the someday list.
-// Every to-do's index is its place in its own list; after every operation each list
-// it touched holds the indexes 0, 1, 2, ... without gap or duplicate.
+class SomedayTodoProvider;
+class TodayTodoProvider;
+
+// The ordering of the two to-do lists: one day's to-dos and the someday list. Every
+// to-do's index is its place in its own list; after every operation each list it touched
+// holds 0, 1, 2, ... without gap or duplicate.
 //
-// A today to-do's list is the to-dos of its calendar day. The use case keeps the lists
-// it last read as a cache that follows its own writes, and reads the list of a to-do
-// it has not read yet before changing it. A write puts every to-do of the list it
-// changes at its position, so a list read with gaps is renumbered by its first write.
-// The writes that shift one list are saved together, by the last of them.
-//
-// Operations run one at a time in the order they were called; start them on one
-// thread with an event loop (the GUI thread) and keep the use case alive until they
-// end. Each operation stops at the first failing store call and rethrows its error.
+// One instance serves every screen, so that operations run one at a time in the order
+// they were called. Each reads what it touches from the store within its turn, changes
+// only the fields its caller changed, and stores the to-do with every index shift it
+// causes as one transaction: it reaches the disk whole, or fails and leaves the store as
+// it was. Call it on the GUI thread.
 class ZORIM_APP_EXPORT TodoUseCase
 {
 public:
@@ -37,47 +34,41 @@ public:
         QList<TodoModel> someday;
     };
 
-    // Over the shared today and someday providers.
-    TodoUseCase();
-    explicit TodoUseCase(std::shared_ptr<TodoProviding> providers);
-    ~TodoUseCase();
+    // The instance over the shared providers.
+    static std::shared_ptr<TodoUseCase> shared();
+    TodoUseCase(TodayTodoProvider& todayTodoProvider, SomedayTodoProvider& somedayTodoProvider);
     TodoUseCase(const TodoUseCase&) = delete;
     TodoUseCase& operator=(const TodoUseCase&) = delete;
 
-    // The to-dos of [start's day, end's day) and the someday list.
+    // The to-dos of [start's day, end's day) and the someday list, each indexed by position.
     QCoro::Task<Lists> todos(QDateTime start, QDateTime end);
     QCoro::Task<QList<TodoModel>> somedayTodos();
     QCoro::Task<QList<TodoModel>> todayTodos(QDateTime start, QDateTime end);
 
-    // Moves the to-do (found by id) to `toIndex` within its list.
-    QCoro::Task<> reorder(TodoModel fromModel, qint64 toIndex, bool needsSave);
-    // Stores a new to-do at its index; the to-dos from there on move down.
-    QCoro::Task<> create(TodoModel todo, bool needsSave);
-    // Removes the to-do (found by id); the to-dos after it in its list close up.
-    QCoro::Task<> deleteTodo(TodoModel todo, bool needsSave);
-    // Stores the to-do; one that has just become completed goes to the end of its
-    // list when the setting asks for it.
-    QCoro::Task<> update(TodoModel todo, bool needsSave);
-    // Moves a to-do into the other list (or within its own) at the position of
-    // `updatedInfo`; a to-do coming from the someday list takes `selectedDate`.
-    QCoro::Task<> updateType(TodoModel oldModel, std::pair<qint64, TodoModel> updatedInfo, bool needsSave,
-                             QDateTime selectedDate);
+    QCoro::Task<> reorder(TodoModel fromModel, qint64 toIndex);
+    QCoro::Task<> create(TodoModel todo);
+    QCoro::Task<> deleteTodo(TodoModel todo);
+    // A to-do that has just become completed goes to the end of its list when the setting
+    // asks for it; a new date takes it to that day's list at its index.
+    QCoro::Task<> update(TodoModel todo, TodoFields fields);
+    // Moves a to-do into the other list (or within its own) at `updatedInfo`'s position with
+    // the given fields of its to-do; one coming from the someday list takes `selectedDate`.
+    QCoro::Task<> updateType(TodoModel oldModel, std::pair<qint64, TodoModel> updatedInfo, QDateTime selectedDate,
+                             TodoFields fields = {});
+    // Any set of writes, in turn, as one transaction.
+    QCoro::Task<> perform(std::function<void(TodoBatch&)> work);
+
+    // The operations' steps, for composing several into one transaction with perform().
+    // A to-do that is not stored (any more) is left alone.
+    static void reorder(TodoBatch& batch, const TodoModel& fromModel, qint64 toIndex);
+    static void create(TodoBatch& batch, const TodoModel& todo);
+    static void deleteTodo(TodoBatch& batch, const TodoModel& todo);
+    static void update(TodoBatch& batch, const TodoModel& todo, TodoFields fields, bool movesCompletedToEnd);
+    static void updateType(TodoBatch& batch, const TodoModel& oldModel, qint64 position, TodoModel newModel,
+                           const QDateTime& selectedDate, TodoFields fields);
 
 private:
-    // The read days of [start, end) replace every day read before.
-    void takeTodayTodos(const QDateTime& start, const QDateTime& end, const QList<TodoModel>& today);
-    QCoro::Task<> ensureLoaded(const TodoModel& member);
-    QList<TodoModel>& cachedList(const TodoModel& member);
-    // Deletes the to-do (a delete always saves) and closes up its list.
-    QCoro::Task<> deleteAndCloseUp(TodoModel todo, bool needsSave);
-    // Stores `order` as the list of `member`: the created to-do is created, the changed
-    // one written, and every other one written when its stored index is not its position.
-    QCoro::Task<> store(TodoModel member, QList<TodoModel> order, std::optional<QUuid> createdId,
-                        std::optional<QUuid> changedId, bool needsSave);
-
-    const std::shared_ptr<TodoProviding> m_providers;
+    TodayTodoProvider& m_todayTodoProvider;
+    SomedayTodoProvider& m_somedayTodoProvider;
     SerialExecutor m_executor;
-    // The today lists read, by calendar day; a day read without to-dos holds an empty list.
-    QMap<QDate, QList<TodoModel>> m_todayTodoLists;
-    std::optional<QList<TodoModel>> m_somedayTodoList;
 };

@@ -3,8 +3,8 @@ import ZorimApp
 
 // The to-do page under the home screen's calendar: one scroll area with the empty state or
 // the two lists. It owns the page's view model, loads the selected day's lists when it comes
-// into view, when the day changes and on `reloadCalendar`, turns results into the reload
-// event and the all-done toast, collapses the calendar when the page is dragged up, applies
+// into view, when the day changes and on `reloadCalendar`, turns a creation into the reload
+// event, collapses the calendar when the page is dragged up, applies
 // the someday-on-top setting and takes drops on its free area into the end of the lower list.
 Item {
     id: root
@@ -15,6 +15,7 @@ Item {
     property var watchConnection: null
     property QtObject viewModel: TodoViewModel {
         control: root.zorimState.control
+        userDefaults: root.zorimState.userDefaults
     }
     readonly property alias showsSomedayTodoUpside: viewState.showsSomedayTodoUpside
     readonly property bool showsEmptyState: root.viewModel.somedayTodoList.count === 0
@@ -30,11 +31,6 @@ Item {
     TodoPageBus {
         id: pageBus
         control: root.zorimState.control
-    }
-
-    AppReviewCounter {
-        id: pageReviewCounter
-        userDefaults: root.zorimState.userDefaults
     }
 
     function reload() {
@@ -92,8 +88,6 @@ Item {
         function onResult(result, type) {
             if (result === TodoViewModel.DidSuccessCreate)
                 pageBus.executeReloadCalendar()
-            else if (type === TodoViewModel.Today && root.viewModel.allCompletion)
-                pageBus.presentCompleteTodayTodoToast()
         }
     }
 
@@ -146,7 +140,6 @@ Item {
             viewModel: root.viewModel
             calendarControl: root.zorimState.calendarControl
             control: root.zorimState.control
-            reviewCounter: pageReviewCounter
         }
     }
 
@@ -158,7 +151,6 @@ Item {
             viewModel: root.viewModel
             calendarControl: root.zorimState.calendarControl
             bus: pageBus
-            reviewCounter: pageReviewCounter
             dragLayer: pageDragLayer
             showsSomedayTodoUpside: viewState.showsSomedayTodoUpside
         }

@@ -6,16 +6,30 @@
 #include "Common/Date.h"
 #include "Common/Logger.h"
 #include "Common/ZRLog.h"
+#include "Data/TodoStoreChanges.h"
 #include "Data/UuidText.h"
 
 #include "ObjectStoreError.h"
 
 namespace {
+
 const QString typeName = QStringLiteral("TodoViewModel");
+
+void logFailure(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const Platform::ObjectStoreError& error) {
+        ZRLog::e(error, Logger::todo(), typeName);
+    } catch (const std::exception& error) {
+        ZRLog::e(error, Logger::todo(), typeName);
+    }
+}
+
 } // namespace
 
 TodoViewModel::TodoViewModel(QObject* parent)
-    : TodoViewModel(std::make_shared<TodoUseCase>(), parent)
+    : TodoViewModel(TodoUseCase::shared(), parent)
 {
 }
 
@@ -27,6 +41,7 @@ TodoViewModel::TodoViewModel(std::shared_ptr<TodoUseCase> useCase, QObject* pare
 {
     connect(m_todayTodoList, &TodoListModel::assigned, this, &TodoViewModel::allCompletionChanged);
     connect(m_todayTodoList, &TodoListModel::countChanged, this, &TodoViewModel::allCompletionChanged);
+    connect(&TodoStoreChanges::shared(), &TodoStoreChanges::changed, this, &TodoViewModel::followStore);
 }
 
 TodoViewModel::~TodoViewModel() = default;
@@ -66,7 +81,23 @@ void TodoViewModel::setControl(ZorimControl* control)
     emit controlChanged();
 }
 
+void TodoViewModel::setUserDefaults(ZorimUserDefaultState* userDefaults)
+{
+    m_reviewCounter.setUserDefaults(userDefaults);
+    emit userDefaultsChanged();
+}
+
 // Loading
+
+void TodoViewModel::followStore(const TodoStoreChange& change)
+{
+    // A drag shows an order of its own until it ends, and then reads the store anyway.
+    if (!m_selectedDate.isValid() || m_draggingTodo)
+        return;
+    const QDate day = Date::startOfDay(m_selectedDate).date();
+    if (change.touches(TodoModel::TodoType::today, day) || change.touches(TodoModel::TodoType::someday))
+        fetchTask(this, m_selectedDate);
+}
 
 void TodoViewModel::fetch(const QDateTime& date)
 {
@@ -79,10 +110,8 @@ QCoro::Task<> TodoViewModel::fetchTask(QPointer<TodoViewModel> self, QDateTime d
 {
     try {
         co_await load(self, date);
-    } catch (const Platform::ObjectStoreError& error) {
-        ZRLog::e(error, Logger::todo(), typeName);
-    } catch (const std::exception& error) {
-        ZRLog::e(error, Logger::todo(), typeName);
+    } catch (...) {
+        logFailure(std::current_exception());
     }
 }
 
@@ -108,25 +137,39 @@ QDateTime TodoViewModel::reloadDate(const QDateTime& fallback) const
 
 // Writing
 
-void TodoViewModel::startWrite(std::function<QCoro::Task<>(TodoUseCase&)> write, QDateTime reloadDate, Result result,
-                               ListType type)
+void TodoViewModel::startWrite(Write write, QDateTime reloadDate, Result result, ListType type, Success succeeded)
 {
-    writeTask(this, m_useCase, std::move(write), std::move(reloadDate), result, type);
+    writeTask(this, m_useCase, std::move(write), std::move(reloadDate), result, type, std::move(succeeded));
 }
 
-QCoro::Task<> TodoViewModel::writeTask(QPointer<TodoViewModel> self, std::shared_ptr<TodoUseCase> useCase,
-                                       std::function<QCoro::Task<>(TodoUseCase&)> write, QDateTime reloadDate,
-                                       Result result, ListType type)
+QCoro::Task<> TodoViewModel::writeTask(QPointer<TodoViewModel> self, std::shared_ptr<TodoUseCase> useCase, Write write,
+                                       QDateTime reloadDate, Result result, ListType type, Success succeeded)
 {
+    std::exception_ptr failure;
     try {
         co_await write(*useCase);
-        co_await load(self, reloadDate);
     } catch (...) {
-        // A failed write or reload ends without a result; the lists stay as shown.
+        failure = std::current_exception();
+    }
+    if (failure) {
+        // Nothing was stored: the lists go back to what the store holds, without a result.
+        logFailure(failure);
+        co_await fetchTask(self, reloadDate);
         co_return;
     }
-    if (self)
-        emit self->result(result, type);
+    if (self && succeeded)
+        succeeded(*self);
+    try {
+        co_await load(self, reloadDate);
+    } catch (...) {
+        logFailure(std::current_exception());
+        co_return;
+    }
+    if (!self)
+        co_return;
+    if (result == Result::DidSuccessUpdate && type == ListType::Today && self->allCompletion() && self->m_control)
+        emit self->m_control->present(ZorimControl::PresentType::completeTodayTodoToast());
+    emit self->result(result, type);
 }
 
 void TodoViewModel::create(const QString& text, ListType type, const QDateTime& date)
@@ -143,8 +186,9 @@ void TodoViewModel::create(const QString& text, ListType type, const QDateTime& 
 
 void TodoViewModel::create(const TodoModel& todo)
 {
-    startWrite([todo](TodoUseCase& useCase) { return useCase.create(todo, true); },
-               reloadDate(todo.date.value_or(QDateTime())), Result::DidSuccessCreate, listType(todo.type));
+    startWrite([todo](TodoUseCase& useCase) { return useCase.create(todo); },
+               reloadDate(todo.date.value_or(QDateTime())), Result::DidSuccessCreate, listType(todo.type),
+               [](TodoViewModel& self) { self.m_reviewCounter.countCreatedTodo(); });
 }
 
 void TodoViewModel::updateCompletion(const QString& todoId)
@@ -157,10 +201,10 @@ void TodoViewModel::updateCompletion(const TodoModel& todo)
 {
     TodoModel toggled = todo;
     toggled.completed = !todo.completed;
-    if (toggled.type == TodoModel::TodoType::someday)
-        updateSomedayTodo(toggled);
-    else
-        updateTodayTodo(toggled);
+    const bool completed = toggled.completed;
+    startWrite([toggled](TodoUseCase& useCase) { return useCase.update(toggled, TodoField::completed); },
+               reloadDate(toggled.date.value_or(Clock::now())), Result::DidSuccessUpdate, listType(toggled.type),
+               [completed](TodoViewModel& self) { self.m_reviewCounter.countCompletion(completed); });
 }
 
 void TodoViewModel::updateText(const QString& todoId, const QString& text)
@@ -169,24 +213,13 @@ void TodoViewModel::updateText(const QString& todoId, const QString& text)
     if (!todo)
         return;
     todo->todo = text;
-    if (todo->type == TodoModel::TodoType::someday)
-        updateSomedayTodo(*todo);
-    else
-        updateTodayTodo(*todo);
+    update(*todo, TodoField::text);
 }
 
-void TodoViewModel::updateTodayTodo(const TodoModel& todo)
+void TodoViewModel::update(const TodoModel& todo, TodoFields fields)
 {
-    if (!todo.date)
-        return;
-    startWrite([todo](TodoUseCase& useCase) { return useCase.update(todo, true); }, reloadDate(*todo.date),
-               Result::DidSuccessUpdate, ListType::Today);
-}
-
-void TodoViewModel::updateSomedayTodo(const TodoModel& todo)
-{
-    startWrite([todo](TodoUseCase& useCase) { return useCase.update(todo, true); }, reloadDate(Clock::now()),
-               Result::DidSuccessUpdate, ListType::Someday);
+    startWrite([todo, fields](TodoUseCase& useCase) { return useCase.update(todo, fields); },
+               reloadDate(todo.date.value_or(Clock::now())), Result::DidSuccessUpdate, listType(todo.type));
 }
 
 // Drag and drop
@@ -295,12 +328,12 @@ void TodoViewModel::updateTypeIfNeeded(const std::optional<TodoModel>& todo, con
     const ListType type = listType(entry.type);
     const TodoModel source = *todo;
     if (source.type == entry.type) {
-        startWrite([source, position](TodoUseCase& useCase) { return useCase.reorder(source, position, true); },
+        startWrite([source, position](TodoUseCase& useCase) { return useCase.reorder(source, position); },
                    reloadDate(selectedDate), Result::DidSuccessUpdate, type);
     } else if (!source.ddayDate() && !source.repeatModel()) {
         startWrite(
             [source, position, entry, selectedDate](TodoUseCase& useCase) {
-                return useCase.updateType(source, {position, entry}, true, selectedDate);
+                return useCase.updateType(source, {position, entry}, selectedDate);
             },
             reloadDate(selectedDate), Result::DidSuccessUpdate, type);
     } else {

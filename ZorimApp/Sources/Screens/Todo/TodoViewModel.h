@@ -1,6 +1,9 @@
 #pragma once
 
+#include "AppReviewCounter.h"
+#include "Data/TodoFields.h"
 #include "Data/TodoModel.h"
+#include "Data/TodoStoreChange.h"
 #include "State/ZorimControl.h"
 #include "TodoListModel.h"
 #include "ZorimAppExport.h"
@@ -37,6 +40,8 @@ class ZORIM_APP_EXPORT TodoViewModel : public QObject
     Q_PROPERTY(bool allCompletion READ allCompletion NOTIFY allCompletionChanged)
     // The bus the page's requests go to; the page sets the root state's control.
     Q_PROPERTY(ZorimControl* control READ control WRITE setControl NOTIFY controlChanged)
+    // The settings mirror that counts created and completed to-dos for the review request.
+    Q_PROPERTY(ZorimUserDefaultState* userDefaults READ userDefaults WRITE setUserDefaults NOTIFY userDefaultsChanged)
 
 public:
     enum class ListType { Today, Someday };
@@ -62,20 +67,25 @@ public:
     bool allCompletion() const;
     ZorimControl* control() const { return m_control; }
     void setControl(ZorimControl* control);
+    ZorimUserDefaultState* userDefaults() const { return m_reviewCounter.userDefaults(); }
+    void setUserDefaults(ZorimUserDefaultState* userDefaults);
 
     // Loading: the day of the date and the whole someday list. A newer request
-    // supersedes one still running; a failure is logged and keeps the lists.
+    // supersedes one still running; a failure is logged and keeps the lists. The lists
+    // are read again whenever the store changes them, whoever wrote.
     Q_INVOKABLE void fetch(const QDateTime& date);
 
     // Writing. The row operations take the row's id; the to-do is taken from the lists.
-    // A new to-do at the top of its list; a today to-do on the day of `date`.
+    // A failed write is logged and the lists are read again, so they show the store.
+    // A new to-do at the top of its list; a today to-do on the day of `date`; a text of
+    // only spaces stores nothing.
     Q_INVOKABLE void create(const QString& text, TodoViewModel::ListType type, const QDateTime& date);
     Q_INVOKABLE void updateCompletion(const QString& todoId);
     Q_INVOKABLE void updateText(const QString& todoId, const QString& text);
     void create(const TodoModel& todo);
     void updateCompletion(const TodoModel& todo);
-    void updateTodayTodo(const TodoModel& todo);
-    void updateSomedayTodo(const TodoModel& todo);
+    // Stores the given fields of the to-do.
+    void update(const TodoModel& todo, TodoFields fields);
 
     // Drag and drop. `startDrag` when a row is picked up; `dragEnter` each time the
     // drag enters a row (its id) or a drop area standing for a whole list (empty id);
@@ -115,16 +125,21 @@ signals:
     void selectedDateChanged();
     void allCompletionChanged();
     void controlChanged();
+    void userDefaultsChanged();
 
 private:
     static QCoro::Task<> fetchTask(QPointer<TodoViewModel> self, QDateTime date);
     static QCoro::Task<> load(QPointer<TodoViewModel> self, QDateTime date);
-    static QCoro::Task<> writeTask(QPointer<TodoViewModel> self, std::shared_ptr<TodoUseCase> useCase,
-                                   std::function<QCoro::Task<>(TodoUseCase&)> write, QDateTime reloadDate,
-                                   TodoViewModel::Result result, TodoViewModel::ListType type);
-    // Stores with the use case, reloads the day, then reports the result.
-    void startWrite(std::function<QCoro::Task<>(TodoUseCase&)> write, QDateTime reloadDate,
-                    TodoViewModel::Result result, TodoViewModel::ListType type);
+    using Write = std::function<QCoro::Task<>(TodoUseCase&)>;
+    using Success = std::function<void(TodoViewModel&)>;
+    static QCoro::Task<> writeTask(QPointer<TodoViewModel> self, std::shared_ptr<TodoUseCase> useCase, Write write,
+                                   QDateTime reloadDate, TodoViewModel::Result result, TodoViewModel::ListType type,
+                                   Success succeeded);
+    // Stores with the use case, reloads the day, then counts what succeeded and reports
+    // the result.
+    void startWrite(Write write, QDateTime reloadDate, TodoViewModel::Result result, TodoViewModel::ListType type,
+                    Success succeeded = {});
+    void followStore(const TodoStoreChange& change);
     QDateTime reloadDate(const QDateTime& fallback) const;
     std::optional<TodoModel> shownTodo(const QString& todoId) const;
     TodoListModel* listModel(TodoModel::TodoType type) const;
@@ -138,6 +153,7 @@ private:
     QDateTime m_selectedDate;
     QPointer<ZorimControl> m_control;
     QMetaObject::Connection m_controlConnection;
+    AppReviewCounter m_reviewCounter;
     // Loads that overlap are applied newest-request-wins.
     quint64 m_loadGeneration = 0;
 };

@@ -14,9 +14,8 @@ Item {
     property date selectedDate
     property int todoType: TodoViewModel.Today
     property QtObject viewModel
-    // The event bus (ZorimControl) and the page's review counter (AppReviewCounter).
+    // The event bus (ZorimControl).
     property QtObject control
-    property QtObject reviewCounter
     // Writing went on in another writer: leaving this one still stores what was typed,
     // but neither ends writing mode nor takes the focus back.
     property bool isHandedOver: false
@@ -47,7 +46,8 @@ Item {
 
     function submit() {
         const text = field.text
-        if (text.length === 0) {
+        if (text.trim().length === 0) {
+            field.text = ""
             if (!root.isHandedOver)
                 root.control.executeIsWritingMode(null, false)
             return
@@ -58,7 +58,6 @@ Item {
         root.viewModel.create(text, root.todoType, root.selectedDate)
         if (!root.isHandedOver)
             field.forceActiveFocus()
-        root.reviewCounter.countCreatedTodo()
     }
 
     Component.onCompleted: field.forceActiveFocus()

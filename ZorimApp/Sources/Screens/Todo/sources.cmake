@@ -1,10 +1,5 @@
 zorim_app_sources(
     SOURCES
-        SerialExecutor.h
-        SerialExecutor.cpp
-        TodoProviding.h
-        TodoProviders.h
-        TodoProviders.cpp
         TodoUseCase.h
         TodoUseCase.cpp
         TodoOptionPopupViewModel.h

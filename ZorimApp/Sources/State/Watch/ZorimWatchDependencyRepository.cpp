@@ -2,11 +2,9 @@
 
 #include "Common/Clock.h"
 #include "Common/Date.h"
-#include "Common/Logger.h"
-#include "Common/ZRLog.h"
 #include "Common/ZorimUserDefaultState.h"
-#include "Data/TodoEntity.h"
-#include "Data/UuidText.h"
+#include "Data/ContextSave.h"
+#include "Data/TodoFetch.h"
 
 #include "FetchRequest.h"
 #include "ManagedObjectContext.h"
@@ -17,19 +15,10 @@
 #include <cstdio>
 
 using Platform::FetchRequest;
-using Platform::Predicate;
 
 namespace {
 
 const QString typeName = QStringLiteral("ZorimWatchDependencyRepository");
-
-FetchRequest request(const QString& entityName, const QList<Predicate>& terms)
-{
-    FetchRequest request(entityName);
-    request.setPredicate(Predicate::andPredicate(terms));
-    request.setSortDescriptors({{QStringLiteral("index"), true}});
-    return request;
-}
 
 WatchTodoModel toWatchModel(const TodoModel& model)
 {
@@ -51,11 +40,9 @@ bool storeCompletion(Platform::ManagedObjectContext& context, const WatchTodoMod
 {
     const QString entity = todo.type == WatchTodoModel::TodoType::someday ? SomedayTodo::entityName
                                                                            : TodayTodo::entityName;
-    FetchRequest byId = request(entity, {Predicate::equal(QStringLiteral("id"), uuidText(todo.id))});
-    byId.setFetchLimit(1);
     QList<std::shared_ptr<TodoManagedObject>> found;
     try {
-        found = context.fetch<TodoManagedObject>(byId);
+        found = context.fetch<TodoManagedObject>(TodoFetch::byId(entity, todo.id));
     } catch (const Platform::ObjectStoreError& error) {
         printFetchError(error);
         return false;
@@ -63,16 +50,10 @@ bool storeCompletion(Platform::ManagedObjectContext& context, const WatchTodoMod
     if (found.isEmpty())
         return false;
     found.first()->setCompleted(todo.completed);
-    if (!context.hasChanges())
-        return true;
     try {
-        context.save();
-        ZRLog::d("context save success", Logger::coreData(), typeName);
+        saveContext(context, typeName);
         return true;
-    } catch (const Platform::ObjectStoreError& error) {
-        ZRLog::e(QStringLiteral("context save error ") + error.message(), Logger::coreData(), typeName,
-                 Logger::AnalyticsLogType::coreData);
-        context.rollback();
+    } catch (const Platform::ObjectStoreError&) {
         return false;
     }
 }
@@ -119,10 +100,8 @@ std::optional<QList<WatchTodoModel>> ZorimWatchDependencyRepository::read(const 
     context->performAndWait([&] {
         try {
             QList<WatchTodoModel> records;
-            for (const auto& object : context->fetch<TodoManagedObject>(request)) {
-                if (const auto model = TodoEntity::toModel(*object))
-                    records.append(toWatchModel(*model));
-            }
+            for (const TodoModel& model : TodoFetch::records(context->fetch<TodoManagedObject>(request)))
+                records.append(toWatchModel(model));
             list = std::move(records);
         } catch (const Platform::ObjectStoreError& error) {
             printFetchError(error);
@@ -134,14 +113,12 @@ std::optional<QList<WatchTodoModel>> ZorimWatchDependencyRepository::read(const 
 std::optional<QList<WatchTodoModel>> ZorimWatchDependencyRepository::todayTodoList()
 {
     const QDateTime now = Clock::now();
-    return read(request(TodayTodo::entityName,
-                        {Predicate::greaterOrEqual(QStringLiteral("date"), Date::startOfDay(now)),
-                         Predicate::less(QStringLiteral("date"), Date::startOfDay(Date::addDay(now, 1)))}));
+    return read(TodoFetch::sorted(TodayTodo::entityName, TodoFetch::dayWindow(now, Date::addDay(now, 1))));
 }
 
 std::optional<QList<WatchTodoModel>> ZorimWatchDependencyRepository::somedayTodoList()
 {
-    return read(request(SomedayTodo::entityName, {}));
+    return read(TodoFetch::sorted(SomedayTodo::entityName, std::nullopt));
 }
 
 QCoro::Task<bool> ZorimWatchDependencyRepository::updateTodo(WatchTodoModel todoModel)

@@ -1,8 +1,9 @@
 #include "../../Common/PinnedTimeZone.h"
-#include "RecordingTodoStore.h"
 #include "TemporaryHome.h"
+#include "TodoWriteFixture.h"
 
 #include "Common/Clock.h"
+#include "Data/TodoOptionList.h"
 #include "Screens/Todo/TodoOptionPopupViewModel.h"
 #include "Screens/Todo/TodoUseCase.h"
 
@@ -24,7 +25,7 @@ class TodoOptionPopupViewModelTests : public QObject
     Q_OBJECT
 
     std::unique_ptr<TemporaryHome> m_home;
-    std::shared_ptr<RecordingTodoStore> m_store;
+    std::unique_ptr<TodoWriteFixture> m_store;
     std::unique_ptr<ZorimControl> m_control;
     int m_reloads = 0;
 
@@ -34,7 +35,7 @@ class TodoOptionPopupViewModelTests : public QObject
         TodoModel destination = source;
         destination.type = destinationType;
         return std::make_shared<TodoOptionPopupViewModel>(source, destination, selectedDate, m_control.get(),
-                                                          std::make_shared<TodoUseCase>(m_store));
+                                                          m_store->useCase());
     }
 
     QStringList savedDay(const QDateTime& day) const { return m_store->savedContiguous(Type::today, day); }
@@ -46,7 +47,7 @@ private slots:
     void init()
     {
         m_home = std::make_unique<TemporaryHome>();
-        m_store = std::make_shared<RecordingTodoStore>();
+        m_store = std::make_unique<TodoWriteFixture>(m_home->path());
         m_control = std::make_unique<ZorimControl>();
         m_reloads = 0;
         connect(m_control.get(), &ZorimControl::event, this, [this](const ZorimControl::Event& event) {
@@ -71,13 +72,11 @@ private slots:
         const RepeatModel otherRule(QUuid::createUuid(), RepeatModel::RepeatType::everyday(), may(5, 0), may(5, 0));
         for (int day = 1; day <= 8; ++day) {
             if (day <= 7)
-                m_store->seed(Type::today, QString("R%1").arg(day), 0, may(day)).options
-                    = {TodoOption::alarm(may(day, 8)), TodoOption::repeat(rule)};
+                m_store->seed(Type::today, QString("R%1").arg(day), 0, may(day), false, TodoOptionList::encode({TodoOption::alarm(may(day, 8)), TodoOption::repeat(rule)}));
             m_store->seed(Type::today, QString("P%1").arg(day), day <= 7 ? 1 : 0, may(day));
         }
-        m_store->seed(Type::today, "X5", 2, may(5)).options = {TodoOption::repeat(otherRule)};
+        m_store->seed(Type::today, "X5", 2, may(5), false, TodoOptionList::encode({TodoOption::repeat(otherRule)}));
         m_store->seed(Type::someday, "S", 0);
-        m_store->saved = m_store->working;
 
         const auto move = pendingMove(m_store->find("R3"), Type::someday, may(10));
         move->update();
@@ -100,9 +99,8 @@ private slots:
     {
         m_store->seed(Type::today, "A", 0, may(2));
         m_store->seed(Type::today, "B", 1, may(2));
-        m_store->seed(Type::someday, "S", 0).options = {TodoOption::dday(may(30))};
+        m_store->seed(Type::someday, "S", 0, std::nullopt, false, TodoOptionList::encode({TodoOption::dday(may(30))}));
         m_store->seed(Type::someday, "T", 1);
-        m_store->saved = m_store->working;
 
         pendingMove(m_store->find("S"), Type::today, may(2, 15))->update();
         QTRY_COMPARE(m_reloads, 1);
@@ -117,9 +115,8 @@ private slots:
     void ruleOfTypeNoneDeletesNothing()
     {
         const RepeatModel rule(QUuid::createUuid(), RepeatModel::RepeatType::none(), may(1, 0), may(7, 0));
-        m_store->seed(Type::today, "R1", 0, may(1)).options = {TodoOption::repeat(rule)};
-        m_store->seed(Type::today, "R2", 0, may(2)).options = {TodoOption::repeat(rule)};
-        m_store->saved = m_store->working;
+        m_store->seed(Type::today, "R1", 0, may(1), false, TodoOptionList::encode({TodoOption::repeat(rule)}));
+        m_store->seed(Type::today, "R2", 0, may(2), false, TodoOptionList::encode({TodoOption::repeat(rule)}));
 
         pendingMove(m_store->find("R1"), Type::someday, may(1))->update();
         QTRY_COMPARE(m_reloads, 1);
@@ -127,18 +124,20 @@ private slots:
         QCOMPARE(savedDay(may(2)), QStringList{"R2"});
     }
 
+    // The move and the deletion of the rest of the series are one transaction: all or nothing.
     void failedMoveDeletesNothing()
     {
         const RepeatModel rule(QUuid::createUuid(), RepeatModel::RepeatType::everyday(), may(1, 0), may(2, 0));
-        m_store->seed(Type::today, "R1", 0, may(1)).options = {TodoOption::repeat(rule)};
-        m_store->seed(Type::today, "R2", 0, may(2)).options = {TodoOption::repeat(rule)};
-        m_store->saved = m_store->working;
-        m_store->failingCall = 1;
+        m_store->seed(Type::today, "R1", 0, may(1), false, TodoOptionList::encode({TodoOption::repeat(rule)}));
+        m_store->seed(Type::today, "R2", 0, may(2), false, TodoOptionList::encode({TodoOption::repeat(rule)}));
+        // The disk refuses the moved to-do in the someday list.
+        m_store->refuseWritesOf(Type::someday, "R1");
 
         pendingMove(m_store->find("R1"), Type::someday, may(1))->update();
         QTRY_COMPARE(m_reloads, 1);
-        QVERIFY(m_store->writes.isEmpty());
+        QCOMPARE(savedDay(may(1)), QStringList{"R1"});
         QCOMPARE(savedDay(may(2)), QStringList{"R2"});
+        QCOMPARE(savedSomeday(), QStringList{});
     }
 };
 

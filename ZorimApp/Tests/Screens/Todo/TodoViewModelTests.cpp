@@ -1,13 +1,16 @@
 #include "../../Common/LogCapture.h"
 #include "../../Common/PinnedTimeZone.h"
-#include "RecordingTodoStore.h"
 #include "TemporaryHome.h"
+#include "TodoWriteFixture.h"
 
+#include "Data/TodoFetch.h"
+#include "Data/TodoOptionList.h"
 #include "Data/UuidText.h"
 #include "Screens/Todo/TodoOptionPopupViewModel.h"
 #include "Screens/Todo/TodoUseCase.h"
 #include "Screens/Todo/TodoViewModel.h"
 
+#include "TodoManagedObject.h"
 #include "ZorimUserDefaults.h"
 
 #include <QSignalSpy>
@@ -23,7 +26,7 @@ const QDateTime day = QDateTime(QDate(2024, 5, 2), QTime(9, 0));
 
 QStringList texts(const TodoListModel* list)
 {
-    return RecordingTodoStore::texts(list->todos());
+    return TodoWriteFixture::texts(list->todos());
 }
 
 QString idOf(const TodoModel& todo)
@@ -38,7 +41,7 @@ class TodoViewModelTests : public QObject
     Q_OBJECT
 
     std::unique_ptr<TemporaryHome> m_home;
-    std::shared_ptr<RecordingTodoStore> m_store;
+    std::unique_ptr<TodoWriteFixture> m_store;
     std::unique_ptr<TodoViewModel> m_viewModel;
 
     // Today A, B, C on the day; someday S, T.
@@ -66,8 +69,8 @@ private slots:
     void init()
     {
         m_home = std::make_unique<TemporaryHome>();
-        m_store = std::make_shared<RecordingTodoStore>();
-        m_viewModel = std::make_unique<TodoViewModel>(std::make_shared<TodoUseCase>(m_store));
+        m_store = std::make_unique<TodoWriteFixture>(m_home->path());
+        m_viewModel = std::make_unique<TodoViewModel>(m_store->useCase());
     }
     void cleanup()
     {
@@ -128,16 +131,17 @@ private slots:
         QFETCH(ListType, resultType);
         QFETCH(QString, today);
         QFETCH(QString, someday);
-        for (int i = 0; i < 3; ++i)
-            m_store->seed(Type::today, QString(QChar(char16_t('A' + i))), i, day);
-        m_store->seed(Type::someday, "S", 0);
-        m_store->seed(Type::someday, "T", 1);
-        for (TodoModel& todo : m_store->working) {
-            if (todo.todo == dragged)
-                todo.options = {option};
+        const auto optionsOf = [&](const QString& text) {
+            return text == dragged ? std::optional(TodoOptionList::encode({option})) : std::nullopt;
+        };
+        for (int i = 0; i < 3; ++i) {
+            const QString text(QChar(char16_t('A' + i)));
+            m_store->seed(Type::today, text, i, day, false, optionsOf(text));
         }
-        m_store->saved = m_store->working;
+        m_store->seed(Type::someday, "S", 0, std::nullopt, false, optionsOf("S"));
+        m_store->seed(Type::someday, "T", 1, std::nullopt, false, optionsOf("T"));
         fetch(day);
+        const int seeded = m_store->transactions();
         const TodoModel source = m_store->find(dragged);
 
         QSignalSpy results(m_viewModel.get(), &TodoViewModel::result);
@@ -159,7 +163,7 @@ private slots:
             QCOMPARE(sourceTodo.type, source.type);
             QCOMPARE(destinationTodo.id, source.id);
             QCOMPARE(destinationTodo.type, TodoViewModel::todoType(enteredList));
-            QVERIFY(m_store->writes.isEmpty());
+            QCOMPARE(m_store->transactions(), seeded);
         } else {
             // The lists shown after the result are the stored ones.
             QCOMPARE(texts(m_viewModel->todayTodoList()), today.split(' ', Qt::SkipEmptyParts));
@@ -183,7 +187,7 @@ private slots:
         // And back: the end of its first list.
         QVERIFY(!m_viewModel->dragEnter(ListType::Today, QString()));
         QCOMPARE(texts(m_viewModel->todayTodoList()), (QStringList{"B", "C", "A"}));
-        QVERIFY(m_store->writes.isEmpty());
+        QCOMPARE(saved(Type::today), (QStringList{"A", "B", "C"}));
     }
 
     void dragEndedWithoutDropReloads()
@@ -197,14 +201,13 @@ private slots:
         QCOMPARE(dragging.count(), 2);
         QTRY_COMPARE(texts(m_viewModel->todayTodoList()), (QStringList{"A", "B", "C"}));
         QCOMPARE(texts(m_viewModel->somedayTodoList()), (QStringList{"S", "T"}));
-        QVERIFY(m_store->writes.isEmpty());
+        QCOMPARE(saved(Type::someday), (QStringList{"S", "T"}));
     }
 
     void cancelledListChangeShowsTheStoreAgain()
     {
-        m_store->seed(Type::someday, "S", 0).options = {TodoOption::dday(day)};
+        m_store->seed(Type::someday, "S", 0, std::nullopt, false, TodoOptionList::encode({TodoOption::dday(day)}));
         m_store->seed(Type::today, "A", 0, day);
-        m_store->saved = m_store->working;
         fetch(day);
         ZorimControl control;
         m_viewModel->setControl(&control);
@@ -273,35 +276,107 @@ private slots:
     {
         seedAndFetch();
         LogCapture capture;
-        m_store->calls = 0;
-        m_store->failingCall = 1;
+        m_store->breakReads();
         m_viewModel->fetch(day.addDays(1));
         QTRY_COMPARE(capture.lines().size(), 1);
         const auto line = capture.lines().first();
         QCOMPARE(line.category, "ZORIM_todolist");
-        QCOMPARE(line.message, QString("[❌] fetch failed"));
+        QVERIFY2(line.message.startsWith("[❌] "), qPrintable(line.message));
         QCOMPARE(texts(m_viewModel->todayTodoList()), (QStringList{"A", "B", "C"}));
         QCOMPARE(texts(m_viewModel->somedayTodoList()), (QStringList{"S", "T"}));
     }
 
-    void failedWriteSendsNoResult()
+    // A write the disk refuses sends no result and counts nothing; it is logged, and the
+    // lists go back to what the store holds, dragged order included.
+    void failedWriteIsLoggedAndTheListsShowTheStore()
     {
         seedAndFetch();
+        ZorimUserDefaultState userDefaults;
+        m_viewModel->setUserDefaults(&userDefaults);
+        ZorimUserDefaults::AppReview::createdCompltedTodoCount().setWrappedValue(0);
+        m_store->refuseWritesOf(Type::today, "A");
         QSignalSpy results(m_viewModel.get(), &TodoViewModel::result);
-        m_store->calls = 0;
-        m_store->failingCall = 1;
+        LogCapture capture;
+        const auto pageLines = [&capture] {
+            int count = 0;
+            for (const auto& line : capture.lines())
+                count += line.category == "ZORIM_todolist" ? 1 : 0;
+            return count;
+        };
         m_viewModel->updateCompletion(idOf(m_store->find("A")));
+        QTRY_COMPARE(pageLines(), 1);
+
         QSignalSpy assigned(m_viewModel->todayTodoList(), &TodoListModel::assigned);
-        m_viewModel->fetch(day);
-        QTRY_COMPARE(assigned.count(), 1);
+        m_viewModel->startDrag(idOf(m_store->find("C")));
+        m_viewModel->dragEnter(ListType::Today, idOf(m_store->find("A")));
+        QCOMPARE(texts(m_viewModel->todayTodoList()), (QStringList{"C", "A", "B"}));
+        m_viewModel->drop(day);
+        QTRY_COMPARE(pageLines(), 2);
+        QTRY_COMPARE(texts(m_viewModel->todayTodoList()), (QStringList{"A", "B", "C"}));
         QCOMPARE(results.count(), 0);
         QVERIFY(!m_store->find("A").completed);
+        QCOMPARE(ZorimUserDefaults::AppReview::createdCompltedTodoCount().wrappedValue(), 0);
+    }
+
+    // What another writer stores shows on the page without anything done there.
+    void showsWhatOthersStore()
+    {
+        seedAndFetch();
+        const TodoModel b = m_store->find("B");
+        const auto watch = m_store->store().newContext();
+        watch->performAndWait([&] {
+            const auto found = watch->fetch<TodoManagedObject>(TodoFetch::byId("TodayTodo", b.id));
+            found.first()->setCompleted(true);
+            watch->save();
+        });
+        QTRY_VERIFY(m_viewModel->todayTodoList()->at(1).completed);
+        m_store->seed(Type::someday, "U", 2);
+        QTRY_COMPARE(texts(m_viewModel->somedayTodoList()), (QStringList{"S", "T", "U"}));
+    }
+
+    // Created and completed to-dos are counted for the review request once stored; a text
+    // of only spaces is no to-do.
+    void countsWhatWasStored()
+    {
+        seedAndFetch();
+        ZorimUserDefaultState userDefaults;
+        m_viewModel->setUserDefaults(&userDefaults);
+        ZorimUserDefaults::AppReview::createdTodoCount().setWrappedValue(0);
+        ZorimUserDefaults::AppReview::createdCompltedTodoCount().setWrappedValue(0);
+        QSignalSpy results(m_viewModel.get(), &TodoViewModel::result);
+        m_viewModel->create("   ", ListType::Today, day);
+        m_viewModel->create("N", ListType::Today, day);
+        m_viewModel->updateCompletion(idOf(m_store->find("A")));
+        QTRY_COMPARE(results.count(), 2);
+        QCOMPARE(ZorimUserDefaults::AppReview::createdTodoCount().wrappedValue(), 1);
+        QCOMPARE(ZorimUserDefaults::AppReview::createdCompltedTodoCount().wrappedValue(), 1);
+    }
+
+    // Completing the day's last open to-do asks for the all-done toast, once.
+    void allDoneToastAfterTheLastCompletion()
+    {
+        m_store->seed(Type::today, "A", 0, day, true);
+        m_store->seed(Type::today, "B", 1, day);
+        fetch(day);
+        ZorimControl control;
+        m_viewModel->setControl(&control);
+        QList<ZorimControl::PresentType::Kind> presented;
+        connect(&control, &ZorimControl::present, this,
+                [&](const ZorimControl::PresentType& type) { presented.append(type.kind()); });
+        QSignalSpy results(m_viewModel.get(), &TodoViewModel::result);
+        m_viewModel->updateText(idOf(m_store->find("B")), "B2");
+        QTRY_COMPARE(results.count(), 1);
+        QVERIFY(presented.isEmpty());
+        m_viewModel->updateCompletion(idOf(m_store->find("B2")));
+        QTRY_COMPARE(results.count(), 2);
+        QCOMPARE(presented, QList{ZorimControl::PresentType::Kind::completeTodayTodoToast});
     }
 
     // Two fetches close together: the lists end with the newer one's day.
     void newestLoadWins()
     {
         seedAndFetch();
+        // Another day's to-do: the page shows nothing it touched.
         m_store->seed(Type::today, "next", 0, day.addDays(1));
         QSignalSpy assigned(m_viewModel->todayTodoList(), &TodoListModel::assigned);
         m_viewModel->fetch(day.addDays(1));

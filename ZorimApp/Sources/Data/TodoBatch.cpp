@@ -1,0 +1,200 @@
+#include "TodoBatch.h"
+#include "TodoEntity.h"
+#include "TodoFetch.h"
+
+#include "Common/Date.h"
+
+#include "ManagedObjectContext.h"
+#include "SomedayTodo.h"
+#include "TodayTodo.h"
+#include "TodoManagedObject.h"
+
+#include <algorithm>
+
+using Platform::Predicate;
+
+namespace {
+
+qsizetype clamped(qsizetype position, qsizetype size)
+{
+    return std::clamp<qsizetype>(position, 0, size);
+}
+
+} // namespace
+
+TodoBatch::List::List(TodoModel::TodoType type, QList<std::shared_ptr<TodoManagedObject>> objects)
+    : m_type(type)
+    , m_objects(std::move(objects))
+{
+}
+
+std::optional<TodoModel> TodoBatch::List::at(qsizetype position) const
+{
+    auto model = TodoEntity::toModel(*m_objects.at(position));
+    if (model)
+        model->index = position;
+    return model;
+}
+
+std::optional<qsizetype> TodoBatch::List::position(const QUuid& id) const
+{
+    const auto found = std::find_if(m_objects.cbegin(), m_objects.cend(),
+                                    [&id](const auto& object) { return object->id() == id; });
+    if (found == m_objects.cend())
+        return std::nullopt;
+    return found - m_objects.cbegin();
+}
+
+QList<TodoModel> TodoBatch::List::todos() const
+{
+    QList<TodoModel> models;
+    models.reserve(m_objects.size());
+    for (qsizetype position = 0; position < m_objects.size(); ++position) {
+        if (auto model = at(position))
+            models.append(std::move(*model));
+    }
+    return models;
+}
+
+TodoBatch::TodoBatch(Platform::ManagedObjectContext& context)
+    : m_context(context)
+{
+}
+
+QDate TodoBatch::dayOf(const std::optional<QDateTime>& date)
+{
+    return date ? Date::startOfDay(*date).date() : QDate();
+}
+
+TodoBatch::List TodoBatch::readList(TodoModel::TodoType type, std::optional<QDate> day)
+{
+    std::optional<Predicate> predicate;
+    if (day) {
+        predicate = day->isValid()
+            ? TodoFetch::dayWindow(day->startOfDay(), day->addDays(1).startOfDay())
+            : Predicate::equal(QStringLiteral("date"), QVariant());
+    }
+    const auto request = TodoFetch::sorted(TodoEntity::entityName(type), std::move(predicate));
+    return List(type, m_context.fetch<TodoManagedObject>(request));
+}
+
+TodoBatch::List& TodoBatch::somedayList()
+{
+    if (!m_someday)
+        m_someday = readList(TodoModel::TodoType::someday, std::nullopt);
+    return *m_someday;
+}
+
+TodoBatch::List& TodoBatch::todayList(QDate day)
+{
+    auto found = m_days.find(day);
+    if (found == m_days.end())
+        found = m_days.emplace(day, readList(TodoModel::TodoType::today, day)).first;
+    return found->second;
+}
+
+QList<QDate> TodoBatch::readDays(const QDateTime& start, const QDateTime& end)
+{
+    QList<QDate> days;
+    for (QDate day = dayOf(start); day.isValid() && day < dayOf(end); day = day.addDays(1))
+        days.append(day);
+    if (days.isEmpty())
+        return days;
+    const bool allRead = std::all_of(days.cbegin(), days.cend(), [this](const QDate& day) { return m_days.contains(day); });
+    if (allRead)
+        return days;
+    const auto request = TodoFetch::sorted(TodayTodo::entityName, TodoFetch::dayWindow(start, end));
+    std::map<QDate, QList<std::shared_ptr<TodoManagedObject>>> byDay;
+    for (auto& object : m_context.fetch<TodoManagedObject>(request)) {
+        const QDate day = dayOf(object->date());
+        byDay[day].append(std::move(object));
+    }
+    for (const QDate& day : std::as_const(days)) {
+        if (!m_days.contains(day))
+            m_days.emplace(day, List(TodoModel::TodoType::today, std::move(byDay[day])));
+    }
+    return days;
+}
+
+TodoBatch::List& TodoBatch::listFor(const TodoModel& todo)
+{
+    return todo.type == TodoModel::TodoType::someday ? somedayList() : todayList(dayOf(todo.date));
+}
+
+std::optional<TodoBatch::Place> TodoBatch::find(TodoModel::TodoType type, const QUuid& id)
+{
+    List* list = nullptr;
+    if (type == TodoModel::TodoType::someday) {
+        list = &somedayList();
+    } else {
+        // The day as stored now, or as this batch has changed it.
+        const auto found = m_context.fetch<TodoManagedObject>(TodoFetch::byId(TodayTodo::entityName, id));
+        if (found.isEmpty())
+            return std::nullopt;
+        list = &todayList(dayOf(found.first()->date()));
+    }
+    const auto position = list->position(id);
+    if (!position)
+        return std::nullopt;
+    return Place{list, *position};
+}
+
+void TodoBatch::insert(List& list, qsizetype position, const TodoModel& todo)
+{
+    const auto object = m_context.insertNewObject<TodoManagedObject>(TodoEntity::entityName(list.type()));
+    TodoEntity::make(*object, todo);
+    list.m_objects.insert(clamped(position, list.size()), object);
+    list.m_changed = true;
+}
+
+void TodoBatch::move(List& list, qsizetype from, qsizetype to)
+{
+    list.m_objects.move(from, clamped(to, list.size() - 1));
+    list.m_changed = true;
+}
+
+void TodoBatch::update(const Place& place, const TodoModel& values, TodoFields fields)
+{
+    TodoEntity::apply(*place.list->m_objects.at(place.position), values, fields & ~TodoFields(TodoField::date));
+    place.list->m_changed = true;
+}
+
+void TodoBatch::remove(const Place& place)
+{
+    m_context.deleteObject(place.list->m_objects.takeAt(place.position));
+    place.list->m_changed = true;
+}
+
+void TodoBatch::transfer(const Place& from, List& target, qsizetype position, const TodoModel& values, TodoFields fields)
+{
+    std::shared_ptr<TodoManagedObject> object = from.list->m_objects.takeAt(from.position);
+    from.list->m_changed = true;
+    if (target.type() != from.list->type()) {
+        const auto moved = m_context.insertNewObject<TodoManagedObject>(TodoEntity::entityName(target.type()));
+        TodoEntity::copyStoredValues(*object, *moved);
+        m_context.deleteObject(object);
+        object = moved;
+    }
+    TodoEntity::apply(*object, values, fields);
+    target.m_objects.insert(clamped(position, target.size()), object);
+    target.m_changed = true;
+}
+
+TodoBatch::ChangedLists TodoBatch::numberChangedLists()
+{
+    ChangedLists changed;
+    const auto number = [&changed](List& list) {
+        if (!list.m_changed)
+            return;
+        for (qsizetype position = 0; position < list.size(); ++position) {
+            if (list.m_objects.at(position)->index() != position)
+                list.m_objects.at(position)->setIndex(position);
+        }
+        (list.type() == TodoModel::TodoType::someday ? changed.someday : changed.today) = true;
+    };
+    if (m_someday)
+        number(*m_someday);
+    for (auto& [day, list] : m_days)
+        number(list);
+    return changed;
+}

@@ -1,0 +1,46 @@
+#include "TodoFetch.h"
+#include "TodoEntity.h"
+
+#include "Common/Date.h"
+
+#include "TodoManagedObject.h"
+
+using Platform::FetchRequest;
+using Platform::Predicate;
+
+namespace TodoFetch {
+
+FetchRequest sorted(const QString& entityName, std::optional<Predicate> predicate)
+{
+    FetchRequest request(entityName);
+    request.setPredicate(std::move(predicate));
+    request.setSortDescriptors({{QStringLiteral("index"), true}});
+    return request;
+}
+
+FetchRequest byId(const QString& entityName, const QUuid& id)
+{
+    FetchRequest request = sorted(entityName, Predicate::equal(QStringLiteral("id"), id));
+    request.setFetchLimit(1);
+    return request;
+}
+
+Predicate dayWindow(const QDateTime& start, const QDateTime& end)
+{
+    const QString dateKey = QStringLiteral("date");
+    return Predicate::andPredicate({Predicate::greaterOrEqual(dateKey, Date::startOfDay(start)),
+                                    Predicate::less(dateKey, Date::startOfDay(end))});
+}
+
+QList<TodoModel> records(const QList<std::shared_ptr<TodoManagedObject>>& objects)
+{
+    QList<TodoModel> models;
+    models.reserve(objects.size());
+    for (const auto& object : objects) {
+        if (auto model = TodoEntity::toModel(*object))
+            models.append(std::move(*model));
+    }
+    return models;
+}
+
+} // namespace TodoFetch

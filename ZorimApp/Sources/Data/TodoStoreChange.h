@@ -1,0 +1,25 @@
+#pragma once
+
+#include "TodoModel.h"
+#include "ZorimAppExport.h"
+
+#include <QDate>
+#include <QMetaType>
+#include <QSet>
+
+// What one change of the store touched: which lists, and of the today to-dos which
+// local days (every day when a change does not tell its day, such as a deletion or an
+// edit that left the date alone).
+struct ZORIM_APP_EXPORT TodoStoreChange
+{
+    bool today = false;
+    bool someday = false;
+    bool everyDay = false;
+    QSet<QDate> days;
+
+    // Whether a page showing that list (for today, that day) must read it again.
+    bool touches(TodoModel::TodoType type, const QDate& day = {}) const;
+    void add(const TodoStoreChange& other);
+};
+
+Q_DECLARE_METATYPE(TodoStoreChange)

@@ -1,0 +1,182 @@
+#pragma once
+
+#include "../../Data/TodoStoreFixture.h"
+#include "StoredTodos.h"
+
+#include "Data/SomedayTodoProvider.h"
+#include "Data/TodoEntity.h"
+#include "Data/TodayTodoProvider.h"
+#include "Screens/Todo/TodoUseCase.h"
+
+#include "NotificationCenter.h"
+#include "PersistentStoreCoordinator.h"
+
+#include <QStringList>
+#include <QTest>
+#include <atomic>
+#include <sqlite3.h>
+
+// A store on disk with the two providers on contexts of their own and an ordering over
+// them, as the app has them. To-dos are seeded with exactly the values given (gaps,
+// duplicates, unreadable options) and read back from the disk. Counts the transactions
+// the store commits, and can make the disk refuse the writes of one to-do.
+class TodoWriteFixture
+{
+public:
+    using Type = TodoModel::TodoType;
+
+    explicit TodoWriteFixture(const QString& folder)
+        : m_path(folder + QStringLiteral("/Zorim.sqlite"))
+        , m_store(folder)
+        , m_stored(m_store)
+    {
+        m_today.configure(m_store.newContext(), nullptr);
+        m_someday.configure(m_store.newContext(), nullptr);
+        m_useCase = std::make_shared<TodoUseCase>(m_today, m_someday);
+        m_observer = Platform::NotificationCenter::defaultCenter().addObserver(
+            Platform::PersistentStoreObjectsDidChangeNotification, nullptr, [this](const auto&) { ++m_transactions; });
+    }
+    ~TodoWriteFixture() { Platform::NotificationCenter::defaultCenter().removeObserver(m_observer); }
+
+    const TodoStoreFixture& store() const { return m_store; }
+    TodayTodoProvider& todayProvider() { return m_today; }
+    SomedayTodoProvider& somedayProvider() { return m_someday; }
+    const std::shared_ptr<TodoUseCase>& useCase() const { return m_useCase; }
+    int transactions() const { return m_transactions; }
+
+    TodoModel seed(Type type, const QString& text, qint64 index, std::optional<QDateTime> date = std::nullopt,
+                   bool completed = false, std::optional<QByteArray> options = std::nullopt)
+    {
+        const QUuid id = QUuid::createUuid();
+        QHash<QString, QVariant> values{{"id", id}, {"todo", text}, {"index", index}, {"completed", completed}};
+        if (date)
+            values.insert("date", *date);
+        if (options)
+            values.insert("options", *options);
+        m_store.insert(TodoEntity::entityName(type), values);
+        return TodoModel{.id = id, .type = type, .index = index, .todo = text, .date = date, .completed = completed};
+    }
+
+    // The stored to-do with that text, from either list.
+    TodoModel find(const QString& text) const
+    {
+        for (const TodoModel& todo : allToday() + m_stored.somedayTodos()) {
+            if (todo.todo == text)
+                return todo;
+        }
+        qFatal("no stored to-do \"%s\"", qPrintable(text));
+    }
+
+    QList<TodoModel> allToday() const
+    {
+        TodayTodoProvider reader;
+        reader.configure(m_store.newContext(), nullptr);
+        return QCoro::waitFor(reader.readAll());
+    }
+
+    // One list as stored, by index: someday, a day's list, or every today to-do.
+    QList<TodoModel> savedList(Type type, const std::optional<QDateTime>& day = std::nullopt) const
+    {
+        if (type == Type::someday)
+            return m_stored.somedayTodos();
+        return day ? m_stored.todayTodos(*day) : allToday();
+    }
+
+    // The list's texts when its indexes are 0, 1, 2, ...; else a note saying they are not.
+    QStringList savedContiguous(Type type, const std::optional<QDateTime>& day = std::nullopt) const
+    {
+        const QList<TodoModel> list = savedList(type, day);
+        if (indexes(list) != positions(list.size()))
+            return {QStringLiteral("indexes not contiguous: ") + texts(list).join(' ')};
+        return texts(list);
+    }
+
+    // The options' bytes as the disk holds them.
+    QByteArray storedOptions(Type type, const QString& text) const
+    {
+        return column(QStringLiteral("SELECT options FROM \"%1\" WHERE todo = '%2'").arg(TodoEntity::entityName(type), text));
+    }
+
+    // The disk refuses every insert and update of a row of the entity with that text.
+    void refuseWritesOf(Type type, const QString& text)
+    {
+        const QString table = TodoEntity::entityName(type);
+        for (const char* event : {"INSERT", "UPDATE"}) {
+            const QString name = QStringLiteral("refuse_%1_%2_%3").arg(QString::fromLatin1(event), table, text);
+            exec(QStringLiteral("CREATE TRIGGER \"%1\" BEFORE %2 ON \"%3\" WHEN NEW.todo = '%4'"
+                                " BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                     .arg(name, QString::fromLatin1(event), table, text));
+            m_triggers.append(name);
+        }
+    }
+
+    // The disk no longer has the to-do tables: every read and write fails.
+    void breakReads()
+    {
+        for (const char* table : {"TodayTodo", "SomedayTodo"})
+            exec(QStringLiteral("ALTER TABLE \"%1\" RENAME TO \"%1Gone\"").arg(QString::fromLatin1(table)));
+    }
+
+    void allowWrites()
+    {
+        for (const QString& name : m_triggers)
+            exec(QStringLiteral("DROP TRIGGER IF EXISTS \"%1\"").arg(name));
+        m_triggers.clear();
+    }
+
+    static QStringList texts(const QList<TodoModel>& list)
+    {
+        QStringList result;
+        for (const TodoModel& todo : list)
+            result.append(todo.todo);
+        return result;
+    }
+    static QList<qint64> indexes(const QList<TodoModel>& list)
+    {
+        QList<qint64> result;
+        for (const TodoModel& todo : list)
+            result.append(todo.index);
+        return result;
+    }
+    static QList<qint64> positions(qsizetype count)
+    {
+        QList<qint64> list;
+        for (qint64 i = 0; i < count; ++i)
+            list.append(i);
+        return list;
+    }
+
+private:
+    void exec(const QString& sql) const
+    {
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(m_path.toUtf8().constData(), &db), SQLITE_OK);
+        char* error = nullptr;
+        const int result = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error);
+        QVERIFY2(result == SQLITE_OK, error);
+        sqlite3_close(db);
+    }
+    QByteArray column(const QString& sql) const
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open(m_path.toUtf8().constData(), &db);
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr);
+        QByteArray value;
+        if (sqlite3_step(statement) == SQLITE_ROW)
+            value = QByteArray(static_cast<const char*>(sqlite3_column_blob(statement, 0)), sqlite3_column_bytes(statement, 0));
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+        return value;
+    }
+
+    const QString m_path;
+    TodoStoreFixture m_store;
+    StoredTodos m_stored;
+    TodayTodoProvider m_today;
+    SomedayTodoProvider m_someday;
+    std::shared_ptr<TodoUseCase> m_useCase;
+    std::atomic<int> m_transactions = 0;
+    QStringList m_triggers;
+    Platform::NotificationCenter::ObserverId m_observer = 0;
+};
