@@ -2,7 +2,8 @@ import QtQuick
 import ZorimApp
 import QtQuick.Window
 
-// The one window: the launch screen until the store has loaded, then the home screen.
+// The one window: the launch screen until the store has loaded and the home screen has its
+// lists, then the home screen, whose first frame so shows the store as it is.
 Window {
     id: window
 
@@ -18,8 +19,17 @@ Window {
     }
 
     Loader {
+        id: home
         anchors.fill: parent
-        sourceComponent: ZorimApp.isLaunch ? launchView : homeView
+        active: !ZorimApp.isLaunch
+        visible: item !== null && item.isLoaded
+        sourceComponent: homeView
+    }
+
+    Loader {
+        anchors.fill: parent
+        active: !home.visible
+        sourceComponent: launchView
     }
 
     Component {

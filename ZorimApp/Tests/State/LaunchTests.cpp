@@ -1,12 +1,16 @@
 #include "CloudServices.h"
+#include "Common/Clock.h"
+#include "Data/TodayTodoProvider.h"
 #include "State/ZorimApp.h"
 #include "State/ZorimState.h"
 #include "TemporaryHome.h"
 
+#include <QCoroTask>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QUuid>
 
 class LaunchTests : public QObject
 {
@@ -34,12 +38,52 @@ private slots:
             QVERIFY(window->grabWindow().save(shot));
 
         QTRY_VERIFY(!app.isLaunch());
-        QTRY_VERIFY(window->findChild<QQuickItem*>(QStringLiteral("homeView")));
-        QVERIFY(!window->findChild<QQuickItem*>(QStringLiteral("launchView")));
+        // The launch screen stays until the home screen has its lists.
+        QTRY_VERIFY(!window->findChild<QQuickItem*>(QStringLiteral("launchView")));
+        QVERIFY(window->findChild<QQuickItem*>(QStringLiteral("homeView"))->isVisible());
         // QML reaches the very root state and application the program holds.
         QCOMPARE(engine.singletonInstance<ZorimState*>(qmlTypeId("ZorimApp", 1, 0, "ZorimState")), &ZorimState::shared());
         QCOMPARE(engine.singletonInstance<ZorimApp*>(qmlTypeId("ZorimApp", 1, 0, "ZorimApp")), &app);
         QCOMPARE(Platform::CloudServices::configureCount(), 1);
+    }
+
+    void theHomeScreensFirstFrameShowsTheDaysTodos()
+    {
+        TemporaryHome home;
+        {
+            ZorimApp earlierRun(nullptr);
+            earlierRun.launchViewAppeared();
+            TodayTodoProvider::shared().configure(earlierRun.coreData()->backgroundContext(), nullptr);
+            for (const QString& text : {QStringLiteral("Milk"), QStringLiteral("Bread")}) {
+                TodoModel todo;
+                todo.id = QUuid::createUuid();
+                todo.type = TodoModel::TodoType::today;
+                todo.todo = text;
+                todo.date = Clock::now();
+                QCoro::waitFor(TodayTodoProvider::shared().createTodo(todo));
+            }
+        }
+
+        ZorimApp app(nullptr);
+        QQmlApplicationEngine engine;
+        engine.addImportPath(QStringLiteral(ZORIM_QML_DIR));
+        engine.load(QUrl(QStringLiteral("qrc:/ZorimApp/Sources/State/Main.qml")));
+        auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+        QVERIFY(window);
+
+        // What each frame showing the home screen holds, looked at as it is about to be drawn:
+        // whether the empty state is there, and how many of the day's rows.
+        QList<std::pair<bool, int>> frames;
+        connect(window, &QQuickWindow::afterAnimating, this, [&] {
+            const auto* homeView = window->findChild<QQuickItem*>(QStringLiteral("homeView"));
+            if (!homeView || !homeView->isVisible())
+                return;
+            const auto* rows = homeView->findChild<QQuickItem*>(QStringLiteral("todayRows"));
+            frames.append({homeView->findChild<QQuickItem*>(QStringLiteral("emptyAddButton")) != nullptr,
+                           rows ? rows->property("count").toInt() : 0});
+        });
+        QTRY_VERIFY(!frames.isEmpty() && frames.last().second == 2);
+        QCOMPARE(frames.first(), std::make_pair(false, 2));
     }
 
     void rootStateIsOneSharedObject()

@@ -29,6 +29,8 @@ Item {
 
     readonly property HomeViewState homeState: router
     readonly property HomeViewModel viewModel: model
+    // The to-do page has answered its first load: from now on the screen shows the store.
+    readonly property alias isLoaded: viewState.isLoaded
 
     // Each time the screen comes into view, after the providers were configured.
     signal appeared()
@@ -43,6 +45,11 @@ Item {
         // paddings.
         readonly property real weekCalendarHeight: 134
         readonly property real coverTravel: root.height
+    }
+
+    QtObject {
+        id: viewState
+        property bool isLoaded: false
     }
 
     function appear() {
@@ -192,6 +199,10 @@ Item {
                     height: parent.height - y
                     zorimState: root.zorimState
                     watchConnection: root.watchCommandSender
+                    onIsLoadedChanged: {
+                        if (isLoaded)
+                            viewState.isLoaded = true
+                    }
                 }
             }
         }

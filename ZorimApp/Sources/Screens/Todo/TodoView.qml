@@ -18,6 +18,8 @@ Item {
         userDefaults: root.zorimState.userDefaults
     }
     readonly property alias showsSomedayTodoUpside: viewState.showsSomedayTodoUpside
+    // The first load has answered; until then the page shows nothing rather than a wrong state.
+    readonly property bool isLoaded: root.viewModel.isLoaded
     readonly property bool showsEmptyState: root.viewModel.somedayTodoList.count === 0
                                             && root.viewModel.todayTodoList.count === 0
 
@@ -120,6 +122,7 @@ Item {
         Loader {
             id: content
             width: scrollView.width
+            active: root.isLoaded
             sourceComponent: viewState.showsEmptyView ? emptyView : listView
         }
     }

@@ -110,9 +110,13 @@ QCoro::Task<> TodoViewModel::fetchTask(QPointer<TodoViewModel> self, QDateTime d
 {
     try {
         co_await load(self, date);
+        co_return;
     } catch (...) {
         logFailure(std::current_exception());
     }
+    // A failed load answers too: the page shows the lists it has.
+    if (self)
+        self->setLoaded();
 }
 
 QCoro::Task<> TodoViewModel::load(QPointer<TodoViewModel> self, QDateTime date)
@@ -128,6 +132,15 @@ QCoro::Task<> TodoViewModel::load(QPointer<TodoViewModel> self, QDateTime date)
         co_return;
     self->m_todayTodoList->assign(lists.today);
     self->m_somedayTodoList->assign(lists.someday);
+    self->setLoaded();
+}
+
+void TodoViewModel::setLoaded()
+{
+    if (m_isLoaded)
+        return;
+    m_isLoaded = true;
+    emit isLoadedChanged();
 }
 
 QDateTime TodoViewModel::reloadDate(const QDateTime& fallback) const

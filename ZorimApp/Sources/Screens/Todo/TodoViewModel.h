@@ -36,6 +36,8 @@ class ZORIM_APP_EXPORT TodoViewModel : public QObject
     Q_PROPERTY(bool isDragging READ isDragging NOTIFY draggingTodoChanged)
     // The day of the last fetch; reloads after writes and resets read this day.
     Q_PROPERTY(QDateTime selectedDate READ selectedDate NOTIFY selectedDateChanged)
+    // The first load has answered: until then the lists say nothing about the store.
+    Q_PROPERTY(bool isLoaded READ isLoaded NOTIFY isLoadedChanged)
     // Every to-do of the day is completed (also when there is none).
     Q_PROPERTY(bool allCompletion READ allCompletion NOTIFY allCompletionChanged)
     // The bus the page's requests go to; the page sets the root state's control.
@@ -64,6 +66,7 @@ public:
     QVariantMap draggingTodoMap() const;
     bool isDragging() const { return m_draggingTodo.has_value(); }
     QDateTime selectedDate() const { return m_selectedDate; }
+    bool isLoaded() const { return m_isLoaded; }
     bool allCompletion() const;
     ZorimControl* control() const { return m_control; }
     void setControl(ZorimControl* control);
@@ -123,6 +126,7 @@ signals:
     void changeTypeConfirmationNeeded(const QVariant& sourceTodo, const QVariant& destinationTodo);
     void draggingTodoChanged();
     void selectedDateChanged();
+    void isLoadedChanged();
     void allCompletionChanged();
     void controlChanged();
     void userDefaultsChanged();
@@ -141,6 +145,7 @@ private:
                     Success succeeded = {});
     void followStore(const TodoStoreChange& change);
     QDateTime reloadDate(const QDateTime& fallback) const;
+    void setLoaded();
     std::optional<TodoModel> shownTodo(const QString& todoId) const;
     TodoListModel* listModel(TodoModel::TodoType type) const;
     void setDraggingTodo(std::optional<TodoModel> todo);
@@ -156,4 +161,5 @@ private:
     AppReviewCounter m_reviewCounter;
     // Loads that overlap are applied newest-request-wins.
     quint64 m_loadGeneration = 0;
+    bool m_isLoaded = false;
 };

@@ -10,6 +10,8 @@ QtObject {
     property ListModel somedayTodoList: ListModel {}
     property var draggingTodo: ({})
     readonly property bool isDragging: draggingTodo.todoId !== undefined
+    // The lists are filled before a page reads them.
+    readonly property bool isLoaded: true
     readonly property bool allCompletion: {
         for (let i = 0; i < todayTodoList.count; ++i) {
             if (!todayTodoList.get(i).completed)

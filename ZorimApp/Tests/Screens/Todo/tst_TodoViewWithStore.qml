@@ -60,7 +60,7 @@ Item {
             const vm = view.viewModel
             page.setPinSomeday(false)
             // A fresh store: the empty state, whose writer stores the first to-do of the day.
-            tryVerify(() => view.showsEmptyState)
+            tryVerify(() => view.isLoaded && view.showsEmptyState)
             tap(findChild(view, "emptyAddButton"))
             tryVerify(() => findChild(view, "writeField") && findChild(view, "writeField").activeFocus)
             type("Milk")
