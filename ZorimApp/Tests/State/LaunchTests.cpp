@@ -6,11 +6,23 @@
 #include "TemporaryHome.h"
 
 #include <QCoroTask>
+#include <QFile>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 #include <QUuid>
+
+namespace {
+
+// Whether a library whose file name holds `name` is mapped into this process.
+bool isLoaded(const QString& name)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && QString::fromLocal8Bit(maps.readAll()).contains(name);
+}
+
+} // namespace
 
 class LaunchTests : public QObject
 {
@@ -84,6 +96,23 @@ private slots:
         });
         QTRY_VERIFY(!frames.isEmpty() && frames.last().second == 2);
         QCOMPARE(frames.first(), std::make_pair(false, 2));
+    }
+
+    void theAllDoneToastLoadsWhenFirstShown()
+    {
+        TemporaryHome home;
+        ZorimApp app(nullptr);
+        QQmlApplicationEngine engine;
+        engine.addImportPath(QStringLiteral(ZORIM_QML_DIR));
+        engine.load(QUrl(QStringLiteral("qrc:/ZorimApp/Sources/State/Main.qml")));
+        auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+        QTRY_VERIFY(!window->findChild<QQuickItem*>(QStringLiteral("launchView")));
+        QVERIFY(!isLoaded("lottieqt"));
+
+        ZorimState::shared().control()->present(ZorimControl::PresentType::completeTodayTodoToast());
+        const auto* toast = window->findChild<QQuickItem*>(QStringLiteral("toastPresentation"));
+        QTRY_VERIFY(toast->property("contentItem").value<QQuickItem*>());
+        QVERIFY(isLoaded("lottieqt"));
     }
 
     void rootStateIsOneSharedObject()

@@ -241,14 +241,19 @@ Item {
     Loader {
         id: sheet
         objectName: "sheetPresentation"
+        // How much of the sheet is below the screen: 1 hidden, 0 shown. Only a sheet with
+        // content slides, and a change of the screen's height moves nothing.
+        property real hiddenShare: root.isShowsSheet ? 0 : 1
+
         width: root.width
         height: root.height
-        y: root.isShowsSheet ? 0 : design.coverTravel
-        active: root.isShowsSheet || y < design.coverTravel
+        y: hiddenShare * design.coverTravel
+        active: root.isShowsSheet || hiddenShare < 1
         sourceComponent: root.presentSheetIfNeeded()
         visible: sourceComponent !== emptyView
 
-        Behavior on y {
+        Behavior on hiddenShare {
+            enabled: sheet.visible
             NumberAnimation {
                 duration: PresentConstant.transitionDuration * 1000
                 easing.type: Easing.OutCubic
@@ -278,6 +283,10 @@ Item {
 
     Component {
         id: completeTodayTodoToast
-        CompleteTodayTodoToastView {}
+        // Read from its file when first shown: neither the toast nor its animation player
+        // loads with the screen.
+        Loader {
+            source: Qt.resolvedUrl("../../Kit/CompleteTodayTodoToastView.qml")
+        }
     }
 }

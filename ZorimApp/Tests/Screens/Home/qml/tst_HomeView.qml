@@ -18,6 +18,16 @@ Item {
         }
     }
 
+    // Sized after it is built, as the window's loader does.
+    Component {
+        id: unsizedHomeComponent
+        HomeView {
+            zorimState: testSupport.zorimState
+            coreData: testSupport.coreData
+            watchConnection: undefined
+        }
+    }
+
     SignalSpy {
         id: selectToday
         signalName: "selectToday"
@@ -57,6 +67,15 @@ Item {
             tryCompare(appeared, "isShowsSheet", false)
             compare(testSupport.contextCount, before + 4)
             compare(testSupport.distinctContextCount, before + 4)
+        }
+
+        function test_theHiddenSheetStaysBelowTheScreenWithoutSliding() {
+            const home = createTemporaryObject(unsizedHomeComponent, root)
+            home.width = 390
+            home.height = 844
+            const sheet = findChild(home, "sheetPresentation")
+            compare(sheet.y, 844)
+            verify(!sheet.active)
         }
 
         function test_theLegacyNoticeIsRequestedOncePerScreen() {
