@@ -3,14 +3,13 @@
 #include "TemporaryHome.h"
 #include "TodoWriteFixture.h"
 
-#include "Data/TodoFetch.h"
 #include "Data/TodoOptionList.h"
 #include "Data/UuidText.h"
 #include "Screens/Todo/TodoOptionPopupViewModel.h"
 #include "Screens/Todo/TodoUseCase.h"
 #include "Screens/Todo/TodoViewModel.h"
+#include "State/Watch/ZorimWatchDependencyRepository.h"
 
-#include "TodoManagedObject.h"
 #include "ZorimUserDefaults.h"
 
 #include <QSignalSpy>
@@ -318,17 +317,17 @@ private slots:
         QCOMPARE(ZorimUserDefaults::AppReview::createdCompltedTodoCount().wrappedValue(), 0);
     }
 
-    // What another writer stores shows on the page without anything done there.
+    // What another writer stores shows on the page without anything done there: a
+    // completion from the watch, a to-do added elsewhere.
     void showsWhatOthersStore()
     {
         seedAndFetch();
+        ZorimUserDefaultState userDefaults;
+        const auto watchRepository = std::make_shared<ZorimWatchDependencyRepository>();
+        watchRepository->configure(m_store->store().newContext(), userDefaults);
         const TodoModel b = m_store->find("B");
-        const auto watch = m_store->store().newContext();
-        watch->performAndWait([&] {
-            const auto found = watch->fetch<TodoManagedObject>(TodoFetch::byId("TodayTodo", b.id));
-            found.first()->setCompleted(true);
-            watch->save();
-        });
+        const WatchTodoModel completed{.id = b.id, .completed = true, .type = WatchTodoModel::TodoType::today, .todo = "B"};
+        QVERIFY(QCoro::waitFor(watchRepository->updateTodo(completed)));
         QTRY_VERIFY(m_viewModel->todayTodoList()->at(1).completed);
         m_store->seed(Type::someday, "U", 2);
         QTRY_COMPARE(texts(m_viewModel->somedayTodoList()), (QStringList{"S", "T", "U"}));
