@@ -71,7 +71,7 @@ TodoBatch::List TodoBatch::readList(TodoModel::TodoType type, std::optional<QDat
     std::optional<Predicate> predicate;
     if (day) {
         predicate = day->isValid()
-            ? TodoFetch::dayWindow(day->startOfDay(), day->addDays(1).startOfDay())
+            ? TodoFetch::dayWindow(Date::startOfDay(*day), Date::startOfNextDay(Date::startOfDay(*day)))
             : Predicate::equal(QStringLiteral("date"), QVariant());
     }
     const auto request = TodoFetch::sorted(TodoEntity::entityName(type), std::move(predicate));

@@ -23,7 +23,7 @@ void deleteRepeatTodoIfNeeded(TodoBatch& batch, const TodoModel& sourceTodo, con
     if (!rule || rule->type == RepeatModel::RepeatType::none())
         return;
     const QDateTime start = rule->startDate.value_or(now);
-    const QDateTime end = rule->endDate ? Date::addDay(*rule->endDate, 1) : now;
+    const QDateTime end = rule->endDate ? Date::startOfNextDay(*rule->endDate) : now;
     for (const QDate& day : batch.readDays(start, end)) {
         TodoBatch::List& list = batch.todayList(day);
         for (qsizetype position = list.size() - 1; position >= 0; --position) {

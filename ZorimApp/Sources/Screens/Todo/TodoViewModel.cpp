@@ -126,7 +126,7 @@ QCoro::Task<> TodoViewModel::load(QPointer<TodoViewModel> self, QDateTime date)
     const quint64 generation = ++self->m_loadGeneration;
     const std::shared_ptr<TodoUseCase> useCase = self->m_useCase;
     const QDateTime start = Date::startOfDay(date);
-    const QDateTime end = Date::addDay(start, 1);
+    const QDateTime end = Date::startOfNextDay(start);
     const TodoUseCase::Lists lists = co_await useCase->todos(start, end);
     if (!self || generation != self->m_loadGeneration)
         co_return;

@@ -113,7 +113,7 @@ std::optional<QList<WatchTodoModel>> ZorimWatchDependencyRepository::read(const 
 std::optional<QList<WatchTodoModel>> ZorimWatchDependencyRepository::todayTodoList()
 {
     const QDateTime now = Clock::now();
-    return read(TodoFetch::sorted(TodayTodo::entityName, TodoFetch::dayWindow(now, Date::addDay(now, 1))));
+    return read(TodoFetch::sorted(TodayTodo::entityName, TodoFetch::dayWindow(now, Date::startOfNextDay(now))));
 }
 
 std::optional<QList<WatchTodoModel>> ZorimWatchDependencyRepository::somedayTodoList()
