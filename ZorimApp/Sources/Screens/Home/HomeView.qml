@@ -73,11 +73,11 @@ Item {
 
     function presentToast() {
         switch (router.toastCase) {
-        case "showImageToast":
+        case HomeViewState.ToastCase.showImageToast:
             return imageToast
-        case "showMessageToast":
+        case HomeViewState.ToastCase.showMessageToast:
             return messageToast
-        case "showCompleteTodayTodoToast":
+        case HomeViewState.ToastCase.showCompleteTodayTodoToast:
             return completeTodayTodoToast
         default:
             return emptyView
@@ -111,16 +111,16 @@ Item {
     Connections {
         target: router
         function onSheetStateChanged() {
-            root.isShowsSheet = router.sheetCase !== "none"
+            root.isShowsSheet = router.sheetCase !== HomeViewState.SheetState.none
         }
         function onFullCoverStateChanged() {
-            root.isShowsFullCover = router.fullCoverCase !== "none"
+            root.isShowsFullCover = router.fullCoverCase !== HomeViewState.FullCoverCase.none
         }
         function onPopupStateChanged() {
-            root.isShowsPopup = router.popupCase !== "none"
+            root.isShowsPopup = router.popupCase !== HomeViewState.PopupCase.none
         }
         function onPushStateChanged() {
-            root.isPush = router.pushCase !== "none"
+            root.isPush = router.pushCase !== HomeViewState.PushState.none
         }
         function onToastStateChanged() {
             toast.content = {
@@ -128,7 +128,7 @@ Item {
                 "imageName": router.toastImageName,
                 "message": router.toastMessage
             }
-            root.isShowsToast = router.toastCase !== "none"
+            root.isShowsToast = router.toastCase !== HomeViewState.ToastCase.none
         }
     }
 

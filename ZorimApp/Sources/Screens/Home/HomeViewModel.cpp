@@ -76,9 +76,9 @@ bool hasRepeatSeries(const TodoModel& todo)
     return repeat && repeat->type.kind() != RepeatModel::RepeatType::Kind::none;
 }
 
-std::shared_ptr<TodoOptionPopupViewModel> pendingMove(const QVariant& viewModel)
+std::shared_ptr<TodoOptionPopupViewModel> pendingMove(TodoOptionPopupViewModel* viewModel)
 {
-    return viewModel.value<std::shared_ptr<TodoOptionPopupViewModel>>();
+    return viewModel ? viewModel->weak_from_this().lock() : nullptr;
 }
 
 } // namespace
@@ -243,13 +243,13 @@ void HomeViewModel::ddayPopupDone(const TodoModel& todo)
     dismiss(PresentType::ddayPopup(todo));
 }
 
-void HomeViewModel::todoOptionPopupCancel(const QVariant& viewModel)
+void HomeViewModel::todoOptionPopupCancel(TodoOptionPopupViewModel* viewModel)
 {
     execute(Event::resetTodos());
     dismiss(PresentType::todoOptionPopup(pendingMove(viewModel)));
 }
 
-void HomeViewModel::todoOptionPopupConfirm(const QVariant& viewModel)
+void HomeViewModel::todoOptionPopupConfirm(TodoOptionPopupViewModel* viewModel)
 {
     dismiss(PresentType::todoOptionPopup(pendingMove(viewModel)));
     dismiss(PresentType::todoSetting(TodoModel::dummy()));

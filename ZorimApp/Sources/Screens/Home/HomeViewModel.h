@@ -90,8 +90,8 @@ public:
     // After the D-day was saved or removed.
     Q_INVOKABLE void ddayPopupDone(const TodoModel& todo);
     // `viewModel` is the slot's pending move (HomeViewState::popupViewModel).
-    Q_INVOKABLE void todoOptionPopupCancel(const QVariant& viewModel);
-    Q_INVOKABLE void todoOptionPopupConfirm(const QVariant& viewModel);
+    Q_INVOKABLE void todoOptionPopupCancel(TodoOptionPopupViewModel* viewModel);
+    Q_INVOKABLE void todoOptionPopupConfirm(TodoOptionPopupViewModel* viewModel);
     Q_INVOKABLE void repeatDeletePopupCancel(const TodoModel& todo);
     // After the chosen repeat deletion was saved.
     Q_INVOKABLE void repeatDeletePopupConfirm(const TodoModel& todo);

@@ -1,6 +1,5 @@
 #include "HomeViewState.h"
 
-#include <QMetaEnum>
 #include <variant>
 
 namespace {
@@ -57,12 +56,6 @@ SlotValue presentedValue(const ZorimControl::PresentType& type)
         return Toast(ToastCase::showCompleteTodayTodoToast);
     }
     Q_UNREACHABLE();
-}
-
-template<typename Enum>
-QString caseName(Enum value)
-{
-    return QString::fromLatin1(QMetaEnum::fromType<Enum>().valueToKey(static_cast<int>(value)));
 }
 
 QVariant todoVariant(const std::optional<TodoModel>& todo)
@@ -177,24 +170,9 @@ void HomeViewState::assign(const ToastState& value)
     emit toastStateChanged();
 }
 
-QString HomeViewState::sheetCase() const
-{
-    return caseName(m_sheetState);
-}
-
-QString HomeViewState::fullCoverCase() const
-{
-    return caseName(m_fullCoverState.kind());
-}
-
 QVariant HomeViewState::fullCoverTodo() const
 {
     return todoVariant(m_fullCoverState.todo());
-}
-
-QString HomeViewState::popupCase() const
-{
-    return caseName(m_popupState.kind());
 }
 
 QVariant HomeViewState::popupTodo() const
@@ -207,19 +185,10 @@ QDateTime HomeViewState::popupDate() const
     return m_popupState.date().value_or(QDateTime());
 }
 
-QVariant HomeViewState::popupViewModel() const
+TodoOptionPopupViewModel* HomeViewState::popupViewModel() const
 {
     if (m_popupState.kind() != PopupCase::showsTodoOptionPopup)
-        return {};
-    return QVariant::fromValue(m_popupState.viewModel());
+        return nullptr;
+    return m_popupState.viewModel().get();
 }
 
-QString HomeViewState::pushCase() const
-{
-    return caseName(m_pushState);
-}
-
-QString HomeViewState::toastCase() const
-{
-    return caseName(m_toastState.kind());
-}

@@ -2,6 +2,7 @@
 
 #include "Data/TodoModel.h"
 #include "State/ZorimControl.h"
+#include "Screens/Todo/TodoOptionPopupViewModel.h"
 #include "ZorimAppExport.h"
 
 #include <QDateTime>
@@ -12,8 +13,6 @@
 #include <QtQml/qqmlregistration.h>
 #include <memory>
 #include <optional>
-
-class TodoOptionPopupViewModel;
 
 // The home screen's presentation router: turns each present, push and dismiss request of
 // the bus into the value of one of five slots. Requests arrive on a later turn of the GUI
@@ -26,18 +25,19 @@ class ZORIM_APP_EXPORT HomeViewState : public QObject
     QML_ELEMENT
     // The bus to listen to; set once, further assignments are ignored.
     Q_PROPERTY(ZorimControl* control READ control WRITE setControl NOTIFY controlChanged)
-    // For QML, each slot's case by name ("none", "showsSetting", ...) and its payload.
-    Q_PROPERTY(QString sheetCase READ sheetCase NOTIFY sheetStateChanged)
-    Q_PROPERTY(QString fullCoverCase READ fullCoverCase NOTIFY fullCoverStateChanged)
+    // For QML, each slot's case and its payload; a to-do payload is null when the case
+    // carries none.
+    Q_PROPERTY(HomeViewState::SheetState sheetCase READ sheetState NOTIFY sheetStateChanged)
+    Q_PROPERTY(HomeViewState::FullCoverCase fullCoverCase READ fullCoverCase NOTIFY fullCoverStateChanged)
     Q_PROPERTY(QVariant fullCoverTodo READ fullCoverTodo NOTIFY fullCoverStateChanged)
-    Q_PROPERTY(QString popupCase READ popupCase NOTIFY popupStateChanged)
+    Q_PROPERTY(HomeViewState::PopupCase popupCase READ popupCase NOTIFY popupStateChanged)
     Q_PROPERTY(QVariant popupTodo READ popupTodo NOTIFY popupStateChanged)
     Q_PROPERTY(QDateTime popupDate READ popupDate NOTIFY popupStateChanged)
-    // The pending list move as a std::shared_ptr<TodoOptionPopupViewModel>: whoever keeps
-    // this value keeps the move alive.
-    Q_PROPERTY(QVariant popupViewModel READ popupViewModel NOTIFY popupStateChanged)
-    Q_PROPERTY(QString pushCase READ pushCase NOTIFY pushStateChanged)
-    Q_PROPERTY(QString toastCase READ toastCase NOTIFY toastStateChanged)
+    // The pending list move of `showsTodoOptionPopup`; the slot keeps it alive while it
+    // holds that case.
+    Q_PROPERTY(TodoOptionPopupViewModel* popupViewModel READ popupViewModel NOTIFY popupStateChanged)
+    Q_PROPERTY(HomeViewState::PushState pushCase READ pushState NOTIFY pushStateChanged)
+    Q_PROPERTY(HomeViewState::ToastCase toastCase READ toastCase NOTIFY toastStateChanged)
     Q_PROPERTY(QString toastImageName READ toastImageName NOTIFY toastStateChanged)
     Q_PROPERTY(QString toastMessage READ toastMessage NOTIFY toastStateChanged)
 
@@ -131,15 +131,13 @@ public:
     PushState pushState() const { return m_pushState; }
     const ToastState& toastState() const { return m_toastState; }
 
-    QString sheetCase() const;
-    QString fullCoverCase() const;
+    FullCoverCase fullCoverCase() const { return m_fullCoverState.kind(); }
     QVariant fullCoverTodo() const;
-    QString popupCase() const;
+    PopupCase popupCase() const { return m_popupState.kind(); }
     QVariant popupTodo() const;
     QDateTime popupDate() const;
-    QVariant popupViewModel() const;
-    QString pushCase() const;
-    QString toastCase() const;
+    TodoOptionPopupViewModel* popupViewModel() const;
+    ToastCase toastCase() const { return m_toastState.kind(); }
     QString toastImageName() const { return m_toastState.imageName(); }
     QString toastMessage() const { return m_toastState.message(); }
 

@@ -6,6 +6,8 @@
 #include "Common/Logger.h"
 #include "Common/ZRLog.h"
 
+#include <QJSEngine>
+
 namespace {
 
 TodoModel withoutRepeatAndDday(TodoModel todo)
@@ -72,6 +74,7 @@ TodoOptionPopupViewModel::TodoOptionPopupViewModel(TodoModel sourceTodo, TodoMod
     , m_selectedDate(std::move(selectedDate))
     , m_control(control)
 {
+    QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
 }
 
 TodoOptionPopupViewModel::~TodoOptionPopupViewModel() = default;

@@ -16,12 +16,16 @@ class TodoUseCase;
 // waits for the user's confirmation. Confirmed, the to-do lands at the top of the other
 // list without its repeat rule and D-day, the rest of its series is deleted, and the
 // bus is asked to reload the calendar. Shared by the presentation request that
-// carries it; its task keeps what it needs alive on its own. GUI thread only.
-class ZORIM_APP_EXPORT TodoOptionPopupViewModel : public QObject
+// carries it (QML reads it through the router's slot and never owns it); its task keeps
+// what it needs alive on its own. GUI thread only.
+class ZORIM_APP_EXPORT TodoOptionPopupViewModel : public QObject,
+                                                 public std::enable_shared_from_this<TodoOptionPopupViewModel>
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the to-do page and the option sheet")
+    Q_PROPERTY(TodoModel sourceTodo READ sourceTodo CONSTANT)
+    Q_PROPERTY(TodoModel destinationTodo READ destinationTodo CONSTANT)
 
 public:
     TodoOptionPopupViewModel(TodoModel sourceTodo, TodoModel destinationTodo, QDateTime selectedDate,
@@ -33,6 +37,8 @@ public:
 
     // The to-do as stored before the move, with its options.
     const TodoModel& sourceTodo() const { return m_sourceTodo; }
+    // The to-do as it would land in the other list.
+    const TodoModel& destinationTodo() const { return m_destinationTodo; }
 
     // Starts the move and returns at once; only the first call does anything.
     Q_INVOKABLE void update();

@@ -351,7 +351,7 @@ void TodoViewModel::updateTypeIfNeeded(const std::optional<TodoModel>& todo, con
             reloadDate(selectedDate), Result::DidSuccessUpdate, type);
     } else {
         // Nothing is stored until the user confirms.
-        emit changeTypeConfirmationNeeded(QVariant::fromValue(source), QVariant::fromValue(entry));
+        emit changeTypeConfirmationNeeded(source, entry);
         emit result(Result::DidSuccessUpdate, type);
     }
 }
@@ -386,13 +386,12 @@ void TodoViewModel::executeWritingMode(const QString& todoId, bool isWirte)
         m_control->execute(ZorimControl::Event::isWritingMode(shownTodo(todoId), isWirte));
 }
 
-void TodoViewModel::presentChangeTypePopup(const QVariant& sourceTodo, const QVariant& destinationTodo,
+void TodoViewModel::presentChangeTypePopup(const TodoModel& sourceTodo, const TodoModel& destinationTodo,
                                            const QDateTime& selectedDate)
 {
-    if (!m_control || !sourceTodo.canConvert<TodoModel>() || !destinationTodo.canConvert<TodoModel>())
+    if (!m_control)
         return;
-    auto pendingMove = std::make_shared<TodoOptionPopupViewModel>(
-        sourceTodo.value<TodoModel>(), destinationTodo.value<TodoModel>(), selectedDate, m_control);
+    auto pendingMove = std::make_shared<TodoOptionPopupViewModel>(sourceTodo, destinationTodo, selectedDate, m_control);
     emit m_control->present(ZorimControl::PresentType::todoOptionPopup(std::move(pendingMove)));
 }
 

@@ -111,7 +111,7 @@ public:
     Q_INVOKABLE void presentDeletePopup(const QString& todoId);
     Q_INVOKABLE void executeWritingMode(const QString& todoId, bool isWirte);
     // The list-change popup for the pair that `changeTypeConfirmationNeeded` carried.
-    Q_INVOKABLE void presentChangeTypePopup(const QVariant& sourceTodo, const QVariant& destinationTodo,
+    Q_INVOKABLE void presentChangeTypePopup(const TodoModel& sourceTodo, const TodoModel& destinationTodo,
                                             const QDateTime& selectedDate);
 
     // Changes nothing; the page calls it on `deleteRepeat`.
@@ -121,9 +121,9 @@ signals:
     // `type` is the list of the to-do afterwards for DidSuccessUpdate.
     void result(TodoViewModel::Result result, TodoViewModel::ListType type);
     // Once per drop of a to-do with a repeat rule or a D-day onto the other list:
-    // the to-do as it was before the drag and as it would be after the move
-    // (TodoModel values, handed back to presentChangeTypePopup). Nothing was stored.
-    void changeTypeConfirmationNeeded(const QVariant& sourceTodo, const QVariant& destinationTodo);
+    // the to-do as it was before the drag and as it would be after the move (handed
+    // back to presentChangeTypePopup). Nothing was stored.
+    void changeTypeConfirmationNeeded(const TodoModel& sourceTodo, const TodoModel& destinationTodo);
     void draggingTodoChanged();
     void selectedDateChanged();
     void isLoadedChanged();

@@ -260,16 +260,16 @@ private slots:
         QCoreApplication::processEvents();
         m_viewModel->todoOptionPopupConfirm(m_homeState->popupViewModel());
         QCoreApplication::processEvents();
-        QCOMPARE(m_homeState->popupCase(), QStringLiteral("none"));
-        QCOMPARE(m_homeState->fullCoverCase(), QStringLiteral("none"));
+        QCOMPARE(m_homeState->popupCase(), HomeViewState::PopupCase::none);
+        QCOMPARE(m_homeState->fullCoverCase(), HomeViewState::FullCoverCase::none);
 
         m_control->present(PresentType::todoSetting(milk));
         m_control->present(PresentType::todoOptionPopup(nullptr));
         QCoreApplication::processEvents();
         m_viewModel->todoOptionPopupCancel(m_homeState->popupViewModel());
         QCoreApplication::processEvents();
-        QCOMPARE(m_homeState->popupCase(), QStringLiteral("none"));
-        QCOMPARE(m_homeState->fullCoverCase(), QStringLiteral("showsTodoOption"));
+        QCOMPARE(m_homeState->popupCase(), HomeViewState::PopupCase::none);
+        QCOMPARE(m_homeState->fullCoverCase(), HomeViewState::FullCoverCase::showsTodoOption);
     }
 
     void sequencedPresentationsWaitForTheDelay_data()

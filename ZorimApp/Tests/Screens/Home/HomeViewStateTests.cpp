@@ -2,6 +2,9 @@
 #include "Screens/Todo/TodoOptionPopupViewModel.h"
 
 #include <QCoreApplication>
+#include <QMetaEnum>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
@@ -21,25 +24,35 @@ TodoModel todoNamed(const QString& text)
 const TodoModel milk = todoNamed(QStringLiteral("Buy milk"));
 const QDateTime repeatStart(QDate(2024, 3, 5), QTime(9, 0));
 
+template<typename Case>
+QString nameOf(Case value)
+{
+    return QString::fromLatin1(QMetaEnum::fromType<Case>().valueToKey(int(value)));
+}
+
 // Every announcement of the router, as "<slot>:<case>", in the order they were made.
 class SlotLog : public QObject
 {
 public:
     explicit SlotLog(HomeViewState& state)
     {
-        connect(&state, &HomeViewState::sheetStateChanged, this, [this, &state] { entries << "sheet:" + state.sheetCase(); });
+        connect(&state, &HomeViewState::sheetStateChanged, this,
+                [this, &state] { entries << "sheet:" + nameOf(state.sheetState()); });
         connect(&state, &HomeViewState::fullCoverStateChanged, this,
-                [this, &state] { entries << "fullCover:" + state.fullCoverCase(); });
-        connect(&state, &HomeViewState::popupStateChanged, this, [this, &state] { entries << "popup:" + state.popupCase(); });
-        connect(&state, &HomeViewState::pushStateChanged, this, [this, &state] { entries << "push:" + state.pushCase(); });
-        connect(&state, &HomeViewState::toastStateChanged, this, [this, &state] { entries << "toast:" + state.toastCase(); });
+                [this, &state] { entries << "fullCover:" + nameOf(state.fullCoverCase()); });
+        connect(&state, &HomeViewState::popupStateChanged, this,
+                [this, &state] { entries << "popup:" + nameOf(state.popupCase()); });
+        connect(&state, &HomeViewState::pushStateChanged, this, [this, &state] { entries << "push:" + nameOf(state.pushState()); });
+        connect(&state, &HomeViewState::toastStateChanged, this,
+                [this, &state] { entries << "toast:" + nameOf(state.toastCase()); });
     }
     QStringList entries;
 };
 
 QStringList allSlotCases(const HomeViewState& state)
 {
-    return {state.sheetCase(), state.fullCoverCase(), state.popupCase(), state.pushCase(), state.toastCase()};
+    return {nameOf(state.sheetState()), nameOf(state.fullCoverCase()), nameOf(state.popupCase()),
+            nameOf(state.pushState()), nameOf(state.toastCase())};
 }
 
 // Another present request for the same slot, so a dismiss has something other to empty.
@@ -68,7 +81,7 @@ private slots:
         QCOMPARE(allSlotCases(state), QStringList({"none", "none", "none", "none", "none"}));
         QCOMPARE(state.control(), &control);
         QVERIFY(!state.fullCoverTodo().isValid());
-        QVERIFY(!state.popupViewModel().isValid());
+        QVERIFY(!state.popupViewModel());
     }
 
     void presentLandsInItsSlot_data()
@@ -211,7 +224,7 @@ private slots:
         control.present(PresentType::todoSetting(milk));
         control.dismiss(PresentType::todoSetting(milk));
         QVERIFY(log.entries.isEmpty());
-        QCOMPARE(state.toastCase(), QStringLiteral("none"));
+        QCOMPARE(state.toastCase(), HomeViewState::ToastCase::none);
 
         QCoreApplication::processEvents();
         QCOMPARE(log.entries, QStringList({"toast:showMessageToast", "popup:none", "push:timeline",
@@ -227,7 +240,7 @@ private slots:
         std::unique_ptr<QThread> sender(QThread::create([&] { control.present(PresentType::ddayPopup(milk)); }));
         sender->start();
         QVERIFY(sender->wait(5000));
-        QTRY_COMPARE(state.popupCase(), QStringLiteral("showsDdayPopup"));
+        QTRY_COMPARE(state.popupCase(), HomeViewState::PopupCase::showsDdayPopup);
         QCOMPARE(announcedOn, QThread::currentThread());
     }
 
@@ -244,7 +257,7 @@ private slots:
         HomeViewState next(&control);
         control.present(PresentType::legacy());
         QCoreApplication::processEvents();
-        QCOMPARE(next.fullCoverCase(), QStringLiteral("showsLegacy"));
+        QCOMPARE(next.fullCoverCase(), HomeViewState::FullCoverCase::showsLegacy);
     }
 
     void theControlIsSetOnce()
@@ -276,14 +289,29 @@ private slots:
         QVERIFY(!watched.expired());
         QCOMPARE(state.popupState().viewModel().get(), watched.lock().get());
 
-        // Whoever shows the popup holds it through the slot's value.
-        QVariant held = state.popupViewModel();
-        QCOMPARE(held.value<std::shared_ptr<TodoOptionPopupViewModel>>().get(), watched.lock().get());
+        // QML reads the move and its to-dos through the slot without owning it.
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData("import QtQml\n"
+                          "QtObject {\n"
+                          "    property QtObject move\n"
+                          "    readonly property string source: move ? move.sourceTodo.todo : ''\n"
+                          "    readonly property bool lands: move ? move.destinationTodo.type === 1 : false\n"
+                          "}",
+                          QUrl());
+        std::unique_ptr<QObject> reader(component.create());
+        QVERIFY2(reader, qPrintable(component.errorString()));
+        reader->setProperty("move", QVariant::fromValue(state.popupViewModel()));
+        QCOMPARE(reader->property("source").toString(), milk.todo);
+        QVERIFY(reader->property("lands").toBool());
+        engine.collectGarbage();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!watched.expired());
+
         control.dismiss(PresentType::todoOptionPopup(nullptr));
         QCoreApplication::processEvents();
-        QVERIFY(!watched.expired());
-        held.clear();
         QVERIFY(watched.expired());
+        QVERIFY(!state.popupViewModel());
     }
 };
 

@@ -416,7 +416,7 @@ private slots:
         const TodoModel source = m_store->find("S");
         TodoModel destination = source;
         destination.type = Type::today;
-        m_viewModel->presentChangeTypePopup(QVariant::fromValue(source), QVariant::fromValue(destination), day);
+        m_viewModel->presentChangeTypePopup(source, destination, day);
         QCOMPARE(presented.size(), 4);
         QCOMPARE(presented.at(3).kind(), ZorimControl::PresentType::Kind::todoOptionPopup);
         QCOMPARE(presented.at(3).viewModel()->sourceTodo().id, source.id);

@@ -81,7 +81,7 @@ Item {
         function test_theLegacyNoticeIsRequestedOncePerScreen() {
             const home = createHome()
             compare(count(testSupport.busLog, "present:legacy"), 1)
-            tryCompare(home.homeState, "fullCoverCase", "showsLegacy")
+            tryCompare(home.homeState, "fullCoverCase", HomeViewState.FullCoverCase.showsLegacy)
             verify(home.isShowsFullCover)
 
             testSupport.presentSetting()
@@ -113,7 +113,7 @@ Item {
             verify(!tip.visible)
             verify(!testSupport.storedSettingGuide())
             tryCompare(home, "isShowsSheet", true)
-            compare(home.homeState.sheetCase, "showsSetting")
+            compare(home.homeState.sheetCase, HomeViewState.SheetState.showsSetting)
 
             // Retired for good: a new header shows no tooltip.
             const next = createHome()
@@ -143,7 +143,7 @@ Item {
             testSupport.clearBusLog()
             mouseClick(findChild(home, "timelineButton"))
             compare(testSupport.busLog, ["push:timeline"])
-            tryCompare(home.homeState, "pushCase", "timeline")
+            tryCompare(home.homeState, "pushCase", HomeViewState.PushState.timeline)
             verify(home.isPush)
         }
 
@@ -173,7 +173,7 @@ Item {
             verify(position.y + toast.contentItem.height <= home.height)
 
             tryCompare(home, "isShowsToast", false, 5000)
-            compare(home.homeState.toastCase, "showMessageToast")
+            compare(home.homeState.toastCase, HomeViewState.ToastCase.showMessageToast)
             // The same toast again shows again.
             testSupport.presentMessageToast("Deleted")
             tryCompare(home, "isShowsToast", true)
@@ -183,7 +183,7 @@ Item {
             const home = createHome()
             testSupport.presentDeletePopup()
             tryCompare(home, "isShowsPopup", true)
-            compare(home.homeState.popupCase, "showsDeletePopup")
+            compare(home.homeState.popupCase, HomeViewState.PopupCase.showsDeletePopup)
             testSupport.dismissDeletePopup()
             tryCompare(home, "isShowsPopup", false)
         }
