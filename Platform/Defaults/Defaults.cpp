@@ -8,8 +8,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLoggingCategory>
 #include <QSaveFile>
 #include <QTimeZone>
+
+Q_LOGGING_CATEGORY(defaultsLog, "zorim.platform.defaults")
 
 namespace Platform {
 
@@ -89,6 +92,33 @@ bool isPropertyListType(const QVariant& value)
     }
 }
 
+// The suite's table, or none when the file is not a JSON object.
+std::optional<QJsonObject> readTable(QFile& file)
+{
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    return document.object();
+}
+
+// Moves an unreadable suite file out of the way, so the next write does not replace
+// the only copy of the settings it may still hold.
+void setAside(const QString& path)
+{
+    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmsszzz'Z'"));
+    QString kept = path + QStringLiteral(".damaged-") + stamp;
+    for (int n = 2; QFileInfo::exists(kept); ++n)
+        kept = path + QStringLiteral(".damaged-") + stamp + QLatin1Char('-') + QString::number(n);
+    if (QFile::rename(path, kept))
+        qCWarning(defaultsLog).noquote() << "Settings file" << path << "cannot be read; kept as" << kept
+                                         << "and the suite starts from its defaults";
+    else
+        qCCritical(defaultsLog).noquote() << "Settings file" << path << "cannot be read nor kept aside";
+}
+
 std::shared_ptr<Defaults> shared(const QString& name)
 {
     static QMutex mutex;
@@ -138,11 +168,15 @@ void Defaults::reloadIfChanged() const
         && info.lastModified() == m_loadedModified)
         return;
     QFile file(info.filePath());
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+    const auto root = readTable(file);
     m_values.clear();
-    for (auto it = root.begin(); it != root.end(); ++it) {
+    if (!root) {
+        file.close();
+        setAside(info.filePath());
+        m_loadedPath.clear();
+        return;
+    }
+    for (auto it = root->begin(); it != root->end(); ++it) {
         const QVariant value = decode(it.value());
         if (value.isValid())
             m_values.insert(it.key(), value);

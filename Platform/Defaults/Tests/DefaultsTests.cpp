@@ -1,7 +1,9 @@
 #include "Defaults.h"
 #include "TemporaryHome.h"
 
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimeZone>
 
@@ -79,17 +81,39 @@ private slots:
         QVERIFY(!suite->object("list").isValid());
     }
 
-    void damagedFileReadsAsEmpty()
+    // A damaged, truncated or foreign file reads as empty and is kept aside, so that the
+    // next write does not replace the only copy of what it holds.
+    void unreadableFileIsKeptAside_data()
     {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("not json") << QByteArray("{ not json");
+        QTest::newRow("truncated") << QByteArray("{\"kept\": {\"bool\": true}, \"other\": {\"str");
+        QTest::newRow("not an object") << QByteArray("[1, 2]");
+        QTest::newRow("empty") << QByteArray();
+    }
+    void unreadableFileIsKeptAside()
+    {
+        QFETCH(QByteArray, content);
         auto suite = Defaults::suite("group.test");
         suite->setObject("key", true);
         QFile file(suite->filePath());
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write("{ not json");
+        file.write(content);
         file.close();
+
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("group\\.test\\.json cannot be read; kept as .*group\\.test\\.json\\.damaged-"));
         QVERIFY(!Defaults::suite("group.test")->object("key").isValid());
-        QVERIFY(suite->setObject("key", false));
-        QCOMPARE(suite->value<bool>("key"), false);
+        QVERIFY(suite->setObject("new", qint64(1)));
+
+        const QDir folder = QFileInfo(suite->filePath()).dir();
+        const QStringList kept = folder.entryList({QStringLiteral("group.test.json.damaged-*")});
+        QCOMPARE(kept.size(), 1);
+        QFile keptFile(folder.filePath(kept.first()));
+        QVERIFY(keptFile.open(QIODevice::ReadOnly));
+        QCOMPARE(keptFile.readAll(), content);
+        QCOMPARE(suite->value<qint64>("new"), qint64(1));
+        QVERIFY(!suite->object("key").isValid());
     }
 
     void removeObject()
