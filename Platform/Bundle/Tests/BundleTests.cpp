@@ -1,8 +1,10 @@
 #include "Bundle.h"
 #include "Containers.h"
+#include "RunningCopy.h"
 #include "TemporaryHome.h"
 
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QTest>
 
 using Platform::Bundle;
@@ -43,6 +45,25 @@ private slots:
         QVERIFY(Containers::temporaryDirectory().startsWith(home.path()));
         QCOMPARE(Containers::appGroup("../outside"), std::nullopt);
         QCOMPARE(Containers::appGroup(""), std::nullopt);
+    }
+
+    void aLaterStartHandsItsArgumentsToTheRunningCopy()
+    {
+        TemporaryHome home;
+        Platform::RunningCopy first(home.path());
+        QVERIFY(first.claim());
+        QSignalSpy received(&first, &Platform::RunningCopy::argumentsReceived);
+        Platform::RunningCopy later(home.path());
+        QVERIFY(!later.claim());
+        QVERIFY(later.sendToRunningCopy({"--open", "{\"a\": 1}"}));
+        QTRY_COMPARE(received.size(), 1);
+        QCOMPARE(received.first().first().toStringList(), QStringList({"--open", "{\"a\": 1}"}));
+    }
+
+    void aFolderWithoutARunningCopyTakesNoArguments()
+    {
+        TemporaryHome home;
+        QVERIFY(!Platform::RunningCopy(home.path()).sendToRunningCopy({}));
     }
 };
 

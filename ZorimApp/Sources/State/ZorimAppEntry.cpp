@@ -1,12 +1,29 @@
 #include "ZorimAppEntry.h"
 
 #include "Bundle.h"
+#include "RunningCopy.h"
 #include "ZorimApp.h"
 #include "ZorimUserDefaults.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QWindow>
+
+namespace {
+
+void raiseWindows(const QQmlApplicationEngine& engine)
+{
+    for (QObject* root : engine.rootObjects()) {
+        if (auto* window = qobject_cast<QWindow*>(root)) {
+            window->show();
+            window->raise();
+            window->requestActivate();
+        }
+    }
+}
+
+} // namespace
 
 int runZorimApp(int argc, char* argv[])
 {
@@ -15,6 +32,11 @@ int runZorimApp(int argc, char* argv[])
         ZorimUserDefaults::serviceIdentifier(),
         {{QStringLiteral("CFBundleShortVersionString"), QStringLiteral(ZORIM_VERSION)}}));
     QGuiApplication application(argc, argv);
+    Platform::RunningCopy runningCopy;
+    if (!runningCopy.claim()) {
+        qInfo("Zorim already runs on this data folder; raising its window");
+        return runningCopy.sendToRunningCopy(QCoreApplication::arguments().mid(1)) ? EXIT_SUCCESS : EXIT_FAILURE;
+    }
     ZorimApp app(nullptr);
     QQmlApplicationEngine engine;
     // The app's QML module lies beside the program in the build tree.
@@ -22,5 +44,7 @@ int runZorimApp(int argc, char* argv[])
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &application,
                      [] { QCoreApplication::exit(EXIT_FAILURE); }, Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/ZorimApp/Sources/State/Main.qml")));
+    QObject::connect(&runningCopy, &Platform::RunningCopy::argumentsReceived, &engine,
+                     [&engine] { raiseWindows(engine); });
     return application.exec();
 }
