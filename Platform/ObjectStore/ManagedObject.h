@@ -47,6 +47,8 @@ public:
 
     const EntityDescription& entity() const { return *m_entity; }
     QString entityName() const { return m_entity->name(); }
+    // The object's identity in the store, whatever its attributes hold.
+    const ManagedObjectID& objectID() const { return m_id; }
 
     // Throws ObjectStoreError for an attribute the entity does not declare, or (setValue)
     // a value that cannot take the attribute's type.

@@ -1,6 +1,7 @@
 #include "TodoEntity.h"
 #include "JsonReading.h"
 #include "TodoOptionList.h"
+#include "UuidText.h"
 
 #include "Common/Logger.h"
 #include "Common/ZRLog.h"
@@ -22,6 +23,13 @@ QList<TodoOption> readOptions(const TodoManagedObject& entity)
         ZRLog::e(error, Logger::coreData(), entity.entityName(), Logger::AnalyticsLogType::coreData);
         return {};
     }
+}
+// A stored to-do without a readable id or text cannot be shown; it is named by its id,
+// or by its identity in the store when the id itself cannot be read.
+void logUnreadable(const TodoManagedObject& entity, const std::optional<QUuid>& id)
+{
+    const QString name = uuidText(id.value_or(entity.objectID().uuid));
+    ZRLog::e(QStringLiteral("stored to-do %1 cannot be read").arg(name), Logger::coreData(), entity.entityName());
 }
 } // namespace
 
@@ -74,11 +82,11 @@ TodoManagedObject& make(TodoManagedObject& entity, const TodoModel& model)
 std::optional<TodoModel> toModel(const TodoManagedObject& entity)
 {
     const auto id = entity.id();
-    if (!id)
-        return std::nullopt;
     const auto todo = entity.todo();
-    if (!todo)
+    if (!id || !todo) {
+        logUnreadable(entity, id);
         return std::nullopt;
+    }
     const auto date = entity.date();
     return TodoModel{
         .id = *id,

@@ -31,8 +31,8 @@ ZORIM_APP_EXPORT void apply(TodoManagedObject& entity, const TodoModel& model, T
 // to-do changes its list without losing what this version cannot read.
 ZORIM_APP_EXPORT void copyStoredValues(const TodoManagedObject& from, TodoManagedObject& to);
 
-// None when the object has no id or no text. Options that cannot be read come back
-// empty, with an error entry in the log.
+// None, with an error entry in the log, when the object has no readable id or text.
+// Options that cannot be read come back empty, with an error entry in the log.
 ZORIM_APP_EXPORT std::optional<TodoModel> toModel(const TodoManagedObject& entity);
 
 } // namespace TodoEntity

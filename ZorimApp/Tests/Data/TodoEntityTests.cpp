@@ -7,6 +7,9 @@
 #include "SomedayTodo.h"
 #include "TodayTodo.h"
 
+#include <QFile>
+#include <sqlite3.h>
+
 using Type = TodoModel::TodoType;
 using Values = QHash<QString, QVariant>;
 
@@ -80,8 +83,8 @@ private slots:
         QTest::addColumn<bool>("yieldsRecord");
         QTest::addColumn<int>("errorLines");
         const QUuid id = QUuid::createUuid();
-        QTest::newRow("no text") << Values{{"id", id}} << false << 0;
-        QTest::newRow("no id") << Values{{"todo", "a"}} << false << 0;
+        QTest::newRow("no text") << Values{{"id", id}} << false << 1;
+        QTest::newRow("no id") << Values{{"todo", "a"}} << false << 1;
         QTest::newRow("empty text") << Values{{"id", id}, {"todo", ""}} << true << 0;
         QTest::newRow("no options") << Values{{"id", id}, {"todo", "a"}} << true << 0;
         QTest::newRow("zero bytes") << Values{{"id", id}, {"todo", "a"}, {"options", QByteArray("")}}
@@ -116,7 +119,66 @@ private slots:
         QCOMPARE(errors, errorLines);
     }
 
+    // Another writer may have left a value of another type in a row.
+    void unreadableStoredRowIsNamed_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("namedByItsId");
+        QTest::newRow("text is a number") << "todo" << "42" << true;
+        QTest::newRow("id is a number") << "id" << "7" << false;
+        QTest::newRow("id is no UUID") << "id" << "'not a uuid'" << false;
+    }
+    void unreadableStoredRowIsNamed()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, stored);
+        QFETCH(bool, namedByItsId);
+        const QUuid id = QUuid::createUuid();
+        m_store->insert(TodayTodo::entityName, {{"id", id}, {"todo", "a"}});
+        const QString storeIdentity = overwriteStoredValue(TodayTodo::entityName, column, stored);
+
+        LogCapture log;
+        std::optional<TodoModel> read = TodoModel();
+        m_context->performAndWait([&] {
+            const auto objects = m_context->fetch<TodoManagedObject>(Platform::FetchRequest(TodayTodo::entityName));
+            QCOMPARE(objects.size(), 1);
+            read = TodoEntity::toModel(*objects.first());
+        });
+        QVERIFY(!read);
+        QStringList errors;
+        for (const auto& line : log.lines()) {
+            if (line.type == QtCriticalMsg && line.category == "ZORIM_coreData")
+                errors << line.message;
+        }
+        QCOMPARE(errors.size(), 1);
+        const QString name = namedByItsId ? id.toString(QUuid::WithoutBraces) : storeIdentity;
+        QVERIFY2(errors.first().contains(name, Qt::CaseInsensitive), qPrintable(errors.first()));
+    }
+
 private:
+    // Writes an SQL literal into the one row of the entity's table, as another program
+    // might; returns the row's identity in the store.
+    QString overwriteStoredValue(const QString& entity, const QString& column, const QString& literal) const
+    {
+        sqlite3* db = nullptr;
+        const QByteArray path = QFile::encodeName(m_home->filePath("Zorim.sqlite"));
+        if (sqlite3_open(path.constData(), &db) != SQLITE_OK)
+            qFatal("cannot open the store");
+        const QByteArray update = QStringLiteral("UPDATE \"%1\" SET \"%2\" = %3").arg(entity, column, literal).toUtf8();
+        if (sqlite3_exec(db, update.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            qFatal("%s", sqlite3_errmsg(db));
+        QString identity;
+        sqlite3_stmt* select = nullptr;
+        const QByteArray query = QStringLiteral("SELECT Z_ID FROM \"%1\"").arg(entity).toUtf8();
+        sqlite3_prepare_v2(db, query.constData(), -1, &select, nullptr);
+        if (sqlite3_step(select) == SQLITE_ROW)
+            identity = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(select, 0)));
+        sqlite3_finalize(select);
+        sqlite3_close(db);
+        return identity;
+    }
+
     std::unique_ptr<TemporaryHome> m_home;
     std::unique_ptr<TodoStoreFixture> m_store;
     std::shared_ptr<Platform::ManagedObjectContext> m_context;
