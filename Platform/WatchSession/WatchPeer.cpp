@@ -72,8 +72,11 @@ void WatchPeer::setReplyProvider(std::function<Message(const Message&)> provider
 
 void WatchPeer::write(const QJsonObject& envelope)
 {
-    m_socket->write(WatchWire::frame(envelope));
-    m_socket->flush();
+    // Like the phone, the watch never sends what the other end must refuse.
+    if (const auto frame = WatchWire::frame(envelope)) {
+        m_socket->write(*frame);
+        m_socket->flush();
+    }
 }
 
 void WatchPeer::readFrames()
@@ -89,6 +92,14 @@ void WatchPeer::readFrames()
         if (!envelope)
             continue;
         const QString kind = envelope->value(QStringLiteral("kind")).toString();
+        const QJsonValue error = envelope->value(QStringLiteral("error"));
+        if (kind == QLatin1String("reply") && error.isString()) {
+            if (const auto id = WatchWire::messageId(envelope->value(QStringLiteral("id")))) {
+                m_pendingReplies.remove(*id);
+                emit replyFailed(*id, error.toString());
+            }
+            continue;
+        }
         const auto payload = WatchWire::decodePayload(envelope->value(QStringLiteral("payload")));
         if (!payload)
             continue;

@@ -48,6 +48,8 @@ public:
 
 signals:
     void messageReceived(const QVariantMap& message);
+    // The phone could not answer the request with this id.
+    void replyFailed(qint64 id, const QString& error);
     void userInfoReceived(const QVariantMap& userInfo);
     void disconnected();
 

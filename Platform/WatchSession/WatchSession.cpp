@@ -105,9 +105,12 @@ void WatchSession::sendMessage(const Message& message, ReplyHandler replyHandler
 bool WatchSession::transferUserInfo(const Message& userInfo)
 {
     const auto payload = WatchWire::encodePayload(userInfo);
-    if (!payload)
+    const auto frame = payload ? WatchWire::frame({{QStringLiteral("kind"), QStringLiteral("userInfo")},
+                                                   {QStringLiteral("payload"), *payload}})
+                               : std::nullopt;
+    if (!frame)
         return false;
-    m_state->post([payload = *payload](WatchSessionLink& link) { link.transfer(payload); });
+    m_state->post([frame = *frame](WatchSessionLink& link) { link.transfer(frame); });
     return true;
 }
 

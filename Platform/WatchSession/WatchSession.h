@@ -23,7 +23,9 @@ class WatchSessionState;
 //
 // Every operation may be called on any thread. Delegate callbacks and the reply and
 // error handlers run on the session's own thread. Whatever the watch sends is
-// checked before it reaches the delegate; a malformed frame is dropped.
+// checked before it reaches the delegate; a malformed frame is dropped, and a request
+// that cannot be read or answered is answered with a failure. Nothing longer than the
+// link carries is ever sent.
 class PLATFORM_WATCHSESSION_EXPORT WatchSession
 {
 public:
@@ -57,12 +59,14 @@ public:
     bool isReachable() const;
 
     // An interactive message, delivered only while the watch is reachable; otherwise,
-    // or when the payload holds a value that is no property-list value, the error
-    // handler is called. The reply handler receives the watch's answer.
+    // when the payload holds a value that is no property-list value or is longer than
+    // the link carries, or when the watch answers with a failure, the error handler is
+    // called. The reply handler receives the watch's answer.
     void sendMessage(const Message& message, ReplyHandler replyHandler = {}, ErrorHandler errorHandler = {});
 
     // Queues the dictionary for delivery in order whenever a watch is connected.
-    // Returns false, queueing nothing, when it holds a value that is no property-list value.
+    // Returns false, queueing nothing, when it holds a value that is no property-list value
+    // or is longer than the link carries.
     bool transferUserInfo(const Message& userInfo);
 
 private:

@@ -7,7 +7,10 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QLoggingCategory>
 #include <atomic>
+
+Q_LOGGING_CATEGORY(watchSessionLog, "zorim.platform.watch")
 
 namespace Platform {
 
@@ -128,6 +131,8 @@ void WatchSessionLink::readFrames()
             return;
         if (const auto envelope = WatchWire::envelope(body))
             handle(*envelope);
+        else if (const auto id = WatchWire::unreadableRequestId(body))
+            replyFailure(peer, *id, QStringLiteral("The message is not UTF-8 JSON."));
     }
 }
 
@@ -152,11 +157,15 @@ void WatchSessionLink::handle(const QJsonObject& envelope)
         receiveMessage(envelope);
     } else if (kind == QLatin1String("reply")) {
         const auto id = WatchWire::messageId(envelope.value(QStringLiteral("id")));
-        const auto payload = WatchWire::decodePayload(envelope.value(QStringLiteral("payload")));
-        if (!id || !payload || !m_pendingReplies.contains(*id))
+        if (!id || !m_pendingReplies.contains(*id))
             return;
         const PendingReply waiting = m_pendingReplies.take(*id);
-        waiting.reply(*payload);
+        const QJsonValue error = envelope.value(QStringLiteral("error"));
+        const auto payload = WatchWire::decodePayload(envelope.value(QStringLiteral("payload")));
+        if (payload && error.isUndefined())
+            waiting.reply(*payload);
+        else if (waiting.error)
+            waiting.error(error.isString() ? error.toString() : QStringLiteral("The watch's reply cannot be read."));
     } else if (kind == QLatin1String("userInfo")) {
         const auto payload = WatchWire::decodePayload(envelope.value(QStringLiteral("payload")));
         if (!payload)
@@ -168,30 +177,39 @@ void WatchSessionLink::handle(const QJsonObject& envelope)
 
 void WatchSessionLink::receiveMessage(const QJsonObject& envelope)
 {
+    const bool wantsReply = envelope.contains(QStringLiteral("id"));
+    const auto id = WatchWire::messageId(envelope.value(QStringLiteral("id")));
+    if (wantsReply && !id)
+        return;
     const auto payload = WatchWire::decodePayload(envelope.value(QStringLiteral("payload")));
-    if (!payload)
-        return;
     auto d = delegate();
-    if (!d)
+    QPointer<QLocalSocket> peer = m_peer;
+    // The watch waits for the answer to a request, so one that cannot be handled fails.
+    if (!payload || !d) {
+        if (id)
+            replyFailure(peer, *id,
+                         payload ? QStringLiteral("Nobody takes the message.")
+                                 : QStringLiteral("The message holds a value that is no property-list value."));
         return;
-    if (!envelope.contains(QStringLiteral("id"))) {
+    }
+    if (!id) {
         d->sessionDidReceiveMessage(m_session, *payload);
         return;
     }
-    const auto id = WatchWire::messageId(envelope.value(QStringLiteral("id")));
-    if (!id)
-        return;
     std::weak_ptr<WatchSessionState> state = m_state;
-    QPointer<QLocalSocket> peer = m_peer;
     auto replied = std::make_shared<std::atomic_bool>(false);
     d->sessionDidReceiveMessage(m_session, *payload, [state, peer, id = *id, replied](const QVariantMap& reply) {
         if (replied->exchange(true))
             return;
-        const auto encoded = WatchWire::encodePayload(reply);
         const auto session = state.lock();
-        if (!encoded || !session)
+        if (!session)
             return;
-        session->post([peer, id, payload = *encoded](WatchSessionLink& link) { link.reply(peer, id, payload); });
+        session->post([peer, id, encoded = WatchWire::encodePayload(reply)](WatchSessionLink& link) {
+            if (encoded)
+                link.reply(peer, id, *encoded);
+            else
+                link.replyFailure(peer, id, QStringLiteral("The reply holds a value that is no property-list value."));
+        });
     });
 }
 
@@ -200,8 +218,21 @@ void WatchSessionLink::reply(const QPointer<QLocalSocket>& peer, qint64 id, cons
     // A reply meant for a watch that has gone is not given to its successor.
     if (!peer || peer != m_peer)
         return;
-    write({{QStringLiteral("kind"), QStringLiteral("reply")}, {QStringLiteral("id"), id},
-           {QStringLiteral("payload"), payload}});
+    const auto frame = WatchWire::frame({{QStringLiteral("kind"), QStringLiteral("reply")}, {QStringLiteral("id"), id},
+                                         {QStringLiteral("payload"), payload}});
+    if (!frame) {
+        replyFailure(peer, id, QStringLiteral("The reply is longer than the link carries."));
+        return;
+    }
+    m_peer->write(*frame);
+}
+
+void WatchSessionLink::replyFailure(const QPointer<QLocalSocket>& peer, qint64 id, const QString& error)
+{
+    if (!peer || peer != m_peer)
+        return;
+    qCWarning(watchSessionLog).noquote() << "Message" << id << "from the watch failed:" << error;
+    m_peer->write(*WatchWire::frame(WatchWire::failedReply(id, error)));
 }
 
 void WatchSessionLink::send(const QJsonObject& payload, WatchSession::ReplyHandler replyHandler,
@@ -213,17 +244,24 @@ void WatchSessionLink::send(const QJsonObject& payload, WatchSession::ReplyHandl
         return;
     }
     QJsonObject envelope{{QStringLiteral("kind"), QStringLiteral("message")}, {QStringLiteral("payload"), payload}};
-    if (replyHandler) {
-        const qint64 id = m_nextId++;
+    const qint64 id = replyHandler ? m_nextId++ : 0;
+    if (replyHandler)
         envelope.insert(QStringLiteral("id"), id);
-        m_pendingReplies.insert(id, {std::move(replyHandler), std::move(errorHandler)});
+    const auto frame = WatchWire::frame(envelope);
+    if (!frame) {
+        qCWarning(watchSessionLog) << "A message longer than the link carries is not sent";
+        if (errorHandler)
+            errorHandler(QStringLiteral("The message is longer than the link carries."));
+        return;
     }
-    write(envelope);
+    if (replyHandler)
+        m_pendingReplies.insert(id, {std::move(replyHandler), std::move(errorHandler)});
+    m_peer->write(*frame);
 }
 
-void WatchSessionLink::transfer(const QJsonObject& payload)
+void WatchSessionLink::transfer(const QByteArray& frame)
 {
-    m_outstandingTransfers.append(payload);
+    m_outstandingTransfers.append(frame);
     deliverTransfers();
 }
 
@@ -231,13 +269,8 @@ void WatchSessionLink::deliverTransfers()
 {
     if (!isActivated() || !m_peer)
         return;
-    for (const QJsonObject& payload : std::exchange(m_outstandingTransfers, {}))
-        write({{QStringLiteral("kind"), QStringLiteral("userInfo")}, {QStringLiteral("payload"), payload}});
-}
-
-void WatchSessionLink::write(const QJsonObject& envelope)
-{
-    m_peer->write(WatchWire::frame(envelope));
+    for (const QByteArray& frame : std::exchange(m_outstandingTransfers, {}))
+        m_peer->write(frame);
 }
 
 } // namespace Platform

@@ -25,8 +25,10 @@ public:
     void activate();
     void send(const QJsonObject& payload, WatchSession::ReplyHandler replyHandler,
               WatchSession::ErrorHandler errorHandler);
-    void transfer(const QJsonObject& payload);
+    // A user-info frame, sent in order whenever a watch is connected.
+    void transfer(const QByteArray& frame);
     void reply(const QPointer<QLocalSocket>& peer, qint64 id, const QJsonObject& payload);
+    void replyFailure(const QPointer<QLocalSocket>& peer, qint64 id, const QString& error);
 
 private:
     void acceptPeers();
@@ -36,7 +38,6 @@ private:
     void dropPeer(const QString& reason);
     void forgetPeer(const QString& reason);
     void deliverTransfers();
-    void write(const QJsonObject& envelope);
     bool isActivated() const;
     std::shared_ptr<WatchSessionDelegate> delegate() const;
 
@@ -53,7 +54,7 @@ private:
     };
     QHash<qint64, PendingReply> m_pendingReplies;
     qint64 m_nextId = 1;
-    QList<QJsonObject> m_outstandingTransfers;
+    QList<QByteArray> m_outstandingTransfers;
 };
 
 } // namespace Platform

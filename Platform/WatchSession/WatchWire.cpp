@@ -103,12 +103,20 @@ std::optional<QVariant> decodeValue(const QJsonValue& value)
 
 } // namespace
 
-QByteArray frame(const QJsonObject& envelope)
+std::optional<QByteArray> frame(const QJsonObject& envelope)
 {
     const QByteArray body = QJsonDocument(envelope).toJson(QJsonDocument::Compact);
+    if (body.size() > qsizetype(maximumFrameLength))
+        return std::nullopt;
     QByteArray bytes(4, Qt::Uninitialized);
     qToBigEndian<quint32>(quint32(body.size()), bytes.data());
     return bytes + body;
+}
+
+QJsonObject failedReply(qint64 id, const QString& error)
+{
+    return {{QStringLiteral("kind"), QStringLiteral("reply")}, {QStringLiteral("id"), id},
+            {QStringLiteral("error"), error}};
 }
 
 std::optional<QList<QByteArray>> takeFrames(QByteArray& buffer)
@@ -135,6 +143,15 @@ std::optional<QJsonObject> envelope(const QByteArray& body)
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return std::nullopt;
     return document.object();
+}
+
+std::optional<qint64> unreadableRequestId(const QByteArray& body)
+{
+    // Invalid UTF-8 sequences become replacement characters; the rest still reads.
+    const auto readable = envelope(QString::fromUtf8(body).toUtf8());
+    if (!readable || readable->value(QStringLiteral("kind")).toString() != QLatin1String("message"))
+        return std::nullopt;
+    return messageId(readable->value(QStringLiteral("id")));
 }
 
 std::optional<qint64> messageId(const QJsonValue& value)

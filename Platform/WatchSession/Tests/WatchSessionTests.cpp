@@ -34,8 +34,19 @@ public:
                                   WatchSession::ReplyHandler reply) override
     {
         record(QStringLiteral("message with reply"), message);
-        reply({{"echo", message.value("text")}});
+        std::function<WatchSession::Message()> answer;
+        {
+            QMutexLocker lock(&m_mutex);
+            answer = m_answer;
+        }
+        reply(answer ? answer() : WatchSession::Message{{"echo", message.value("text")}});
         reply({{"second", true}}); // only the first reply counts
+    }
+    // What the delegate answers instead of an echo; set before the watch asks.
+    void setAnswer(std::function<WatchSession::Message()> answer)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_answer = std::move(answer);
     }
     void sessionDidReceiveUserInfo(WatchSession&, const WatchSession::Message& userInfo) override
     {
@@ -68,11 +79,23 @@ private:
         m_offMainThread = m_offMainThread && QThread::currentThread() != qApp->thread();
     }
 
+    std::function<WatchSession::Message()> m_answer;
     mutable QMutex m_mutex;
     QStringList m_events;
     QList<QVariantMap> m_payloads;
     bool m_offMainThread = true;
 };
+
+// More than a frame may hold once its bytes are written as base64.
+const QByteArray longerThanTheLink(13 * 1024 * 1024, 'x');
+
+QByteArray rawFrame(const QByteArray& body)
+{
+    QByteArray frame(4, 0);
+    frame[2] = char(body.size() >> 8);
+    frame[3] = char(body.size());
+    return frame + body;
+}
 
 // Waits until everything posted to the session before has run.
 void drain(WatchSession& session)
@@ -196,6 +219,7 @@ private slots:
         QTest::newRow("no watch") << false << false << QVariant(1);
         QTest::newRow("not reachable") << true << false << QVariant(1);
         QTest::newRow("no property-list value") << true << true << QVariant(QPoint(1, 2));
+        QTest::newRow("longer than the link carries") << true << true << QVariant(longerThanTheLink);
     }
     void messageFailsWhenTheWatchCannotTakeIt()
     {
@@ -213,6 +237,7 @@ private slots:
         m_session->sendMessage({{"value", value}}, {}, [&failed](const QString&) { failed = true; });
         QTRY_VERIFY(failed);
         QVERIFY(watch.receivedMessages().isEmpty());
+        QCOMPARE(watch.isConnected(), paired);
     }
 
     void pendingReplyFailsWhenTheWatchGoes()
@@ -237,6 +262,7 @@ private slots:
         QVERIFY(m_session->transferUserInfo({{"n", 1}}));
         QVERIFY(m_session->transferUserInfo({{"n", 2}}));
         QVERIFY(!m_session->transferUserInfo({{"n", QVariant::fromValue(QPoint())}}));
+        QVERIFY(!m_session->transferUserInfo({{"n", longerThanTheLink}}));
         QTRY_COMPARE(m_session->activationState(), ActivationState::activated);
 
         WatchPeer watch;
@@ -262,6 +288,53 @@ private slots:
         QCOMPARE(events.count("message with reply"), 1);
         QCOMPARE(events.count("message"), 1);
         QCOMPARE(m_delegate->payloads().last(), (QVariantMap{{"info", QByteArray("b")}}));
+    }
+
+    // The watch waits for the answer to a request with an id, so it always gets one.
+    void unreadableRequestIsAnsweredWithAFailure_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("payload not an object") << QByteArray(R"({"kind":"message","id":5,"payload":[1]})");
+        QTest::newRow("null value") << QByteArray(R"({"kind":"message","id":5,"payload":{"a":null}})");
+        QTest::newRow("bad data") << QByteArray(R"({"kind":"message","id":5,"payload":{"a":{"$data":"@@"}}})");
+        QTest::newRow("text not UTF-8") << QByteArray("{\"kind\":\"message\",\"id\":5,\"payload\":{\"a\":\"\xff\xfe\"}}");
+    }
+    void unreadableRequestIsAnsweredWithAFailure()
+    {
+        QFETCH(QByteArray, body);
+        WatchPeer watch;
+        QSignalSpy failed(&watch, &WatchPeer::replyFailed);
+        activateWith(watch, true, true);
+        watch.sendRawBytes(rawFrame(body));
+        QTRY_COMPARE(failed.size(), 1);
+        QCOMPARE(failed.first().first().toLongLong(), 5);
+        QVERIFY(!m_delegate->events().contains("message with reply"));
+        QVERIFY(watch.isConnected());
+    }
+
+    void answerTheLinkCannotCarryBecomesAFailure_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("longer than the link carries") << QVariant(longerThanTheLink);
+        QTest::newRow("no property-list value") << QVariant(QPoint(1, 2));
+    }
+    void answerTheLinkCannotCarryBecomesAFailure()
+    {
+        QFETCH(QVariant, value);
+        m_delegate->setAnswer([value] { return WatchSession::Message{{"answer", value}}; });
+        WatchPeer watch;
+        QSignalSpy failed(&watch, &WatchPeer::replyFailed);
+        activateWith(watch, true, true);
+        bool replied = false;
+        watch.sendMessage({{"text", "list please"}}, [&replied](const QVariantMap&) { replied = true; });
+        QTRY_COMPARE(failed.size(), 1);
+        QVERIFY(!replied);
+        QVERIFY(watch.isConnected());
+        // The link still works.
+        m_delegate->setAnswer({});
+        QVariantMap reply;
+        watch.sendMessage({{"text", "again"}}, [&reply](const QVariantMap& answer) { reply = answer; });
+        QTRY_COMPARE(reply, (QVariantMap{{"echo", "again"}}));
     }
 
     void malformedFramesAreDropped_data()

@@ -1,5 +1,7 @@
 #include "ZorimWatchConnection.h"
 
+#include "Common/Logger.h"
+#include "Common/ZRLog.h"
 #include "State/Watch/ZorimWatchDependencyProtocol.h"
 
 #include <QDebug>
@@ -8,6 +10,8 @@
 namespace {
 
 using Platform::WatchSession;
+
+const QString typeName = QStringLiteral("ZorimWatchConnection");
 
 // The connection's debug lines go to the standard output.
 void printLine(const QString& line)
@@ -233,7 +237,9 @@ void ZorimWatchConnection::sendMessage(const Message& message)
     if (!isActivated())
         return;
     printLine(line);
-    m_session->sendMessage(message);
+    m_session->sendMessage(message, {}, [](const QString& error) {
+        ZRLog::e(QStringLiteral("sendMessage error ") + error, Logger::default_(), typeName);
+    });
 }
 
 void ZorimWatchConnection::transferUserInfo(const Message& message)
@@ -243,7 +249,9 @@ void ZorimWatchConnection::transferUserInfo(const Message& message)
     if (!isActivated())
         return;
     printLine(line);
-    m_session->transferUserInfo(message);
+    if (!m_session->transferUserInfo(message))
+        ZRLog::e(QStringLiteral("transferUserInfo refused: the list is longer than the link carries"),
+                 Logger::default_(), typeName);
 }
 
 void ZorimWatchConnection::sessionActivationDidComplete(WatchSession&, WatchSession::ActivationState state,

@@ -1,3 +1,4 @@
+#include "../Common/LogCapture.h"
 #include "Data/ZorimWatchConnection.h"
 #include "State/Watch/ZorimWatchDependencyProtocol.h"
 #include "TemporaryHome.h"
@@ -5,6 +6,7 @@
 
 #include <QJsonDocument>
 #include <QMutex>
+#include <QSignalSpy>
 #include <QTest>
 #include <QThread>
 #include <atomic>
@@ -257,6 +259,45 @@ private slots:
             QVERIFY(m_dependency->fake->updates.first().completed);
     }
 
+    // A to-do of 13 MB makes a list longer than a frame may be once it is encoded.
+    void listLongerThanTheLinkCarriesIsRefusedNotSent_data()
+    {
+        QTest::addColumn<bool>("reachable");
+        QTest::newRow("pushed as a message") << true;
+        QTest::newRow("pushed as user info") << false;
+    }
+    void listLongerThanTheLinkCarriesIsRefusedNotSent()
+    {
+        QFETCH(bool, reachable);
+        makeTodayLongerThanTheLink();
+        pairWatch(true, reachable);
+        m_connection->setWatchDependency(m_dependency);
+        LogCapture log;
+        m_connection->sendCommand(Command::updateTodayTodoList);
+        QTRY_VERIFY(std::any_of(log.lines().cbegin(), log.lines().cend(), [](const LogCapture::Line& line) {
+            return line.type == QtCriticalMsg && line.category == QLatin1String("ZORIM_default");
+        }));
+        m_connection->sendCommand(Command::updateSomedayTodoList);
+        if (reachable)
+            QTRY_COMPARE(m_watch->receivedMessages().size(), 1);
+        else
+            QTRY_COMPARE(m_watch->receivedUserInfos().size(), 1);
+        QVERIFY(m_watch->isConnected());
+    }
+
+    void requestForListsLongerThanTheLinkCarriesFails()
+    {
+        makeTodayLongerThanTheLink();
+        pairWatch(true, true);
+        m_connection->setWatchDependency(m_dependency);
+        QSignalSpy failed(m_watch.get(), &WatchPeer::replyFailed);
+        bool replied = false;
+        m_watch->sendMessage({{"command", "fetchTodoList"}}, [&replied](const Message&) { replied = true; });
+        QTRY_COMPARE(failed.size(), 1);
+        QVERIFY(!replied);
+        QVERIFY(m_watch->isConnected());
+    }
+
     void updateThatWasNotStoredIsRefused()
     {
         pairWatch(true, true);
@@ -310,6 +351,13 @@ private slots:
     }
 
 private:
+    void makeTodayLongerThanTheLink()
+    {
+        QMutexLocker lock(&m_dependency->fake->mutex);
+        m_dependency->fake->today = QList<WatchTodoModel>{
+            {QUuid::createUuid(), false, WatchTodoModel::TodoType::today, QString(13 * 1024 * 1024, QLatin1Char('x'))}};
+    }
+
     static Message fullListMessage()
     {
         return {{"command", "fetchTodoList"},
