@@ -2,6 +2,7 @@
 
 #include "CalendarControl.h"
 #include "Common/Clock.h"
+#include "Common/ZRLog.h"
 #include "Data/TodayTodoProvider.h"
 #include "ZRNotification.h"
 
@@ -43,7 +44,9 @@ void PushControl::updateDateIfNeeded(CalendarControl* calendarControl)
         QList<TodoModel> todos;
         try {
             todos = co_await TodayTodoProvider::shared().readTodo(*identifier);
-        } catch (...) {
+        } catch (const std::exception& error) {
+            ZRLog::e(error, Logger::notification(), QStringLiteral("PushControl"),
+                     Logger::AnalyticsLogType::notification);
             co_return;
         }
         if (todos.isEmpty() || !calendar)

@@ -51,7 +51,8 @@ QCoro::Task<> scheduleBrief(UserNotificationCenter& center, QDateTime date, QStr
     try {
         todayCount = openCount(co_await TodayTodoProvider::shared().readTodo(start, Date::startOfNextDay(start)));
         somedayCount = openCount(co_await SomedayTodoProvider::shared().readTodo());
-    } catch (...) {
+    } catch (const std::exception& error) {
+        ZRLog::e(error, Logger::notification(), context, Logger::AnalyticsLogType::notification);
         co_return;
     }
     center.removePendingNotificationRequests({identifier});
@@ -92,7 +93,8 @@ QCoro::Task<> updateBadge(UserNotificationCenter& center)
     QList<TodoModel> todos;
     try {
         todos = co_await TodayTodoProvider::shared().readTodo(start, Date::startOfNextDay(start));
-    } catch (...) {
+    } catch (const std::exception& error) {
+        ZRLog::e(error, Logger::notification(), context, Logger::AnalyticsLogType::notification);
         co_return;
     }
     co_await setBadgeCount(center, int(openCount(todos)));

@@ -100,6 +100,17 @@ private slots:
         QCOMPARE(m_calendar->currentSelectedDate(), local(2024, 3, 8));
     }
 
+    void unreadableStoreIsLoggedAndSelectsNothing()
+    {
+        const TodoModel todo = m_store->add(Kind::today, "Buy milk", local(2024, 3, 5, 9));
+        const UnreadableStore unreadable;
+        m_delegate->pushControl().setReceiveTodoId(uuidText(todo.id));
+        LogCapture log;
+        m_delegate->pushControl().updateDateIfNeeded(m_calendar.get());
+        QTRY_COMPARE(notificationErrors(log).size(), 1);
+        QCOMPARE(m_calendar->currentSelectedDate(), local(2024, 3, 1, 12));
+    }
+
 private:
     std::unique_ptr<LoadedStore> m_store;
     std::unique_ptr<UserNotificationCenter> m_center;

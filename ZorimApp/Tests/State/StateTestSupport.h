@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../Common/LogCapture.h"
 #include "Data/SomedayTodoProvider.h"
 #include "Data/TodayTodoProvider.h"
 #include "UserNotificationCenter.h"
@@ -44,6 +45,31 @@ private:
     ZorimCoreData m_coreData;
     qint64 m_count = 0;
 };
+
+// Both providers on a store that was never loaded: every read throws.
+class UnreadableStore
+{
+public:
+    UnreadableStore()
+    {
+        TodayTodoProvider::shared().configure(m_coreData.backgroundContext(), nullptr);
+        SomedayTodoProvider::shared().configure(m_coreData.backgroundContext(), nullptr);
+    }
+
+private:
+    ZorimCoreData m_coreData;
+};
+
+// The error lines written under the notification category.
+inline QStringList notificationErrors(const LogCapture& log)
+{
+    QStringList lines;
+    for (const LogCapture::Line& line : log.lines()) {
+        if (line.category == QLatin1String("ZORIM_notification") && line.type == QtCriticalMsg)
+            lines << line.message;
+    }
+    return lines;
+}
 
 inline QList<Platform::NotificationRequest> pendingOf(Platform::UserNotificationCenter& center)
 {

@@ -223,6 +223,32 @@ private slots:
         QCOMPARE(m_center->badgeCount(), 0);
     }
 
+    void unreadableStoreIsLoggedAndChangesNothing_data()
+    {
+        QTest::addColumn<bool>("brief");
+        QTest::newRow("brief") << true;
+        QTest::newRow("badge") << false;
+    }
+    void unreadableStoreIsLoggedAndChangesNothing()
+    {
+        QFETCH(bool, brief);
+        m_store->add(Kind::today, "open", local(2024, 3, 5, 9));
+        QCoro::waitFor(m_notification->addBriefNotification(local(2024, 3, 5)));
+        ZorimUserDefaults::Setting::needsShowCountBadge().setWrappedValue(true);
+        m_center->setBadgeCount(7);
+        const UnreadableStore unreadable;
+
+        LogCapture log;
+        if (brief)
+            QCoro::waitFor(m_notification->addBriefNotification(local(2024, 3, 5)));
+        else
+            QCoro::waitFor(m_notification->updateBadgeCountIfNeeded());
+        QCOMPARE(notificationErrors(log).size(), 1);
+        QVERIFY(notificationErrors(log).first().startsWith(QStringLiteral("[❌] ")));
+        QVERIFY(pendingWithId(*m_center, "Breif_2024.3.5"));
+        QCOMPARE(m_center->badgeCount(), 7);
+    }
+
     void permissionAnswerIsKept()
     {
         QTRY_VERIFY(m_notification->isAuthorized());
