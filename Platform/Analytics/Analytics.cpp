@@ -1,6 +1,7 @@
 #include "Analytics.h"
 
 #include "Containers.h"
+#include "PrivateFiles.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -16,7 +17,7 @@ void append(const QJsonObject& line)
 {
     QMutexLocker lock(&fileMutex);
     QFile file(Analytics::filePath());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || !PrivateFiles::restrict(file))
         return;
     file.write(QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n');
 }

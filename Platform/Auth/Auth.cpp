@@ -1,6 +1,7 @@
 #include "Auth.h"
 
 #include "Containers.h"
+#include "PrivateFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,7 +21,7 @@ std::optional<QString> groupFolder(const std::optional<QString>& group)
 {
     if (!group) {
         const QString folder = Containers::home() + QStringLiteral("/Keychain");
-        QDir().mkpath(folder);
+        PrivateFiles::makeFolder(folder);
         return folder;
     }
     return Containers::appGroup(*group);
@@ -139,7 +140,8 @@ void Auth::store(const AuthUser& user, const std::optional<QString>& group)
     const QJsonObject json{{QStringLiteral("uid"), user.uid},
                            {QStringLiteral("isAnonymous"), user.isAnonymous},
                            {QStringLiteral("isDisabled"), user.isDisabled}};
-    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(json).toJson()) < 0 || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || !PrivateFiles::restrict(file) || file.write(QJsonDocument(json).toJson()) < 0
+        || !file.commit())
         throw AuthError(AuthError::keychainError, QStringLiteral("The user could not be saved to the keychain."));
     QMutexLocker lock(&m_mutex);
     m_currentUser = user;

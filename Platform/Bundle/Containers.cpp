@@ -1,4 +1,5 @@
 #include "Containers.h"
+#include "PrivateFiles.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -8,7 +9,7 @@ namespace Platform {
 namespace {
 QString ensured(const QString& path)
 {
-    QDir().mkpath(path);
+    PrivateFiles::makeFolder(path);
     return QDir::cleanPath(path);
 }
 } // namespace

@@ -1,6 +1,7 @@
 #include "Defaults.h"
 
 #include "Containers.h"
+#include "PrivateFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -227,9 +228,9 @@ bool Defaults::writeLocked()
     for (auto it = m_values.cbegin(); it != m_values.cend(); ++it)
         root.insert(it.key(), encode(it.value()));
     const QString path = filePath();
-    QDir().mkpath(QFileInfo(path).path());
+    PrivateFiles::makeFolder(QFileInfo(path).path());
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly) || !PrivateFiles::restrict(file))
         return false;
     file.write(QJsonDocument(root).toJson(QJsonDocument::Indented));
     if (!file.commit())

@@ -1,6 +1,7 @@
 #include "UserNotificationCenter.h"
 
 #include "Bundle.h"
+#include "PrivateFiles.h"
 #include "Containers.h"
 #include "DesktopNotifications.h"
 #include "NotificationsLog.h"
@@ -85,9 +86,9 @@ bool writeRecord(const QString& path, const Record& record)
     QJsonObject root{{QStringLiteral("badge"), record.badge}, {QStringLiteral("pending"), pending}};
     if (record.authorized)
         root.insert(QStringLiteral("authorized"), *record.authorized);
-    QDir().mkpath(QFileInfo(path).path());
+    PrivateFiles::makeFolder(QFileInfo(path).path());
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly) || !PrivateFiles::restrict(file))
         return false;
     file.write(QJsonDocument(root).toJson(QJsonDocument::Indented));
     return file.commit();

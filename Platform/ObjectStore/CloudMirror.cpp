@@ -1,5 +1,6 @@
 #include "CloudMirror.h"
 #include "AttributeValues.h"
+#include "PrivateFiles.h"
 #include "ObjectStoreError.h"
 #include "PersistentStoreCoordinator.h"
 #include "SqliteStore.h"
@@ -82,9 +83,9 @@ void CloudMirror::exportChanges()
     // Only the store's monitor exports, one export at a time, so the log has this one
     // writer; it is written and synced without the store's lock, which every save and
     // fetch of the contexts would otherwise wait for.
-    QDir().mkpath(m_folder);
+    PrivateFiles::makeFolder(m_folder);
     QFile log(logPath(m_store->identifier()));
-    if (!log.open(QIODevice::Append) || log.write(lines) != lines.size() || !log.flush() || ::fsync(log.handle()) != 0)
+    if (!log.open(QIODevice::Append) || !PrivateFiles::restrict(log) || log.write(lines) != lines.size() || !log.flush() || ::fsync(log.handle()) != 0)
         throw ObjectStoreError(ObjectStoreError::StoreIOFailed, QStringLiteral("Cannot write the change log %1").arg(log.fileName()));
     // Should the program stop before this, the lines are written again and skipped by
     // their numbers on import.

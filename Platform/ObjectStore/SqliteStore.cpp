@@ -1,5 +1,6 @@
 #include "SqliteStore.h"
 #include "AttributeValues.h"
+#include "PrivateFiles.h"
 #include "ObjectStoreError.h"
 #include "PredicateEvaluation.h"
 
@@ -68,10 +69,12 @@ SqliteStore::SqliteStore(const QString& path, double timeoutSeconds, std::shared
     , m_historyTracking(historyTracking)
     , m_mirrored(mirrored)
 {
-    if (QFileInfo(m_path).isDir() || !QDir().mkpath(QFileInfo(m_path).absolutePath()))
+    if (QFileInfo(m_path).isDir() || !PrivateFiles::makeFolder(QFileInfo(m_path).absolutePath()))
         throw ObjectStoreError(ObjectStoreError::StoreOpenFailed, QStringLiteral("Cannot open the store at %1").arg(m_path));
     // Every use of the connection holds m_mutex, so SQLite's own per-call locking is not needed.
     m_db = std::make_unique<SqliteDatabase>(m_path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
+    // Before the log is opened: SQLite gives the -wal and -shm files the store file's mode.
+    PrivateFiles::restrict(m_path);
     sqlite3_busy_timeout(db().handle(), int(qBound(0.0, timeoutSeconds * 1000, 2.0e9)));
     try {
         SqliteStatement journal(db(), QStringLiteral("PRAGMA journal_mode=WAL"));

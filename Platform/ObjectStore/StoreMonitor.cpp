@@ -1,5 +1,6 @@
 #include "StoreMonitor.h"
 #include "ChangeHub.h"
+#include "PrivateFiles.h"
 #include "CloudMirror.h"
 #include "ObjectStoreError.h"
 #include "SerialQueue.h"
@@ -40,7 +41,7 @@ void StoreMonitor::start()
     QObject::connect(timer, &QTimer::timeout, timer, [this] { check(); });
     timer->start(checkIntervalMs);
     if (m_mirror) {
-        QDir().mkpath(m_mirror->folder());
+        PrivateFiles::makeFolder(m_mirror->folder());
         auto* watcher = new QFileSystemWatcher({m_mirror->folder()}, m_queue->receiver());
         QObject::connect(watcher, &QFileSystemWatcher::directoryChanged, watcher, [this] { check(); });
         exportChanges(); // what an earlier run saved but could not write out

@@ -2,6 +2,7 @@
 #include "WatchSessionDelegate.h"
 #include "WatchSessionState.h"
 #include "WatchWire.h"
+#include "PrivateFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -40,7 +41,7 @@ void WatchSessionLink::activate()
         m_server = new QLocalServer(this);
         m_server->setSocketOptions(QLocalServer::UserAccessOption);
         connect(m_server, &QLocalServer::newConnection, this, &WatchSessionLink::acceptPeers);
-        QDir().mkpath(QFileInfo(m_state->socketPath).absolutePath());
+        PrivateFiles::makeFolder(QFileInfo(m_state->socketPath).absolutePath());
         QLocalServer::removeServer(m_state->socketPath);
         if (!m_server->listen(m_state->socketPath)) {
             const QString error = m_server->errorString();

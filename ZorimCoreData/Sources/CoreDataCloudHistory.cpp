@@ -1,6 +1,7 @@
 #include "CoreDataCloudHistory.h"
 
 #include "ManagedObjectContext.h"
+#include "PrivateFiles.h"
 #include "NotificationCenter.h"
 #include "PersistentStoreCoordinator.h"
 #include "Predicate.h"
@@ -80,7 +81,7 @@ void CoreDataCloudHistory::setLastHistoryToken(std::optional<PersistentHistoryTo
 QString CoreDataCloudHistory::tokenURL() const
 {
     const QString folder = QDir(m_storeURL).filePath(m_tokenDirectoryName);
-    if (!QFileInfo::exists(folder) && !QDir().mkpath(folder))
+    if (!QFileInfo::exists(folder) && !PrivateFiles::makeFolder(folder))
         throw ObjectStoreError(ObjectStoreError::StoreIOFailed,
                                QStringLiteral("cannot create the token folder %1").arg(folder));
     return QDir(folder).filePath(QStringLiteral("token.data"));
@@ -109,7 +110,8 @@ void CoreDataCloudHistory::saveToken(const PersistentHistoryToken& token)
     setLastHistoryToken(token);
     const QByteArray bytes = token.toBytes();
     QSaveFile file(tokenURL());
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || !PrivateFiles::restrict(file) || file.write(bytes) != bytes.size()
+        || !file.commit())
         throw ObjectStoreError(ObjectStoreError::StoreIOFailed,
                                QStringLiteral("cannot write the history token: %1").arg(file.errorString()));
 }

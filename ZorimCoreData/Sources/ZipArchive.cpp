@@ -1,4 +1,5 @@
 #include "ZipArchive.h"
+#include "PrivateFiles.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -114,7 +115,7 @@ void extractCurrent(unzFile archive, const QString& target)
     if (unzOpenCurrentFile(archive) != UNZ_OK)
         fail(QStringLiteral("cannot open %1 in the archive").arg(target));
     QSaveFile output(target);
-    if (!output.open(QIODevice::WriteOnly)) {
+    if (!output.open(QIODevice::WriteOnly) || !Platform::PrivateFiles::restrict(output)) {
         unzCloseCurrentFile(archive);
         fail(QStringLiteral("cannot write %1: %2").arg(target, output.errorString()));
     }
@@ -157,6 +158,7 @@ void create(const QString& archivePath, const QStringList& files)
             fail(QStringLiteral("cannot finish the archive %1").arg(archivePath));
         }
     }
+    Platform::PrivateFiles::restrict(partial);
     QFile::remove(archivePath);
     if (!QFile::rename(partial, archivePath)) {
         QFile::remove(partial);
@@ -172,7 +174,7 @@ QStringList extract(const QString& archivePath, const QString& folder)
 
     const QList<Entry> entries = checkedEntries(archive.get());
     const QDir root(folder);
-    if (!root.mkpath(QStringLiteral(".")))
+    if (!Platform::PrivateFiles::makeFolder(folder))
         fail(QStringLiteral("cannot create the folder %1").arg(folder));
 
     const QString canonicalRoot = QFileInfo(folder).canonicalFilePath();
@@ -183,12 +185,12 @@ QStringList extract(const QString& archivePath, const QString& folder)
         const Entry& entry = entries.at(index);
         const QString target = root.filePath(entry.name);
         if (entry.isFolder) {
-            if (!root.mkpath(entry.name))
+            if (!Platform::PrivateFiles::makeFolder(target))
                 fail(QStringLiteral("cannot create the folder %1").arg(target));
             continue;
         }
         const QString parent = QFileInfo(target).path();
-        if (!QDir().mkpath(parent))
+        if (!Platform::PrivateFiles::makeFolder(parent))
             fail(QStringLiteral("cannot create the folder for %1").arg(target));
         // A link already in the folder must not lead the write elsewhere.
         const QString canonicalParent = QFileInfo(parent).canonicalFilePath();

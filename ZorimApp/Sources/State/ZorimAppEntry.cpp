@@ -1,6 +1,8 @@
 #include "ZorimAppEntry.h"
 
 #include "Bundle.h"
+#include "Containers.h"
+#include "PrivateFiles.h"
 #include "RunningCopy.h"
 #include "ZorimApp.h"
 #include "ZorimUserDefaults.h"
@@ -37,6 +39,8 @@ int runZorimApp(int argc, char* argv[])
         qInfo("Zorim already runs on this data folder; raising its window");
         return runningCopy.sendToRunningCopy(QCoreApplication::arguments().mid(1)) ? EXIT_SUCCESS : EXIT_FAILURE;
     }
+    // What an earlier run left open to other users of the machine.
+    Platform::PrivateFiles::tighten(Platform::Containers::home());
     ZorimApp app(nullptr);
     QQmlApplicationEngine engine;
     // The app's QML module lies beside the program in the build tree.
