@@ -3,7 +3,6 @@
 #include "Containers.h"
 #include "PrivateFiles.h"
 
-#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>

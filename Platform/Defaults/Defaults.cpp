@@ -3,7 +3,6 @@
 #include "Containers.h"
 #include "PrivateFiles.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QJsonArray>

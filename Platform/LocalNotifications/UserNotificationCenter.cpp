@@ -1,14 +1,13 @@
 #include "UserNotificationCenter.h"
 
 #include "Bundle.h"
-#include "PrivateFiles.h"
 #include "Containers.h"
 #include "DesktopNotifications.h"
 #include "NotificationsLog.h"
+#include "PrivateFiles.h"
 
 #include <QDBusConnection>
 #include <QDesktopServices>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>

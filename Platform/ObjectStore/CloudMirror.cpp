@@ -1,8 +1,8 @@
 #include "CloudMirror.h"
 #include "AttributeValues.h"
-#include "PrivateFiles.h"
 #include "ObjectStoreError.h"
 #include "PersistentStoreCoordinator.h"
+#include "PrivateFiles.h"
 #include "SqliteStore.h"
 
 #include <QDir>

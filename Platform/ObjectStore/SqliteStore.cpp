@@ -1,10 +1,9 @@
 #include "SqliteStore.h"
 #include "AttributeValues.h"
-#include "PrivateFiles.h"
 #include "ObjectStoreError.h"
 #include "PredicateEvaluation.h"
+#include "PrivateFiles.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>

@@ -1,12 +1,11 @@
 #include "StoreMonitor.h"
 #include "ChangeHub.h"
-#include "PrivateFiles.h"
 #include "CloudMirror.h"
 #include "ObjectStoreError.h"
+#include "PrivateFiles.h"
 #include "SerialQueue.h"
 #include "SqliteStore.h"
 
-#include <QDir>
 #include <QFileSystemWatcher>
 #include <QLoggingCategory>
 #include <QTimer>

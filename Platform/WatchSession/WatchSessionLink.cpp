@@ -4,7 +4,6 @@
 #include "WatchWire.h"
 #include "PrivateFiles.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>

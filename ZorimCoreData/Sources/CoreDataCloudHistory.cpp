@@ -1,10 +1,10 @@
 #include "CoreDataCloudHistory.h"
 
 #include "ManagedObjectContext.h"
-#include "PrivateFiles.h"
 #include "NotificationCenter.h"
 #include "PersistentStoreCoordinator.h"
 #include "Predicate.h"
+#include "PrivateFiles.h"
 
 #include <QDir>
 #include <QFile>
