@@ -7,12 +7,14 @@
 #include <QList>
 #include <QUuid>
 #include <QtQml/qqmlregistration.h>
+#include <deque>
 #include <optional>
 
 // One list of the to-do page as rows for the views. Rows keep their identity by the
 // to-do's id: an assignment removes, moves and inserts only the rows that differ and
-// refreshes the contents of the others, so a row's swipe or edit state survives a
-// reload. GUI thread only.
+// announces a change only for rows that show something new, so a row's swipe or edit
+// state survives a reload. An assignment takes time linear in the rows, plus the way
+// each moved row travels. GUI thread only.
 class ZORIM_APP_EXPORT TodoListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -41,9 +43,9 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    int count() const { return int(m_todos.size()); }
+    int count() const { return int(m_todos.size() + m_pending.size()); }
     const QList<TodoModel>& todos() const { return m_todos; }
-    const TodoModel& at(int row) const { return m_todos.at(row); }
+    const TodoModel& at(int row) const { return this->row(row); }
     std::optional<int> position(const QUuid& id) const;
 
     // Takes the list whole, in its order; announced by `assigned` even when nothing differs.
@@ -65,7 +67,23 @@ signals:
     void assigned();
 
 private:
-    static const QHash<int, QByteArray>& roles();
+    // An old row not yet placed by the assignment under way.
+    struct Pending
+    {
+        TodoModel todo;
+        // Its row in the assigned list, or -1 when it goes.
+        qsizetype target = -1;
+        bool movedDown = false;
+    };
 
+    static const QHash<int, QByteArray>& roles();
+    static bool showsTheSame(const TodoModel& shown, const TodoModel& other);
+    const TodoModel& row(int row) const;
+    void removePendingFront(qsizetype rows);
+    void movePendingDown(qsizetype to);
+    void takePending(qsizetype at);
+
+    // The placed rows, then while an assignment runs the rows still pending.
     QList<TodoModel> m_todos;
+    std::deque<Pending> m_pending;
 };
