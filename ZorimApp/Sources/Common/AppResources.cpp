@@ -3,9 +3,11 @@
 #include "Override.h"
 
 #include <QFileInfo>
+#include <atomic>
 
 namespace {
 Override<QString> overriddenRoot;
+std::atomic<quint64> rootRevisionNumber = 0;
 } // namespace
 
 QString AppResources::root()
@@ -16,6 +18,12 @@ QString AppResources::root()
 void AppResources::setRoot(const std::optional<QString>& folder)
 {
     overriddenRoot.set(folder);
+    ++rootRevisionNumber;
+}
+
+quint64 AppResources::rootRevision()
+{
+    return rootRevisionNumber;
 }
 
 std::optional<QString> AppResources::path(const QString& relativePath)

@@ -16,6 +16,8 @@ public:
 
     static QString root();
     static void setRoot(const std::optional<QString>& folder);
+    // Changes at every setRoot, so that what was read from the resources is read again.
+    static quint64 rootRevision();
 
     // The path of a file under the root, or none when it does not exist.
     static std::optional<QString> path(const QString& relativePath);

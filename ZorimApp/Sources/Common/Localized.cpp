@@ -4,19 +4,47 @@
 #include "ContentLanguage.h"
 #include "StringsTable.h"
 
+#include <QMutex>
 #include <QRegularExpression>
+#include <map>
 
 namespace {
 
+using Table = QHash<QString, QString>;
+
 // The table of a language whose folder exists; a missing or unreadable table is
 // empty, so its keys show as themselves.
-std::optional<QHash<QString, QString>> table(ContentLanguage language)
+std::optional<Table> readTable(ContentLanguage language)
 {
     const QString folder = code(language) + QStringLiteral(".lproj");
     if (!AppResources::path(folder))
         return std::nullopt;
     const auto file = AppResources::path(folder + QStringLiteral("/Localizable.strings"));
-    return file ? StringsTable::load(*file).value_or(QHash<QString, QString>()) : QHash<QString, QString>();
+    return file ? StringsTable::load(*file).value_or(Table()) : Table();
+}
+
+// Each language's table, read at its first lookup and kept while the resource root stays.
+std::optional<Table> table(ContentLanguage language)
+{
+    static QMutex mutex;
+    static quint64 revision = 0;
+    static std::map<ContentLanguage, std::optional<Table>> tables;
+    const quint64 rootRevision = AppResources::rootRevision();
+    {
+        QMutexLocker lock(&mutex);
+        if (revision != rootRevision) {
+            tables.clear();
+            revision = rootRevision;
+        }
+        if (const auto found = tables.find(language); found != tables.end())
+            return found->second;
+    }
+    // Read outside the lock; a lookup on another thread meanwhile reads it too, to the same effect.
+    std::optional<Table> read = readTable(language);
+    QMutexLocker lock(&mutex);
+    if (revision == rootRevision)
+        tables.insert_or_assign(language, read);
+    return read;
 }
 
 QString englishLocalized(const QString& key)

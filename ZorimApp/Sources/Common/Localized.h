@@ -10,6 +10,8 @@
 // "Localizable" of that language's folder; the key itself when the table lacks it
 // (or is unreadable).
 // Without that language's folder, the English text; without either, the empty text.
+// Each language's table is read at its first lookup and kept until the resource root
+// is set again.
 ZORIM_APP_EXPORT QString localized(const QString& key);
 
 // Fills a localised pattern: "%@" and "%d" (also "%ld", "%lld", "%i") take the

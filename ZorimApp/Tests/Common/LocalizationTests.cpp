@@ -95,17 +95,41 @@ private slots:
         QCOMPARE(localized("greeting"), QString());
 
         writeFile(root.filePath("en.lproj/Localizable.strings"), "\"greeting\" = \"Hello\";");
+        AppResources::setRoot(root.path());
         QCOMPARE(localized("greeting"), QStringLiteral("Hello"));
         QCOMPARE(localized("other"), QStringLiteral("other"));
 
         // With its folder present, a key the Korean table lacks shows as the key.
         writeFile(root.filePath("ko.lproj/Localizable.strings"), "\"other\" = \"\xEB\x8B\xA4\xEB\xA5\xB8\";");
+        AppResources::setRoot(root.path());
         QCOMPARE(localized("greeting"), QStringLiteral("greeting"));
         QCOMPARE(localized("other"), QString::fromUtf8("다른"));
 
         // A damaged table is read as empty.
         writeFile(root.filePath("ko.lproj/Localizable.strings"), "\"other\" = ");
+        AppResources::setRoot(root.path());
         QCOMPARE(localized("other"), QStringLiteral("other"));
+    }
+
+    // A table is read at its language's first lookup and kept, through changes of language,
+    // until the resource root is set again.
+    void tablesAreReadOnce()
+    {
+        QTemporaryDir root;
+        writeFile(root.filePath("en.lproj/Localizable.strings"), "\"greeting\" = \"Hello\";");
+        writeFile(root.filePath("ko.lproj/Localizable.strings"), "\"greeting\" = \"\xEC\x95\x88\xEB\x85\x95\";");
+        AppResources::setRoot(root.path());
+        PreferredLanguages::override(QStringList{"en-US"});
+        QCOMPARE(localized("greeting"), QStringLiteral("Hello"));
+
+        writeFile(root.filePath("en.lproj/Localizable.strings"), "\"greeting\" = \"Hi\";");
+        PreferredLanguages::override(QStringList{"ko-KR"});
+        QCOMPARE(localized("greeting"), QString::fromUtf8("안녕"));
+        PreferredLanguages::override(QStringList{"en-US"});
+        QCOMPARE(localized("greeting"), QStringLiteral("Hello"));
+
+        AppResources::setRoot(root.path());
+        QCOMPARE(localized("greeting"), QStringLiteral("Hi"));
     }
 
     void parse_data()
