@@ -4,8 +4,18 @@
 
 namespace {
 
-const std::string providerWay = "/Provider/";
 const std::string rawWay = "/Raw/";
+
+// The way a benchmark set against raw SQLite went: through the providers or the app's own
+// in-memory work; none for the raw figures.
+std::string comparedWay(const std::string& name)
+{
+    for (const std::string way : {"/Provider/", "/App/"}) {
+        if (name.find(way) != std::string::npos)
+            return way;
+    }
+    return {};
+}
 
 std::string replaced(std::string name, const std::string& from, const std::string& to)
 {
@@ -17,8 +27,9 @@ std::string replaced(std::string name, const std::string& from, const std::strin
 // "<work>/<way>/<size>/real_time" into its work and size.
 std::pair<std::string, std::string> workAndSize(const std::string& name)
 {
-    const auto way = name.find(providerWay);
-    const auto sizeStart = way + providerWay.size();
+    const std::string wayName = comparedWay(name);
+    const auto way = name.find(wayName);
+    const auto sizeStart = way + wayName.size();
     return {name.substr(0, way), name.substr(sizeStart, name.find('/', sizeStart) - sizeStart)};
 }
 
@@ -55,16 +66,17 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs)
 
 void RatioReporter::printRatios(std::ostream& out) const
 {
-    out << "\nProvider against raw SQLite (real time per operation)\n";
+    out << "\nProvider (or the app in memory) against raw SQLite (real time per operation)\n";
     char line[200];
     std::snprintf(line, sizeof line, "%-16s %8s %14s %14s %7s %14s\n", "work", "store", "provider", "raw", "ratio",
                   "transactions");
     out << line;
     std::map<std::string, std::map<int, double>> providerTimes;
     for (const std::string& name : m_order) {
-        if (name.find(providerWay) == std::string::npos)
+        const std::string way = comparedWay(name);
+        if (way.empty())
             continue;
-        const auto raw = m_figures.find(replaced(name, providerWay, rawWay));
+        const auto raw = m_figures.find(replaced(name, way, rawWay));
         if (raw == m_figures.end())
             continue;
         const Figure& provider = m_figures.at(name);

@@ -45,6 +45,7 @@ struct RawSqliteWorkload::Statements
                                   " FROM TodayTodo WHERE date >= ? AND date < ? ORDER BY \"index\"").constData())
         , readSomeday(connection,
                       QByteArray("SELECT ").append(columns).append(" FROM SomedayTodo ORDER BY \"index\"").constData())
+        , readAllToday(connection, QByteArray("SELECT ").append(columns).append(" FROM TodayTodo").constData())
     {
     }
 
@@ -55,6 +56,7 @@ struct RawSqliteWorkload::Statements
     RawStatement updateToday;
     RawStatement readDay;
     RawStatement readSomeday;
+    RawStatement readAllToday;
 };
 
 RawSqliteWorkload::RawSqliteWorkload(int todayCount)
@@ -143,6 +145,11 @@ qsizetype RawSqliteWorkload::readDay(QDate day)
 qsizetype RawSqliteWorkload::readSomeday()
 {
     return readRows(m_statements->readSomeday);
+}
+
+qsizetype RawSqliteWorkload::readAllToday()
+{
+    return readRows(m_statements->readAllToday);
 }
 
 void RawSqliteWorkload::create(const TodoModel& model)

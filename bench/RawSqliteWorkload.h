@@ -17,6 +17,8 @@ public:
 
     qsizetype readDay(QDate day) override;
     qsizetype readSomeday() override;
+    // Every today to-do, in the order of the rows.
+    qsizetype readAllToday();
     void create(const TodoModel& model) override;
     void update(const TodoModel& model) override;
     void reorder(const QList<TodoModel>& models) override;

@@ -1,3 +1,4 @@
+#include "ListBenchmarks.h"
 #include "ProviderWorkload.h"
 #include "RatioReporter.h"
 #include "RawSqliteWorkload.h"
@@ -12,6 +13,7 @@
 namespace {
 
 constexpr int storeSizes[] = {10000, 100000};
+constexpr int listSize = 100000;
 
 // Each store is built once per run, when a benchmark first needs it, and lives to the end.
 template<typename Workload>
@@ -39,6 +41,9 @@ int main(int argc, char** argv)
     std::map<int, std::unique_ptr<RawSqliteWorkload>> rawStores;
     for (const int size : storeSizes)
         StoreBenchmarks::registerAll(size, lazily(providerStores, size), lazily(rawStores, size));
+    ListBenchmarks::registerAll(listSize, [&rawStores]() -> RawSqliteWorkload& {
+        return static_cast<RawSqliteWorkload&>(lazily(rawStores, listSize)());
+    });
 
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
