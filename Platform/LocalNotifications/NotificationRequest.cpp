@@ -180,4 +180,20 @@ std::optional<NotificationRequest> NotificationRequest::fromJson(const QJsonObje
     return request;
 }
 
+QJsonObject DeliveredNotification::toJson() const
+{
+    return {{QStringLiteral("date"), QString::number(date.toMSecsSinceEpoch())},
+            {QStringLiteral("request"), request.toJson()}};
+}
+
+std::optional<DeliveredNotification> DeliveredNotification::fromJson(const QJsonObject& json)
+{
+    bool isNumber = false;
+    const qint64 date = json.value(QStringLiteral("date")).toString().toLongLong(&isNumber);
+    const auto request = NotificationRequest::fromJson(json.value(QStringLiteral("request")).toObject());
+    if (!isNumber || !request)
+        return std::nullopt;
+    return DeliveredNotification{QDateTime::fromMSecsSinceEpoch(date), *request};
+}
+
 } // namespace Platform

@@ -72,6 +72,9 @@ struct PLATFORM_LOCALNOTIFICATIONS_EXPORT DeliveredNotification
 {
     QDateTime date;
     NotificationRequest request;
+
+    QJsonObject toJson() const;
+    static std::optional<DeliveredNotification> fromJson(const QJsonObject& json);
 };
 
 // The user's answer to a delivered notification.

@@ -1,18 +1,11 @@
 #include "UserNotificationCenter.h"
 
-#include "Bundle.h"
-#include "Containers.h"
 #include "DesktopNotifications.h"
+#include "NotificationRecord.h"
 #include "NotificationsLog.h"
-#include "PrivateFiles.h"
 
 #include <QDBusConnection>
 #include <QDesktopServices>
-#include <QFile>
-#include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QSaveFile>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
@@ -26,72 +19,6 @@ namespace {
 
 // Due requests are looked for at least this often, so a changed system clock is noticed.
 constexpr qint64 longestWaitMs = 60'000;
-
-struct PendingRequest
-{
-    NotificationRequest request;
-    std::optional<QDateTime> nextTriggerDate;
-};
-
-// Everything the centre keeps between runs.
-struct Record
-{
-    std::optional<bool> authorized;
-    int badge = 0;
-    QList<PendingRequest> pending;
-};
-
-QString recordPath()
-{
-    const QString name = Bundle::main().identifier().value_or(QStringLiteral("default"));
-    return Containers::home() + QStringLiteral("/Library/Notifications/") + name + QStringLiteral(".json");
-}
-
-Record readRecord(const QString& path)
-{
-    Record record;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return record;
-    const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
-    if (const QJsonValue authorized = root.value(QStringLiteral("authorized")); authorized.isBool())
-        record.authorized = authorized.toBool();
-    record.badge = qMax(0, root.value(QStringLiteral("badge")).toInt(0));
-    QStringList seen;
-    for (const QJsonValue& entry : root.value(QStringLiteral("pending")).toArray()) {
-        const auto request = NotificationRequest::fromJson(entry.toObject());
-        if (!request || seen.contains(request->identifier))
-            continue;
-        seen << request->identifier;
-        PendingRequest pending{*request, std::nullopt};
-        bool isNumber = false;
-        const qint64 next = entry[QStringLiteral("nextTriggerDate")].toString().toLongLong(&isNumber);
-        if (isNumber)
-            pending.nextTriggerDate = QDateTime::fromMSecsSinceEpoch(next);
-        record.pending << pending;
-    }
-    return record;
-}
-
-bool writeRecord(const QString& path, const Record& record)
-{
-    QJsonArray pending;
-    for (const PendingRequest& entry : record.pending) {
-        QJsonObject json = entry.request.toJson();
-        if (entry.nextTriggerDate)
-            json.insert(QStringLiteral("nextTriggerDate"), QString::number(entry.nextTriggerDate->toMSecsSinceEpoch()));
-        pending.append(json);
-    }
-    QJsonObject root{{QStringLiteral("badge"), record.badge}, {QStringLiteral("pending"), pending}};
-    if (record.authorized)
-        root.insert(QStringLiteral("authorized"), *record.authorized);
-    PrivateFiles::makeFolder(QFileInfo(path).path());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !PrivateFiles::restrict(file))
-        return false;
-    file.write(QJsonDocument(root).toJson(QJsonDocument::Indented));
-    return file.commit();
-}
 
 std::optional<QDateTime> firstTriggerDate(const NotificationRequest& request, const QDateTime& now)
 {
@@ -111,8 +38,7 @@ public:
     Worker(UserNotificationCenter& center, std::atomic<int>& badge)
         : m_center(center)
         , m_badge(badge)
-        , m_path(recordPath())
-        , m_record(readRecord(m_path))
+        , m_record(NotificationRecord::read())
         , m_clock([] { return QDateTime::currentDateTime(); })
     {
         m_badge = m_record.badge;
@@ -134,7 +60,22 @@ public:
         scheduleDelivery();
     }
 
-    void setDelegate(std::weak_ptr<UserNotificationCenterDelegate> delegate) { m_delegate = std::move(delegate); }
+    void setDelegate(std::weak_ptr<UserNotificationCenterDelegate> delegate)
+    {
+        m_delegate = std::move(delegate);
+        for (const NotificationResponse& response : std::exchange(m_unanswered, {}))
+            receive(response);
+    }
+
+    void receive(const NotificationResponse& response)
+    {
+        const auto delegate = m_delegate.lock();
+        if (!delegate) {
+            m_unanswered << response;
+            return;
+        }
+        delegate->didReceive(m_center, response, [] {});
+    }
 
     void setClock(Clock clock)
     {
@@ -146,7 +87,7 @@ public:
     {
         if (!m_record.authorized) {
             const bool granted = qEnvironmentVariable("ZORIM_NOTIFICATIONS_DENY") != QLatin1String("1");
-            change([granted](Record& record) { record.authorized = granted; });
+            change([granted](NotificationRecord& record) { record.authorized = granted; });
         }
         return m_record.authorized.value_or(false);
     }
@@ -155,40 +96,40 @@ public:
     {
         if (request.identifier.isEmpty())
             return QStringLiteral("A notification request needs an identifier.");
-        const PendingRequest pending{request, firstTriggerDate(request, m_clock())};
-        const bool kept = change([&](Record& record) {
+        const NotificationRecord::Pending pending{request, firstTriggerDate(request, m_clock())};
+        const bool kept = change([&](NotificationRecord& record) {
             removeFrom(record, {request.identifier});
             record.pending << pending;
         });
         if (!kept)
-            return QStringLiteral("The notification request could not be kept: %1").arg(m_path);
+            return QStringLiteral("The notification request could not be kept: %1").arg(NotificationRecord::path());
         scheduleDelivery();
         return std::nullopt;
     }
 
     void remove(const QStringList& identifiers)
     {
-        change([&](Record& record) { removeFrom(record, identifiers); });
+        change([&](NotificationRecord& record) { removeFrom(record, identifiers); });
         scheduleDelivery();
     }
 
     void removeAll()
     {
-        change([](Record& record) { record.pending.clear(); });
+        change([](NotificationRecord& record) { record.pending.clear(); });
         scheduleDelivery();
     }
 
     QList<NotificationRequest> pendingRequests() const
     {
         QList<NotificationRequest> requests;
-        for (const PendingRequest& entry : m_record.pending)
+        for (const NotificationRecord::Pending& entry : NotificationRecord::read().pending)
             requests << entry.request;
         return requests;
     }
 
     void setBadge(int count)
     {
-        change([count](Record& record) { record.badge = qMax(0, count); });
+        change([count](NotificationRecord& record) { record.badge = qMax(0, count); });
         m_badge = m_record.badge;
         DesktopNotifications::publishBadge(m_badge);
     }
@@ -198,18 +139,7 @@ private slots:
     {
         const QDateTime now = m_clock();
         QList<DeliveredNotification> due;
-        change([&](Record& record) {
-            for (auto it = record.pending.begin(); it != record.pending.end();) {
-                if (!it->nextTriggerDate || *it->nextTriggerDate > now) {
-                    ++it;
-                    continue;
-                }
-                due << DeliveredNotification{now, it->request};
-                const bool repeats = it->request.trigger && it->request.trigger->repeats;
-                it->nextTriggerDate = repeats ? it->request.trigger->dateComponents.nextDate(now) : std::nullopt;
-                it = it->nextTriggerDate ? std::next(it) : record.pending.erase(it);
-            }
-        });
+        change([&](NotificationRecord& record) { due = record.takeDue(now, std::nullopt); });
         for (const DeliveredNotification& notification : std::as_const(due))
             present(notification);
         scheduleDelivery();
@@ -220,33 +150,26 @@ private slots:
         const auto notification = m_desktop->takeShown(desktopId);
         if (!notification)
             return;
-        const auto delegate = m_delegate.lock();
-        if (!delegate)
-            return;
-        NotificationResponse response{*notification, actionKey};
-        delegate->didReceive(m_center, response, [] {});
+        receive(NotificationResponse{*notification, actionKey});
     }
 
     void notificationClosed(uint desktopId, uint) { m_desktop->forget(desktopId); }
 
 private:
-    static void removeFrom(Record& record, const QStringList& identifiers)
+    static void removeFrom(NotificationRecord& record, const QStringList& identifiers)
     {
         record.pending.removeIf(
-            [&](const PendingRequest& entry) { return identifiers.contains(entry.request.identifier); });
+            [&](const NotificationRecord::Pending& entry) { return identifiers.contains(entry.request.identifier); });
     }
 
-    // Applies a change and keeps it on disk; a change that cannot be written is undone.
+    // Applies a change to the record on disk; a change that cannot be written is not made.
     template<typename Change>
     bool change(Change&& apply)
     {
-        Record changed = m_record;
-        std::forward<Change>(apply)(changed);
-        if (!writeRecord(m_path, changed)) {
-            qCWarning(notificationsLog) << "could not write" << m_path;
+        auto changed = NotificationRecord::update(std::forward<Change>(apply));
+        if (!changed)
             return false;
-        }
-        m_record = std::move(changed);
+        m_record = std::move(*changed);
         return true;
     }
 
@@ -272,11 +195,7 @@ private:
     {
         if (!m_timer)
             return;
-        std::optional<QDateTime> earliest;
-        for (const PendingRequest& entry : std::as_const(m_record.pending)) {
-            if (entry.nextTriggerDate && (!earliest || *entry.nextTriggerDate < *earliest))
-                earliest = entry.nextTriggerDate;
-        }
+        const std::optional<QDateTime> earliest = m_record.earliestTriggerDate();
         if (!earliest) {
             m_timer->stop();
             return;
@@ -287,8 +206,8 @@ private:
 
     UserNotificationCenter& m_center;
     std::atomic<int>& m_badge;
-    const QString m_path;
-    Record m_record;
+    NotificationRecord m_record;
+    QList<NotificationResponse> m_unanswered;
     Clock m_clock;
     std::weak_ptr<UserNotificationCenterDelegate> m_delegate;
     std::shared_ptr<DesktopNotifications> m_desktop = std::make_shared<DesktopNotifications>();
@@ -372,6 +291,11 @@ void UserNotificationCenter::getPendingNotificationRequests(std::function<void(Q
     d->post([worker = d->worker, completionHandler = std::move(completionHandler)] {
         completionHandler(worker->pendingRequests());
     });
+}
+
+void UserNotificationCenter::receive(const NotificationResponse& response)
+{
+    d->post([worker = d->worker, response] { worker->receive(response); });
 }
 
 void UserNotificationCenter::setBadgeCount(int count, std::function<void()> completionHandler)

@@ -74,6 +74,10 @@ public:
     // In the order they were added.
     void getPendingNotificationRequests(std::function<void(QList<NotificationRequest>)> completionHandler);
 
+    // A notification shown while the app was not running was opened: the delegate hears of it,
+    // once it is set.
+    void receive(const NotificationResponse& response);
+
     void setBadgeCount(int count, std::function<void()> completionHandler = {});
     // The number last set, as it is kept on disk.
     int badgeCount() const;

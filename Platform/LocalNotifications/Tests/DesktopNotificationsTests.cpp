@@ -1,41 +1,13 @@
 #include "UserNotificationCenter.h"
 #include "NotificationTestSupport.h"
 #include "TemporaryHome.h"
+#include "PrivateSessionBus.h"
 
-#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTest>
 
 using namespace Platform;
-
-// What a desktop's notification service and launcher see on the session bus.
-class FakeDesktop : public QObject
-{
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
-
-public:
-    struct Shown
-    {
-        QString summary;
-        QString body;
-        QVariantMap hints;
-    };
-    QList<Shown> shown;
-    QList<QVariantMap> launcherUpdates;
-
-public slots:
-    uint Notify(const QString&, uint, const QString&, const QString& summary, const QString& body,
-                const QStringList&, const QVariantMap& hints, int)
-    {
-        shown << Shown{summary, body, hints};
-        return uint(shown.size());
-    }
-    void launcherUpdate(const QString&, const QVariantMap& properties) { launcherUpdates << properties; }
-};
 
 class DesktopNotificationsTests : public QObject
 {
@@ -120,26 +92,7 @@ private:
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
-    const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-    if (daemon.isEmpty()) {
-        qWarning("dbus-daemon is not installed; desktop delivery is not tested");
-        return 0;
-    }
-    QProcess bus;
-    bus.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
-    if (!bus.waitForReadyRead(10'000))
-        qFatal("dbus-daemon did not start");
-    const QString address = QString::fromUtf8(bus.readLine()).trimmed();
-    qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8());
-    int result = 0;
-    {
-        DesktopNotificationsTests tests(address);
-        result = QTest::qExec(&tests, argc, argv);
-    }
-    bus.terminate();
-    bus.waitForFinished();
-    return result;
+    return runOnPrivateSessionBus<DesktopNotificationsTests>(argc, argv);
 }
 
 #include "DesktopNotificationsTests.moc"

@@ -3,12 +3,16 @@
 #include "Bundle.h"
 #include "Containers.h"
 #include "PrivateFiles.h"
+#include "NotificationAgent.h"
+#include "NotificationRecord.h"
 #include "RunningCopy.h"
+#include "UserNotificationCenter.h"
 #include "ZorimApp.h"
 #include "ZorimUserDefaults.h"
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QJsonDocument>
 #include <QQmlApplicationEngine>
 #include <QWindow>
 
@@ -25,6 +29,30 @@ void raiseWindows(const QQmlApplicationEngine& engine)
     }
 }
 
+// A notification the agent showed was opened: the centre's delegate hears of it as of a tap.
+void openNotifications(const QStringList& arguments)
+{
+    for (qsizetype i = arguments.indexOf(Platform::NotificationAgent::openOption); i >= 0 && i + 1 < arguments.size();
+         i = arguments.indexOf(Platform::NotificationAgent::openOption, i + 2)) {
+        const auto notification
+            = Platform::DeliveredNotification::fromJson(QJsonDocument::fromJson(arguments.at(i + 1).toUtf8()).object());
+        if (notification)
+            Platform::UserNotificationCenter::current().receive(Platform::NotificationResponse{*notification});
+    }
+}
+
+int runNotificationAgent(int argc, char* argv[])
+{
+    QCoreApplication application(argc, argv);
+    Platform::NotificationAgent::setProgram(QCoreApplication::applicationFilePath());
+    Platform::NotificationAgent agent;
+    QObject::connect(&agent, &Platform::NotificationAgent::finished, &application, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    if (!agent.start())
+        return EXIT_SUCCESS;
+    return application.exec();
+}
+
 } // namespace
 
 int runZorimApp(int argc, char* argv[])
@@ -33,7 +61,12 @@ int runZorimApp(int argc, char* argv[])
     Platform::Bundle::setMain(Platform::Bundle(
         ZorimUserDefaults::serviceIdentifier(),
         {{QStringLiteral("CFBundleShortVersionString"), QStringLiteral(ZORIM_VERSION)}}));
+    for (int i = 1; i < argc; ++i) {
+        if (Platform::NotificationAgent::option == QLatin1String(argv[i]))
+            return runNotificationAgent(argc, argv);
+    }
     QGuiApplication application(argc, argv);
+    Platform::NotificationAgent::setProgram(QCoreApplication::applicationFilePath());
     Platform::RunningCopy runningCopy;
     if (!runningCopy.claim()) {
         qInfo("Zorim already runs on this data folder; raising its window");
@@ -49,6 +82,13 @@ int runZorimApp(int argc, char* argv[])
                      [] { QCoreApplication::exit(EXIT_FAILURE); }, Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/ZorimApp/Sources/State/Main.qml")));
     QObject::connect(&runningCopy, &Platform::RunningCopy::argumentsReceived, &engine,
-                     [&engine] { raiseWindows(engine); });
+                     [&engine](const QStringList& arguments) {
+                         raiseWindows(engine);
+                         openNotifications(arguments);
+                     });
+    openNotifications(QCoreApplication::arguments());
+    // Alarms go on after the window closes.
+    if (!Platform::NotificationRecord::read().pending.isEmpty())
+        Platform::NotificationAgent::followPendingRequests(true);
     return application.exec();
 }

@@ -1,0 +1,234 @@
+#include "NotificationAgent.h"
+
+#include "Bundle.h"
+#include "Containers.h"
+#include "DesktopNotifications.h"
+#include "NotificationRecord.h"
+#include "NotificationsLog.h"
+#include "PrivateFiles.h"
+#include "RunningCopy.h"
+
+#include <QCryptographicHash>
+#include <QDBusConnection>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <climits>
+
+namespace Platform {
+
+namespace {
+
+constexpr int appAnswerMs = 1000;
+const QStringList timeZoneFiles{QStringLiteral("/etc/localtime"), QStringLiteral("/etc/timezone")};
+
+QString& program()
+{
+    static QString path;
+    return path;
+}
+
+// One entry per home folder: each home has an agent of its own.
+QString autostartPath()
+{
+    const QByteArray home = QCryptographicHash::hash(Containers::home().toUtf8(), QCryptographicHash::Sha1).toHex();
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/autostart/")
+        + Bundle::main().identifier().value_or(QStringLiteral("zorim")) + QStringLiteral("-notifications-")
+        + QString::fromLatin1(home.left(12)) + QStringLiteral(".desktop");
+}
+
+QString quoted(const QString& argument)
+{
+    QString escaped = argument;
+    for (const char* special : {"\\", "\"", "`", "$"})
+        escaped.replace(QLatin1String(special), QLatin1String("\\") + QLatin1String(special));
+    return QLatin1Char('"') + escaped + QLatin1Char('"');
+}
+
+void writeAutostartEntry()
+{
+    const QString path = autostartPath();
+    if (QFileInfo::exists(path))
+        return;
+    QStringList command{QStringLiteral("env"), quoted(QStringLiteral("ZORIM_HOME=") + Containers::home()),
+                        quoted(program()), NotificationAgent::option};
+    QDir().mkpath(QFileInfo(path).path());
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write("[Desktop Entry]\nType=Application\nName=Zorim alarms\nNoDisplay=true\n");
+        file.write("Exec=" + command.join(QLatin1Char(' ')).toUtf8() + "\n");
+    }
+    if (!file.commit())
+        qCWarning(notificationsLog) << "cannot write the autostart entry" << path;
+}
+
+void openApp(const DeliveredNotification& notification)
+{
+    const QByteArray json = QJsonDocument(notification.toJson()).toJson(QJsonDocument::Compact);
+    if (program().isEmpty()
+        || !QProcess::startDetached(program(), {NotificationAgent::openOption, QString::fromUtf8(json)}))
+        qCWarning(notificationsLog) << "cannot open the app for" << notification.request.identifier;
+}
+
+} // namespace
+
+NotificationAgent::NotificationAgent(Opener opener, QObject* parent)
+    : QObject(parent)
+    , m_opener(opener ? std::move(opener) : Opener(openApp))
+    , m_lock(RunningCopy::defaultFolder() + QStringLiteral("/notification-agent.lock"))
+    , m_watcher(this)
+    , m_timer(this)
+    , m_desktop(std::make_shared<DesktopNotifications>())
+{
+    m_lock.setStaleLockTime(0);
+    m_timer.setSingleShot(true);
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, &NotificationAgent::deliverDueRequests);
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, [this](const QString& path) {
+        if (timeZoneFiles.contains(path))
+            timeZoneChanged();
+        else
+            followRecord();
+    });
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &NotificationAgent::followRecord);
+}
+
+NotificationAgent::~NotificationAgent() = default;
+
+void NotificationAgent::setProgram(const QString& path)
+{
+    program() = path;
+}
+
+void NotificationAgent::followPendingRequests(bool anyPending)
+{
+    if (program().isEmpty())
+        return;
+    if (!anyPending) {
+        QFile::remove(autostartPath());
+        return;
+    }
+    writeAutostartEntry();
+    // An agent that already runs leaves at once.
+    QProcess::startDetached(program(), {option});
+}
+
+bool NotificationAgent::start()
+{
+    if (!m_lock.tryLock(0))
+        return false;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (bus.isConnected()) {
+        bus.connect(QString(), DesktopNotifications::path, DesktopNotifications::service,
+                    QStringLiteral("ActionInvoked"), this, SLOT(actionInvoked(uint, QString)));
+        bus.connect(QString(), DesktopNotifications::path, DesktopNotifications::service,
+                    QStringLiteral("NotificationClosed"), this, SLOT(notificationClosed(uint, uint)));
+    }
+    const QString folder = QFileInfo(NotificationRecord::path()).path();
+    PrivateFiles::makeFolder(folder);
+    m_watcher.addPath(folder);
+    for (const QString& file : timeZoneFiles) {
+        if (QFileInfo::exists(file))
+            m_watcher.addPath(file);
+    }
+    QMetaObject::invokeMethod(this, &NotificationAgent::deliverDueRequests, Qt::QueuedConnection);
+    return true;
+}
+
+void NotificationAgent::timeZoneChanged()
+{
+    for (const QString& file : timeZoneFiles) {
+        if (QFileInfo::exists(file) && !m_watcher.files().contains(file))
+            m_watcher.addPath(file);
+    }
+    const QDateTime now = QDateTime::currentDateTime();
+    NotificationRecord::update([&](NotificationRecord& record) {
+        for (NotificationRecord::Pending& entry : record.pending) {
+            if (entry.request.trigger && entry.nextTriggerDate && *entry.nextTriggerDate > now)
+                entry.nextTriggerDate = entry.request.trigger->dateComponents.nextDate(now);
+        }
+    });
+    followRecord();
+}
+
+void NotificationAgent::deliverDueRequests()
+{
+    if (!appIsRunning()) {
+        const QDateTime now = QDateTime::currentDateTime();
+        QList<DeliveredNotification> due;
+        std::optional<int> badge;
+        NotificationRecord::update([&](NotificationRecord& record) {
+            due = record.takeDue(now, now.addDays(-1));
+            for (const DeliveredNotification& notification : std::as_const(due)) {
+                if (notification.request.content.badge && record.authorized.value_or(false))
+                    badge = record.badge = qMax(0, *notification.request.content.badge);
+            }
+        });
+        for (const DeliveredNotification& notification : std::as_const(due))
+            m_desktop->show(notification, true);
+        if (badge)
+            DesktopNotifications::publishBadge(*badge);
+    }
+    followRecord();
+}
+
+void NotificationAgent::followRecord()
+{
+    const QString path = NotificationRecord::path();
+    // A file replaced by an atomic write is a new file to follow.
+    if (QFileInfo::exists(path) && !m_watcher.files().contains(path))
+        m_watcher.addPath(path);
+    const NotificationRecord record = NotificationRecord::read();
+    if (record.pending.isEmpty()) {
+        m_timer.stop();
+        // A damaged file may yet be mended by the app.
+        if (!record.damaged)
+            emit finished();
+        return;
+    }
+    const std::optional<QDateTime> earliest = record.earliestTriggerDate();
+    if (!earliest) {
+        m_timer.stop();
+        return;
+    }
+    const qint64 wait = std::clamp<qint64>(QDateTime::currentDateTime().msecsTo(*earliest), 0, INT_MAX);
+    m_timer.start(std::chrono::milliseconds(wait));
+}
+
+bool NotificationAgent::appIsRunning()
+{
+    if (m_app)
+        return true;
+    auto* app = new QLocalSocket(this);
+    app->connectToServer(RunningCopy::socketPath(RunningCopy::defaultFolder()));
+    if (!app->waitForConnected(appAnswerMs)) {
+        delete app;
+        return false;
+    }
+    m_app = app;
+    // When the app ends, what it has not delivered is the agent's again.
+    connect(app, &QLocalSocket::disconnected, this, [this, app] {
+        app->deleteLater();
+        m_app = nullptr;
+        deliverDueRequests();
+    });
+    return true;
+}
+
+void NotificationAgent::actionInvoked(uint desktopId, const QString&)
+{
+    if (const auto notification = m_desktop->takeShown(desktopId))
+        m_opener(*notification);
+}
+
+void NotificationAgent::notificationClosed(uint desktopId, uint)
+{
+    m_desktop->forget(desktopId);
+}
+
+} // namespace Platform

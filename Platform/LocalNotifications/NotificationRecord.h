@@ -1,0 +1,41 @@
+#pragma once
+
+#include "NotificationRequest.h"
+
+#include <QList>
+#include <functional>
+#include <optional>
+
+namespace Platform {
+
+// Everything the notification centre keeps between runs, in one JSON file under the home
+// folder. The app's centre and the delivery agent both change it, each change read, applied
+// and written atomically under a lock in the app-group folder, so neither undoes the other's.
+struct PLATFORM_LOCALNOTIFICATIONS_EXPORT NotificationRecord
+{
+    struct Pending
+    {
+        NotificationRequest request;
+        std::optional<QDateTime> nextTriggerDate;
+    };
+
+    std::optional<bool> authorized;
+    int badge = 0;
+    QList<Pending> pending;
+    // The file is there but not a record.
+    bool damaged = false;
+
+    static QString path();
+    // What can be read of the file, logging what cannot; empty when absent.
+    static NotificationRecord read();
+    // Applies a change to the file as it is now; the record as written, or none (logged) when it
+    // could not be written.
+    static std::optional<NotificationRecord> update(const std::function<void(NotificationRecord&)>& change);
+
+    // Takes out the requests due at `now`: a one-time request leaves, a repeating one waits for
+    // its next date. A request due before `oldest` is not delivered, only logged.
+    QList<DeliveredNotification> takeDue(const QDateTime& now, const std::optional<QDateTime>& oldest);
+    std::optional<QDateTime> earliestTriggerDate() const;
+};
+
+} // namespace Platform

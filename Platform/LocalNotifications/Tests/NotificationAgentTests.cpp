@@ -1,0 +1,265 @@
+#include "NotificationAgent.h"
+#include "NotificationRecord.h"
+#include "NotificationTestSupport.h"
+#include "PrivateSessionBus.h"
+#include "RunningCopy.h"
+#include "TemporaryHome.h"
+#include "UserNotificationCenter.h"
+
+#include <QDBusMessage>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <atomic>
+
+using namespace Platform;
+
+namespace {
+
+// A one-time request for the local moment `when`, pending as the app keeps it.
+NotificationRecord::Pending pendingAt(const QString& identifier, const QDateTime& when)
+{
+    NotificationRequest request;
+    request.identifier = identifier;
+    request.content.title = QStringLiteral("Today");
+    request.content.subtitle = QStringLiteral("Buy milk - PM 03:05");
+    request.content.body = identifier;
+    const QDateTime local = when.toLocalTime();
+    request.trigger = CalendarNotificationTrigger{
+        DateComponents{local.date().year(), local.date().month(), local.date().day(), local.time().hour(),
+                       local.time().minute(), local.time().second()},
+        false};
+    return {request, local};
+}
+
+void keep(const QList<NotificationRecord::Pending>& pending)
+{
+    QVERIFY(NotificationRecord::update([&](NotificationRecord& record) { record.pending << pending; }));
+}
+
+QDateTime inSeconds(int seconds)
+{
+    return QDateTime::currentDateTime().addSecs(seconds);
+}
+
+// The agent on a thread of its own, as in its own process: the fake desktop answers on this one.
+class RunningAgent
+{
+public:
+    explicit RunningAgent(NotificationAgent::Opener opener = {})
+        : m_agent(new NotificationAgent(std::move(opener)))
+    {
+        QObject::connect(m_agent, &NotificationAgent::finished, m_agent, [this] { m_finished = true; },
+                         Qt::DirectConnection);
+        m_agent->moveToThread(&m_thread);
+        m_thread.start();
+    }
+    ~RunningAgent()
+    {
+        QMetaObject::invokeMethod(m_agent, [agent = m_agent] { delete agent; }, Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+    }
+
+    bool start()
+    {
+        bool started = false;
+        QMetaObject::invokeMethod(m_agent, [&] { started = m_agent->start(); }, Qt::BlockingQueuedConnection);
+        return started;
+    }
+    bool hasFinished() const { return m_finished; }
+
+private:
+    QThread m_thread;
+    NotificationAgent* m_agent;
+    std::atomic<bool> m_finished = false;
+};
+
+} // namespace
+
+class NotificationAgentTests : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit NotificationAgentTests(const QString& busAddress)
+        : m_bus(QDBusConnection::connectToBus(busAddress, QStringLiteral("desktop")))
+    {
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_bus.isConnected());
+        QVERIFY(m_bus.registerService(QStringLiteral("org.freedesktop.Notifications")));
+        QVERIFY(m_bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &m_desktop,
+                                     QDBusConnection::ExportAllSlots));
+    }
+    void init()
+    {
+        m_home = std::make_unique<TemporaryHome>();
+        m_desktop.shown.clear();
+    }
+    void cleanup() { m_home.reset(); }
+
+    void aRequestDueInASecondIsDeliveredWithoutTheApp()
+    {
+        keep({pendingAt(QStringLiteral("soon"), inSeconds(1))});
+        RunningAgent agent;
+        QVERIFY(agent.start());
+        QTRY_COMPARE_WITH_TIMEOUT(m_desktop.shown.size(), 1, 10000);
+        QCOMPARE(m_desktop.shown.first().summary, QStringLiteral("Today"));
+        QCOMPARE(m_desktop.shown.first().body, QStringLiteral("Buy milk - PM 03:05\nsoon"));
+        QVERIFY(NotificationRecord::read().pending.isEmpty());
+        // With nothing left to deliver the agent ends.
+        QTRY_VERIFY(agent.hasFinished());
+    }
+
+    void aRequestRemovedBeforeItsTimeIsNotDelivered()
+    {
+        keep({pendingAt(QStringLiteral("removed"), inSeconds(2)), pendingAt(QStringLiteral("later"), inSeconds(3600))});
+        RunningAgent agent;
+        QVERIFY(agent.start());
+        QVERIFY(NotificationRecord::update([](NotificationRecord& record) { record.pending.removeFirst(); }));
+        QTest::qWait(3000);
+        QCOMPARE(m_desktop.shown.size(), 0);
+        QVERIFY(!agent.hasFinished());
+    }
+
+    void twoRequestsDueAtOnceArriveOnceEach()
+    {
+        const QDateTime due = inSeconds(1);
+        keep({pendingAt(QStringLiteral("first"), due), pendingAt(QStringLiteral("second"), due)});
+        RunningAgent agent;
+        QVERIFY(agent.start());
+        QTRY_COMPARE_WITH_TIMEOUT(m_desktop.shown.size(), 2, 10000);
+        QTRY_VERIFY(agent.hasFinished());
+        QCOMPARE(m_desktop.shown.size(), 2);
+        QVERIFY(m_desktop.shown.at(0).body != m_desktop.shown.at(1).body);
+    }
+
+    void theRunningAppDeliversAndTheAgentDoesNot()
+    {
+        RunningCopy app(RunningCopy::defaultFolder());
+        QVERIFY(app.claim());
+        UserNotificationCenter center;
+        auto delegate = std::make_shared<RecordingDelegate>(PresentationOption::banner);
+        center.setDelegate(delegate);
+        RunningAgent agent;
+        for (const auto& pending : {pendingAt(QStringLiteral("once"), inSeconds(1)),
+                                    pendingAt(QStringLiteral("later"), inSeconds(3600))})
+            QCOMPARE(waitFor<std::optional<QString>>([&](auto done) { center.add(pending.request, done); }),
+                     std::nullopt);
+        QVERIFY(agent.start());
+        QTRY_COMPARE_WITH_TIMEOUT(m_desktop.shown.size(), 1, 10000);
+        QTest::qWait(1500);
+        QCOMPARE(m_desktop.shown.size(), 1);
+        QCOMPARE(delegate->presented().size(), 1);
+    }
+
+    void lateRequestsAtStart_data()
+    {
+        QTest::addColumn<qint64>("lateSeconds");
+        QTest::addColumn<int>("delivered");
+        QTest::newRow("two hours late") << qint64(2 * 3600) << 1;
+        QTest::newRow("two days late") << qint64(2 * 24 * 3600) << 0;
+    }
+    void lateRequestsAtStart()
+    {
+        QFETCH(qint64, lateSeconds);
+        QFETCH(int, delivered);
+        keep({pendingAt(QStringLiteral("late"), QDateTime::currentDateTime().addSecs(-lateSeconds))});
+        RunningAgent agent;
+        QVERIFY(agent.start());
+        QTRY_VERIFY(agent.hasFinished());
+        QCOMPARE(m_desktop.shown.size(), delivered);
+        QVERIFY(NotificationRecord::read().pending.isEmpty());
+    }
+
+    void aDamagedFileKeepsTheAgentRunning()
+    {
+        const QString path = NotificationRecord::path();
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("{\"pending\": [1, 2");
+        file.close();
+        RunningAgent agent;
+        QVERIFY(agent.start());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("{\"pending\": [1, 2"));
+        file.close();
+
+        keep({pendingAt(QStringLiteral("after mending"), inSeconds(1))});
+        QTRY_COMPARE_WITH_TIMEOUT(m_desktop.shown.size(), 1, 10000);
+    }
+
+    void theDefaultActionReachesTheDelegate()
+    {
+        auto delegate = std::make_shared<RecordingDelegate>();
+        std::unique_ptr<UserNotificationCenter> center;
+        RunningAgent agent([&center](const DeliveredNotification& notification) {
+            center->receive(NotificationResponse{notification});
+        });
+        keep({pendingAt(QStringLiteral("3F2504E0-4F89-11D3-9A0C-0305E82C3301"), inSeconds(1))});
+        QVERIFY(agent.start());
+        QTRY_COMPARE_WITH_TIMEOUT(m_desktop.shown.size(), 1, 10000);
+        // The app starts once the notification is opened.
+        center = std::make_unique<UserNotificationCenter>();
+        center->setDelegate(delegate);
+
+        QDBusMessage invoked = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/Notifications"),
+                                                          QStringLiteral("org.freedesktop.Notifications"),
+                                                          QStringLiteral("ActionInvoked"));
+        invoked << uint(m_desktop.shown.size()) << QStringLiteral("default");
+        QVERIFY(m_bus.send(invoked));
+        QTRY_COMPARE(delegate->received().size(), 1);
+        QCOMPARE(delegate->received().first().notification.request.identifier,
+                 QStringLiteral("3F2504E0-4F89-11D3-9A0C-0305E82C3301"));
+        QCOMPARE(delegate->received().first().actionIdentifier, NotificationResponse::defaultActionIdentifier);
+    }
+
+    void oneAgentPerHome()
+    {
+        keep({pendingAt(QStringLiteral("later"), inSeconds(3600))});
+        RunningAgent first;
+        QVERIFY(first.start());
+        RunningAgent second;
+        QVERIFY(!second.start());
+    }
+
+    void theAutostartEntryFollowsThePendingRequests()
+    {
+        QTemporaryDir config;
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        NotificationAgent::setProgram(QStringLiteral("/bin/true"));
+        const QDir autostart(config.filePath(QStringLiteral("autostart")));
+
+        keep({pendingAt(QStringLiteral("later"), inSeconds(3600))});
+        const QStringList entries = autostart.entryList({QStringLiteral("*.desktop")}, QDir::Files);
+        QCOMPARE(entries.size(), 1);
+        QFile entry(autostart.filePath(entries.first()));
+        QVERIFY(entry.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(entry.readAll());
+        QVERIFY(text.contains(QStringLiteral("Exec=env \"ZORIM_HOME=%1\" \"/bin/true\" --deliver-notifications")
+                                  .arg(m_home->path())));
+
+        QVERIFY(NotificationRecord::update([](NotificationRecord& record) { record.pending.clear(); }));
+        QVERIFY(autostart.entryList({QStringLiteral("*.desktop")}, QDir::Files).isEmpty());
+        NotificationAgent::setProgram(QString());
+        qunsetenv("XDG_CONFIG_HOME");
+    }
+
+private:
+    QDBusConnection m_bus;
+    FakeDesktop m_desktop;
+    std::unique_ptr<TemporaryHome> m_home;
+};
+
+int main(int argc, char* argv[])
+{
+    return runOnPrivateSessionBus<NotificationAgentTests>(argc, argv);
+}
+
+#include "NotificationAgentTests.moc"
