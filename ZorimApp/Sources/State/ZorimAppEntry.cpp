@@ -76,8 +76,10 @@ int runZorimApp(int argc, char* argv[])
     Platform::PrivateFiles::tighten(Platform::Containers::home());
     ZorimApp app(nullptr);
     QQmlApplicationEngine engine;
-    // The app's QML module lies beside the program in the build tree.
-    engine.addImportPath(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../qml")));
+    // The app's QML module lies beside the program in the build tree, under the libraries once installed.
+    const QDir programFolder(QCoreApplication::applicationDirPath());
+    engine.addImportPath(programFolder.filePath(QStringLiteral("../qml")));
+    engine.addImportPath(programFolder.filePath(QStringLiteral("../" ZORIM_QML_INSTALL_DIR)));
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &application,
                      [] { QCoreApplication::exit(EXIT_FAILURE); }, Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/ZorimApp/Sources/State/Main.qml")));

@@ -29,4 +29,4 @@ zorim_app_sources(
 )
 target_link_libraries(ZorimAppLib PUBLIC PlatformLocalNotifications PlatformWidgetCenter PlatformCloudServices)
 set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/ZorimAppEntry.cpp APPEND PROPERTY
-    COMPILE_DEFINITIONS ZORIM_VERSION="${PROJECT_VERSION}")
+    COMPILE_DEFINITIONS ZORIM_VERSION="${PROJECT_VERSION}" ZORIM_QML_INSTALL_DIR="${ZORIM_QML_INSTALL_DIR}")

@@ -1,0 +1,33 @@
+# cmake -DBUILD_DIR=... -DPREFIX=... -DAPP_ID=... -DDATADIR=... -DBINDIR=... -P CheckInstall.cmake
+file(REMOVE_RECURSE ${PREFIX})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX} OUTPUT_QUIET RESULT_VARIABLE result)
+if(result)
+    message(FATAL_ERROR "cmake --install failed: ${result}")
+endif()
+
+set(desktop ${PREFIX}/${DATADIR}/applications/${APP_ID}.desktop)
+set(metainfo ${PREFIX}/${DATADIR}/metainfo/${APP_ID}.metainfo.xml)
+foreach(installed ${PREFIX}/${BINDIR}/zorim ${desktop} ${metainfo}
+        ${PREFIX}/${DATADIR}/icons/hicolor/scalable/apps/${APP_ID}.svg)
+    if(NOT EXISTS ${installed})
+        message(FATAL_ERROR "not installed: ${installed}")
+    endif()
+endforeach()
+
+file(READ ${desktop} entry)
+foreach(line "Name=Zorim" "Categories=Office;Calendar;" "Icon=${APP_ID}")
+    string(FIND "${entry}" "${line}\n" found)
+    if(found EQUAL -1)
+        message(FATAL_ERROR "${desktop} lacks ${line}")
+    endif()
+endforeach()
+
+foreach(check "desktop-file-validate;${desktop}" "appstreamcli;validate;--no-net;${metainfo}")
+    list(GET check 0 tool)
+    find_program(found_${tool} ${tool} REQUIRED)
+    execute_process(COMMAND ${check} RESULT_VARIABLE result OUTPUT_VARIABLE said ERROR_VARIABLE said)
+    if(result)
+        message(FATAL_ERROR "${tool} rejects what was installed:\n${said}")
+    endif()
+endforeach()
+file(REMOVE_RECURSE ${PREFIX})
