@@ -23,6 +23,12 @@ public:
     enum class Kind { none, alarm, repeat, dday };
     Q_ENUM(Kind)
 
+    // The none option; value types need a default.
+    TodoOption()
+        : TodoOption(Kind::none, std::monostate())
+    {
+    }
+
     static TodoOption none() { return TodoOption(Kind::none, std::monostate()); }
     static TodoOption alarm(const QDateTime& date) { return TodoOption(Kind::alarm, date); }
     static TodoOption repeat(const RepeatModel& rule) { return TodoOption(Kind::repeat, rule); }

@@ -42,5 +42,3 @@ zorim_app_sources(
 )
 # The to-do data works on the object store and talks to the watch.
 target_link_libraries(ZorimAppLib PUBLIC PlatformObjectStore PlatformWatchSession)
-# The QML type registration includes the headers of the value types by their bare names.
-target_include_directories(ZorimAppLib PRIVATE ${CMAKE_CURRENT_LIST_DIR})

@@ -1,4 +1,5 @@
 import QtQuick
+import ZorimApp
 
 // Marks an area whose tap ends writing mode. While writing mode is on, a tap anywhere on the
 // area announces isWritingMode(no to-do, isWirte false); the tap is seen alongside the taps of
@@ -14,7 +15,7 @@ import QtQuick
 Item {
     id: root
 
-    property QtObject control
+    property ZorimControl control
     readonly property alias isWriting: state.isWriting
     default property alias content: content.data
 

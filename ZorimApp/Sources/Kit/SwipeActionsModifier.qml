@@ -18,7 +18,7 @@ Item {
     }
 
     property int type: SwipeActionsModifier.SwipeActionType.Delete
-    property QtObject control
+    property ZorimControl control
     signal buttonAction(int type)
 
     // The row's horizontal offset, never positive.

@@ -45,9 +45,7 @@ Window {
             objectName: "homeView"
             zorimState: ZorimState
             coreData: ZorimApp.coreData
-            watchConnection: ZorimApp.watchConnection
-            watchCommandSender: ZorimApp.watchCommandSender
-            onAppeared: ZorimApp.homeAppeared()
+            watchConnection: ZorimApp.watchCommandSender
         }
     }
 }

@@ -99,13 +99,6 @@ void ZorimApp::coreDataHandler()
     });
 }
 
-void ZorimApp::homeAppeared()
-{
-    ZorimState& state = ZorimState::shared();
-    state.watchDependency()->configure(m_coreData->backgroundContext(), *state.userDefaults());
-    m_watchConnection->setWatchDependency(state.watchDependency());
-}
-
 QCoro::Task<> ZorimApp::changeScenePhase(ScenePhase phase)
 {
     switch (phase) {

@@ -26,10 +26,8 @@ class ZORIM_APP_EXPORT ZorimApp : public QObject
     QML_SINGLETON
     Q_PROPERTY(bool isLaunch READ isLaunch NOTIFY isLaunchChanged)
     Q_PROPERTY(ZorimCoreData* coreData READ coreData CONSTANT)
-    // The watch connection as a std::shared_ptr<ZorimWatchConnection> in a variant.
-    Q_PROPERTY(QVariant watchConnection READ watchConnectionValue CONSTANT)
-    // The same connection, callable from QML.
-    Q_PROPERTY(QObject* watchCommandSender READ watchCommandSender CONSTANT)
+    // The watch connection as screens hold it.
+    Q_PROPERTY(WatchCommandSender* watchCommandSender READ watchCommandSender CONSTANT)
 
 public:
     enum class ScenePhase { active, inactive, background };
@@ -45,15 +43,12 @@ public:
     AppDelegate& appDelegate() const { return *m_appDelegate; }
     ZorimCoreData* coreData() const { return m_coreData; }
     const std::shared_ptr<ZorimWatchConnection>& watchConnection() const { return m_watchConnection; }
-    QVariant watchConnectionValue() const { return QVariant::fromValue(m_watchConnection); }
-    QObject* watchCommandSender() const { return m_watchCommandSender; }
+    WatchCommandSender* watchCommandSender() const { return m_watchCommandSender; }
     bool isLaunch() const { return m_isLaunch; }
 
     // The launch screen came into view: starts the platform services and loads the store;
     // the launch ends on a later turn of the event loop, however the load went.
     Q_INVOKABLE void launchViewAppeared();
-    // The home screen came into view: the watch link gets a fresh store context.
-    Q_INVOKABLE void homeAppeared();
     // The window asks to close; answers whether it may. The first request takes the scene to
     // the background and then quits, which asks again and is let through; requests meanwhile
     // wait for the phase.

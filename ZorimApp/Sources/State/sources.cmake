@@ -24,6 +24,7 @@ zorim_app_sources(
         ZorimState.cpp
         ZorimApp.h
         ZorimApp.cpp
+        ZorimCoreDataForeign.h
     QML_FILES
         LaunchView.qml
 )

@@ -10,13 +10,14 @@ Item {
     property int buttonTaps: 0
     property var announced: []
 
-    // Stands in for the event bus: an announcement goes to every listener at once.
-    QtObject {
-        id: bus
-        signal isWritingMode(var todo, bool isWirte)
-        function executeIsWritingMode(todo, isWirte) {
-            root.announced = root.announced.concat([isWirte])
-            isWritingMode(todo, isWirte)
+    // The event bus of the test run; what the areas announce goes through execute, which the
+    // test's own isWritingMode signals do not.
+    readonly property ZorimControl bus: kitBus
+
+    Connections {
+        target: root.bus
+        function onEvent(event) {
+            root.announced = root.announced.concat([event.isWirte])
         }
     }
 
@@ -24,7 +25,7 @@ Item {
         id: marked
         width: 390
         height: 200
-        control: bus
+        control: root.bus
 
         Rectangle {
             id: button
@@ -46,7 +47,7 @@ Item {
             y: 200
             width: 390
             height: 200
-            control: bus
+            control: root.bus
         }
     }
 
@@ -55,7 +56,7 @@ Item {
         when: windowShown
 
         function init() {
-            bus.isWritingMode(null, false)
+            root.bus.isWritingMode(null, false)
             root.buttonTaps = 0
             root.announced = []
         }
@@ -75,7 +76,7 @@ Item {
         }
 
         function test_tapWhileWritingEndsIt(data) {
-            bus.isWritingMode(data.todo, true)
+            root.bus.isWritingMode(data.todo, true)
             compare(marked.isWriting, true)
             mouseClick(root, 300, 150)
             compare(root.announced, [false])
@@ -85,25 +86,25 @@ Item {
         }
 
         function test_buttonTapWhileWritingActsAndEndsWriting() {
-            bus.isWritingMode(null, true)
+            root.bus.isWritingMode(null, true)
             mouseClick(root, 70, 42)
             compare(root.buttonTaps, 1)
             compare(root.announced, [false])
         }
 
         function test_dragIsNoTap() {
-            bus.isWritingMode(null, true)
+            root.bus.isWritingMode(null, true)
             mouseDrag(root, 300, 150, -100, 0)
             compare(root.announced, [])
         }
 
         function test_areaShownAfterWritingBeganStartsIdle() {
-            bus.isWritingMode(null, true)
+            root.bus.isWritingMode(null, true)
             const late = createTemporaryObject(lateArea, root)
             compare(late.isWriting, false)
             mouseClick(root, 200, 300)
             compare(root.announced, [])
-            bus.isWritingMode(null, true)
+            root.bus.isWritingMode(null, true)
             mouseClick(root, 200, 300)
             compare(root.announced, [false])
         }

@@ -10,17 +10,14 @@ Item {
     property int rowTaps: 0
     property var actions: []
 
-    QtObject {
-        id: control
-        signal isWritingMode(var todo, bool isWirte)
-    }
+    readonly property ZorimControl control: kitBus
 
     SwipeActionsModifier {
         id: swipe
         y: 100
         width: 390
         height: 56
-        control: control
+        control: root.control
         onButtonAction: type => root.actions = root.actions.concat([type])
 
         Rectangle {
@@ -43,7 +40,7 @@ Item {
             id: fineSwipe
             width: 100
             height: 10
-            control: control
+            control: root.control
 
             Rectangle {
                 anchors.fill: parent
@@ -184,10 +181,10 @@ Item {
         function test_writingModeClosesAnOpenRow() {
             drag([300, 280, 220])
             tryCompare(swipe, "xOffset", -62, 3000)
-            control.isWritingMode(null, false)
+            root.control.isWritingMode(null, false)
             wait(100)
             compare(swipe.xOffset, -62)
-            control.isWritingMode({ id: "A" }, true)
+            root.control.isWritingMode({ id: "A" }, true)
             tryCompare(swipe, "xOffset", 0, 3000)
             // Still counted open: the next drag starts from the open position.
             compare(swipe.willDelete, true)

@@ -7,17 +7,16 @@ import ZorimApp
 // full-screen cover, then, stacked from the lowest, the bottom sheet, the popup and the
 // toast (all above a pushed page too), and the timeline as a pushed page. Each time the
 // screen comes into view (first show, back from the settings cover or a pushed page) the
-// to-do providers get new store contexts; the legacy notice is asked for once.
+// to-do providers and the watch link get new store contexts; the legacy notice is asked
+// for once.
 Item {
     id: root
 
     required property ZorimState zorimState
-    // The environment objects: the store object and the watch connection (a
-    // std::shared_ptr<ZorimWatchConnection> in a variant).
-    required property QtObject coreData
-    required property var watchConnection
-    // The watch connection as QML can call it; none in scenes without a watch.
-    property QtObject watchCommandSender: null
+    // The environment objects: the store object and the watch connection, none in scenes
+    // without a watch.
+    required property ZorimCoreData coreData
+    property WatchCommandSender watchConnection: null
 
     // The showing flags: what is on screen. A presentation closed by the user clears its flag
     // only; the router's slot keeps its case until the next request for it.
@@ -31,9 +30,6 @@ Item {
     readonly property HomeViewModel viewModel: model
     // The to-do page has answered its first load: from now on the screen shows the store.
     readonly property alias isLoaded: viewState.isLoaded
-
-    // Each time the screen comes into view, after the providers were configured.
-    signal appeared()
 
     QtObject {
         id: design
@@ -54,7 +50,6 @@ Item {
 
     function appear() {
         model.appear()
-        root.appeared()
     }
 
     // The content of each slot: a view for the slot's case, or `emptyView`, which is not
@@ -103,7 +98,7 @@ Item {
     HomeViewModel {
         id: model
         homeState: router
-        userDefaults: root.zorimState.userDefaults
+        zorimState: root.zorimState
         coreData: root.coreData
         watchConnection: root.watchConnection
     }
@@ -197,8 +192,10 @@ Item {
                     objectName: "todoView"
                     width: parent.width
                     height: parent.height - y
-                    zorimState: root.zorimState
-                    watchConnection: root.watchCommandSender
+                    control: root.zorimState.control
+                    calendarControl: root.zorimState.calendarControl
+                    userDefaults: root.zorimState.userDefaults
+                    watchConnection: root.watchConnection
                     onIsLoadedChanged: {
                         if (isLoaded)
                             viewState.isLoaded = true

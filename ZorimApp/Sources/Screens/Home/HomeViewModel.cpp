@@ -97,18 +97,18 @@ void HomeViewModel::setHomeState(HomeViewState* homeState)
     emit homeStateChanged();
 }
 
-void HomeViewModel::setUserDefaults(ZorimUserDefaultState* userDefaults)
+void HomeViewModel::setZorimState(ZorimState* zorimState)
 {
-    if (m_userDefaults == userDefaults)
+    if (m_zorimState == zorimState)
         return;
-    if (m_userDefaults)
-        disconnect(m_userDefaults, nullptr, this, nullptr);
-    m_userDefaults = userDefaults;
+    if (m_zorimState)
+        disconnect(m_zorimState->userDefaults(), nullptr, this, nullptr);
+    m_zorimState = zorimState;
     // Whatever the value, the mirror only signals when the popup is due.
-    if (m_userDefaults)
-        connect(m_userDefaults, &ZorimUserDefaultState::needsShowAppReviewPopup, this,
+    if (m_zorimState)
+        connect(m_zorimState->userDefaults(), &ZorimUserDefaultState::needsShowAppReviewPopup, this,
                 [this] { present(PresentType::appReview()); });
-    emit userDefaultsChanged();
+    emit zorimStateChanged();
 }
 
 void HomeViewModel::setCoreData(ZorimCoreData* coreData)
@@ -119,20 +119,12 @@ void HomeViewModel::setCoreData(ZorimCoreData* coreData)
     emit coreDataChanged();
 }
 
-void HomeViewModel::setWatchConnection(std::shared_ptr<ZorimWatchConnection> watchConnection)
+void HomeViewModel::setWatchConnection(WatchCommandSender* watchConnection)
 {
-    m_watchConnection = std::move(watchConnection);
+    if (m_watchConnection == watchConnection)
+        return;
+    m_watchConnection = watchConnection;
     emit watchConnectionChanged();
-}
-
-QVariant HomeViewModel::watchConnectionValue() const
-{
-    return m_watchConnection ? QVariant::fromValue(m_watchConnection) : QVariant();
-}
-
-void HomeViewModel::setWatchConnectionValue(const QVariant& value)
-{
-    setWatchConnection(value.value<std::shared_ptr<ZorimWatchConnection>>());
 }
 
 void HomeViewModel::setDelay(Delay delay)
@@ -142,10 +134,16 @@ void HomeViewModel::setDelay(Delay delay)
 
 void HomeViewModel::appear()
 {
-    // Two reads of backgroundContext: the providers never share a context.
+    // A read of backgroundContext each: the providers and the watch link never share a context.
     if (m_coreData) {
-        TodayTodoProvider::shared().configure(m_coreData->backgroundContext(), m_watchConnection);
-        SomedayTodoProvider::shared().configure(m_coreData->backgroundContext(), m_watchConnection);
+        const auto connection = m_watchConnection ? m_watchConnection->connection() : nullptr;
+        TodayTodoProvider::shared().configure(m_coreData->backgroundContext(), connection);
+        SomedayTodoProvider::shared().configure(m_coreData->backgroundContext(), connection);
+        if (connection && m_zorimState) {
+            const auto& dependency = m_zorimState->watchDependency();
+            dependency->configure(m_coreData->backgroundContext(), *m_zorimState->userDefaults());
+            connection->setWatchDependency(dependency);
+        }
     }
     if (m_canShowLegacyBottomSheet) {
         present(PresentType::legacy());

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "Common/ZorimUserDefaultState.h"
 #include "Data/TodoModel.h"
+#include "Data/WatchCommandSender.h"
 #include "HomeViewState.h"
+#include "State/ZorimState.h"
 #include "ZorimAppExport.h"
 #include "ZorimCoreData.h"
 
@@ -16,10 +17,9 @@
 #include <functional>
 #include <memory>
 
-class ZorimWatchConnection;
-
 // What the home screen does besides drawing: each time it comes into view it hands both
-// to-do providers a new store context of their own and asks once for the legacy notice;
+// to-do providers and the watch link a new store context of their own and asks once for
+// the legacy notice;
 // it asks for the review popup whenever the settings mirror signals it; and it answers
 // the callbacks of the sheets and popups it presents, only with requests and events on
 // the bus of its router. Lives and is called on the GUI thread.
@@ -28,10 +28,11 @@ class ZORIM_APP_EXPORT HomeViewModel : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(HomeViewState* homeState READ homeState WRITE setHomeState NOTIFY homeStateChanged)
-    Q_PROPERTY(ZorimUserDefaultState* userDefaults READ userDefaults WRITE setUserDefaults NOTIFY userDefaultsChanged)
+    // The root state: its settings mirror and the watch link's dependency.
+    Q_PROPERTY(ZorimState* zorimState READ zorimState WRITE setZorimState NOTIFY zorimStateChanged)
     Q_PROPERTY(ZorimCoreData* coreData READ coreData WRITE setCoreData NOTIFY coreDataChanged)
-    // A std::shared_ptr<ZorimWatchConnection>; empty for none.
-    Q_PROPERTY(QVariant watchConnection READ watchConnectionValue WRITE setWatchConnectionValue NOTIFY
+    // The app's watch connection; none in scenes without a watch.
+    Q_PROPERTY(WatchCommandSender* watchConnection READ watchConnection WRITE setWatchConnection NOTIFY
                    watchConnectionChanged)
     Q_PROPERTY(bool canShowLegacyBottomSheet READ canShowLegacyBottomSheet NOTIFY canShowLegacyBottomSheetChanged)
 
@@ -47,20 +48,18 @@ public:
 
     HomeViewState* homeState() const { return m_homeState; }
     void setHomeState(HomeViewState* homeState);
-    ZorimUserDefaultState* userDefaults() const { return m_userDefaults; }
-    void setUserDefaults(ZorimUserDefaultState* userDefaults);
+    ZorimState* zorimState() const { return m_zorimState; }
+    void setZorimState(ZorimState* zorimState);
     ZorimCoreData* coreData() const { return m_coreData; }
     void setCoreData(ZorimCoreData* coreData);
-    const std::shared_ptr<ZorimWatchConnection>& watchConnection() const { return m_watchConnection; }
-    void setWatchConnection(std::shared_ptr<ZorimWatchConnection> watchConnection);
-    QVariant watchConnectionValue() const;
-    void setWatchConnectionValue(const QVariant& value);
+    WatchCommandSender* watchConnection() const { return m_watchConnection; }
+    void setWatchConnection(WatchCommandSender* watchConnection);
     bool canShowLegacyBottomSheet() const { return m_canShowLegacyBottomSheet; }
     // For tests: a delay under their control.
     void setDelay(Delay delay);
 
-    // The screen came into view: configures the two providers, each with a new context,
-    // and, the first time only, requests the legacy notice.
+    // The screen came into view: configures the two providers and the watch link, each
+    // with a new context, and, the first time only, requests the legacy notice.
     Q_INVOKABLE void appear();
 
     // The option sheet of the to-do `todo`, the one its request carried; `current` is the
@@ -105,7 +104,7 @@ public:
 
 signals:
     void homeStateChanged();
-    void userDefaultsChanged();
+    void zorimStateChanged();
     void coreDataChanged();
     void watchConnectionChanged();
     void canShowLegacyBottomSheetChanged();
@@ -120,9 +119,9 @@ private:
     void didTapGotoReview() const;
 
     QPointer<HomeViewState> m_homeState;
-    QPointer<ZorimUserDefaultState> m_userDefaults;
+    QPointer<ZorimState> m_zorimState;
     QPointer<ZorimCoreData> m_coreData;
-    std::shared_ptr<ZorimWatchConnection> m_watchConnection;
+    QPointer<WatchCommandSender> m_watchConnection;
     bool m_canShowLegacyBottomSheet = true;
     Delay m_delay;
 };

@@ -9,7 +9,7 @@ Item {
     id: root
 
     property QtObject viewModel
-    property QtObject calendarControl
+    property CalendarControl calendarControl
     // The page's scrolling, held still while a row is carried.
     property Flickable flickable
     readonly property alias isCarrying: viewState.isCarrying

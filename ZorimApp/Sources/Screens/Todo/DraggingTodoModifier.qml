@@ -13,8 +13,7 @@ Item {
     property int listType: TodoViewModel.Today
     property string todoId: ""
     property bool allowsDrag: true
-    // The page's DraggingTodoLayer.
-    property QtObject dragLayer
+    property DraggingTodoLayer dragLayer
 
     implicitWidth: childrenRect.width
     implicitHeight: childrenRect.height

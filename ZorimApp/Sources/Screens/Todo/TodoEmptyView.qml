@@ -8,9 +8,8 @@ Item {
     id: root
 
     property QtObject viewModel
-    property QtObject calendarControl
-    // The event bus (ZorimControl).
-    property QtObject control
+    property CalendarControl calendarControl
+    property ZorimControl control
     readonly property alias isWritingMode: viewState.isWritingMode
 
     implicitWidth: 390

@@ -10,9 +10,8 @@ Item {
     // The writing flag of the list below, as the caller sees it; the add button shows either way.
     property bool isWritingMode: false
     property int type: TodoViewModel.Today
-    property QtObject calendarControl
-    // The event bus (ZorimControl).
-    property QtObject control
+    property CalendarControl calendarControl
+    property ZorimControl control
 
     signal add()
 
@@ -49,19 +48,7 @@ Item {
 
     QtObject {
         id: viewState
-        property date date: new Date()
-    }
-
-    Component.onCompleted: {
-        if (root.calendarControl)
-            viewState.date = root.calendarControl.currentSelectedDate
-    }
-
-    Connections {
-        target: root.calendarControl
-        function onSelectedDate(date) {
-            viewState.date = date
-        }
+        readonly property date date: root.calendarControl ? root.calendarControl.currentSelectedDate : new Date()
     }
 
     // Below the content, so that the add button keeps its taps to itself.

@@ -10,10 +10,9 @@ Item {
     id: root
 
     property QtObject viewModel
-    property QtObject calendarControl
-    // The page's bus (TodoPageBus) and DraggingTodoLayer.
-    property QtObject bus
-    property QtObject dragLayer
+    property CalendarControl calendarControl
+    property TodoPageBus bus
+    property DraggingTodoLayer dragLayer
     property bool showsSomedayTodoUpside: false
     readonly property alias isWritingMode: viewState.isWritingMode
     readonly property alias writingTodoType: viewState.writingTodoType

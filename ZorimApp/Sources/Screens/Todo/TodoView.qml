@@ -9,13 +9,15 @@ import ZorimApp
 Item {
     id: root
 
-    // The root state: its control, calendarControl and userDefaults.
-    required property QtObject zorimState
+    // The root state's members the page works with.
+    required property ZorimControl control
+    required property CalendarControl calendarControl
+    required property ZorimUserDefaultState userDefaults
     // The watch link, told whenever the someday-on-top setting is applied; optional.
-    property var watchConnection: null
+    property WatchCommandSender watchConnection: null
     property QtObject viewModel: TodoViewModel {
-        control: root.zorimState.control
-        userDefaults: root.zorimState.userDefaults
+        control: root.control
+        userDefaults: root.userDefaults
     }
     readonly property alias showsSomedayTodoUpside: viewState.showsSomedayTodoUpside
     // The first load has answered; until then the page shows nothing rather than a wrong state.
@@ -32,11 +34,11 @@ Item {
 
     TodoPageBus {
         id: pageBus
-        control: root.zorimState.control
+        control: root.control
     }
 
     function reload() {
-        root.viewModel.fetch(root.zorimState.calendarControl.currentSelectedDate)
+        root.viewModel.fetch(root.calendarControl.currentSelectedDate)
     }
 
     // Writing begun in the empty state goes on in the day's list that takes its place.
@@ -60,12 +62,12 @@ Item {
 
     Component.onCompleted: {
         showContent()
-        applySomedayTodoUpside(root.zorimState.userDefaults.pinSomedayTodo)
+        applySomedayTodoUpside(root.userDefaults.pinSomedayTodo)
         reload()
     }
 
     Connections {
-        target: root.zorimState.userDefaults
+        target: root.userDefaults
         function onPinSomedayTodoChanged(value) {
             root.applySomedayTodoUpside(value)
         }
@@ -79,7 +81,7 @@ Item {
     }
 
     Connections {
-        target: root.zorimState.calendarControl
+        target: root.calendarControl
         function onSelectedDate(date) {
             root.viewModel.fetch(date)
         }
@@ -117,7 +119,7 @@ Item {
     TrackableScrollView {
         id: scrollView
         anchors.fill: parent
-        onUp: root.zorimState.calendarControl.changeCalendarExpand(false)
+        onUp: root.calendarControl.changeCalendarExpand(false)
 
         Loader {
             id: content
@@ -131,7 +133,7 @@ Item {
         id: pageDragLayer
         anchors.fill: parent
         viewModel: root.viewModel
-        calendarControl: root.zorimState.calendarControl
+        calendarControl: root.calendarControl
         flickable: scrollView.flickable
     }
 
@@ -141,8 +143,8 @@ Item {
         TodoEmptyView {
             width: scrollView.width
             viewModel: root.viewModel
-            calendarControl: root.zorimState.calendarControl
-            control: root.zorimState.control
+            calendarControl: root.calendarControl
+            control: root.control
         }
     }
 
@@ -152,7 +154,7 @@ Item {
         TodoListView {
             width: scrollView.width
             viewModel: root.viewModel
-            calendarControl: root.zorimState.calendarControl
+            calendarControl: root.calendarControl
             bus: pageBus
             dragLayer: pageDragLayer
             showsSomedayTodoUpside: viewState.showsSomedayTodoUpside

@@ -14,8 +14,7 @@ Item {
     property date selectedDate
     property int todoType: TodoViewModel.Today
     property QtObject viewModel
-    // The event bus (ZorimControl).
-    property QtObject control
+    property ZorimControl control
     // Writing went on in another writer: leaving this one still stores what was typed,
     // but neither ends writing mode nor takes the focus back.
     property bool isHandedOver: false

@@ -88,8 +88,7 @@ private slots:
         component.setData("import ZorimApp\nHomeView { width: 390; height: 844 }", QUrl());
         QScopedPointer<QObject> object(component.createWithInitialProperties(
             {{"zorimState", QVariant::fromValue<QObject*>(&m_state)},
-             {"coreData", QVariant::fromValue<QObject*>(&m_coreData)},
-             {"watchConnection", QVariant()}}));
+             {"coreData", QVariant::fromValue<QObject*>(&m_coreData)}}));
         QVERIFY2(object, qPrintable(component.errorString()));
 
         PhoneScreen screen(qobject_cast<QQuickItem*>(object.get()));

@@ -8,6 +8,8 @@
 #include "Data/TodayTodoProvider.h"
 #include "ManagedObjectContext.h"
 #include "TemporaryHome.h"
+#include "WatchSession.h"
+#include "Data/ZorimWatchConnection.h"
 
 #include <QCoroSignal>
 #include <QCoroTask>
@@ -359,15 +361,35 @@ private slots:
         verifyProvidersWork(m_coreData->handedOut[2], m_coreData->handedOut[3]);
     }
 
+    // Coming into view is one call: the watch link gets a store context of its own too.
+    void appearingHandsTheWatchLinkAContextOfItsOwn()
+    {
+        ZorimState state(nullptr);
+        const auto connection = ZorimWatchConnection::create(
+            std::make_shared<Platform::WatchSession>(m_home->path() + QStringLiteral("/watch.sock")));
+        WatchCommandSender link(connection, nullptr);
+        m_viewModel->setZorimState(&state);
+        m_viewModel->setWatchConnection(&link);
+
+        m_viewModel->appear();
+
+        QCOMPARE(m_coreData->handedOut.size(), 3);
+        QCOMPARE(QSet(m_coreData->handedOut.cbegin(), m_coreData->handedOut.cend()).size(), 3);
+        QVERIFY(connection->watchDependency());
+        QCOMPARE(connection->watchDependency().get(),
+                 static_cast<ZorimWatchDependencyProtocol*>(state.watchDependency().get()));
+    }
+
     void theReviewSignalRequestsTheReviewPopup()
     {
-        ZorimUserDefaultState userDefaults;
-        m_viewModel->setUserDefaults(&userDefaults);
+        ZorimState state(nullptr);
+        ZorimUserDefaultState& userDefaults = *state.userDefaults();
+        m_viewModel->setZorimState(&state);
         userDefaults.changeUserDeaults(ZorimUserDefaultState::Type::needsShowReviewPopup(false));
         userDefaults.changeUserDeaults(ZorimUserDefaultState::Type::needsShowReviewPopup(true));
         QCOMPARE(m_log->take(), QStringList({"present:appReview", "present:appReview"}));
 
-        m_viewModel->setUserDefaults(nullptr);
+        m_viewModel->setZorimState(nullptr);
         userDefaults.changeUserDeaults(ZorimUserDefaultState::Type::needsShowReviewPopup(true));
         QVERIFY(m_log->take().isEmpty());
     }

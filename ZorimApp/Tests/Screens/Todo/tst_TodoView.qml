@@ -17,7 +17,9 @@ Item {
         TodoView {
             width: root.width
             height: root.height
-            zorimState: page
+            control: page.control
+            calendarControl: page.calendarControl
+            userDefaults: page.userDefaults
         }
     }
 

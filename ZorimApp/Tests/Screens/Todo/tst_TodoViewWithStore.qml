@@ -13,7 +13,9 @@ Item {
         id: view
         width: root.width
         height: root.height
-        zorimState: page
+        control: page.control
+        calendarControl: page.calendarControl
+        userDefaults: page.userDefaults
     }
 
     SignalSpy {

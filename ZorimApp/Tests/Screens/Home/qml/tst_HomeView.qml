@@ -14,7 +14,6 @@ Item {
             height: 844
             zorimState: testSupport.zorimState
             coreData: testSupport.coreData
-            watchConnection: undefined
         }
     }
 
@@ -24,7 +23,6 @@ Item {
         HomeView {
             zorimState: testSupport.zorimState
             coreData: testSupport.coreData
-            watchConnection: undefined
         }
     }
 

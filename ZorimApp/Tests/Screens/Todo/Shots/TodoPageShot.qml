@@ -33,7 +33,9 @@ Item {
 
     TodoView {
         anchors.fill: parent
-        zorimState: root.zorimState
+        control: root.zorimState.control
+        calendarControl: root.zorimState.calendarControl
+        userDefaults: root.zorimState.userDefaults
         viewModel: viewModel
     }
 }
