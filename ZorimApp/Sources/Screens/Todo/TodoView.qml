@@ -19,7 +19,7 @@ Item {
         control: root.control
         userDefaults: root.userDefaults
     }
-    readonly property alias showsSomedayTodoUpside: viewState.showsSomedayTodoUpside
+    readonly property bool showsSomedayTodoUpside: somedayTodoUpside.showsSomedayTodoUpside
     // The first load has answered; until then the page shows nothing rather than a wrong state.
     readonly property bool isLoaded: root.viewModel.isLoaded
     readonly property bool showsEmptyState: root.viewModel.somedayTodoList.count === 0
@@ -27,7 +27,6 @@ Item {
 
     QtObject {
         id: viewState
-        property bool showsSomedayTodoUpside: false
         // What the content shows, switched by showContent() only.
         property bool showsEmptyView: true
     }
@@ -54,23 +53,15 @@ Item {
 
     onShowsEmptyStateChanged: showContent()
 
-    function applySomedayTodoUpside(value) {
-        viewState.showsSomedayTodoUpside = value
-        if (root.watchConnection)
-            root.watchConnection.sendCommand("updateShowsSomedayTodoUpside")
+    SomedayTodoUpside {
+        id: somedayTodoUpside
+        userDefaults: root.userDefaults
+        watchConnection: root.watchConnection
     }
 
     Component.onCompleted: {
         showContent()
-        applySomedayTodoUpside(root.userDefaults.pinSomedayTodo)
         reload()
-    }
-
-    Connections {
-        target: root.userDefaults
-        function onPinSomedayTodoChanged(value) {
-            root.applySomedayTodoUpside(value)
-        }
     }
 
     Connections {
@@ -106,7 +97,7 @@ Item {
         function follow(y) {
             const isFree = y >= content.mapToItem(root, 0, content.height).y
             if (isFree && !isOverFreeArea && root.viewModel.isDragging)
-                root.viewModel.dragEnter(viewState.showsSomedayTodoUpside ? TodoViewModel.Today : TodoViewModel.Someday, "")
+                root.viewModel.dragEnter(root.showsSomedayTodoUpside ? TodoViewModel.Today : TodoViewModel.Someday, "")
             isOverFreeArea = isFree
         }
 
@@ -157,7 +148,7 @@ Item {
             calendarControl: root.calendarControl
             bus: pageBus
             dragLayer: pageDragLayer
-            showsSomedayTodoUpside: viewState.showsSomedayTodoUpside
+            showsSomedayTodoUpside: root.showsSomedayTodoUpside
         }
     }
 }

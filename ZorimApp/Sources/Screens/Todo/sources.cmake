@@ -14,6 +14,8 @@ zorim_app_sources(
         AppReviewCounter.cpp
         TodoDateTexts.h
         TodoDateTexts.cpp
+        SomedayTodoUpside.h
+        SomedayTodoUpside.cpp
     QML_FILES
         TodoItemRowView.qml
         TodoHeaderView.qml
