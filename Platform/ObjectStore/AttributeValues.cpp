@@ -31,11 +31,6 @@ bool isNumber(const QVariant& value)
     return isInteger(value) || value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float;
 }
 
-QString uuidText(const QUuid& uuid)
-{
-    return uuid.toString(QUuid::WithoutBraces).toUpper();
-}
-
 } // namespace
 
 std::optional<QVariant> coerce(AttributeType type, const QVariant& value)
@@ -213,6 +208,11 @@ std::weak_ordering compare(AttributeType type, const QVariant& left, const QVari
         return left.toByteArray().compare(right.toByteArray()) <=> 0;
     }
     return std::weak_ordering::equivalent;
+}
+
+QString uuidText(const QUuid& uuid)
+{
+    return uuid.toString(QUuid::WithoutBraces).toUpper();
 }
 
 } // namespace Platform::AttributeValues

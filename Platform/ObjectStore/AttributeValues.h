@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ManagedObjectModel.h"
+#include "ObjectStoreExport.h"
 #include "Sqlite.h"
 
 #include <QJsonValue>
@@ -28,6 +29,10 @@ std::optional<QVariant> fromJson(AttributeType type, const QJsonValue& json);
 
 // Canonical values of one type; no value orders first.
 std::weak_ordering compare(AttributeType type, const QVariant& left, const QVariant& right);
+
+// The text a UUID is stored and sent as: 36 characters, upper-case hexadecimal in groups of
+// 8-4-4-4-12.
+PLATFORM_OBJECTSTORE_EXPORT QString uuidText(const QUuid& uuid);
 
 } // namespace AttributeValues
 } // namespace Platform

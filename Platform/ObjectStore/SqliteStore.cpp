@@ -16,10 +16,7 @@ namespace Platform {
 
 namespace {
 
-QString uuidText(const QUuid& uuid)
-{
-    return uuid.toString(QUuid::WithoutBraces).toUpper();
-}
+using AttributeValues::uuidText;
 
 ColumnResolver transactionColumns()
 {

@@ -1,10 +1,5 @@
 #include "UuidText.h"
 
-QString uuidText(const QUuid& id)
-{
-    return id.toString(QUuid::WithoutBraces).toUpper();
-}
-
 std::optional<QUuid> uuidFromText(QStringView text)
 {
     // QUuid also reads braced forms, which are not UUID texts here.
