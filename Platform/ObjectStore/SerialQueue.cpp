@@ -24,22 +24,24 @@ SerialQueue::SerialQueue(Kind kind, const QString& name) : m_receiver(new QObjec
 
 SerialQueue::~SerialQueue()
 {
-    // Work still queued is dropped together with the receiver.
-    QMetaObject::invokeMethod(m_receiver, &QObject::deleteLater, Qt::QueuedConnection);
-    if (!m_thread)
-        return;
-    m_thread->quit();
-    if (QThread::currentThread() == m_thread) {
-        // The last owner let go from inside the queue's own work: join from elsewhere.
-        QThread* thread = m_thread;
-        std::thread([thread] {
-            thread->wait();
-            delete thread;
-        }).detach();
+    // Work still queued is dropped together with the receiver. A thread that has ended
+    // delivers nothing more, so its receiver is deleted once it has ended.
+    if (!m_thread) {
+        QMetaObject::invokeMethod(m_receiver, &QObject::deleteLater, Qt::QueuedConnection);
         return;
     }
-    m_thread->wait();
-    delete m_thread;
+    m_thread->quit();
+    const auto end = [thread = m_thread, receiver = m_receiver] {
+        thread->wait();
+        delete receiver;
+        delete thread;
+    };
+    if (QThread::currentThread() == m_thread) {
+        // The last owner let go from inside the queue's own work: join from elsewhere.
+        std::thread(end).detach();
+        return;
+    }
+    end();
 }
 
 bool SerialQueue::isCurrent() const
