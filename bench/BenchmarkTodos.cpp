@@ -56,11 +56,11 @@ QList<TodoModel> onDay(int dayNumber)
     return models;
 }
 
-TodoModel fresh()
+TodoModel fresh(int dayNumber)
 {
     TodoModel model = today(0);
     model.id = QUuid::createUuid();
-    model.date = QDateTime(day(-1), QTime(12, 0));
+    model.date = QDateTime(day(dayNumber), QTime(7, 0));
     return model;
 }
 

@@ -21,7 +21,7 @@ TodoModel today(int number);
 TodoModel someday(int number);
 QList<TodoModel> onDay(int dayNumber);
 
-// A new to-do, with a fresh id, on a day before every stored one.
-TodoModel fresh();
+// A new to-do, with a fresh id, at the top of a day (day -1 lies before every stored one).
+TodoModel fresh(int dayNumber);
 
 } // namespace BenchmarkTodos

@@ -31,7 +31,7 @@ QList<TodoModel> reloaded(QList<TodoModel> todos)
     for (int gone = 0; gone < 10; ++gone)
         todos.removeAt(todos.size() / 10 * gone + 1);
     for (int fresh = 0; fresh < 10; ++fresh)
-        todos.insert(todos.size() / 10 * fresh + 2, BenchmarkTodos::fresh());
+        todos.insert(todos.size() / 10 * fresh + 2, BenchmarkTodos::fresh(-1));
     todos.move(0, todos.size() / 2);
     return todos;
 }

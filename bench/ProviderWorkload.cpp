@@ -4,6 +4,7 @@
 
 #include "Common/Date.h"
 #include "Data/TodoEntity.h"
+#include "Data/TodoFetch.h"
 
 #include "SomedayTodo.h"
 #include "TodayTodo.h"
@@ -63,6 +64,7 @@ T finish(QCoro::Task<T> task)
 
 ProviderWorkload::ProviderWorkload(int todayCount)
     : TodoStoreWorkload(todayCount)
+    , m_todos(m_today, m_someday)
 {
     if (!m_home.isValid())
         throw std::runtime_error("no temporary folder for the store");
@@ -82,7 +84,8 @@ ProviderWorkload::ProviderWorkload(int todayCount)
     fill();
     // The fill's changes go to the mirror's log now rather than during the timings.
     m_coreData->persistenceController().container()->persistentStoreCoordinator()->syncNow();
-    m_today.configure(m_coreData->backgroundContext(), nullptr);
+    m_context = m_coreData->backgroundContext();
+    m_today.configure(m_context, nullptr);
     m_someday.configure(m_coreData->backgroundContext(), nullptr);
 }
 
@@ -126,10 +129,45 @@ void ProviderWorkload::update(const TodoModel& model)
     finish(m_today.updateTodo(model));
 }
 
-void ProviderWorkload::reorder(const QList<TodoModel>& models)
+void ProviderWorkload::moveTopToEnd(const QList<TodoModel>& day)
 {
-    for (const TodoModel& model : models)
-        finish(m_today.updateTodo(model, &model == &models.last()));
+    finish(m_todos.reorder(day.first(), day.size() - 1));
+}
+
+void ProviderWorkload::moveToTop(const TodoModel& from, const TodoModel& to)
+{
+    finish(m_todos.updateType(from, {0, to}, to.date.value_or(QDateTime())));
+}
+
+void ProviderWorkload::createSeries(const QList<TodoModel>& series)
+{
+    finish(m_todos.perform([&series](TodoBatch& batch) {
+        batch.readDays(*series.first().date, Date::startOfNextDay(*series.last().date));
+        for (const TodoModel& todo : series)
+            TodoUseCase::create(batch, todo);
+    }));
+}
+
+void ProviderWorkload::createSeriesInOneHop(const QList<TodoModel>& series)
+{
+    auto work = [this, &series] {
+        const auto days = TodoFetch::dayWindow(*series.first().date, Date::startOfNextDay(*series.last().date));
+        for (const auto& object : m_context->fetch<TodoManagedObject>(TodoFetch::sorted(TodayTodo::entityName, days)))
+            object->setIndex(object->index() + 1);
+        for (const TodoModel& todo : series)
+            TodoEntity::make(*m_context->insertNewObject<TodoManagedObject>(TodayTodo::entityName), todo);
+        m_context->save();
+    };
+    finish(m_context->run(std::move(work)));
+}
+
+void ProviderWorkload::deleteSeries(const QList<TodoModel>& series)
+{
+    finish(m_todos.perform([&series](TodoBatch& batch) {
+        batch.readDays(*series.first().date, Date::startOfNextDay(*series.last().date));
+        for (const TodoModel& todo : series)
+            TodoUseCase::deleteTodo(batch, todo);
+    }));
 }
 
 qint64 ProviderWorkload::committedTransactions()

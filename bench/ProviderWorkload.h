@@ -4,16 +4,21 @@
 
 #include "Data/SomedayTodoProvider.h"
 #include "Data/TodayTodoProvider.h"
+#include "Screens/Todo/TodoUseCase.h"
 
 #include <QTemporaryDir>
 #include <memory>
 
 class ZorimCoreData;
 
+namespace Platform {
+class ManagedObjectContext;
+} // namespace Platform
+
 // The app's own way: the store as the app loads it with its default settings (history
-// tracking and the cloud mirror on) in a temporary ZORIM_HOME, filled once, read and
-// written through a today and a someday provider on background contexts of their own.
-// No watch is linked.
+// tracking and the cloud mirror on) in a temporary ZORIM_HOME, filled once, read through
+// a today and a someday provider on background contexts of their own, and written
+// through a to-do use case over them, as the screens write. No watch is linked.
 class ProviderWorkload : public TodoStoreWorkload
 {
 public:
@@ -24,8 +29,18 @@ public:
     qsizetype readSomeday() override;
     void create(const TodoModel& model) override;
     void update(const TodoModel& model) override;
-    void reorder(const QList<TodoModel>& models) override;
+    void moveTopToEnd(const QList<TodoModel>& day) override;
+    void moveToTop(const TodoModel& from, const TodoModel& to) override;
     qint64 committedTransactions() override;
+
+    // To-dos of consecutive days, each at the top of its day, in one transaction: the
+    // days read together, then one create step each, through the use case.
+    void createSeries(const QList<TodoModel>& series);
+    // The least the same writes can cost through the store: one hop onto the context,
+    // one fetch of the days, every index shifted, the to-dos inserted, one save.
+    void createSeriesInOneHop(const QList<TodoModel>& series);
+    // Takes a series out again, in one transaction through the use case.
+    void deleteSeries(const QList<TodoModel>& series);
 
 private:
     void fill();
@@ -33,6 +48,9 @@ private:
     QTemporaryDir m_home;
     std::unique_ptr<ZorimCoreData> m_coreData;
     QString m_storePath;
+    // The today provider's: the use case writes both lists through it.
+    std::shared_ptr<Platform::ManagedObjectContext> m_context;
     TodayTodoProvider m_today;
     SomedayTodoProvider m_someday;
+    TodoUseCase m_todos;
 };

@@ -4,9 +4,10 @@
 
 namespace {
 
-const std::string rawWay = "/Raw/";
+// What a figure of the compared ways is set against, the first that was run.
+const std::string otherWays[] = {"/Raw/", "/OneHop/"};
 
-// The way a benchmark set against raw SQLite went: through the providers or the app's own
+// The way a benchmark set against another went: through the providers or the app's own
 // in-memory work; none for the raw figures.
 std::string comparedWay(const std::string& name)
 {
@@ -42,6 +43,11 @@ std::string formatted(const char* format, double value)
 
 } // namespace
 
+RatioReporter::RatioReporter(std::vector<std::pair<std::string, std::string>> comparedWorks)
+    : m_comparedWorks(std::move(comparedWorks))
+{
+}
+
 void RatioReporter::ReportRuns(const std::vector<Run>& runs)
 {
     ConsoleReporter::ReportRuns(runs);
@@ -66,29 +72,33 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs)
 
 void RatioReporter::printRatios(std::ostream& out) const
 {
-    out << "\nProvider (or the app in memory) against raw SQLite (real time per operation)\n";
+    out << "\nProvider (or the app in memory) against raw SQLite or one hop (real time per operation)\n";
     char line[200];
-    std::snprintf(line, sizeof line, "%-16s %8s %14s %14s %7s %14s\n", "work", "store", "provider", "raw", "ratio",
-                  "transactions");
+    std::snprintf(line, sizeof line, "%-16s %8s %14s %8s %14s %7s %14s\n", "work", "store", "provider", "against",
+                  "time", "ratio", "transactions");
     out << line;
     std::map<std::string, std::map<int, double>> providerTimes;
     for (const std::string& name : m_order) {
-        const std::string way = comparedWay(name);
-        if (way.empty())
-            continue;
-        const auto raw = m_figures.find(replaced(name, way, rawWay));
-        if (raw == m_figures.end())
+        const std::string compared = comparedWay(name);
+        if (compared.empty())
             continue;
         const Figure& provider = m_figures.at(name);
         const auto [work, size] = workAndSize(name);
         providerTimes[work][std::stoi(size)] = provider.time;
-        const std::string transactions = provider.transactions && raw->second.transactions
-            ? formatted("%.2f", *provider.transactions) + " / " + formatted("%.2f", *raw->second.transactions)
-            : std::string();
-        std::snprintf(line, sizeof line, "%-16s %8s %11.1f %-2s %11.1f %-2s %6.2fx %14s\n", work.c_str(), size.c_str(),
-                      provider.time, provider.unit.c_str(), raw->second.time, raw->second.unit.c_str(),
-                      provider.time / raw->second.time, transactions.c_str());
-        out << line;
+        for (const std::string& way : otherWays) {
+            const auto other = m_figures.find(replaced(name, compared, way));
+            if (other == m_figures.end())
+                continue;
+            const std::string transactions = provider.transactions && other->second.transactions
+                ? formatted("%.2f", *provider.transactions) + " / " + formatted("%.2f", *other->second.transactions)
+                : std::string();
+            std::snprintf(line, sizeof line, "%-16s %8s %11.1f %-2s %8s %11.1f %-2s %6.2fx %14s\n", work.c_str(),
+                          size.c_str(), provider.time, provider.unit.c_str(), way.substr(1, way.size() - 2).c_str(),
+                          other->second.time, other->second.unit.c_str(), provider.time / other->second.time,
+                          transactions.c_str());
+            out << line;
+            break;
+        }
     }
     for (const auto& [work, bySize] : providerTimes) {
         if (bySize.size() < 2)
@@ -100,6 +110,19 @@ void RatioReporter::printRatios(std::ostream& out) const
             std::snprintf(line, sizeof line, "%s through the provider, %d against %d to-dos: %.2fx\n", work.c_str(),
                           size, smallest, time / smallestTime);
             out << line;
+        }
+    }
+    for (const auto& [work, against] : m_comparedWorks) {
+        const auto times = providerTimes.find(work);
+        const auto otherTimes = providerTimes.find(against);
+        if (times == providerTimes.end() || otherTimes == providerTimes.end())
+            continue;
+        for (const auto& [size, time] : times->second) {
+            if (const auto other = otherTimes->second.find(size); other != otherTimes->second.end()) {
+                std::snprintf(line, sizeof line, "%s against %s through the provider, %d to-dos: %.2fx\n", work.c_str(),
+                              against.c_str(), size, time / other->second);
+                out << line;
+            }
         }
     }
 }

@@ -41,6 +41,12 @@ struct RawSqliteWorkload::Statements
                                     " receiveNotification) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
         , updateToday(connection, "UPDATE TodayTodo SET todo = ?, completed = ?, date = ?, \"index\" = ?, options = ?,"
                                   " receiveNotification = ? WHERE id = ?")
+        , indexToday(connection, "UPDATE TodayTodo SET \"index\" = ? WHERE id = ?")
+        , shiftDay(connection, "UPDATE TodayTodo SET \"index\" = \"index\" + ? WHERE date >= ? AND date < ?"
+                               " AND \"index\" >= ?")
+        , shiftSomeday(connection, "UPDATE SomedayTodo SET \"index\" = \"index\" + ? WHERE \"index\" >= ?")
+        , deleteToday(connection, "DELETE FROM TodayTodo WHERE id = ?")
+        , deleteSomeday(connection, "DELETE FROM SomedayTodo WHERE id = ?")
         , readDay(connection, QByteArray("SELECT ").append(columns).append(
                                   " FROM TodayTodo WHERE date >= ? AND date < ? ORDER BY \"index\"").constData())
         , readSomeday(connection,
@@ -54,6 +60,11 @@ struct RawSqliteWorkload::Statements
     RawStatement insertToday;
     RawStatement insertSomeday;
     RawStatement updateToday;
+    RawStatement indexToday;
+    RawStatement shiftDay;
+    RawStatement shiftSomeday;
+    RawStatement deleteToday;
+    RawStatement deleteSomeday;
     RawStatement readDay;
     RawStatement readSomeday;
     RawStatement readAllToday;
@@ -161,16 +172,51 @@ void RawSqliteWorkload::create(const TodoModel& model)
 
 void RawSqliteWorkload::update(const TodoModel& model)
 {
-    reorder({model});
+    m_statements->begin.run();
+    bindEdit(m_statements->updateToday, model, 1);
+    m_statements->updateToday.bind(7, idText(model.id));
+    m_statements->updateToday.run();
+    m_statements->commit.run();
 }
 
-void RawSqliteWorkload::reorder(const QList<TodoModel>& models)
+void RawSqliteWorkload::moveTopToEnd(const QList<TodoModel>& day)
 {
     m_statements->begin.run();
-    for (const TodoModel& model : models) {
-        bindEdit(m_statements->updateToday, model, 1);
-        m_statements->updateToday.bind(7, idText(model.id));
-        m_statements->updateToday.run();
+    for (qsizetype position = 0; position < day.size(); ++position) {
+        m_statements->indexToday.bind(1, (position + day.size() - 1) % day.size());
+        m_statements->indexToday.bind(2, idText(day[position].id));
+        m_statements->indexToday.run();
     }
+    m_statements->commit.run();
+}
+
+void RawSqliteWorkload::shift(const TodoModel& listOf, qint64 fromIndex, qint64 step)
+{
+    if (listOf.type == TodoModel::TodoType::someday) {
+        m_statements->shiftSomeday.bind(1, step);
+        m_statements->shiftSomeday.bind(2, fromIndex);
+        m_statements->shiftSomeday.run();
+        return;
+    }
+    const QDateTime start = Date::startOfDay(*listOf.date);
+    m_statements->shiftDay.bind(1, step);
+    m_statements->shiftDay.bind(2, start.toMSecsSinceEpoch());
+    m_statements->shiftDay.bind(3, Date::startOfNextDay(start).toMSecsSinceEpoch());
+    m_statements->shiftDay.bind(4, fromIndex);
+    m_statements->shiftDay.run();
+}
+
+void RawSqliteWorkload::moveToTop(const TodoModel& from, const TodoModel& to)
+{
+    const auto someday = TodoModel::TodoType::someday;
+    m_statements->begin.run();
+    RawStatement& remove = from.type == someday ? m_statements->deleteSomeday : m_statements->deleteToday;
+    remove.bind(1, idText(from.id));
+    remove.run();
+    shift(from, 1, -1);
+    shift(to, 0, 1);
+    TodoModel top = to;
+    top.index = 0;
+    insert(to.type == someday ? m_statements->insertSomeday : m_statements->insertToday, top);
     m_statements->commit.run();
 }

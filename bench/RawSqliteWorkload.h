@@ -21,7 +21,8 @@ public:
     qsizetype readAllToday();
     void create(const TodoModel& model) override;
     void update(const TodoModel& model) override;
-    void reorder(const QList<TodoModel>& models) override;
+    void moveTopToEnd(const QList<TodoModel>& day) override;
+    void moveToTop(const TodoModel& from, const TodoModel& to) override;
     qint64 committedTransactions() override { return m_commits; }
 
 private:
@@ -31,6 +32,8 @@ private:
     qsizetype readRows(RawStatement& statement);
     void insert(RawStatement& statement, const TodoModel& model);
     static void bindEdit(RawStatement& statement, const TodoModel& model, int first);
+    // Adds step to the index of each to-do of the model's list from the index on.
+    void shift(const TodoModel& listOf, qint64 fromIndex, qint64 step);
 
     QTemporaryDir m_folder;
     RawConnection m_connection;

@@ -1,5 +1,6 @@
 #include "StoreBenchmarks.h"
 #include "BenchmarkTodos.h"
+#include "ProviderWorkload.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,7 +29,24 @@ void expectRows(State& state, qsizetype rows, qsizetype expected)
         state.SkipWithError("the read did not give the stored to-dos");
 }
 
-// Times the write and counts the store's transactions per iteration.
+// Times the write and counts the store's transactions per iteration. An undo, untimed and
+// not counted, gives the next write the store the first one found.
+template<typename Write, typename Undo>
+void timeWrites(State& state, TodoStoreWorkload& store, Write write, Undo undo)
+{
+    qint64 transactions = 0;
+    qint64 before = store.committedTransactions();
+    for (auto _ : state) {
+        write(nextRound());
+        state.PauseTiming();
+        transactions += store.committedTransactions() - before;
+        undo();
+        before = store.committedTransactions();
+        state.ResumeTiming();
+    }
+    state.counters["transactions"] = double(transactions) / double(state.iterations());
+}
+
 template<typename Write>
 void timeWrites(State& state, TodoStoreWorkload& store, Write write)
 {
@@ -57,7 +75,7 @@ void somedayRead(State& state, TodoStoreWorkload& store)
 
 void createWithSave(State& state, TodoStoreWorkload& store)
 {
-    timeWrites(state, store, [&](qint64) { store.create(BenchmarkTodos::fresh()); });
+    timeWrites(state, store, [&](qint64) { store.create(BenchmarkTodos::fresh(-1)); });
 }
 
 void updateWithSave(State& state, TodoStoreWorkload& store)
@@ -69,15 +87,48 @@ void updateWithSave(State& state, TodoStoreWorkload& store)
     });
 }
 
-// Every to-do of a day moves by one place: twenty updates, saved once at the last.
-void reorderBatch(State& state, TodoStoreWorkload& store)
+// The top to-do of a day goes to its end: every index of the day changes.
+void reorder(State& state, TodoStoreWorkload& store)
 {
     QList<TodoModel> day = BenchmarkTodos::onDay(middleDay(store) + 1);
-    timeWrites(state, store, [&](qint64 round) {
-        for (qsizetype place = 0; place < day.size(); ++place)
-            day[place].index = (place + round) % day.size();
-        store.reorder(day);
-    });
+    const auto moveTopToEnd = [&] {
+        store.moveTopToEnd(day);
+        day.move(0, day.size() - 1);
+    };
+    timeWrites(state, store, [&](qint64) { moveTopToEnd(); });
+    // A repeated run starts from the first order again.
+    for (qint64 moved = state.iterations(); moved % day.size() != 0; ++moved)
+        moveTopToEnd();
+}
+
+// The top of the someday list goes to the top of a day: every index of both lists changes.
+void somedayToDay(State& state, TodoStoreWorkload& store)
+{
+    const TodoModel top = BenchmarkTodos::someday(0);
+    TodoModel onDay = top;
+    onDay.type = TodoModel::TodoType::today;
+    onDay.date = QDateTime(BenchmarkTodos::day(middleDay(store) + 2), QTime(7, 0));
+    timeWrites(state, store, [&](qint64) { store.moveToTop(top, onDay); }, [&] { store.moveToTop(onDay, top); });
+}
+
+// A new to-do at the top of each of so many days from the first day on, in one transaction.
+void everydaySeries(State& state, ProviderWorkload& store, int days,
+                    void (ProviderWorkload::*create)(const QList<TodoModel>&))
+{
+    QList<TodoModel> series;
+    timeWrites(
+        state, store,
+        [&](qint64 round) {
+            state.PauseTiming();
+            series.clear();
+            for (int day = 0; day < days; ++day) {
+                series.append(BenchmarkTodos::fresh(day));
+                series.last().todo = QStringLiteral("everyday %1").arg(round);
+            }
+            state.ResumeTiming();
+            (store.*create)(series);
+        },
+        [&] { store.deleteSeries(series); });
 }
 
 } // namespace
@@ -90,7 +141,8 @@ void registerAll(int todayCount, WorkloadSource provider, WorkloadSource raw)
         {"SomedayRead", somedayRead},
         {"CreateWithSave", createWithSave},
         {"UpdateWithSave", updateWithSave},
-        {"ReorderBatch", reorderBatch},
+        {"Reorder", reorder},
+        {"SomedayToDay", somedayToDay},
     };
     for (const auto& [name, work] : works) {
         for (const auto& [way, source] : {std::pair("Provider", provider), std::pair("Raw", raw)}) {
@@ -98,6 +150,22 @@ void registerAll(int todayCount, WorkloadSource provider, WorkloadSource raw)
             benchmark::RegisterBenchmark(fullName.c_str(), [work = work, source = source](State& state) {
                 work(state, source());
             })->UseRealTime()->Unit(benchmark::kMicrosecond);
+        }
+    }
+}
+
+void registerSeries(int todayCount, std::function<ProviderWorkload&()> provider)
+{
+    using Create = void (ProviderWorkload::*)(const QList<TodoModel>&);
+    const std::pair<const char*, int> lengths[] = {{"YearSeries", 365}, {"TwoYearSeries", 730}};
+    const std::pair<const char*, Create> ways[] = {{"Provider", &ProviderWorkload::createSeries},
+                                                   {"OneHop", &ProviderWorkload::createSeriesInOneHop}};
+    for (const auto& [name, days] : lengths) {
+        for (const auto& [way, create] : ways) {
+            const std::string fullName = std::string(name) + '/' + way + '/' + std::to_string(todayCount);
+            benchmark::RegisterBenchmark(fullName.c_str(), [provider, days = days, create = create](State& state) {
+                everydaySeries(state, provider(), days, create);
+            })->UseRealTime()->Unit(benchmark::kMillisecond);
         }
     }
 }

@@ -2,6 +2,8 @@
 
 #include "TodoStoreWorkload.h"
 
+class ProviderWorkload;
+
 #include <functional>
 #include <string>
 
@@ -13,5 +15,9 @@ using WorkloadSource = std::function<TodoStoreWorkload&()>;
 // Registers each timed work for both ways to a store of todayCount today to-dos, named
 // "<work>/Provider/<todayCount>" and "<work>/Raw/<todayCount>", in real time.
 void registerAll(int todayCount, WorkloadSource provider, WorkloadSource raw);
+
+// Registers the everyday series of one and two years on the provider store, through the
+// use case and in one hop ("<series>/Provider/<todayCount>", "<series>/OneHop/<todayCount>").
+void registerSeries(int todayCount, std::function<ProviderWorkload&()> provider);
 
 } // namespace StoreBenchmarks

@@ -17,10 +17,14 @@ public:
     // How many to-dos were read.
     virtual qsizetype readDay(QDate day) = 0;
     virtual qsizetype readSomeday() = 0;
-    // Each a change of today to-dos in one saving transaction.
+    // Each one saving transaction.
     virtual void create(const TodoModel& model) = 0;
     virtual void update(const TodoModel& model) = 0;
-    virtual void reorder(const QList<TodoModel>& models) = 0;
+    // The to-do at the top of a day's list (given as stored) goes to its end.
+    virtual void moveTopToEnd(const QList<TodoModel>& day) = 0;
+    // The to-do `from`, at the top of its list, goes to the top of the list of `to`'s type
+    // (and day) with `to`'s values.
+    virtual void moveToTop(const TodoModel& from, const TodoModel& to) = 0;
 
     // How many write transactions the store has committed so far.
     virtual qint64 committedTransactions() = 0;

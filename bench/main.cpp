@@ -17,9 +17,9 @@ constexpr int listSize = 100000;
 
 // Each store is built once per run, when a benchmark first needs it, and lives to the end.
 template<typename Workload>
-StoreBenchmarks::WorkloadSource lazily(std::map<int, std::unique_ptr<Workload>>& made, int todayCount)
+std::function<Workload&()> lazily(std::map<int, std::unique_ptr<Workload>>& made, int todayCount)
 {
-    return [&made, todayCount]() -> TodoStoreWorkload& {
+    return [&made, todayCount]() -> Workload& {
         auto& workload = made[todayCount];
         if (!workload)
             workload = std::make_unique<Workload>(todayCount);
@@ -39,13 +39,13 @@ int main(int argc, char** argv)
 
     std::map<int, std::unique_ptr<ProviderWorkload>> providerStores;
     std::map<int, std::unique_ptr<RawSqliteWorkload>> rawStores;
-    for (const int size : storeSizes)
+    for (const int size : storeSizes) {
         StoreBenchmarks::registerAll(size, lazily(providerStores, size), lazily(rawStores, size));
-    ListBenchmarks::registerAll(listSize, [&rawStores]() -> RawSqliteWorkload& {
-        return static_cast<RawSqliteWorkload&>(lazily(rawStores, listSize)());
-    });
+        StoreBenchmarks::registerSeries(size, lazily(providerStores, size));
+    }
+    ListBenchmarks::registerAll(listSize, lazily(rawStores, listSize));
 
-    RatioReporter reporter;
+    RatioReporter reporter({std::pair("TwoYearSeries", "YearSeries")});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatios(std::cout);
     benchmark::Shutdown();
