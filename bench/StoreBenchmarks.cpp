@@ -29,6 +29,13 @@ void expectRows(State& state, qsizetype rows, qsizetype expected)
         state.SkipWithError("the read did not give the stored to-dos");
 }
 
+// After writes that were undone: the lists hold what they held before.
+void expectRestored(State& state, qsizetype rows, qsizetype expected)
+{
+    if (rows != expected)
+        state.SkipWithError("the undo did not give the store back as it was");
+}
+
 // Times the write and counts the store's transactions per iteration. An undo, untimed and
 // not counted, gives the next write the store the first one found.
 template<typename Write, typename Undo>
@@ -109,6 +116,8 @@ void somedayToDay(State& state, TodoStoreWorkload& store)
     onDay.type = TodoModel::TodoType::today;
     onDay.date = QDateTime(BenchmarkTodos::day(middleDay(store) + 2), QTime(7, 0));
     timeWrites(state, store, [&](qint64) { store.moveToTop(top, onDay); }, [&] { store.moveToTop(onDay, top); });
+    expectRestored(state, store.readSomeday(), BenchmarkTodos::somedayCount);
+    expectRestored(state, store.readDay(onDay.date->date()), BenchmarkTodos::todosPerDay);
 }
 
 // A new to-do at the top of each of so many days from the first day on, in one transaction.
@@ -129,6 +138,7 @@ void everydaySeries(State& state, ProviderWorkload& store, int days,
             (store.*create)(series);
         },
         [&] { store.deleteSeries(series); });
+    expectRestored(state, store.readDay(BenchmarkTodos::day(0)), BenchmarkTodos::todosPerDay);
 }
 
 } // namespace
