@@ -3,6 +3,11 @@
 #include "Clock.h"
 #include "Date.h"
 
+CalendarDayModel::CalendarDayModel()
+    : CalendarDayModel(1, Month::january, WeekDay::sunday, 1, MonthState::current, 0)
+{
+}
+
 CalendarDayModel::CalendarDayModel(qint64 year, Month month, WeekDay weekDay, qint64 day, MonthState monthState,
                                    qint64 todoCount)
     : m_id(QUuid::createUuid())

@@ -7,12 +7,22 @@
 
 #include <QDateTime>
 #include <QUuid>
+#include <QtQml/qqmlregistration.h>
 
 // One cell of the calendar grid. Every creation makes a new identity, so two
 // cells created separately are never equal; a copy is equal to its source.
 class ZORIM_APP_EXPORT CalendarDayModel
 {
+    Q_GADGET
+    QML_VALUE_TYPE(calendarDayModel)
+    Q_PROPERTY(qint64 day READ day)
+    Q_PROPERTY(bool isCurrentMonth READ isCurrentMonth)
+    Q_PROPERTY(bool isToday READ isToday)
+    Q_PROPERTY(QDateTime asDate READ asDate)
+
 public:
+    // An empty cell, for QML's value type only.
+    CalendarDayModel();
     CalendarDayModel(qint64 year, Month month, WeekDay weekDay, qint64 day, MonthState monthState, qint64 todoCount);
 
     QUuid id() const { return m_id; }
@@ -24,6 +34,7 @@ public:
     qint64 todoCount() const { return m_todoCount; }
     void setTodoCount(qint64 todoCount) { m_todoCount = todoCount; }
 
+    bool isCurrentMonth() const { return m_monthState == MonthState::current; }
     // Whether the cell's year, month and day are those of now; weekday and state do not count.
     bool isToday() const;
     // 00:00 of the cell's day, or now when there is no such day.

@@ -5,12 +5,20 @@
 
 #include <QList>
 #include <QUuid>
+#include <QtQml/qqmlregistration.h>
 
 // One page of the calendar: its rows from top to bottom, and its position among
 // the pages shown together.
 class ZORIM_APP_EXPORT CalendarMonthModel
 {
+    Q_GADGET
+    QML_VALUE_TYPE(calendarMonthModel)
+    Q_PROPERTY(qint64 index READ index)
+    Q_PROPERTY(QList<CalendarWeekModel> weekModels READ weekModels)
+
 public:
+    // An empty page, for QML's value type only.
+    CalendarMonthModel() : CalendarMonthModel(0, QList<CalendarWeekModel>()) {}
     CalendarMonthModel(qint64 index, QList<CalendarWeekModel> weekModels);
 
     QUuid id() const { return m_id; }

@@ -5,11 +5,18 @@
 
 #include <QList>
 #include <QUuid>
+#include <QtQml/qqmlregistration.h>
 
 // One row of the calendar grid, its cells from left to right.
 class ZORIM_APP_EXPORT CalendarWeekModel
 {
+    Q_GADGET
+    QML_VALUE_TYPE(calendarWeekModel)
+    Q_PROPERTY(QList<CalendarDayModel> dayModels READ dayModels)
+
 public:
+    // An empty row, for QML's value type only.
+    CalendarWeekModel() : CalendarWeekModel(QList<CalendarDayModel>()) {}
     explicit CalendarWeekModel(QList<CalendarDayModel> dayModels);
 
     QUuid id() const { return m_id; }

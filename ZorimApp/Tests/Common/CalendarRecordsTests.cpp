@@ -128,7 +128,7 @@ private slots:
         for (int day = 1; day <= 7; ++day)
             previous.append(cell(MonthState::prev, day));
         QVERIFY(!CalendarWeekModel(previous).hasCurrentMonth());
-        QVERIFY(!CalendarWeekModel({}).hasCurrentMonth());
+        QVERIFY(!CalendarWeekModel(QList<CalendarDayModel>()).hasCurrentMonth());
         QVERIFY(CalendarWeekModel({cell(MonthState::next), cell(MonthState::current), cell(MonthState::next)})
                     .hasCurrentMonth());
     }

@@ -2,4 +2,12 @@ zorim_app_sources(
     SOURCES
         DateGenerateHelper.h
         DateGenerateHelper.cpp
+        CalendarMonthCacheStore.h
+        CalendarMonthCacheStore.cpp
+        CalendarDaySummary.h
+        CalendarDaySummary.cpp
+        CalendarUseCase.h
+        CalendarUseCase.cpp
+        CalendarViewModel.h
+        CalendarViewModel.cpp
 )
