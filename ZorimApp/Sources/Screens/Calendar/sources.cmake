@@ -10,4 +10,9 @@ zorim_app_sources(
         CalendarUseCase.cpp
         CalendarViewModel.h
         CalendarViewModel.cpp
+        CalendarWeekdays.h
+        CalendarWeekdays.cpp
+    QML_FILES
+        CalendarWeekdayView.qml
+        CalendarGridItemView.qml
 )

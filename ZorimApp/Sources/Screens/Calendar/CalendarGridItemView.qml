@@ -1,0 +1,146 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Shapes
+import ZorimApp
+
+// One day of the calendar: its number, a mark tinted by the day's state with the number
+// of open to-dos or a check over it, and "today" under today's mark. A tap selects the
+// day for the whole app. In the month view the neighbouring months' days hide their
+// number and mark and take no taps.
+Item {
+    id: root
+
+    required property calendarDayModel model
+    required property CalendarViewModel viewModel
+    property CalendarControl calendarControl
+    property bool usesRedColor: false
+
+    readonly property bool isCurrentMonth: !root.viewModel.isMonthView || root.model.isCurrentMonth
+    readonly property calendarDaySummary summary: root.viewModel.daySummaries.of(root.model.asDate)
+    readonly property int tint: root.viewModel.dayTint(root.summary, root.model.asDate, root.viewModel.selectedDate,
+                                                       root.usesRedColor)
+
+    implicitWidth: column.implicitWidth
+    implicitHeight: column.implicitHeight
+    enabled: root.isCurrentMonth
+
+    QtObject {
+        id: design
+        readonly property real dayFontSize: 11
+        readonly property color dayTextColor: Colors.gray800
+        readonly property color todayTextColor: Colors.gray900
+        readonly property real countFontSize: 12
+        readonly property color countTextColor: Colors.white
+        readonly property color dayImageColor: Colors.gray400
+        readonly property color selectedImageColor: Colors.gray900
+        readonly property color completeColor: Colors.zorimGreen
+        readonly property color notCompleteColor: Colors.vembaRed
+        readonly property string checkImage: "icCheck"
+        readonly property size checkImageSize: Qt.size(25, 14)
+        readonly property real checkImageBottom: 4
+        readonly property real imageTop: 2
+        readonly property real todayTop: 1
+        readonly property real todayFontSize: 10
+        readonly property size shapeSize: Qt.size(28, 26)
+        // A rounded blob, flatter at the top.
+        readonly property string shapePath: "M14 0C22 0 28 4 28 12C28 20 22 26 14 26C6 26 0 20 0 12C0 4 6 0 14 0Z"
+        readonly property int selectionDuration: 1000
+
+        function tintColor(tint) {
+            switch (tint) {
+            case CalendarViewModel.Selected: return selectedImageColor
+            case CalendarViewModel.Complete: return completeColor
+            case CalendarViewModel.NotComplete: return notCompleteColor
+            default: return dayImageColor
+            }
+        }
+    }
+
+    QtObject {
+        id: viewStrings
+        readonly property string today: "calendar_today"
+    }
+
+    Column {
+        id: column
+        anchors.horizontalCenter: parent.horizontalCenter
+        spacing: 0
+
+        Text {
+            objectName: "dayText"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: root.model.day
+            color: root.model.isToday ? design.todayTextColor : design.dayTextColor
+            font.pixelSize: design.dayFontSize
+            font.weight: root.model.isToday ? Font.Bold : Font.Medium
+            opacity: root.isCurrentMonth ? 1 : 0
+        }
+
+        Item {
+            width: design.shapeSize.width
+            height: design.imageTop + design.shapeSize.height
+            anchors.horizontalCenter: parent.horizontalCenter
+
+            Shape {
+                id: shape
+                objectName: "shape"
+                property color fillColor: design.tintColor(root.tint)
+                y: design.imageTop
+                width: design.shapeSize.width
+                height: design.shapeSize.height
+                opacity: root.isCurrentMonth ? 1 : 0
+                Behavior on fillColor {
+                    ColorAnimation { duration: design.selectionDuration; easing.type: Easing.InOutQuad }
+                }
+
+                ShapePath {
+                    strokeWidth: -1
+                    fillColor: shape.fillColor
+                    PathSvg { path: design.shapePath }
+                }
+            }
+
+            Text {
+                objectName: "countText"
+                visible: root.summary.hasTodo && !root.summary.isComplete
+                anchors.horizontalCenter: parent.horizontalCenter
+                anchors.bottom: parent.bottom
+                anchors.bottomMargin: design.checkImageBottom
+                text: root.summary.todoCount
+                color: design.countTextColor
+                font.pixelSize: design.countFontSize
+                font.bold: true
+            }
+
+            Image {
+                objectName: "checkImage"
+                visible: root.summary.hasTodo && root.summary.isComplete
+                anchors.horizontalCenter: parent.horizontalCenter
+                anchors.bottom: parent.bottom
+                anchors.bottomMargin: design.checkImageBottom
+                width: design.checkImageSize.width
+                height: design.checkImageSize.height
+                sourceSize: design.checkImageSize
+                source: Localization.image(design.checkImage)
+            }
+        }
+
+        Text {
+            objectName: "todayText"
+            topPadding: design.todayTop
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: Localization.localized(viewStrings.today)
+            font.pixelSize: design.todayFontSize
+            maximumLineCount: 1
+            opacity: root.model.isToday && root.isCurrentMonth ? 1 : 0
+        }
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        onClicked: {
+            if (root.calendarControl)
+                root.calendarControl.changeSelectedDate(root.model.asDate)
+        }
+    }
+}

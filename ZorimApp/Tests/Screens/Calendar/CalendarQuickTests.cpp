@@ -1,0 +1,96 @@
+#include "Common/Clock.h"
+#include "Common/Date.h"
+#include "Common/ZorimUserDefaultState.h"
+#include "Screens/Calendar/CalendarUseCase.h"
+#include "Screens/Calendar/CalendarViewModel.h"
+#include "State/CalendarControl.h"
+#include "TemporaryHome.h"
+
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QtQuickTest>
+#include <memory>
+
+namespace {
+
+QCoro::Task<QList<TodoModel>> answer(QList<TodoModel> todos)
+{
+    co_return todos;
+}
+
+} // namespace
+
+// What the calendar's view tests see besides the views: a settings mirror in a temporary
+// home, a calendar control, and a view model opened on Wednesday 15 May 2024 whose reads
+// answer at once with the to-dos the test publishes.
+class CalendarTestSupport : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(ZorimUserDefaultState* userDefaults READ userDefaults CONSTANT)
+    Q_PROPERTY(CalendarControl* calendarControl READ calendarControl CONSTANT)
+    Q_PROPERTY(CalendarViewModel* viewModel READ viewModel CONSTANT)
+
+public:
+    CalendarTestSupport()
+    {
+        Clock::pin(Date::startOfDay(QDate(2024, 5, 15)).addSecs(10 * 3600));
+        m_viewModel = std::make_unique<CalendarViewModel>(std::make_shared<CalendarUseCase>(
+            [this](const QDateTime&, const QDateTime&) { return answer(m_todos); }));
+    }
+
+    ZorimUserDefaultState* userDefaults() { return &m_userDefaults; }
+    CalendarControl* calendarControl() { return &m_calendarControl; }
+    CalendarViewModel* viewModel() { return m_viewModel.get(); }
+
+    // Each to-do as {date, completed}.
+    Q_INVOKABLE void publish(const QVariantList& todos)
+    {
+        m_todos.clear();
+        for (const QVariant& entry : todos) {
+            const QVariantMap fields = entry.toMap();
+            TodoModel todo = TodoModel::dummy();
+            todo.id = QUuid::createUuid();
+            todo.type = TodoModel::TodoType::today;
+            todo.date = fields.value(QStringLiteral("date")).toDateTime();
+            todo.completed = fields.value(QStringLiteral("completed")).toBool();
+            m_todos.append(todo);
+        }
+        m_viewModel->loadCalendar();
+    }
+    Q_INVOKABLE void showWeek() { m_viewModel->update(CalendarViewModel::DateGenerateType::weekly); }
+    Q_INVOKABLE void showMonth() { m_viewModel->update(CalendarViewModel::DateGenerateType::monthly); }
+
+    Q_INVOKABLE void setStartWithMonday(bool value)
+    {
+        m_userDefaults.changeUserDeaults(ZorimUserDefaultState::Type::startWithMonday(value));
+    }
+    Q_INVOKABLE void setFillRedLastTodo(bool value)
+    {
+        m_userDefaults.changeUserDeaults(ZorimUserDefaultState::Type::fillRedLastTodo(value));
+    }
+
+private:
+    TemporaryHome m_home;
+    ZorimUserDefaultState m_userDefaults;
+    CalendarControl m_calendarControl;
+    QList<TodoModel> m_todos;
+    std::unique_ptr<CalendarViewModel> m_viewModel;
+};
+
+class Setup : public QObject
+{
+    Q_OBJECT
+
+public slots:
+    void qmlEngineAvailable(QQmlEngine* engine)
+    {
+        m_support = std::make_unique<CalendarTestSupport>();
+        engine->rootContext()->setContextProperty(QStringLiteral("testSupport"), m_support.get());
+    }
+
+private:
+    std::unique_ptr<CalendarTestSupport> m_support;
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(CalendarQuickTests, Setup)
+#include "CalendarQuickTests.moc"
