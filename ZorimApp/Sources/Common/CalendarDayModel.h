@@ -15,7 +15,13 @@ class ZORIM_APP_EXPORT CalendarDayModel
 {
     Q_GADGET
     QML_VALUE_TYPE(calendarDayModel)
+    Q_PROPERTY(QUuid id READ id)
+    Q_PROPERTY(qint64 year READ year)
+    Q_PROPERTY(MonthValues::Month month READ month)
+    Q_PROPERTY(WeekDayValues::WeekDay weekDay READ weekDay)
     Q_PROPERTY(qint64 day READ day)
+    Q_PROPERTY(MonthStateValues::MonthState monthState READ monthState)
+    Q_PROPERTY(qint64 todoCount READ todoCount)
     Q_PROPERTY(bool isCurrentMonth READ isCurrentMonth)
     Q_PROPERTY(bool isToday READ isToday)
     Q_PROPERTY(QDateTime asDate READ asDate)

@@ -13,6 +13,7 @@ class ZORIM_APP_EXPORT CalendarMonthModel
 {
     Q_GADGET
     QML_VALUE_TYPE(calendarMonthModel)
+    Q_PROPERTY(QUuid id READ id)
     Q_PROPERTY(qint64 index READ index)
     Q_PROPERTY(QList<CalendarWeekModel> weekModels READ weekModels)
 

@@ -12,6 +12,7 @@ class ZORIM_APP_EXPORT CalendarWeekModel
 {
     Q_GADGET
     QML_VALUE_TYPE(calendarWeekModel)
+    Q_PROPERTY(QUuid id READ id)
     Q_PROPERTY(QList<CalendarDayModel> dayModels READ dayModels)
 
 public:

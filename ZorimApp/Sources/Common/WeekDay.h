@@ -3,12 +3,18 @@
 #include "ZorimAppExport.h"
 
 #include <QHashFunctions>
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
 #include <QJsonValue>
 #include <QList>
 #include <optional>
 
 // Sunday first, whatever day the user's week starts on: the raw value is the
 // Gregorian weekday number of a date (1 = Sunday) minus 1.
+namespace WeekDayValues {
+Q_NAMESPACE_EXPORT(ZORIM_APP_EXPORT)
+QML_NAMED_ELEMENT(WeekDay)
+
 enum class WeekDay : int {
     sunday = 0,
     monday,
@@ -18,8 +24,14 @@ enum class WeekDay : int {
     friday,
     saturday,
 };
+Q_ENUM_NS(WeekDay)
 
 inline int rawValue(WeekDay weekDay) { return static_cast<int>(weekDay); }
+
+inline size_t qHash(WeekDay weekDay, size_t seed = 0) noexcept { return ::qHash(rawValue(weekDay), seed); }
+
+} // namespace WeekDayValues
+using WeekDayValues::WeekDay;
 
 // The weekday with that raw value, or none outside 0 to 6.
 ZORIM_APP_EXPORT std::optional<WeekDay> weekDayFromRawValue(qint64 rawValue);
@@ -35,4 +47,3 @@ ZORIM_APP_EXPORT QJsonValue toJson(WeekDay weekDay);
 // None for anything but the integers 0 to 6; the caller reports the corrupt data.
 ZORIM_APP_EXPORT std::optional<WeekDay> weekDayFromJson(const QJsonValue& value);
 
-inline size_t qHash(WeekDay weekDay, size_t seed = 0) noexcept { return ::qHash(rawValue(weekDay), seed); }

@@ -6,6 +6,8 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QSet>
 #include <QTest>
 
@@ -19,6 +21,26 @@ class CalendarRecordsTests : public QObject
     }
 
 private slots:
+    // QML reads a page down to its cells, the enumerations as their raw values.
+    void qmlReadsThePageDownToItsCells()
+    {
+        const CalendarDayModel cell(2026, Month::march, WeekDay::thursday, 5, MonthState::next, 3);
+        const CalendarMonthModel page(2, {CalendarWeekModel({cell})});
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData("import QtQml\n"
+                          "QtObject {\n"
+                          "    property var page\n"
+                          "    readonly property var cell: page.weekModels[0].dayModels[0]\n"
+                          "    readonly property var read: [page.index, cell.year, cell.month, cell.weekDay, cell.day,\n"
+                          "                                 cell.monthState, cell.todoCount]\n"
+                          "}",
+                          QUrl());
+        std::unique_ptr<QObject> reader(component.createWithInitialProperties({{"page", QVariant::fromValue(page)}}));
+        QVERIFY2(reader, qPrintable(component.errorString()));
+        QCOMPARE(reader->property("read").toList(), QVariantList({2, 2026, 3, 4, 5, 2, 3}));
+    }
+
     void initTestCase() { pinTimeZone("Europe/Berlin"); }
     void cleanup() { Clock::unpin(); }
 
