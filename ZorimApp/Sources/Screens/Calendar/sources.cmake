@@ -15,4 +15,5 @@ zorim_app_sources(
     QML_FILES
         CalendarWeekdayView.qml
         CalendarGridItemView.qml
+        CalendarGridView.qml
 )

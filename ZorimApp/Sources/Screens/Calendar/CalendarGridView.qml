@@ -1,0 +1,61 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import ZorimApp
+
+// One page of the calendar: a row of day cells for each week record it is given, rows
+// from top to bottom, days from left to right. Which rows a page holds is the view
+// model's choice; the grid draws them all.
+Column {
+    id: root
+
+    required property CalendarViewModel viewModel
+    // calendarWeekModel values.
+    property var weekModels: []
+    property CalendarControl calendarControl
+    property bool usesRedColor: false
+
+    spacing: design.rowSpacing
+
+    QtObject {
+        id: design
+        // A row and its spacing take 62.
+        readonly property real rowSpacing: 8
+        readonly property real cellSpacing: 8
+    }
+
+    Repeater {
+        model: root.weekModels
+
+        Row {
+            id: weekRow
+
+            required property var modelData
+
+            objectName: "weekRow"
+            spacing: design.cellSpacing
+
+            Repeater {
+                model: weekRow.modelData.dayModels
+
+                Item {
+                    id: slot
+
+                    required property var modelData
+
+                    width: (root.width - 6 * design.cellSpacing) / 7
+                    height: cell.implicitHeight
+
+                    CalendarGridItemView {
+                        id: cell
+                        objectName: "dayCell"
+                        anchors.fill: parent
+                        model: slot.modelData
+                        viewModel: root.viewModel
+                        calendarControl: root.calendarControl
+                        usesRedColor: root.usesRedColor
+                    }
+                }
+            }
+        }
+    }
+}
