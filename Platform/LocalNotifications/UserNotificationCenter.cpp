@@ -3,9 +3,12 @@
 #include "DesktopNotifications.h"
 #include "NotificationRecord.h"
 #include "NotificationsLog.h"
+#include "PrivateFiles.h"
 
 #include <QDBusConnection>
 #include <QDesktopServices>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
@@ -57,7 +60,14 @@ public:
             bus.connect(QString(), DesktopNotifications::path, DesktopNotifications::service,
                         QStringLiteral("NotificationClosed"), this, SLOT(notificationClosed(uint, uint)));
         }
-        scheduleDelivery();
+        // The agent and other copies change the record too.
+        m_watcher = new QFileSystemWatcher(this);
+        const QString folder = QFileInfo(NotificationRecord::path()).path();
+        PrivateFiles::makeFolder(folder);
+        m_watcher->addPath(folder);
+        connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &Worker::followRecord);
+        connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &Worker::followRecord);
+        followRecord();
     }
 
     void setDelegate(std::weak_ptr<UserNotificationCenterDelegate> delegate)
@@ -155,6 +165,17 @@ private slots:
 
     void notificationClosed(uint desktopId, uint) { m_desktop->forget(desktopId); }
 
+    void followRecord()
+    {
+        const QString path = NotificationRecord::path();
+        // A file replaced by an atomic write is a new file to follow.
+        if (QFileInfo::exists(path) && !m_watcher->files().contains(path))
+            m_watcher->addPath(path);
+        m_record = NotificationRecord::read();
+        m_badge = m_record.badge;
+        scheduleDelivery();
+    }
+
 private:
     static void removeFrom(NotificationRecord& record, const QStringList& identifiers)
     {
@@ -212,6 +233,7 @@ private:
     std::weak_ptr<UserNotificationCenterDelegate> m_delegate;
     std::shared_ptr<DesktopNotifications> m_desktop = std::make_shared<DesktopNotifications>();
     QTimer* m_timer = nullptr;
+    QFileSystemWatcher* m_watcher = nullptr;
 };
 
 class UserNotificationCenter::Private

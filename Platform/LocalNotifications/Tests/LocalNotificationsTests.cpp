@@ -1,5 +1,6 @@
 #include "UserNotificationCenter.h"
 #include "NotificationCenter.h"
+#include "NotificationRecord.h"
 #include "NotificationTestSupport.h"
 #include "TemporaryHome.h"
 
@@ -269,6 +270,21 @@ private slots:
         center.setClock([] { return march1.addSecs(120); });
         QTRY_COMPARE(delegate->presented().size(), 1);
         QCOMPARE(identifiers(pendingOf(center)), QStringList({"past"}));
+    }
+
+    // The delivery agent or another start of the program may add to the record.
+    void aRequestKeptByAnotherProgramIsDelivered()
+    {
+        UserNotificationCenter center;
+        auto delegate = std::make_shared<RecordingDelegate>();
+        center.setDelegate(delegate);
+        QVERIFY(pendingOf(center).isEmpty());
+        const QDateTime now = QDateTime::currentDateTime();
+        QVERIFY(NotificationRecord::update([&](NotificationRecord& record) {
+            record.pending << NotificationRecord::Pending{request("elsewhere", at(2024, 3, 5, 8, 30), false), now};
+        }));
+        QTRY_COMPARE(delegate->presented().size(), 1);
+        QCOMPARE(delegate->presented().first().request.identifier, QStringLiteral("elsewhere"));
     }
 
 private:
