@@ -2,7 +2,11 @@
 
 find_package(Qt6 6.4 REQUIRED COMPONENTS Test QuickTest)
 
-set(ZORIM_TEST_ENVIRONMENT QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software LANG=en_US.UTF-8)
+if(NOT DEFINED ZORIM_TEST_TIMEOUT)
+    set(ZORIM_TEST_TIMEOUT 300)
+endif()
+set(ZORIM_TEST_ENVIRONMENT QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software LANG=en_US.UTF-8
+    ${ZORIM_SANITIZER_ENVIRONMENT})
 
 # zorim_add_test(<name> SOURCES <files...> LIBS <targets...>)
 # A Qt Test executable; ZORIM_HOME is pointed at a fresh temporary folder by TestSupport.
@@ -11,7 +15,7 @@ function(zorim_add_test name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE Qt6::Test ZorimTestSupport ${ARG_LIBS})
     add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${ZORIM_TEST_ENVIRONMENT}" TIMEOUT 300)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${ZORIM_TEST_ENVIRONMENT}" TIMEOUT ${ZORIM_TEST_TIMEOUT})
 endfunction()
 
 # zorim_add_quick_test(<name> SOURCES <main.cpp...> QML_DIR <dir> LIBS <targets...>)
@@ -24,5 +28,5 @@ function(zorim_add_quick_test name)
     add_test(NAME ${name} COMMAND ${name} -input ${ARG_QML_DIR} -import ${CMAKE_BINARY_DIR}/qml)
     set_tests_properties(${name} PROPERTIES
         ENVIRONMENT "${ZORIM_TEST_ENVIRONMENT};QML_IMPORT_PATH=${CMAKE_BINARY_DIR}/qml"
-        TIMEOUT 300)
+        TIMEOUT ${ZORIM_TEST_TIMEOUT})
 endfunction()

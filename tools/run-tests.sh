@@ -1,8 +1,17 @@
 #!/usr/bin/env bash
-# Installs, builds and runs every test headless.
+# Installs, builds and runs every test headless, twice: a plain build in ./build (or
+# $ZORIM_BUILD_DIR), then one with AddressSanitizer and UndefinedBehaviorSanitizer in
+# ./build-sanitize (or $ZORIM_SANITIZE_BUILD_DIR). Both must pass.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-"$root/tools/build.sh" -DZORIM_BUILD_TESTS=ON
 export QT_QPA_PLATFORM=offscreen
-cd "${ZORIM_BUILD_DIR:-$root/build}"
-ctest --output-on-failure --parallel "$(nproc)" --timeout 600
+
+build_and_test() {
+  local dir="$1"
+  shift
+  ZORIM_BUILD_DIR="$dir" "$root/tools/build.sh" -DZORIM_BUILD_TESTS=ON "$@"
+  ctest --test-dir "$dir" --output-on-failure --parallel "$(nproc)" --timeout 600
+}
+
+build_and_test "${ZORIM_BUILD_DIR:-$root/build}" -DZORIM_SANITIZE=OFF
+build_and_test "${ZORIM_SANITIZE_BUILD_DIR:-$root/build-sanitize}" -DZORIM_SANITIZE=ON
