@@ -67,7 +67,6 @@ Item {
 
     function completeTodo(todoItem) {
         root.viewModel.updateCompletion(todoItem.todoId)
-        root.bus.executeTodoComplete()
     }
 
     function isDragged(todoId) {

@@ -16,12 +16,6 @@ void TodoPageBus::setControl(ZorimControl* control)
     emit controlChanged();
 }
 
-void TodoPageBus::executeTodoComplete()
-{
-    if (m_control)
-        m_control->execute(ZorimControl::Event::todoComplete());
-}
-
 void TodoPageBus::executeReloadCalendar()
 {
     if (m_control)
@@ -33,6 +27,9 @@ void TodoPageBus::follow(const ZorimControl::Event& event)
     switch (event.kind()) {
     case ZorimControl::Event::Kind::reloadCalendar:
         emit reloadCalendar();
+        break;
+    case ZorimControl::Event::Kind::todoComplete:
+        emit todoComplete();
         break;
     case ZorimControl::Event::Kind::deleteRepeat:
         emit deleteRepeat();

@@ -8,9 +8,9 @@
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
-// The event bus as the to-do page's views use it from QML: the events the page follows and
-// the few requests it makes that concern no single to-do. Writing mode goes through the bus
-// itself. Follows whichever bus it is given; without one it sends nothing.
+// The event bus as the views of the to-do page and the calendar use it from QML: the events
+// they follow and the few requests they make that concern no single to-do. Writing mode goes
+// through the bus itself. Follows whichever bus it is given; without one it sends nothing.
 class ZORIM_APP_EXPORT TodoPageBus : public QObject
 {
     Q_OBJECT
@@ -23,11 +23,11 @@ public:
     ZorimControl* control() const { return m_control; }
     void setControl(ZorimControl* control);
 
-    Q_INVOKABLE void executeTodoComplete();
     Q_INVOKABLE void executeReloadCalendar();
 
 signals:
     void reloadCalendar();
+    void todoComplete();
     void deleteRepeat();
     void controlChanged();
 

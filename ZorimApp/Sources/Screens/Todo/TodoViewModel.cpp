@@ -217,7 +217,12 @@ void TodoViewModel::updateCompletion(const TodoModel& todo)
     const bool completed = toggled.completed;
     startWrite([toggled](TodoUseCase& useCase) { return useCase.update(toggled, TodoField::completed); },
                reloadDate(toggled.date.value_or(Clock::now())), Result::DidSuccessUpdate, listType(toggled.type),
-               [completed](TodoViewModel& self) { self.m_reviewCounter.countCompletion(completed); });
+               [completed](TodoViewModel& self) {
+                   self.m_reviewCounter.countCompletion(completed);
+                   // Only now does a read of the store see the completion.
+                   if (self.m_control)
+                       self.m_control->execute(ZorimControl::Event::todoComplete());
+               });
 }
 
 void TodoViewModel::updateText(const QString& todoId, const QString& text)

@@ -81,7 +81,8 @@ public:
     // Writing. The row operations take the row's id; the to-do is taken from the lists.
     // A failed write is logged and the lists are read again, so they show the store.
     // A new to-do at the top of its list; a today to-do on the day of `date`; a text of
-    // only spaces stores nothing.
+    // only spaces stores nothing. A completion, once stored, is announced on the bus
+    // as `todoComplete`.
     Q_INVOKABLE void create(const QString& text, TodoViewModel::ListType type, const QDateTime& date);
     Q_INVOKABLE void updateCompletion(const QString& todoId);
     Q_INVOKABLE void updateText(const QString& todoId, const QString& text);

@@ -371,6 +371,29 @@ private slots:
         QCOMPARE(presented, QList{ZorimControl::PresentType::Kind::completeTodayTodoToast});
     }
 
+    // The calendar re-reads its marks on `todoComplete`: it is sent once the completion is
+    // on disk (moved to the end of its list too), and not at all when the write fails.
+    void completionIsAnnouncedOnceStored()
+    {
+        seedAndFetch();
+        ZorimControl control;
+        m_viewModel->setControl(&control);
+        QList<bool> storedAtAnnouncement;
+        connect(&control, &ZorimControl::event, this, [&](const ZorimControl::Event& event) {
+            if (event.kind() == ZorimControl::Event::Kind::todoComplete)
+                storedAtAnnouncement.append(m_store->find("A").completed);
+        });
+        m_viewModel->updateCompletion(idOf(m_store->find("A")));
+        QTRY_COMPARE(storedAtAnnouncement, QList<bool>{true});
+        QCOMPARE(saved(Type::today), (QStringList{"B", "C", "A"}));
+
+        m_store->refuseWritesOf(Type::today, "B");
+        QSignalSpy assigned(m_viewModel->todayTodoList(), &TodoListModel::assigned);
+        m_viewModel->updateCompletion(idOf(m_store->find("B")));
+        QTRY_COMPARE(assigned.count(), 1);
+        QCOMPARE(storedAtAnnouncement.size(), 1);
+    }
+
     // Two fetches close together: the lists end with the newer one's day.
     void newestLoadWins()
     {

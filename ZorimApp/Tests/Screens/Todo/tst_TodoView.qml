@@ -161,7 +161,8 @@ Item {
             const [a, b, c] = vm.ids(TodoViewModel.Today)
             tap(findChild(row(a), "checkButton"))
             compare(vm.named("updateCompletion").map(call => call.todoId), [a])
-            compare(page.events, ["todoComplete"])
+            // The view model announces the completion once it is stored, not the row.
+            compare(page.events, [])
             // Completed, and moved to the end with the setting on.
             compare(vm.ids(TodoViewModel.Today), [b, c, a])
             tryVerify(() => row(a).y > row(c).y)
