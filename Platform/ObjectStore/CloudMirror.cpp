@@ -1,5 +1,6 @@
 #include "CloudMirror.h"
 #include "AttributeValues.h"
+#include "ChangeLogFile.h"
 #include "ObjectStoreError.h"
 #include "PersistentStoreCoordinator.h"
 #include "PrivateFiles.h"
@@ -10,14 +11,20 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLoggingCategory>
 #include <QUuid>
-#include <unistd.h>
 
 namespace Platform {
 
 namespace {
 
+Q_LOGGING_CATEGORY(lcMirror, "zorim.objectstore.mirror")
+
+using AttributeValues::uuidText;
+
 const QString logSuffix = QStringLiteral(".jsonl");
+// About this much of a log is read and applied at a time.
+constexpr qint64 importBudgetBytes = 4 * 1024 * 1024;
 
 struct LogChange
 {
@@ -75,7 +82,7 @@ void CloudMirror::exportChanges()
             const QJsonObject line{{QStringLiteral("seq"), QString::number(last)},
                                    {QStringLiteral("origin"), m_store->identifier()},
                                    {QStringLiteral("changes"), QJsonDocument::fromJson(pending.columnText(1).toUtf8()).array()}};
-            lines += QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n';
+            lines += ChangeLogFile::encode(line);
         }
     }
     if (lines.isEmpty())
@@ -84,9 +91,7 @@ void CloudMirror::exportChanges()
     // writer; it is written and synced without the store's lock, which every save and
     // fetch of the contexts would otherwise wait for.
     PrivateFiles::makeFolder(m_folder);
-    QFile log(logPath(m_store->identifier()));
-    if (!log.open(QIODevice::Append) || !PrivateFiles::restrict(log) || log.write(lines) != lines.size() || !log.flush() || ::fsync(log.handle()) != 0)
-        throw ObjectStoreError(ObjectStoreError::StoreIOFailed, QStringLiteral("Cannot write the change log %1").arg(log.fileName()));
+    ChangeLogFile::append(logPath(m_store->identifier()), lines);
     // Should the program stop before this, the lines are written again and skipped by
     // their numbers on import.
     QMutexLocker locker(&m_store->mutex());
@@ -95,70 +100,99 @@ void CloudMirror::exportChanges()
     done.step();
 }
 
+QList<CloudMirror::ForeignLog> CloudMirror::foreignLogs() const
+{
+    QList<ForeignLog> logs;
+    const QFileInfoList entries = QDir(m_folder).entryInfoList({QLatin1Char('*') + logSuffix},
+                                                               QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        const QString origin = entry.fileName().chopped(logSuffix.size());
+        // Our installations name their logs in one form only; anything else, our own
+        // identifier in other letters included, is no peer's log.
+        if (uuidText(QUuid::fromString(origin)) != origin) {
+            qCInfo(lcMirror) << "Passing over" << entry.fileName() << "in the cloud folder: not a change log name";
+            continue;
+        }
+        if (origin.compare(m_store->identifier(), Qt::CaseInsensitive) == 0)
+            continue;
+        if (!ChangeLogFile::isPlainFile(entry.filePath())) {
+            qCWarning(lcMirror) << "Passing over" << entry.fileName() << "in the cloud folder: not a plain file";
+            continue;
+        }
+        logs.append({origin, entry.filePath(), entry.size()});
+    }
+    return logs;
+}
+
 SavedChanges CloudMirror::importChanges(const QDateTime& now)
+{
+    const QList<ForeignLog> logs = foreignLogs();
+    QHash<QString, std::pair<qint64, qint64>> positions; // origin: last sequence number, offset
+    {
+        QMutexLocker locker(&m_store->mutex());
+        SqliteStatement position(m_store->database(), QStringLiteral("SELECT Z_ORIGIN, Z_SEQ, Z_OFFSET FROM Z_MIRROR_IMPORTED"));
+        while (position.step())
+            positions.insert(position.columnText(0), {position.columnInt(1), position.columnInt(2)});
+    }
+    SavedChanges applied;
+    for (const ForeignLog& log : logs) {
+        auto [importedSeq, offset] = positions.value(log.origin, {0, 0});
+        if (offset > log.size)
+            offset = 0; // the log was replaced: read it again, the numbers skip what is known
+        // Read in pieces outside the store's lock, each applied in a transaction of its own,
+        // so a long log neither holds the store nor fills the memory.
+        for (;;) {
+            const ChangeLogFile::Chunk chunk = ChangeLogFile::read(log.path, offset, importBudgetBytes);
+            if (chunk.end == offset)
+                break;
+            applied.changes.append(applyChunk(log.origin, chunk, &importedSeq, now));
+            offset = chunk.end;
+        }
+    }
+    return applied;
+}
+
+QList<ObjectChange> CloudMirror::applyChunk(const QString& origin, const ChangeLogFile::Chunk& chunk, qint64* importedSeq,
+                                            const QDateTime& now)
 {
     QMutexLocker locker(&m_store->mutex());
     SqliteDatabase& db = m_store->database();
     const ManagedObjectModel& model = m_store->model();
     SqliteTransaction transaction(db);
-    SavedChanges applied;
-    const QStringList logs = QDir(m_folder).entryList({QLatin1Char('*') + logSuffix}, QDir::Files);
-    for (const QString& name : logs) {
-        const QString origin = name.chopped(logSuffix.size());
-        if (origin == m_store->identifier() || QUuid::fromString(origin).isNull())
+    QList<ObjectChange> applied;
+    for (const QJsonObject& line : chunk.records) {
+        bool isNumber = false;
+        const qint64 seq = line.value(QLatin1String("seq")).toString().toLongLong(&isNumber);
+        if (!isNumber || seq <= *importedSeq || line.value(QLatin1String("origin")).toString() != origin)
             continue;
-        SqliteStatement position(db, QStringLiteral("SELECT Z_SEQ, Z_OFFSET FROM Z_MIRROR_IMPORTED WHERE Z_ORIGIN = ?"));
-        position.bind(1, origin);
-        qint64 importedSeq = 0;
-        qint64 offset = 0;
-        if (position.step()) {
-            importedSeq = position.columnInt(0);
-            offset = position.columnInt(1);
-        }
-        QFile log(QDir(m_folder).filePath(name));
-        if (!log.open(QIODevice::ReadOnly))
-            continue;
-        if (offset > log.size())
-            offset = 0; // the log was replaced: read it again, the numbers skip what is known
-        log.seek(offset);
-        const QByteArray content = log.readAll();
-        qsizetype start = 0;
-        for (qsizetype end = content.indexOf('\n'); end >= 0; start = end + 1, end = content.indexOf('\n', start)) {
-            const QJsonObject line = QJsonDocument::fromJson(content.mid(start, end - start)).object();
-            bool isNumber = false;
-            const qint64 seq = line.value(QLatin1String("seq")).toString().toLongLong(&isNumber);
-            if (!isNumber || seq <= importedSeq || line.value(QLatin1String("origin")).toString() != origin)
+        *importedSeq = seq;
+        for (const QJsonValue& value : line.value(QLatin1String("changes")).toArray()) {
+            auto incoming = changeFromJson(model, value.toObject());
+            if (!incoming)
                 continue;
-            importedSeq = seq;
-            for (const QJsonValue& value : line.value(QLatin1String("changes")).toArray()) {
-                auto incoming = changeFromJson(model, value.toObject());
-                if (!incoming)
+            ObjectChange& change = incoming->change;
+            const auto held = m_store->stamp(change.id.entityName, change.id.uuid);
+            if (held && std::pair(incoming->stamp, origin) <= *held)
+                continue;
+            if (change.type == PersistentHistoryChangeType::Delete) {
+                const bool present = m_store->readRow(*model.entity(change.id.entityName), change.id.uuid).has_value();
+                m_store->deleteRow(change.id.entityName, change.id.uuid, incoming->stamp, origin);
+                if (!present)
                     continue;
-                ObjectChange& change = incoming->change;
-                const auto held = m_store->stamp(change.id.entityName, change.id.uuid);
-                if (held && std::pair(incoming->stamp, origin) <= *held)
-                    continue;
-                if (change.type == PersistentHistoryChangeType::Delete) {
-                    const bool present = m_store->readRow(*model.entity(change.id.entityName), change.id.uuid).has_value();
-                    m_store->deleteRow(change.id.entityName, change.id.uuid, incoming->stamp, origin);
-                    if (!present)
-                        continue;
-                } else {
-                    bool inserted = false;
-                    m_store->upsertRow(*model.entity(change.id.entityName), change.id.uuid, change.values,
-                                       incoming->stamp, origin, &inserted, &change.version);
-                    if (inserted)
-                        change.type = PersistentHistoryChangeType::Insert;
-                }
-                applied.changes.append(change);
+            } else {
+                bool inserted = false;
+                m_store->upsertRow(*model.entity(change.id.entityName), change.id.uuid, change.values, incoming->stamp,
+                                   origin, &inserted, &change.version);
+                if (inserted)
+                    change.type = PersistentHistoryChangeType::Insert;
             }
+            applied.append(change);
         }
-        // A line still being written (no end yet) is read next time.
-        SqliteStatement record(db, QStringLiteral("INSERT OR REPLACE INTO Z_MIRROR_IMPORTED VALUES (?, ?, ?)"));
-        record.bindAll({origin, importedSeq, offset + start});
-        record.step();
     }
-    m_store->appendHistory(CloudImportAuthor, now, applied.changes);
+    SqliteStatement record(db, QStringLiteral("INSERT OR REPLACE INTO Z_MIRROR_IMPORTED VALUES (?, ?, ?)"));
+    record.bindAll({origin, *importedSeq, chunk.end});
+    record.step();
+    m_store->appendHistory(CloudImportAuthor, now, applied);
     transaction.commit();
     return applied;
 }

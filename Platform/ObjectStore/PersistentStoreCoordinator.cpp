@@ -182,20 +182,25 @@ void PersistentStoreCoordinator::replacePersistentStore(const QString& destinati
 {
     const QString destination = absolute(destinationUrl);
     checkSoundStore(sourceUrl);
-    const QString partial = destination + QStringLiteral(".replacing");
+    const QString partial = destination + SqliteStore::replacingSuffix;
     QFile::remove(partial);
-    {
-        SqliteDatabase source(sourceUrl, SQLITE_OPEN_READONLY);
-        SqliteDatabase copy(partial, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-        copy.exec(QStringLiteral("PRAGMA synchronous=FULL"));
-        sqlite3_backup* backup = sqlite3_backup_init(copy.handle(), "main", source.handle(), "main");
-        const bool copied = backup && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
-        sqlite3_backup_finish(backup);
-        if (!copied) {
-            const QString message = copy.errorMessage();
-            QFile::remove(partial);
-            throw ObjectStoreError(ObjectStoreError::StoreIOFailed, QStringLiteral("Cannot copy the store: %1").arg(message));
+    try {
+        {
+            SqliteDatabase source(sourceUrl, SQLITE_OPEN_READONLY);
+            SqliteDatabase copy(partial, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+            copy.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+            sqlite3_backup* backup = sqlite3_backup_init(copy.handle(), "main", source.handle(), "main");
+            const bool copied = backup && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+            sqlite3_backup_finish(backup);
+            if (!copied)
+                throw ObjectStoreError(ObjectStoreError::StoreIOFailed,
+                                       QStringLiteral("Cannot copy the store: %1").arg(copy.errorMessage()));
         }
+        const auto live = persistentStore(destination);
+        SqliteStore::prepareRestored(partial, *m_model, live ? live->m_sqlite->clock() : 0);
+    } catch (const ObjectStoreError&) {
+        QFile::remove(partial);
+        throw;
     }
     takeStore(destination);
     QFile::remove(destination + QStringLiteral("-wal"));

@@ -65,6 +65,7 @@ SqliteStore::SqliteStore(const QString& path, double timeoutSeconds, std::shared
     , m_historyTracking(historyTracking)
     , m_mirrored(mirrored)
 {
+    QFile::remove(m_path + replacingSuffix);
     if (QFileInfo(m_path).isDir() || !PrivateFiles::makeFolder(QFileInfo(m_path).absolutePath()))
         throw ObjectStoreError(ObjectStoreError::StoreOpenFailed, QStringLiteral("Cannot open the store at %1").arg(m_path));
     // Every use of the connection holds m_mutex, so SQLite's own per-call locking is not needed.
@@ -80,6 +81,8 @@ SqliteStore::SqliteStore(const QString& path, double timeoutSeconds, std::shared
             throw ObjectStoreError(ObjectStoreError::StoreOpenFailed, QStringLiteral("The store cannot use a write-ahead log"));
         db().exec(QStringLiteral("PRAGMA synchronous=FULL"));
         createSchema();
+        if (m_mirrored)
+            exportRestoredState();
     } catch (const ObjectStoreError& error) {
         throw ObjectStoreError(ObjectStoreError::StoreOpenFailed,
                                QStringLiteral("Cannot open the store at %1: %2").arg(m_path, error.message()));
@@ -88,10 +91,9 @@ SqliteStore::SqliteStore(const QString& path, double timeoutSeconds, std::shared
     m_lastSeenTransaction = singleInt(db(), QStringLiteral("SELECT IFNULL(MAX(Z_PK), 0) FROM Z_TRANSACTION"));
 }
 
-void SqliteStore::createSchema()
+void SqliteStore::createTables(SqliteDatabase& db, const ManagedObjectModel& model)
 {
-    SqliteTransaction transaction(db());
-    db().exec(QStringLiteral(
+    db.exec(QStringLiteral(
         "CREATE TABLE IF NOT EXISTS Z_METADATA (Z_KEY TEXT PRIMARY KEY, Z_VALUE TEXT);"
         "CREATE TABLE IF NOT EXISTS Z_TRANSACTION (Z_PK INTEGER PRIMARY KEY AUTOINCREMENT, Z_AUTHOR TEXT,"
         " Z_TIMESTAMP INTEGER NOT NULL);"
@@ -103,29 +105,62 @@ void SqliteStore::createSchema()
         "CREATE TABLE IF NOT EXISTS Z_MIRROR_OUTBOX (Z_SEQ INTEGER PRIMARY KEY AUTOINCREMENT, Z_PAYLOAD TEXT NOT NULL);"
         "CREATE TABLE IF NOT EXISTS Z_MIRROR_IMPORTED (Z_ORIGIN TEXT PRIMARY KEY, Z_SEQ INTEGER NOT NULL,"
         " Z_OFFSET INTEGER NOT NULL);"));
-    for (const auto& entity : m_model->entities()) {
+    for (const auto& entity : model.entities()) {
         const QString table = quoted(entity->name());
-        QStringList selected{QStringLiteral("Z_ID"), QStringLiteral("Z_OPT")};
-        for (const AttributeDescription& attribute : entity->attributes())
-            selected.append(quoted(attribute.name));
-        m_selects.insert(entity->name(), QStringLiteral("SELECT %1 FROM %2").arg(selected.join(QLatin1String(", ")), table));
-        db().exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Z_ID TEXT PRIMARY KEY, Z_OPT INTEGER NOT NULL,"
-                                  " Z_STAMP INTEGER NOT NULL, Z_ORIGIN TEXT NOT NULL)")
-                       .arg(table));
+        db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Z_ID TEXT PRIMARY KEY, Z_OPT INTEGER NOT NULL,"
+                               " Z_STAMP INTEGER NOT NULL, Z_ORIGIN TEXT NOT NULL)")
+                    .arg(table));
         QSet<QString> existing;
-        SqliteStatement columns(db(), QStringLiteral("SELECT name FROM pragma_table_info(?)"));
+        SqliteStatement columns(db, QStringLiteral("SELECT name FROM pragma_table_info(?)"));
         columns.bind(1, entity->name());
         while (columns.step())
             existing.insert(columns.columnText(0).toLower());
         for (const AttributeDescription& attribute : entity->attributes()) {
             // A store made with an older model gains the attributes added since.
             if (!existing.contains(attribute.name.toLower()))
-                db().exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(table, quoted(attribute.name)));
+                db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(table, quoted(attribute.name)));
             if (attribute.indexed)
-                db().exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-                               .arg(quoted(QStringLiteral("Z_%1_%2").arg(entity->name(), attribute.name)), table,
-                                    quoted(attribute.name)));
+                db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                            .arg(quoted(QStringLiteral("Z_%1_%2").arg(entity->name(), attribute.name)), table,
+                                 quoted(attribute.name)));
         }
+    }
+}
+
+QStringList SqliteStore::schemaOf(SqliteDatabase& db)
+{
+    QStringList schema;
+    SqliteStatement objects(db, QStringLiteral("SELECT type, name, tbl_name FROM sqlite_schema"));
+    QStringList tables;
+    while (objects.step()) {
+        schema.append(QStringList{objects.columnText(0), objects.columnText(1), objects.columnText(2)}.join(QLatin1Char(' ')));
+        if (objects.columnText(0) == QLatin1String("table"))
+            tables.append(objects.columnText(1));
+    }
+    SqliteStatement columns(db, QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?)"));
+    for (const QString& table : tables) {
+        columns.reset();
+        columns.bind(1, table);
+        while (columns.step()) {
+            schema.append(QStringList{table, columns.columnText(0), columns.columnText(1), columns.columnText(2),
+                                      columns.columnText(3), columns.columnText(4)}
+                              .join(QLatin1Char(' ')));
+        }
+    }
+    schema.sort();
+    return schema;
+}
+
+void SqliteStore::createSchema()
+{
+    SqliteTransaction transaction(db());
+    createTables(db(), *m_model);
+    for (const auto& entity : m_model->entities()) {
+        QStringList selected{QStringLiteral("Z_ID"), QStringLiteral("Z_OPT")};
+        for (const AttributeDescription& attribute : entity->attributes())
+            selected.append(quoted(attribute.name));
+        m_selects.insert(entity->name(),
+                         QStringLiteral("SELECT %1 FROM %2").arg(selected.join(QLatin1String(", ")), quoted(entity->name())));
     }
     {
         SqliteStatement read(db(), QStringLiteral("SELECT Z_VALUE FROM Z_METADATA WHERE Z_KEY = 'identifier'"));
@@ -289,6 +324,94 @@ QJsonObject SqliteStore::outboxChange(const ObjectChange& change, qint64 stamp)
     return json;
 }
 
+void SqliteStore::appendOutbox(const QJsonArray& changes)
+{
+    if (changes.isEmpty())
+        return;
+    SqliteStatement statement(db(), QStringLiteral("INSERT INTO Z_MIRROR_OUTBOX (Z_PAYLOAD) VALUES (?)"));
+    statement.bind(1, QString::fromUtf8(QJsonDocument(changes).toJson(QJsonDocument::Compact)));
+    statement.step();
+}
+
+qint64 SqliteStore::newestStamp()
+{
+    QStringList tables{QStringLiteral("Z_TOMBSTONE")};
+    for (const auto& entity : m_model->entities())
+        tables.append(quoted(entity->name()));
+    qint64 newest = 0;
+    for (const QString& table : std::as_const(tables))
+        newest = qMax(newest, singleInt(db(), QStringLiteral("SELECT IFNULL(MAX(Z_STAMP), 0) FROM %1").arg(table)));
+    return newest;
+}
+
+qint64 SqliteStore::clock()
+{
+    QMutexLocker locker(&m_mutex);
+    return newestStamp();
+}
+
+void SqliteStore::prepareRestored(const QString& path, const ManagedObjectModel& model, qint64 liveClock)
+{
+    SqliteDatabase reference(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    createTables(reference, model);
+    const QStringList expected = schemaOf(reference);
+    SqliteDatabase restored(path, SQLITE_OPEN_READWRITE);
+    // What the file declares (triggers, views, defaults) is not trusted to run anything.
+    restored.exec(QStringLiteral("PRAGMA trusted_schema=OFF"));
+    SqliteTransaction transaction(restored);
+    createTables(restored, model);
+    const QStringList found = schemaOf(restored);
+    if (found != expected) {
+        QStringList foreign;
+        for (const QString& item : found) {
+            if (!expected.contains(item))
+                foreign.append(item);
+        }
+        throw ObjectStoreError(ObjectStoreError::StoreOpenFailed,
+                               QStringLiteral("The store at %1 is not of this model (%2)")
+                                   .arg(path, foreign.isEmpty() ? QStringLiteral("parts missing") : foreign.join(QLatin1String("; "))));
+    }
+    restored.exec(QStringLiteral("DELETE FROM Z_MIRROR_OUTBOX"));
+    SqliteStatement identifier(restored, QStringLiteral("INSERT OR REPLACE INTO Z_METADATA VALUES ('identifier', ?)"));
+    identifier.bind(1, uuidText(QUuid::createUuid()));
+    identifier.step();
+    SqliteStatement restamp(restored, QStringLiteral("INSERT OR REPLACE INTO Z_METADATA VALUES ('restamp', ?)"));
+    restamp.bind(1, QString::number(liveClock));
+    restamp.step();
+    transaction.commit();
+}
+
+void SqliteStore::exportRestoredState()
+{
+    SqliteTransaction transaction(db());
+    SqliteStatement floor(db(), QStringLiteral("SELECT Z_VALUE FROM Z_METADATA WHERE Z_KEY = 'restamp'"));
+    if (!floor.step())
+        return;
+    const qint64 stamp = qMax(floor.columnText(0).toLongLong(), newestStamp()) + 1;
+    floor.reset();
+    constexpr qsizetype changesPerSave = 500;
+    QJsonArray outbox;
+    for (const auto& entity : m_model->entities()) {
+        SqliteStatement restamp(db(), QStringLiteral("UPDATE %1 SET Z_STAMP = ?, Z_ORIGIN = ?").arg(quoted(entity->name())));
+        restamp.bindAll({stamp, m_identifier});
+        restamp.step();
+        SqliteStatement objects(db(), QStringLiteral("SELECT Z_ID FROM %1").arg(quoted(entity->name())));
+        QList<QUuid> ids;
+        while (objects.step())
+            ids.append(objects.columnUuid(0));
+        for (const QUuid& id : std::as_const(ids)) {
+            outbox.append(outboxChange({{entity->name(), id}, PersistentHistoryChangeType::Insert, {}, 0}, stamp));
+            if (outbox.size() == changesPerSave) {
+                appendOutbox(outbox);
+                outbox = {};
+            }
+        }
+    }
+    appendOutbox(outbox);
+    db().exec(QStringLiteral("DELETE FROM Z_METADATA WHERE Z_KEY = 'restamp'"));
+    transaction.commit();
+}
+
 SavedChanges SqliteStore::write(const WriteRequest& request)
 {
     QMutexLocker locker(&m_mutex);
@@ -324,11 +447,7 @@ SavedChanges SqliteStore::write(const WriteRequest& request)
         written.changes.append(change);
     }
     appendHistory(request.author, request.timestamp, written.changes);
-    if (!outbox.isEmpty()) {
-        SqliteStatement statement(db(), QStringLiteral("INSERT INTO Z_MIRROR_OUTBOX (Z_PAYLOAD) VALUES (?)"));
-        statement.bind(1, QString::fromUtf8(QJsonDocument(outbox).toJson(QJsonDocument::Compact)));
-        statement.step();
-    }
+    appendOutbox(outbox);
     transaction.commit();
     return written;
 }

@@ -84,13 +84,33 @@ public:
     void appendHistory(const std::optional<QString>& author, const QDateTime& timestamp,
                        const QList<ObjectChange>& changes);
 
+    // Beside the store file while a replacement is being put in place; a leftover of a
+    // replacement that was stopped is removed when the store opens.
+    static inline const QString replacingSuffix = QStringLiteral(".replacing");
+    // Makes the store file at path, a copy about to replace a store whose newest stamp is
+    // liveClock, fit to be put in place: refuses (throws ObjectStoreError) a schema that is
+    // not exactly the model's once missing parts are added, and gives the store a new
+    // identifier, so that no peer takes its log for the one it already read. The next
+    // mirrored open exports every object stamped past liveClock, so the restored state
+    // reaches the peers and wins over everything written before it.
+    static void prepareRestored(const QString& path, const ManagedObjectModel& model, qint64 liveClock);
+    // Under the lock or not: the newest stamp the store holds.
+    qint64 clock();
+
     static QString quoted(const QString& name);
+    // Creates what a store of the model holds and is missing, as opening a store does.
+    static void createTables(SqliteDatabase& db, const ManagedObjectModel& model);
+    // Every schema object and table column of the database, one text each, sorted.
+    static QStringList schemaOf(SqliteDatabase& db);
 
 private:
     SqliteDatabase& db();
     void createSchema();
     StoredRow rowFrom(const EntityDescription& entity, SqliteStatement& statement) const;
     QJsonObject outboxChange(const ObjectChange& change, qint64 stamp);
+    void appendOutbox(const QJsonArray& changes);
+    qint64 newestStamp();
+    void exportRestoredState();
 
     const QString m_path;
     const std::shared_ptr<const ManagedObjectModel> m_model;

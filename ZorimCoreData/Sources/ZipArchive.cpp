@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStorageInfo>
 #include <algorithm>
 #include <memory>
 #include <sys/stat.h>
@@ -70,6 +71,7 @@ struct Entry
 {
     QString name;
     bool isFolder;
+    qint64 size; // as declared
 };
 
 // An entry name is safe when it stays inside the folder it is unpacked into.
@@ -90,9 +92,10 @@ bool isLink(const unz_file_info64& info)
     return host == hostUnix && S_ISLNK(mode);
 }
 
-QList<Entry> checkedEntries(unzFile archive)
+QList<Entry> checkedEntries(unzFile archive, const Limits& limits)
 {
     QList<Entry> entries;
+    qint64 unpacked = 0;
     for (int status = unzGoToFirstFile(archive); status != UNZ_END_OF_LIST_OF_FILE;
          status = unzGoToNextFile(archive)) {
         if (status != UNZ_OK)
@@ -105,12 +108,17 @@ QList<Entry> checkedEntries(unzFile archive)
         const QString entryName = QString::fromUtf8(name, static_cast<qsizetype>(info.size_filename));
         if (!isSafeName(entryName) || isLink(info))
             fail(QStringLiteral("the archive holds an unsafe entry: %1").arg(entryName));
-        entries.append({entryName, entryName.endsWith(QLatin1Char('/'))});
+        if (entries.size() == limits.maxEntries)
+            throw TooLarge(QStringLiteral("the archive holds more than %1 entries").arg(limits.maxEntries).toStdString());
+        unpacked += qint64(info.uncompressed_size);
+        if (info.uncompressed_size > quint64(limits.maxUnpackedBytes) || unpacked > limits.maxUnpackedBytes)
+            throw TooLarge(QStringLiteral("the archive unpacks to more than %1 bytes").arg(limits.maxUnpackedBytes).toStdString());
+        entries.append({entryName, entryName.endsWith(QLatin1Char('/')), qint64(info.uncompressed_size)});
     }
     return entries;
 }
 
-void extractCurrent(unzFile archive, const QString& target)
+void extractCurrent(unzFile archive, const QString& target, qint64 declaredSize)
 {
     if (unzOpenCurrentFile(archive) != UNZ_OK)
         fail(QStringLiteral("cannot open %1 in the archive").arg(target));
@@ -121,7 +129,13 @@ void extractCurrent(unzFile archive, const QString& target)
     }
     QByteArray buffer(chunkSize, Qt::Uninitialized);
     int read = 0;
+    qint64 written = 0;
     while ((read = unzReadCurrentFile(archive, buffer.data(), static_cast<unsigned>(buffer.size()))) > 0) {
+        written += read;
+        if (written > declaredSize) {
+            unzCloseCurrentFile(archive);
+            fail(QStringLiteral("the archive entry %1 is longer than it declares").arg(target));
+        }
         if (output.write(buffer.constData(), read) != read) {
             unzCloseCurrentFile(archive);
             fail(QStringLiteral("cannot write %1: %2").arg(target, output.errorString()));
@@ -166,16 +180,22 @@ void create(const QString& archivePath, const QStringList& files)
     }
 }
 
-QStringList extract(const QString& archivePath, const QString& folder)
+QStringList extract(const QString& archivePath, const QString& folder, const Limits& limits)
 {
     std::unique_ptr<void, UnzipCloser> archive(unzOpen64(QFile::encodeName(archivePath).constData()));
     if (!archive)
         fail(QStringLiteral("cannot open the archive %1").arg(archivePath));
 
-    const QList<Entry> entries = checkedEntries(archive.get());
+    const QList<Entry> entries = checkedEntries(archive.get(), limits);
     const QDir root(folder);
     if (!Platform::PrivateFiles::makeFolder(folder))
         fail(QStringLiteral("cannot create the folder %1").arg(folder));
+    qint64 unpacked = 0;
+    for (const Entry& entry : entries)
+        unpacked += entry.size;
+    const qint64 room = QStorageInfo(folder).bytesAvailable();
+    if (room >= 0 && unpacked > room)
+        throw TooLarge(QStringLiteral("the archive unpacks to %1 bytes, more than the disk has free").arg(unpacked).toStdString());
 
     const QString canonicalRoot = QFileInfo(folder).canonicalFilePath();
     QStringList extracted;
@@ -198,7 +218,7 @@ QStringList extract(const QString& archivePath, const QString& folder)
             fail(QStringLiteral("the archive entry %1 leads outside %2").arg(entry.name, folder));
         if (QFileInfo(target).isSymLink())
             QFile::remove(target);
-        extractCurrent(archive.get(), target);
+        extractCurrent(archive.get(), target, entry.size);
         extracted.append(QDir::cleanPath(entry.name));
     }
     return extracted;

@@ -8,6 +8,7 @@
 #include <QCoroFuture>
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtConcurrent>
 #include <cstdio>
@@ -22,7 +23,12 @@ const QString noStoreMessage = QStringLiteral("저장소 URL을 찾을 수 없�
 enum BackupErrorCode {
     NoStoreLocation = 1,
     ArchiveNotWritten = 2,
+    ArchiveTooLarge = 3,
 };
+
+// A backup holds one store file; room for a few more entries that zip tools add, and for a
+// store far beyond any planner's.
+const ZipArchive::Limits restoreLimits{16, qint64(512) * 1024 * 1024};
 
 void printLine(const QString& text)
 {
@@ -82,12 +88,17 @@ bool ZorimCoreData::restoreCoreData(const QString& archivePath)
     }
 
     // Unpacked into an emptied folder, so a file left by an earlier restore cannot stand
-    // in for one the archive lacks.
+    // in for one the archive lacks, and emptied again whatever the outcome.
     QDir workingFolder(QDir(Containers::temporaryDirectory()).filePath(QStringLiteral("Zorim_backup")));
     workingFolder.removeRecursively();
+    const auto emptied = qScopeGuard([&] { workingFolder.removeRecursively(); });
     const QString source = workingFolder.filePath(QFileInfo(*storeLocation).fileName());
     try {
-        ZipArchive::extract(archivePath, workingFolder.path());
+        try {
+            ZipArchive::extract(archivePath, workingFolder.path(), restoreLimits);
+        } catch (const ZipArchive::TooLarge& error) {
+            throw ObjectStoreError(ArchiveTooLarge, QString::fromUtf8(error.what()), backupDomain);
+        }
         if (!QFileInfo(source).isFile())
             throw ObjectStoreError(ObjectStoreError::StoreOpenFailed,
                                    QStringLiteral("the archive holds no %1").arg(QFileInfo(source).fileName()));

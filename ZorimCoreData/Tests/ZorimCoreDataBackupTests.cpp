@@ -12,6 +12,7 @@
 #include <QTemporaryFile>
 #include <QTest>
 #include <cstdio>
+#include <sqlite3.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -69,6 +70,37 @@ void writeArchive(const QString& path, const QByteArray& entryName, const QByteA
     zipWriteInFileInZip(archive, content.constData(), static_cast<unsigned>(content.size()));
     zipCloseFileInZip(archive);
     zipClose(archive, nullptr);
+}
+
+// An archive whose entries hold nothing but zeros.
+void writeZeroArchive(const QString& path, int entries, qint64 entrySize)
+{
+    zipFile archive = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
+    QVERIFY(archive);
+    const QByteArray zeros(1024 * 1024, '\0');
+    for (int entry = 0; entry < entries; ++entry) {
+        zip_fileinfo info{};
+        const QByteArray name = entry == 0 ? QByteArray("Zorim.sqlite") : "filler" + QByteArray::number(entry);
+        QCOMPARE(zipOpenNewFileInZip64(archive, name.constData(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                       Z_BEST_SPEED, 1),
+                 ZIP_OK);
+        for (qint64 written = 0; written < entrySize; written += zeros.size())
+            zipWriteInFileInZip(archive, zeros.constData(), unsigned(qMin<qint64>(zeros.size(), entrySize - written)));
+        zipCloseFileInZip(archive);
+    }
+    zipClose(archive, nullptr);
+}
+
+void runSql(const QString& storePath, const QByteArray& sql)
+{
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(storePath).constData(), &db), SQLITE_OK);
+    char* message = nullptr;
+    const int result = sqlite3_exec(db, sql.constData(), nullptr, nullptr, &message);
+    const QString error = QString::fromUtf8(message ? message : "");
+    sqlite3_free(message);
+    sqlite3_close(db);
+    QVERIFY2(result == SQLITE_OK, qPrintable(error));
 }
 
 } // namespace
@@ -165,10 +197,92 @@ private slots:
         QVERIFY(!restored);
         QVERIFY2(output.startsWith(QStringLiteral("복원 중 오류 발생: ")), qPrintable(output));
         QVERIFY(!QFile::exists(QDir(Containers::temporaryDirectory()).filePath("Zorim.sqlite")));
+        QVERIFY(!QDir(workingFolder()).exists());
+        QCOMPARE(StoreFixture::todayTexts(m_store->backgroundContext()), QStringList{"kept"});
+    }
+
+    void storesNotExactlyOursAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("sql");
+        QTest::newRow("a trigger") << QByteArray("CREATE TRIGGER t AFTER INSERT ON SomedayTodo BEGIN SELECT RAISE(FAIL, 'no'); END");
+        QTest::newRow("a view") << QByteArray("CREATE VIEW v AS SELECT 1");
+        QTest::newRow("a table of its own") << QByteArray("CREATE TABLE notes (x)");
+        QTest::newRow("an index of its own") << QByteArray("CREATE INDEX i ON TodayTodo (todo)");
+        QTest::newRow("a column of its own") << QByteArray("ALTER TABLE TodayTodo ADD COLUMN extra TEXT");
+        QTest::newRow("other columns")
+            << QByteArray("DROP TABLE TodayTodo; CREATE TABLE TodayTodo (Z_ID TEXT PRIMARY KEY, name TEXT)");
+        QTest::newRow("a column of another type")
+            << QByteArray("DROP TABLE TodayTodo; CREATE TABLE TodayTodo (Z_ID INTEGER PRIMARY KEY, Z_OPT INTEGER NOT NULL,"
+                          " Z_STAMP INTEGER NOT NULL, Z_ORIGIN TEXT NOT NULL)");
+    }
+    void storesNotExactlyOursAreRefused()
+    {
+        QFETCH(QByteArray, sql);
+        m_store->load({});
+        StoreFixture::insertTodayTodo(m_store->backgroundContext(), "kept");
+        QTemporaryDir unpacked;
+        ZipArchive::extract(backupPath(*m_store), unpacked.path());
+        runSql(unpacked.filePath("Zorim.sqlite"), sql);
+        const QString archive = m_home->filePath("hostile.zip");
+        ZipArchive::create(archive, {unpacked.filePath("Zorim.sqlite")});
+
+        bool restored = true;
+        const QString output = capturedOutput([&] { restored = m_store->restoreCoreData(archive); });
+        QVERIFY(!restored);
+        QVERIFY2(output.startsWith(QStringLiteral("복원 중 오류 발생: ")), qPrintable(output));
+        QCOMPARE(StoreFixture::todayTexts(m_store->backgroundContext()), QStringList{"kept"});
+        QVERIFY(!QDir(workingFolder()).exists());
+        // The store still takes saves of both kinds.
+        StoreFixture::insertTodayTodo(m_store->backgroundContext(), "after");
+        QCOMPARE(StoreFixture::todayTexts(m_store->backgroundContext()), (QStringList{"after", "kept"}));
+    }
+
+    void aStoreOfAnEarlierModelRestores()
+    {
+        m_store->load({});
+        StoreFixture::insertTodayTodo(m_store->backgroundContext(), "older");
+        QTemporaryDir unpacked;
+        ZipArchive::extract(backupPath(*m_store), unpacked.path());
+        runSql(unpacked.filePath("Zorim.sqlite"), "ALTER TABLE TodayTodo DROP COLUMN timeZone");
+        const QString archive = m_home->filePath("older.zip");
+        ZipArchive::create(archive, {unpacked.filePath("Zorim.sqlite")});
+        const QString before = m_store->persistenceController().container()->persistentStoreCoordinator()->persistentStores().first()->identifier();
+
+        QVERIFY(m_store->restoreCoreData(archive));
+        QCOMPARE(StoreFixture::todayTexts(m_store->backgroundContext()), QStringList{"older"});
+        QVERIFY(!QDir(workingFolder()).exists());
+        // A restored store is a new installation to the peers of the cloud folder.
+        QVERIFY(m_store->persistenceController().container()->persistentStoreCoordinator()->persistentStores().first()->identifier()
+                != before);
+    }
+
+    void archivesBeyondTheLimitsAreRefused_data()
+    {
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<qint64>("entrySize");
+        QTest::newRow("too many entries") << 17 << qint64(1);
+        QTest::newRow("too large unpacked") << 1 << qint64(513) * 1024 * 1024;
+    }
+    void archivesBeyondTheLimitsAreRefused()
+    {
+        QFETCH(int, entries);
+        QFETCH(qint64, entrySize);
+        m_store->load({});
+        StoreFixture::insertTodayTodo(m_store->backgroundContext(), "kept");
+        const QString archive = m_home->filePath("large.zip");
+        writeZeroArchive(archive, entries, entrySize);
+
+        bool restored = true;
+        const QString output = capturedOutput([&] { restored = m_store->restoreCoreData(archive); });
+        QVERIFY(!restored);
+        QVERIFY2(output.startsWith(QStringLiteral("복원 중 오류 발생: the archive")), qPrintable(output));
+        QVERIFY(!QDir(workingFolder()).exists());
         QCOMPARE(StoreFixture::todayTexts(m_store->backgroundContext()), QStringList{"kept"});
     }
 
 private:
+    static QString workingFolder() { return QDir(Containers::temporaryDirectory()).filePath("Zorim_backup"); }
+
     QString storePath() const
     {
         return QDir(*Containers::appGroup("group.com.zorim.planner.beta")).filePath("Zorim.sqlite");

@@ -1,0 +1,187 @@
+#include "ChangeLogFile.h"
+#include "ObjectStoreError.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+namespace Platform::ChangeLogFile {
+
+namespace {
+
+constexpr qint64 blockBytes = 1024 * 1024;
+
+QByteArray checksum(QByteArrayView json)
+{
+    const uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(json.data()), uInt(json.size()));
+    return QByteArray::number(quint32(crc), 16).rightJustified(8, '0');
+}
+
+[[noreturn]] void fail(const QString& path, const QString& what)
+{
+    throw ObjectStoreError(ObjectStoreError::StoreIOFailed, QStringLiteral("Cannot %1 the change log %2").arg(what, path));
+}
+
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+// Opens without following a link, and only a plain file.
+int openPlain(const QString& path, int flags)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return -1;
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+QByteArray readAt(int fd, qint64 offset, qint64 length)
+{
+    QByteArray bytes(length, Qt::Uninitialized);
+    qint64 done = 0;
+    while (done < length) {
+        const ssize_t got = ::pread(fd, bytes.data() + done, size_t(length - done), off_t(offset + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        done += got;
+    }
+    bytes.truncate(done);
+    return bytes;
+}
+
+// Where the log's last whole line ends (0 when it has none).
+qint64 lastLineEnd(int fd, qint64 size)
+{
+    qint64 end = size;
+    while (end > 0) {
+        const qint64 start = qMax<qint64>(0, end - blockBytes);
+        const QByteArray block = readAt(fd, start, end - start);
+        const qsizetype newline = block.lastIndexOf('\n');
+        if (newline >= 0)
+            return start + newline + 1;
+        end = start;
+    }
+    return 0;
+}
+
+} // namespace
+
+QByteArray encode(const QJsonObject& record)
+{
+    const QByteArray json = QJsonDocument(record).toJson(QJsonDocument::Compact);
+    return json + '\t' + checksum(json) + '\n';
+}
+
+std::optional<QJsonObject> decode(QByteArrayView line)
+{
+    QByteArrayView json = line;
+    const qsizetype tab = line.lastIndexOf('\t');
+    if (tab >= 0) {
+        json = line.first(tab);
+        if (line.sliced(tab + 1) != checksum(json))
+            return std::nullopt;
+    }
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(json.toByteArray(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    return document.object();
+}
+
+void append(const QString& path, const QByteArray& lines)
+{
+    Descriptor log(openPlain(path, O_RDWR | O_CREAT));
+    if (log.get() < 0)
+        fail(path, QStringLiteral("open"));
+    struct stat status {};
+    if (::fstat(log.get(), &status) != 0)
+        fail(path, QStringLiteral("read"));
+    // A torn tail is cut before anything follows it; what it held is still waiting to be
+    // written, since only a synced append clears it.
+    const qint64 end = lastLineEnd(log.get(), status.st_size);
+    if (end != status.st_size && ::ftruncate(log.get(), off_t(end)) != 0)
+        fail(path, QStringLiteral("repair"));
+    qint64 written = 0;
+    while (written < lines.size()) {
+        const ssize_t done = ::pwrite(log.get(), lines.constData() + written, size_t(lines.size() - written), off_t(end + written));
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0)
+            fail(path, QStringLiteral("write"));
+        written += done;
+    }
+    if (::fsync(log.get()) != 0)
+        fail(path, QStringLiteral("sync"));
+}
+
+Chunk read(const QString& path, qint64 offset, qint64 budget)
+{
+    Chunk chunk{{}, offset};
+    Descriptor log(openPlain(path, O_RDONLY));
+    struct stat status {};
+    if (log.get() < 0 || ::fstat(log.get(), &status) != 0)
+        return chunk;
+    const qint64 size = status.st_size;
+    QByteArray pending; // the unfinished line, from chunk.end on
+    bool overlong = false; // passing over a line too long to read
+    for (qint64 position = offset; position < size && chunk.end - offset < budget;) {
+        const QByteArray block = readAt(log.get(), position, qMin(blockBytes, size - position));
+        if (block.isEmpty())
+            break;
+        const qint64 blockStart = position;
+        position += block.size();
+        qsizetype from = 0;
+        for (qsizetype newline = block.indexOf('\n'); newline >= 0; newline = block.indexOf('\n', from)) {
+            if (!overlong) {
+                pending.append(block.constData() + from, newline - from);
+                if (auto record = decode(pending))
+                    chunk.records.append(std::move(*record));
+            }
+            overlong = false;
+            pending.clear();
+            from = newline + 1;
+            chunk.end = blockStart + from;
+        }
+        if (!overlong)
+            pending.append(block.constData() + from, block.size() - from);
+        if (pending.size() > maxRecordBytes) {
+            overlong = true;
+            pending.clear();
+        }
+        if (overlong && position == size)
+            chunk.end = size; // its end, when it comes, fails its checksum and is passed over too
+    }
+    return chunk;
+}
+
+bool isPlainFile(const QString& path)
+{
+    struct stat status {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+} // namespace Platform::ChangeLogFile

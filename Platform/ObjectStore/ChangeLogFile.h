@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace Platform {
+
+// The on-disk form of a cloud change log: one record a line, "<compact JSON>\t<CRC-32 of the
+// JSON, 8 hex digits>\n". A line counts only when it is whole and its checksum fits, so a
+// record cut short by a full disk, a crash or a sync tool copying mid-write is never taken
+// for another. Lines without a checksum are the earlier form and are read as they were.
+namespace ChangeLogFile {
+
+// A record longer than this is not read (no save of ours comes near it).
+constexpr qint64 maxRecordBytes = 16 * 1024 * 1024;
+
+QByteArray encode(const QJsonObject& record);
+// The record of one line (without its end), or none when the line is damaged.
+std::optional<QJsonObject> decode(QByteArrayView line);
+
+// Appends whole lines to the log at path, first cutting off what follows its last line end
+// (the rest of an append that did not finish), and syncs it. The log's only writer calls
+// this. Throws ObjectStoreError; a link or anything but a plain file at path is refused.
+void append(const QString& path, const QByteArray& lines);
+
+struct Chunk
+{
+    QList<QJsonObject> records;
+    qint64 end = 0; // where the next read starts
+};
+// Reads the whole lines from offset on, stopping after about budget bytes; an unfinished
+// last line is left for a later read. A line longer than maxRecordBytes is passed over.
+Chunk read(const QString& path, qint64 offset, qint64 budget);
+
+// A plain file, not reached through a link.
+bool isPlainFile(const QString& path);
+
+} // namespace ChangeLogFile
+} // namespace Platform
