@@ -52,8 +52,10 @@ public:
     // Packs a consistent copy of the store into "Zorim_backup_<yyyyMMdd_HHmmss>.zip" in the
     // temporary folder and returns its path; throws ObjectStoreError of domain "CoreDataBackup".
     QCoro::Task<QString> backupCoreData();
-    // Puts the store of a backup archive in place of the live store and loads it again.
-    // False, leaving the live store as it was, when the archive holds no sound store.
+    // Puts the store of a backup archive in place of the live store and loads it again, as a
+    // new installation to the cloud folder's peers. False, leaving the live store as it was,
+    // when the archive holds no sound store of exactly this model or goes beyond the bounds
+    // of a backup; the working folder is emptied either way.
     bool restoreCoreData(const QString& archivePath);
 
     // The moment that names a backup; the system clock unless the app injects its own.
