@@ -116,6 +116,29 @@ QList<QDate> TodoBatch::readDays(const QDateTime& start, const QDateTime& end)
     return days;
 }
 
+QList<TodoModel> TodoBatch::todayTodosWhere(const std::function<bool(const TodoModel&)>& test)
+{
+    const auto request = TodoFetch::sorted(TodayTodo::entityName, std::nullopt);
+    std::map<QDate, QList<std::shared_ptr<TodoManagedObject>>> byDay;
+    for (auto& object : m_context.fetch<TodoManagedObject>(request)) {
+        const QDate day = dayOf(object->date());
+        byDay[day].append(std::move(object));
+    }
+    // A day already read keeps its list: it may hold this batch's changes.
+    for (auto& [day, objects] : byDay) {
+        if (!m_days.contains(day))
+            m_days.emplace(day, List(TodoModel::TodoType::today, std::move(objects)));
+    }
+    QList<TodoModel> found;
+    for (const auto& [day, list] : m_days) {
+        for (TodoModel& todo : list.todos()) {
+            if (test(todo))
+                found.append(std::move(todo));
+        }
+    }
+    return found;
+}
+
 TodoBatch::List& TodoBatch::listFor(const TodoModel& todo)
 {
     return todo.type == TodoModel::TodoType::someday ? somedayList() : todayList(dayOf(todo.date));

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QUuid>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -65,6 +66,9 @@ public:
     // Reads every day of [start's day, end's day) that is not read yet with one fetch, and
     // returns those days in order.
     QList<QDate> readDays(const QDateTime& start, const QDateTime& end);
+    // Reads every stored today to-do with one fetch into the lists of the days not read yet,
+    // and gives those that pass the test, day by day in index order.
+    QList<TodoModel> todayTodosWhere(const std::function<bool(const TodoModel&)>& test);
     // The list a record belongs in: the someday list, or the list of its date's day.
     List& listFor(const TodoModel& todo);
     // Where the to-do with this id stands in the lists of that type.

@@ -100,14 +100,14 @@ public:
     // The disk refuses every insert and update of a row of the entity with that text.
     void refuseWritesOf(Type type, const QString& text)
     {
-        const QString table = TodoEntity::entityName(type);
-        for (const char* event : {"INSERT", "UPDATE"}) {
-            const QString name = QStringLiteral("refuse_%1_%2_%3").arg(QString::fromLatin1(event), table, text);
-            exec(QStringLiteral("CREATE TRIGGER \"%1\" BEFORE %2 ON \"%3\" WHEN NEW.todo = '%4'"
-                                " BEGIN SELECT RAISE(ABORT, 'refused'); END")
-                     .arg(name, QString::fromLatin1(event), table, text));
-            m_triggers.append(name);
-        }
+        for (const char* event : {"INSERT", "UPDATE"})
+            refuse(type, QString::fromLatin1(event), QStringLiteral("NEW.todo = '%1'").arg(text));
+    }
+
+    // The disk refuses to delete a row of the entity with that text.
+    void refuseDeletesOf(Type type, const QString& text)
+    {
+        refuse(type, QStringLiteral("DELETE"), QStringLiteral("OLD.todo = '%1'").arg(text));
     }
 
     // The disk no longer has the to-do tables: every read and write fails.
@@ -147,6 +147,16 @@ public:
     }
 
 private:
+    void refuse(Type type, const QString& event, const QString& condition)
+    {
+        const QString table = TodoEntity::entityName(type);
+        const QString name = QStringLiteral("refuse_%1_%2_%3").arg(event, table).arg(m_triggers.size());
+        exec(QStringLiteral("CREATE TRIGGER \"%1\" BEFORE %2 ON \"%3\" WHEN %4"
+                            " BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                 .arg(name, event, table, condition));
+        m_triggers.append(name);
+    }
+
     void exec(const QString& sql) const
     {
         sqlite3* db = nullptr;

@@ -1,0 +1,114 @@
+#include "RepeatSettingUseCase.h"
+
+#include "Common/Clock.h"
+#include "Common/Date.h"
+#include "Screens/Todo/TodoUseCase.h"
+
+#include <QUuid>
+
+namespace {
+
+bool belongsTo(const TodoModel& todo, const QUuid& ruleId)
+{
+    const auto rule = todo.repeatModel();
+    return rule && rule->id == ruleId;
+}
+
+// The origin's options with the rule in place of every repeat option it had.
+QList<TodoOption> withRule(const QList<TodoOption>& options, const RepeatModel& repeatModel)
+{
+    QList<TodoOption> result;
+    for (const TodoOption& option : options) {
+        if (!option.repeatModel())
+            result.append(option);
+    }
+    result.append(TodoOption::repeat(repeatModel));
+    return result;
+}
+
+} // namespace
+
+RepeatSettingUseCase::RepeatSettingUseCase(std::shared_ptr<TodoUseCase> ordering)
+    : m_ordering(std::move(ordering))
+{
+}
+
+QCoro::Task<bool> RepeatSettingUseCase::createEverydayTodo(RepeatModel repeatModel)
+{
+    co_return co_await write(std::move(repeatModel), allWeekDays());
+}
+
+QCoro::Task<bool> RepeatSettingUseCase::createCustomRepeatTodo(RepeatModel repeatModel)
+{
+    QList<WeekDay> weekdays = repeatModel.asWeekdays();
+    co_return co_await write(std::move(repeatModel), std::move(weekdays));
+}
+
+QCoro::Task<bool> RepeatSettingUseCase::createNoneRepeatTodo(RepeatModel repeatModel)
+{
+    co_return co_await write(std::move(repeatModel), {});
+}
+
+QCoro::Task<bool> RepeatSettingUseCase::write(RepeatModel repeatModel, QList<WeekDay> weekdays)
+{
+    const QDateTime now = Clock::now();
+    auto written = std::make_shared<bool>(false);
+    auto work = [repeatModel = std::move(repeatModel), weekdays = std::move(weekdays), now, written](TodoBatch& batch) {
+        *written = write(batch, repeatModel, weekdays, now);
+    };
+    co_await m_ordering->perform(std::move(work));
+    co_return *written;
+}
+
+QList<QDateTime> RepeatSettingUseCase::occurrenceDates(const QDateTime& base, qint64 firstOffset,
+                                                       const QDateTime& endDate, const QList<WeekDay>& weekdays)
+{
+    QList<QDateTime> dates;
+    if (weekdays.isEmpty())
+        return dates;
+    const qint64 lastOffset = Date::dayDiff(base, endDate);
+    for (qint64 offset = firstOffset; offset <= lastOffset; ++offset) {
+        const QDateTime date = Date::addDay(base, offset);
+        const auto weekday = weekDayFromRawValue(Date::weekday(date) - 1);
+        if (weekday && weekdays.contains(*weekday))
+            dates.append(date);
+    }
+    return dates;
+}
+
+bool RepeatSettingUseCase::write(TodoBatch& batch, const RepeatModel& repeatModel, const QList<WeekDay>& weekdays,
+                                 const QDateTime& now)
+{
+    auto place = batch.find(TodoModel::TodoType::today, repeatModel.id);
+    if (!place)
+        place = batch.find(TodoModel::TodoType::someday, repeatModel.id);
+    const auto stored = place ? place->list->at(place->position) : std::nullopt;
+    if (!stored)
+        return false;
+    TodoModel origin = *stored;
+    origin.options = withRule(origin.options, repeatModel);
+    // Every list the series touches is read before the first change, so that no later
+    // read has to look through this batch's changes.
+    const QList<TodoModel> series = batch.todayTodosWhere(
+        [&repeatModel](const TodoModel& todo) { return belongsTo(todo, repeatModel.id) && todo.id != repeatModel.id; });
+    // Without a date the series starts on the current day.
+    const QDateTime base = origin.date.value_or(now);
+    const QList<QDateTime> dates = repeatModel.endDate
+        ? occurrenceDates(base, origin.date ? 1 : 0, *repeatModel.endDate, weekdays)
+        : QList<QDateTime>();
+    if (!dates.isEmpty())
+        batch.readDays(dates.first(), Date::addDay(dates.last(), 1));
+
+    TodoUseCase::update(batch, origin, TodoField::options, false);
+    for (const TodoModel& occurrence : series) {
+        TodoBatch::List& list = batch.todayList(TodoBatch::dayOf(occurrence.date));
+        if (const auto position = list.position(occurrence.id))
+            batch.remove({&list, *position});
+    }
+    for (const QDateTime& date : dates) {
+        const TodoModel occurrence{.id = QUuid::createUuid(), .type = TodoModel::TodoType::today, .index = 0,
+                                   .todo = origin.todo, .date = date, .options = origin.options};
+        TodoUseCase::create(batch, occurrence);
+    }
+    return true;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Data/RepeatModel.h"
+#include "Data/TodoBatch.h"
+#include "ZorimAppExport.h"
+
+#include <QDateTime>
+#include <QList>
+#include <memory>
+#include <qcoro/qcorotask.h>
+
+class TodoUseCase;
+
+// Writes a repeat rule and its series. The series of a rule is every stored today to-do
+// that carries the rule's id; its origin is the to-do whose id is the rule's id. Each
+// operation stores the rule on the origin, deletes every other to-do of the series,
+// whatever its date, and writes the new occurrences at the top of their days, all as one
+// transaction through the ordering of the to-do lists. Each returns false, writing
+// nothing, when the origin is no longer stored.
+class ZORIM_APP_EXPORT RepeatSettingUseCase
+{
+public:
+    explicit RepeatSettingUseCase(std::shared_ptr<TodoUseCase> ordering);
+
+    // An occurrence on every day after the origin's day through the rule's end date.
+    QCoro::Task<bool> createEverydayTodo(RepeatModel repeatModel);
+    // The same on the rule's weekdays only.
+    QCoro::Task<bool> createCustomRepeatTodo(RepeatModel repeatModel);
+    // No occurrence.
+    QCoro::Task<bool> createNoneRepeatTodo(RepeatModel repeatModel);
+
+    // The dates of a series from `base`: base plus n calendar days (n from `firstOffset`)
+    // through endDate's day, each on one of the weekdays. Counted from base, never from the
+    // day before, so a clock change on one day moves no other day's time.
+    static QList<QDateTime> occurrenceDates(const QDateTime& base, qint64 firstOffset, const QDateTime& endDate,
+                                            const QList<WeekDay>& weekdays);
+    // The steps of one write, for a transaction; false when the origin is not stored.
+    static bool write(TodoBatch& batch, const RepeatModel& repeatModel, const QList<WeekDay>& weekdays,
+                      const QDateTime& now);
+
+private:
+    QCoro::Task<bool> write(RepeatModel repeatModel, QList<WeekDay> weekdays);
+
+    std::shared_ptr<TodoUseCase> m_ordering;
+};

@@ -1,0 +1,5 @@
+zorim_app_sources(
+    SOURCES
+        RepeatSettingUseCase.h
+        RepeatSettingUseCase.cpp
+)
