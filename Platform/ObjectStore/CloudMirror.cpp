@@ -26,34 +26,51 @@ const QString logSuffix = QStringLiteral(".jsonl");
 // About this much of a log is read and applied at a time.
 constexpr qint64 importBudgetBytes = 4 * 1024 * 1024;
 
+// The record field that says its stamps are hybrid-clock stamps; records without it are of
+// the earlier form, stamped with wall time alone.
+const QString stampsKey = QStringLiteral("stamps");
+const QString hybridStamps = QStringLiteral("hybrid");
+
 struct LogChange
 {
     ObjectChange change;
     qint64 stamp = 0;
 };
 
-// A change line's change, or none when it does not fit the model (damaged or foreign input).
-std::optional<LogChange> changeFromJson(const ManagedObjectModel& model, const QJsonObject& json)
+// A change record's change, or none when it does not fit the model (damaged or foreign
+// input). An insert carries every attribute, an update those it wrote; the earlier form
+// carried every attribute with both and is taken as inserts.
+std::optional<LogChange> changeFromJson(const ManagedObjectModel& model, const QJsonObject& json, bool hybrid)
 {
     const auto entity = model.entity(json.value(QLatin1String("entity")).toString());
     const QUuid id = QUuid::fromString(json.value(QLatin1String("id")).toString());
     bool isNumber = false;
-    const qint64 stamp = json.value(QLatin1String("stamp")).toString().toLongLong(&isNumber);
+    qint64 stamp = json.value(QLatin1String("stamp")).toString().toLongLong(&isNumber);
     const QString type = json.value(QLatin1String("type")).toString();
-    if (!entity || id.isNull() || !isNumber)
+    // Far beyond any clock: damaged, and it would leave no room for stamps after it.
+    constexpr qint64 stampBound = qint64(1) << 62;
+    if (!entity || id.isNull() || !isNumber || stamp < 0 || stamp >= (hybrid ? stampBound : stampBound >> HybridClock::counterBits))
         return std::nullopt;
+    if (!hybrid)
+        stamp = HybridClock::fromMilliseconds(stamp);
     LogChange result{{{entity->name(), id}, PersistentHistoryChangeType::Delete, {}, 0}, stamp};
     if (type == QLatin1String("delete"))
         return result;
-    if (type != QLatin1String("insert") && type != QLatin1String("update"))
+    if (type == QLatin1String("insert") || !hybrid)
+        result.change.type = PersistentHistoryChangeType::Insert;
+    else if (type == QLatin1String("update"))
+        result.change.type = PersistentHistoryChangeType::Update;
+    else
         return std::nullopt;
-    result.change.type = PersistentHistoryChangeType::Update;
     const QJsonObject values = json.value(QLatin1String("values")).toObject();
     for (const AttributeDescription& attribute : entity->attributes()) {
-        const auto value = AttributeValues::fromJson(attribute.type, values.value(attribute.name));
-        if (!value)
+        const QJsonValue value = values.value(attribute.name);
+        if (value.isUndefined() && result.change.type == PersistentHistoryChangeType::Update)
+            continue;
+        const auto read = AttributeValues::fromJson(attribute.type, value);
+        if (!read)
             return std::nullopt;
-        result.change.values.insert(attribute.name, *value);
+        result.change.values.insert(attribute.name, *read);
     }
     return result;
 }
@@ -81,6 +98,7 @@ void CloudMirror::exportChanges()
             last = pending.columnInt(0);
             const QJsonObject line{{QStringLiteral("seq"), QString::number(last)},
                                    {QStringLiteral("origin"), m_store->identifier()},
+                                   {stampsKey, hybridStamps},
                                    {QStringLiteral("changes"), QJsonDocument::fromJson(pending.columnText(1).toUtf8()).array()}};
             lines += ChangeLogFile::encode(line);
         }
@@ -166,27 +184,11 @@ QList<ObjectChange> CloudMirror::applyChunk(const QString& origin, const ChangeL
         if (!isNumber || seq <= *importedSeq || line.value(QLatin1String("origin")).toString() != origin)
             continue;
         *importedSeq = seq;
+        const bool hybrid = line.value(stampsKey).toString() == hybridStamps;
         for (const QJsonValue& value : line.value(QLatin1String("changes")).toArray()) {
-            auto incoming = changeFromJson(model, value.toObject());
-            if (!incoming)
-                continue;
-            ObjectChange& change = incoming->change;
-            const auto held = m_store->stamp(change.id.entityName, change.id.uuid);
-            if (held && std::pair(incoming->stamp, origin) <= *held)
-                continue;
-            if (change.type == PersistentHistoryChangeType::Delete) {
-                const bool present = m_store->readRow(*model.entity(change.id.entityName), change.id.uuid).has_value();
-                m_store->deleteRow(change.id.entityName, change.id.uuid, incoming->stamp, origin);
-                if (!present)
-                    continue;
-            } else {
-                bool inserted = false;
-                m_store->upsertRow(*model.entity(change.id.entityName), change.id.uuid, change.values, incoming->stamp,
-                                   origin, &inserted, &change.version);
-                if (inserted)
-                    change.type = PersistentHistoryChangeType::Insert;
-            }
-            applied.append(change);
+            auto incoming = changeFromJson(model, value.toObject(), hybrid);
+            if (incoming && m_store->mergeRemote(incoming->change, {incoming->stamp, origin}))
+                applied.append(incoming->change);
         }
     }
     SqliteStatement record(db, QStringLiteral("INSERT OR REPLACE INTO Z_MIRROR_IMPORTED VALUES (?, ?, ?)"));

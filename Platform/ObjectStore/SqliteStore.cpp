@@ -3,6 +3,7 @@
 #include "ObjectStoreError.h"
 #include "PredicateEvaluation.h"
 #include "PrivateFiles.h"
+#include "StampedRows.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -102,6 +103,9 @@ void SqliteStore::createTables(SqliteDatabase& db, const ManagedObjectModel& mod
         "CREATE INDEX IF NOT EXISTS Z_CHANGE_TRANSACTION ON Z_CHANGE (Z_TRANSACTION);"
         "CREATE TABLE IF NOT EXISTS Z_TOMBSTONE (Z_ENTITY TEXT NOT NULL, Z_OBJECT TEXT NOT NULL,"
         " Z_STAMP INTEGER NOT NULL, Z_ORIGIN TEXT NOT NULL, PRIMARY KEY (Z_ENTITY, Z_OBJECT));"
+        "CREATE TABLE IF NOT EXISTS Z_FIELD_STAMP (Z_ENTITY TEXT NOT NULL, Z_OBJECT TEXT NOT NULL,"
+        " Z_ATTRIBUTE TEXT NOT NULL, Z_STAMP INTEGER NOT NULL, Z_ORIGIN TEXT NOT NULL,"
+        " PRIMARY KEY (Z_ENTITY, Z_OBJECT, Z_ATTRIBUTE)) WITHOUT ROWID;"
         "CREATE TABLE IF NOT EXISTS Z_MIRROR_OUTBOX (Z_SEQ INTEGER PRIMARY KEY AUTOINCREMENT, Z_PAYLOAD TEXT NOT NULL);"
         "CREATE TABLE IF NOT EXISTS Z_MIRROR_IMPORTED (Z_ORIGIN TEXT PRIMARY KEY, Z_SEQ INTEGER NOT NULL,"
         " Z_OFFSET INTEGER NOT NULL);"));
@@ -173,6 +177,14 @@ void SqliteStore::createSchema()
         write.bind(1, m_identifier);
         write.step();
     }
+    SqliteStatement stampForm(db(), QStringLiteral("SELECT Z_VALUE FROM Z_METADATA WHERE Z_KEY = 'stamps'"));
+    if (!stampForm.step() || stampForm.columnText(0) != QLatin1String("hybrid")) {
+        stampForm.reset();
+        StampedRows::convertWallTimeStamps(db(), *m_model);
+        db().exec(QStringLiteral("INSERT OR REPLACE INTO Z_METADATA VALUES ('stamps', 'hybrid')"));
+    }
+    stampForm.reset();
+    m_clock.observe(StampedRows::newest(db(), *m_model));
     transaction.commit();
 }
 
@@ -225,61 +237,10 @@ std::optional<StoredRow> SqliteStore::readRow(const EntityDescription& entity, c
     return rowFrom(entity, statement);
 }
 
-std::optional<std::pair<qint64, QString>> SqliteStore::stamp(const QString& entityName, const QUuid& id)
+bool SqliteStore::mergeRemote(ObjectChange& change, const Stamp& stamp)
 {
-    SqliteStatement row(db(), QStringLiteral("SELECT Z_STAMP, Z_ORIGIN FROM %1 WHERE Z_ID = ?").arg(quoted(entityName)));
-    row.bind(1, uuidText(id));
-    if (row.step())
-        return std::pair(row.columnInt(0), row.columnText(1));
-    SqliteStatement tombstone(db(),
-                              QStringLiteral("SELECT Z_STAMP, Z_ORIGIN FROM Z_TOMBSTONE WHERE Z_ENTITY = ? AND Z_OBJECT = ?"));
-    tombstone.bindAll({entityName, uuidText(id)});
-    if (tombstone.step())
-        return std::pair(tombstone.columnInt(0), tombstone.columnText(1));
-    return std::nullopt;
-}
-
-void SqliteStore::upsertRow(const EntityDescription& entity, const QUuid& id, const QHash<QString, QVariant>& values,
-                            qint64 stamp, const QString& origin, bool* inserted, qint64* version)
-{
-    QStringList assignments;
-    QVariantList bindings;
-    for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        const AttributeDescription* attribute = entity.attribute(it.key());
-        assignments.append(quoted(it.key()) + QStringLiteral(" = ?"));
-        bindings.append(AttributeValues::toStorage(attribute->type, it.value()));
-    }
-    SqliteStatement current(db(), QStringLiteral("SELECT Z_OPT FROM %1 WHERE Z_ID = ?").arg(quoted(entity.name())));
-    current.bind(1, uuidText(id));
-    *inserted = !current.step();
-    *version = *inserted ? 1 : current.columnInt(0) + 1;
-    if (*inserted) {
-        SqliteStatement insert(db(), QStringLiteral("INSERT INTO %1 (Z_ID, Z_OPT, Z_STAMP, Z_ORIGIN) VALUES (?, 1, ?, ?)")
-                                          .arg(quoted(entity.name())));
-        insert.bindAll({uuidText(id), stamp, origin});
-        insert.step();
-        SqliteStatement clear(db(), QStringLiteral("DELETE FROM Z_TOMBSTONE WHERE Z_ENTITY = ? AND Z_OBJECT = ?"));
-        clear.bindAll({entity.name(), uuidText(id)});
-        clear.step();
-    }
-    assignments.append({QStringLiteral("Z_OPT = ?"), QStringLiteral("Z_STAMP = ?"), QStringLiteral("Z_ORIGIN = ?")});
-    bindings.append({*version, stamp, origin, uuidText(id)});
-    SqliteStatement update(db(), QStringLiteral("UPDATE %1 SET %2 WHERE Z_ID = ?")
-                                      .arg(quoted(entity.name()), assignments.join(QLatin1String(", "))));
-    update.bindAll(bindings);
-    update.step();
-}
-
-void SqliteStore::deleteRow(const QString& entityName, const QUuid& id, qint64 stamp, const QString& origin)
-{
-    SqliteStatement remove(db(), QStringLiteral("DELETE FROM %1 WHERE Z_ID = ?").arg(quoted(entityName)));
-    remove.bind(1, uuidText(id));
-    remove.step();
-    if (!m_mirrored)
-        return;
-    SqliteStatement tombstone(db(), QStringLiteral("INSERT OR REPLACE INTO Z_TOMBSTONE VALUES (?, ?, ?, ?)"));
-    tombstone.bindAll({entityName, uuidText(id), stamp, origin});
-    tombstone.step();
+    m_clock.observe(stamp.first);
+    return StampedRows::merge(db(), *m_model->entity(change.id.entityName), change, stamp);
 }
 
 void SqliteStore::appendHistory(const std::optional<QString>& author, const QDateTime& timestamp,
@@ -305,20 +266,18 @@ void SqliteStore::appendHistory(const std::optional<QString>& author, const QDat
     }
 }
 
-QJsonObject SqliteStore::outboxChange(const ObjectChange& change, qint64 stamp)
+QJsonObject SqliteStore::outboxChange(const ObjectChange& change, qint64 stamp) const
 {
     QJsonObject json{{QStringLiteral("entity"), change.id.entityName},
                      {QStringLiteral("id"), uuidText(change.id.uuid)},
                      {QStringLiteral("type"), changeTypeName(change.type)},
                      {QStringLiteral("stamp"), QString::number(stamp)}};
     if (change.type != PersistentHistoryChangeType::Delete) {
-        // The whole object, so that the newest write of an object decides all of it.
+        // An update carries the attributes written, which merge one by one.
         const auto entity = m_model->entity(change.id.entityName);
-        const auto row = readRow(*entity, change.id.uuid);
         QJsonObject values;
-        const QList<AttributeDescription>& attributes = entity->attributes();
-        for (qsizetype index = 0; index < attributes.size(); ++index)
-            values.insert(attributes.at(index).name, AttributeValues::toJson(attributes.at(index).type, row->values.value(index)));
+        for (auto it = change.values.cbegin(); it != change.values.cend(); ++it)
+            values.insert(it.key(), AttributeValues::toJson(entity->attribute(it.key())->type, it.value()));
         json.insert(QStringLiteral("values"), values);
     }
     return json;
@@ -333,21 +292,10 @@ void SqliteStore::appendOutbox(const QJsonArray& changes)
     statement.step();
 }
 
-qint64 SqliteStore::newestStamp()
-{
-    QStringList tables{QStringLiteral("Z_TOMBSTONE")};
-    for (const auto& entity : m_model->entities())
-        tables.append(quoted(entity->name()));
-    qint64 newest = 0;
-    for (const QString& table : std::as_const(tables))
-        newest = qMax(newest, singleInt(db(), QStringLiteral("SELECT IFNULL(MAX(Z_STAMP), 0) FROM %1").arg(table)));
-    return newest;
-}
-
 qint64 SqliteStore::clock()
 {
     QMutexLocker locker(&m_mutex);
-    return newestStamp();
+    return m_clock.last();
 }
 
 void SqliteStore::prepareRestored(const QString& path, const ManagedObjectModel& model, qint64 liveClock)
@@ -387,20 +335,24 @@ void SqliteStore::exportRestoredState()
     SqliteStatement floor(db(), QStringLiteral("SELECT Z_VALUE FROM Z_METADATA WHERE Z_KEY = 'restamp'"));
     if (!floor.step())
         return;
-    const qint64 stamp = qMax(floor.columnText(0).toLongLong(), newestStamp()) + 1;
+    m_clock.observe(floor.columnText(0).toLongLong());
     floor.reset();
+    const qint64 stamp = m_clock.tick(0);
     constexpr qsizetype changesPerSave = 500;
     QJsonArray outbox;
+    db().exec(QStringLiteral("DELETE FROM Z_FIELD_STAMP"));
     for (const auto& entity : m_model->entities()) {
         SqliteStatement restamp(db(), QStringLiteral("UPDATE %1 SET Z_STAMP = ?, Z_ORIGIN = ?").arg(quoted(entity->name())));
         restamp.bindAll({stamp, m_identifier});
         restamp.step();
-        SqliteStatement objects(db(), QStringLiteral("SELECT Z_ID FROM %1").arg(quoted(entity->name())));
-        QList<QUuid> ids;
-        while (objects.step())
-            ids.append(objects.columnUuid(0));
-        for (const QUuid& id : std::as_const(ids)) {
-            outbox.append(outboxChange({{entity->name(), id}, PersistentHistoryChangeType::Insert, {}, 0}, stamp));
+        SqliteStatement objects(db(), m_selects.value(entity->name()));
+        const QList<AttributeDescription>& attributes = entity->attributes();
+        while (objects.step()) {
+            const StoredRow row = rowFrom(*entity, objects);
+            ObjectChange change{{entity->name(), row.id}, PersistentHistoryChangeType::Insert, {}, row.version};
+            for (qsizetype index = 0; index < attributes.size(); ++index)
+                change.values.insert(attributes.at(index).name, row.values.at(index));
+            outbox.append(outboxChange(change, stamp));
             if (outbox.size() == changesPerSave) {
                 appendOutbox(outbox);
                 outbox = {};
@@ -418,14 +370,13 @@ SavedChanges SqliteStore::write(const WriteRequest& request)
     SqliteTransaction transaction(db());
     SavedChanges written;
     QJsonArray outbox;
-    const qint64 now = request.timestamp.toMSecsSinceEpoch();
+    // One stamp for the whole save, later than everything the store has seen.
+    const Stamp stamp{m_clock.tick(request.timestamp.toMSecsSinceEpoch()), m_identifier};
     for (const WriteRequest::Item& item : request.items) {
         ObjectChange change = item.change;
         const auto entity = m_model->entity(change.id.entityName);
-        const QString table = quoted(change.id.entityName);
-        qint64 stamp = now;
         if (change.type != PersistentHistoryChangeType::Insert) {
-            SqliteStatement current(db(), QStringLiteral("SELECT Z_OPT, Z_STAMP FROM %1 WHERE Z_ID = ?").arg(table));
+            SqliteStatement current(db(), QStringLiteral("SELECT Z_OPT FROM %1 WHERE Z_ID = ?").arg(quoted(entity->name())));
             current.bind(1, uuidText(change.id.uuid));
             if (!current.step())
                 continue; // already deleted elsewhere
@@ -433,17 +384,15 @@ SavedChanges SqliteStore::write(const WriteRequest& request)
                 throw ObjectStoreError(ObjectStoreError::MergeConflict,
                                        QStringLiteral("The %1 object %2 was changed by someone else")
                                            .arg(change.id.entityName, uuidText(change.id.uuid)));
-            // A local write stays newer than what this store already holds.
-            stamp = qMax(now, current.columnInt(1) + 1);
         }
-        if (change.type == PersistentHistoryChangeType::Delete) {
-            deleteRow(change.id.entityName, change.id.uuid, stamp, m_identifier);
-        } else {
-            bool inserted = false;
-            upsertRow(*entity, change.id.uuid, change.values, stamp, m_identifier, &inserted, &change.version);
-        }
+        if (change.type == PersistentHistoryChangeType::Delete)
+            StampedRows::remove(db(), change.id.entityName, change.id.uuid, stamp, m_mirrored);
+        else if (change.type == PersistentHistoryChangeType::Insert)
+            change.version = StampedRows::insert(db(), *entity, change.id.uuid, change.values, stamp);
+        else
+            change.version = StampedRows::update(db(), *entity, change.id.uuid, change.values, stamp);
         if (m_mirrored)
-            outbox.append(outboxChange(change, stamp));
+            outbox.append(outboxChange(change, stamp.first));
         written.changes.append(change);
     }
     appendHistory(request.author, request.timestamp, written.changes);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FetchRequest.h"
+#include "HybridClock.h"
 #include "ManagedObjectModel.h"
 #include "PersistentHistory.h"
 #include "SavedChanges.h"
@@ -36,8 +37,8 @@ struct WriteRequest
 
 // One SQLite store file behind one connection, used under its mutex by every context of
 // the coordinator, its cloud mirror and its monitor. Each entity is a table with the
-// object's UUID (Z_ID), a version (Z_OPT), the cloud ordering stamp (Z_STAMP, Z_ORIGIN)
-// and one column per attribute.
+// object's UUID (Z_ID), a version (Z_OPT), the stamp of its insert (Z_STAMP, Z_ORIGIN; see
+// StampedRows) and one column per attribute.
 class SqliteStore
 {
 public:
@@ -74,12 +75,9 @@ public:
     SqliteDatabase& database() { return db(); }
     // Under the lock: the row, when present.
     std::optional<StoredRow> readRow(const EntityDescription& entity, const QUuid& id);
-    // Under the lock: the row's or tombstone's cloud ordering stamp.
-    std::optional<std::pair<qint64, QString>> stamp(const QString& entityName, const QUuid& id);
-    // Under the lock, inside a transaction: writes every attribute of the row.
-    void upsertRow(const EntityDescription& entity, const QUuid& id, const QHash<QString, QVariant>& values,
-                   qint64 stamp, const QString& origin, bool* inserted, qint64* version);
-    void deleteRow(const QString& entityName, const QUuid& id, qint64 stamp, const QString& origin);
+    // Under the lock, inside a transaction: takes what of another installation's change wins
+    // (see StampedRows::merge); false when nothing does.
+    bool mergeRemote(ObjectChange& change, const Stamp& stamp);
     // Under the lock, inside a transaction: one history transaction for the changes.
     void appendHistory(const std::optional<QString>& author, const QDateTime& timestamp,
                        const QList<ObjectChange>& changes);
@@ -94,7 +92,7 @@ public:
     // mirrored open exports every object stamped past liveClock, so the restored state
     // reaches the peers and wins over everything written before it.
     static void prepareRestored(const QString& path, const ManagedObjectModel& model, qint64 liveClock);
-    // Under the lock or not: the newest stamp the store holds.
+    // The newest stamp the store has made or seen; takes the lock.
     qint64 clock();
 
     static QString quoted(const QString& name);
@@ -107,9 +105,8 @@ private:
     SqliteDatabase& db();
     void createSchema();
     StoredRow rowFrom(const EntityDescription& entity, SqliteStatement& statement) const;
-    QJsonObject outboxChange(const ObjectChange& change, qint64 stamp);
+    QJsonObject outboxChange(const ObjectChange& change, qint64 stamp) const;
     void appendOutbox(const QJsonArray& changes);
-    qint64 newestStamp();
     void exportRestoredState();
 
     const QString m_path;
@@ -121,6 +118,7 @@ private:
     QHash<QString, QString> m_selects;
     std::unique_ptr<SqliteDatabase> m_db;
     QString m_identifier;
+    HybridClock m_clock;
     // Foreign commit detection.
     qint64 m_dataVersion = 0;
     qint64 m_lastSeenTransaction = 0;

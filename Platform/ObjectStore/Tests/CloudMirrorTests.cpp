@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTest>
 #include <QTimeZone>
 #include <sqlite3.h>
@@ -150,6 +151,39 @@ private:
         });
     }
 
+    // "title done|open" of each Item, by rank.
+    static QStringList state(Side& side)
+    {
+        QStringList result;
+        const auto context = configuredContext(*side.container);
+        context->performAndWait([&] {
+            FetchRequest request(QStringLiteral("Item"));
+            request.setSortDescriptors({{QStringLiteral("rank"), true}});
+            for (const auto& item : context->fetch(request))
+                result.append(item->value(QStringLiteral("title")).toString()
+                              + (item->value(QStringLiteral("done")).toBool() ? QStringLiteral(" done") : QStringLiteral(" open")));
+        });
+        return result;
+    }
+
+    // Every Item with every attribute, sorted.
+    static QStringList fullState(Side& side)
+    {
+        QStringList result;
+        const auto context = configuredContext(*side.container);
+        context->performAndWait([&] {
+            for (const auto& item : context->fetch(FetchRequest(QStringLiteral("Item")))) {
+                result.append(QStringList{item->value(QStringLiteral("id")).toUuid().toString(),
+                                          item->value(QStringLiteral("title")).toString(),
+                                          item->value(QStringLiteral("done")).toString(),
+                                          item->value(QStringLiteral("rank")).toString()}
+                                  .join(QLatin1Char(' ')));
+            }
+        });
+        result.sort();
+        return result;
+    }
+
     static std::shared_ptr<ManagedObject> only(ManagedObjectContext& context)
     {
         return context.fetch(FetchRequest(QStringLiteral("Item"))).first();
@@ -235,7 +269,8 @@ private slots:
         QTest::newRow("later update wins") << qint64(100) << "update" << qint64(200) << QStringList{"B"};
         QTest::newRow("earlier update loses") << qint64(300) << "update" << qint64(200) << QStringList{"A"};
         QTest::newRow("later delete wins") << qint64(300) << "delete" << qint64(200) << QStringList{};
-        QTest::newRow("update after delete wins") << qint64(100) << "delete" << qint64(200) << QStringList{"B"};
+        // A delete wins over the edits it did not see, whatever their stamps.
+        QTest::newRow("delete wins over a concurrent later update") << qint64(100) << "delete" << qint64(200) << QStringList{};
     }
     void conflictingWritesConvergeOnTheNewest()
     {
@@ -372,6 +407,127 @@ private slots:
         leftover.close();
         open(m_a, QStringLiteral("A.sqlite"));
         QVERIFY(!QFile::exists(url + QStringLiteral(".replacing")));
+    }
+
+    void concurrentEditsMergeWhateverTheClocks_data()
+    {
+        QTest::addColumn<qint64>("aSkew"); // how far A's clock runs ahead
+        QTest::addColumn<QStringList>("steps"); // "A rename X", "B complete", "A delete", "sync"
+        QTest::addColumn<QStringList>("expected"); // "title done" on both sides
+        const qint64 hour = 3'600'000;
+        QTest::newRow("a rename and a completion both survive")
+            << qint64(0) << QStringList{"A rename renamed", "B complete"} << QStringList{"renamed done"};
+        QTest::newRow("both survive with A an hour ahead")
+            << hour << QStringList{"B complete", "A rename renamed"} << QStringList{"renamed done"};
+        QTest::newRow("both survive with A an hour behind")
+            << -hour << QStringList{"A rename renamed", "B complete"} << QStringList{"renamed done"};
+        QTest::newRow("one attribute: the later stamp wins")
+            << qint64(0) << QStringList{"A rename first", "B rename second"} << QStringList{"second open"};
+        QTest::newRow("an edit after seeing one made an hour ahead wins")
+            << hour << QStringList{"A rename ahead", "sync", "B rename after"} << QStringList{"after open"};
+        QTest::newRow("an edit an hour ahead after seeing one wins")
+            << -hour << QStringList{"B rename first", "sync", "A rename after"} << QStringList{"after open"};
+        QTest::newRow("a delete after seeing an edit an hour ahead")
+            << hour << QStringList{"A rename ahead", "sync", "B delete"} << QStringList{};
+        QTest::newRow("a delete and a concurrent edit an hour ahead")
+            << hour << QStringList{"B delete", "A rename ahead"} << QStringList{};
+        QTest::newRow("a delete an hour behind and a concurrent edit")
+            << -hour << QStringList{"B rename later", "A delete"} << QStringList{};
+        QTest::newRow("edits on both sides across syncs")
+            << hour << QStringList{"A rename one", "sync", "B complete", "A rename two", "sync", "B rename three"}
+            << QStringList{"three done"};
+    }
+    void concurrentEditsMergeWhateverTheClocks()
+    {
+        QFETCH(qint64, aSkew);
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, expected);
+        saveItem(*m_a.context, QStringLiteral("start"));
+        syncBoth();
+        qint64 elapsed = 0;
+        for (const QString& step : std::as_const(steps)) {
+            if (step == QLatin1String("sync")) {
+                syncBoth();
+                continue;
+            }
+            const QStringList words = step.split(QLatin1Char(' '));
+            const bool onA = words.at(0) == QLatin1String("A");
+            Side& side = onA ? m_a : m_b;
+            elapsed += 1000;
+            write(side, elapsed + (onA ? aSkew : 0), [&](ManagedObjectContext& c) {
+                if (words.at(1) == QLatin1String("delete"))
+                    c.deleteObject(only(c));
+                else if (words.at(1) == QLatin1String("complete"))
+                    only(c)->setValue(QStringLiteral("done"), true);
+                else
+                    only(c)->setValue(QStringLiteral("title"), words.at(2));
+            });
+        }
+        syncBoth();
+        QCOMPARE(state(m_a), expected);
+        QCOMPARE(state(m_b), expected);
+    }
+
+    void randomInterleavedWritesConverge()
+    {
+        QRandomGenerator random(20261212);
+        QList<QUuid> known;
+        for (int operation = 0; operation < 400; ++operation) {
+            Side& side = random.bounded(2) ? m_a : m_b;
+            side.clock += random.bounded(1, 2000) - (random.bounded(10) == 0 ? 5000 : 0); // now and then a step back
+            const int choice = random.bounded(10);
+            if (choice == 0) {
+                syncBoth();
+            } else if (choice == 1 && !known.isEmpty() && random.bounded(2)) {
+                sync(side);
+            } else if (choice < 4 || known.isEmpty()) {
+                known.append(saveItem(*side.context, QStringLiteral("item %1").arg(operation), random.bounded(50)));
+            } else {
+                const QUuid id = known.at(random.bounded(known.size()));
+                const int action = random.bounded(6);
+                side.context->performAndWait([&] {
+                    FetchRequest request(QStringLiteral("Item"));
+                    request.setPredicate(Predicate::equal(QStringLiteral("id"), id));
+                    const auto found = side.context->fetch(request);
+                    if (found.isEmpty())
+                        return;
+                    if (action == 0)
+                        side.context->deleteObject(found.first());
+                    else if (action < 3)
+                        found.first()->setValue(QStringLiteral("title"), QStringLiteral("edit %1").arg(operation));
+                    else if (action < 5)
+                        found.first()->setValue(QStringLiteral("rank"), qint64(random.bounded(50)));
+                    else
+                        found.first()->setValue(QStringLiteral("done"), !found.first()->value(QStringLiteral("done")).toBool());
+                    side.context->save();
+                });
+            }
+        }
+        syncBoth();
+        const QStringList a = fullState(m_a);
+        QCOMPARE(a, fullState(m_b));
+        QVERIFY(!a.isEmpty());
+    }
+
+    void aPeerLogOfTheEarlierFormIsRead()
+    {
+        // Unchecked lines, whole objects stamped with wall time, as earlier versions wrote them.
+        const QString peer = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+        const QString item = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+        QFile log(QDir(cloudFolder()).filePath(peer + QStringLiteral(".jsonl")));
+        QVERIFY(log.open(QIODevice::WriteOnly));
+        log.write(QStringLiteral(R"x({"changes":[{"entity":"Item","id":"%1","stamp":"1700000005000","type":"insert",)x"
+                                 R"x("values":{"done":false,"due":null,"id":"%1","payload":null,"rank":"0","score":null,)x"
+                                 R"x("title":"from an earlier version"}}],"origin":"%2","seq":"1"})x" "\n")
+                      .arg(item, peer)
+                      .toUtf8());
+        log.close();
+        sync(m_a);
+        QCOMPARE(titles(*m_a.context), QStringList{"from an earlier version"});
+        // Stamped past the peer's wall time although A's clock is behind it.
+        rename(m_a, 1000, QStringLiteral("from an earlier version"), QStringLiteral("renamed"));
+        syncBoth();
+        QCOMPARE(titles(*m_b.context), QStringList{"renamed"});
     }
 
     void syncingWithNothingNewWritesNothing()
