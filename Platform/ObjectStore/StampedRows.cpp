@@ -3,6 +3,9 @@
 #include "Sqlite.h"
 #include "SqliteStore.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+
 namespace Platform::StampedRows {
 
 namespace {
@@ -69,6 +72,60 @@ void dropFieldStamps(SqliteDatabase& db, const QString& entityName, const QUuid&
     drop.step();
 }
 
+void writeFieldStamps(SqliteDatabase& db, const QString& entityName, const QUuid& id, const QHash<QString, Stamp>& stamps)
+{
+    SqliteStatement field(db, QStringLiteral("INSERT OR REPLACE INTO Z_FIELD_STAMP VALUES (?, ?, ?, ?, ?)"));
+    for (auto it = stamps.cbegin(); it != stamps.cend(); ++it) {
+        field.reset();
+        field.bindAll({entityName, uuidText(id), it.key(), it->first, it->second});
+        field.step();
+    }
+}
+
+// An update can arrive before the insert of its object, when the two come from different
+// installations' logs; it waits here for the insert.
+void park(SqliteDatabase& db, const EntityDescription& entity, const ObjectChange& change, const Stamp& stamp)
+{
+    QJsonObject values;
+    for (auto it = change.values.cbegin(); it != change.values.cend(); ++it)
+        values.insert(it.key(), AttributeValues::toJson(entity.attribute(it.key())->type, it.value()));
+    SqliteStatement statement(db, QStringLiteral("INSERT INTO Z_MIRROR_EARLY VALUES (?, ?, ?, ?, ?)"));
+    statement.bindAll({entity.name(), uuidText(change.id.uuid), stamp.first, stamp.second,
+                       QString::fromUtf8(QJsonDocument(values).toJson(QJsonDocument::Compact))});
+    statement.step();
+}
+
+// Takes the parked updates of an object being inserted at insertStamp into its values,
+// returning the stamps of the attributes they won.
+QHash<QString, Stamp> unpark(SqliteDatabase& db, const EntityDescription& entity, const QUuid& id,
+                             const Stamp& insertStamp, QHash<QString, QVariant>& values)
+{
+    QHash<QString, Stamp> stamps;
+    SqliteStatement parked(db, QStringLiteral("SELECT Z_STAMP, Z_ORIGIN, Z_VALUES FROM Z_MIRROR_EARLY"
+                                              " WHERE Z_ENTITY = ? AND Z_OBJECT = ?"));
+    parked.bindAll({entity.name(), uuidText(id)});
+    while (parked.step()) {
+        const Stamp stamp{parked.columnInt(0), parked.columnText(1)};
+        const QJsonObject json = QJsonDocument::fromJson(parked.columnText(2).toUtf8()).object();
+        for (auto it = json.constBegin(); it != json.constEnd(); ++it) {
+            const AttributeDescription* attribute = entity.attribute(it.key());
+            const auto value = attribute ? AttributeValues::fromJson(attribute->type, it.value()) : std::nullopt;
+            if (value && stamp > stamps.value(it.key(), insertStamp)) {
+                values.insert(it.key(), *value);
+                stamps.insert(it.key(), stamp);
+            }
+        }
+    }
+    return stamps;
+}
+
+void dropParked(SqliteDatabase& db, const QString& entityName, const QUuid& id)
+{
+    SqliteStatement drop(db, QStringLiteral("DELETE FROM Z_MIRROR_EARLY WHERE Z_ENTITY = ? AND Z_OBJECT = ?"));
+    drop.bindAll({entityName, uuidText(id)});
+    drop.step();
+}
+
 } // namespace
 
 qint64 insert(SqliteDatabase& db, const EntityDescription& entity, const QUuid& id,
@@ -96,12 +153,10 @@ qint64 update(SqliteDatabase& db, const EntityDescription& entity, const QUuid& 
     if (!made(db, entity.name(), id, &version))
         return 0;
     writeValues(db, entity, id, values, version + 1);
-    SqliteStatement field(db, QStringLiteral("INSERT OR REPLACE INTO Z_FIELD_STAMP VALUES (?, ?, ?, ?, ?)"));
-    for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        field.reset();
-        field.bindAll({entity.name(), uuidText(id), it.key(), stamp.first, stamp.second});
-        field.step();
-    }
+    QHash<QString, Stamp> stamps;
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        stamps.insert(it.key(), stamp);
+    writeFieldStamps(db, entity.name(), id, stamps);
     return version + 1;
 }
 
@@ -111,6 +166,7 @@ void remove(SqliteDatabase& db, const QString& entityName, const QUuid& id, cons
     remove.bind(1, uuidText(id));
     remove.step();
     dropFieldStamps(db, entityName, id);
+    dropParked(db, entityName, id);
     if (!keepTombstone)
         return;
     if (const auto held = tombstone(db, entityName, id); held && *held >= stamp)
@@ -135,9 +191,14 @@ bool merge(SqliteDatabase& db, const EntityDescription& entity, ObjectChange& ch
     }
     if (!rowMade) {
         const auto deleted = tombstone(db, entityName, id);
+        if (change.type == PersistentHistoryChangeType::Update && !deleted)
+            park(db, entity, change, stamp);
         if (change.type == PersistentHistoryChangeType::Update || (deleted && *deleted >= stamp))
             return false;
+        const QHash<QString, Stamp> stamps = unpark(db, entity, id, stamp, change.values);
         change.version = insert(db, entity, id, change.values, stamp);
+        writeFieldStamps(db, entityName, id, stamps);
+        dropParked(db, entityName, id);
         return true;
     }
     const QHash<QString, Stamp> stamps = fieldStamps(db, entityName, id);
@@ -156,7 +217,7 @@ bool merge(SqliteDatabase& db, const EntityDescription& entity, ObjectChange& ch
 
 void convertWallTimeStamps(SqliteDatabase& db, const ManagedObjectModel& model)
 {
-    QStringList tables{QStringLiteral("Z_TOMBSTONE"), QStringLiteral("Z_FIELD_STAMP")};
+    QStringList tables{QStringLiteral("Z_TOMBSTONE"), QStringLiteral("Z_FIELD_STAMP"), QStringLiteral("Z_MIRROR_EARLY")};
     for (const auto& entity : model.entities())
         tables.append(SqliteStore::quoted(entity->name()));
     for (const QString& table : std::as_const(tables))

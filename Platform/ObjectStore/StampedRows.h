@@ -18,7 +18,9 @@ class SqliteDatabase;
 // written since (Z_FIELD_STAMP; an attribute without one carries the row's), and a tombstone
 // for a deleted row (Z_TOMBSTONE). Changes merge attribute by attribute, the later stamp
 // winning each; a delete wins over the writes it did not see the row made after, and an
-// update never brings a deleted row back. Every call runs inside the caller's transaction.
+// update never brings a deleted row back. An update that comes before the insert of its
+// object (from another installation's log) waits in Z_MIRROR_EARLY for it. Every call runs
+// inside the caller's transaction.
 namespace StampedRows {
 
 // A new row, or the values written over a row already there; returns the row's version.

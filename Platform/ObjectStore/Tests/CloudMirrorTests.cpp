@@ -511,8 +511,10 @@ private slots:
 
     void aPeerLogOfTheEarlierFormIsRead()
     {
-        // Unchecked lines, whole objects stamped with wall time, as earlier versions wrote them.
-        const QString peer = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+        m_b = {}; // opened at the end, to find A's rename before the insert it renames
+        // Unchecked lines, whole objects stamped with wall time, as earlier versions wrote
+        // them; named to be read after A's log.
+        const QString peer = QStringLiteral("FFFFFFFF-FFFF-4FFF-BFFF-FFFFFFFFFFFF");
         const QString item = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
         QFile log(QDir(cloudFolder()).filePath(peer + QStringLiteral(".jsonl")));
         QVERIFY(log.open(QIODevice::WriteOnly));
@@ -526,7 +528,9 @@ private slots:
         QCOMPARE(titles(*m_a.context), QStringList{"from an earlier version"});
         // Stamped past the peer's wall time although A's clock is behind it.
         rename(m_a, 1000, QStringLiteral("from an earlier version"), QStringLiteral("renamed"));
-        syncBoth();
+        sync(m_a);
+        open(m_b, QStringLiteral("B.sqlite"));
+        sync(m_b);
         QCOMPARE(titles(*m_b.context), QStringList{"renamed"});
     }
 
