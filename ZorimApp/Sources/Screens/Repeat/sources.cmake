@@ -2,4 +2,6 @@ zorim_app_sources(
     SOURCES
         RepeatSettingUseCase.h
         RepeatSettingUseCase.cpp
+        RepeatSettingViewModel.h
+        RepeatSettingViewModel.cpp
 )

@@ -1,0 +1,232 @@
+#include "RepeatSettingViewModel.h"
+#include "RepeatSettingUseCase.h"
+
+#include "Common/Clock.h"
+#include "Common/Date.h"
+#include "Common/LocalTimeZone.h"
+#include "Common/Localized.h"
+#include "Common/Logger.h"
+#include "Common/ZRLog.h"
+#include "Screens/Todo/TodoUseCase.h"
+
+#include "ObjectStoreError.h"
+
+namespace {
+
+const QString typeName = QStringLiteral("RepeatSettingViewModel");
+
+using Kind = RepeatSettingViewModel::RepeatKind;
+
+Kind kindOf(const RepeatModel::RepeatType& type)
+{
+    switch (type.kind()) {
+    case RepeatModel::RepeatType::Kind::everyday:
+        return Kind::everyday;
+    case RepeatModel::RepeatType::Kind::custom:
+        return Kind::custom;
+    case RepeatModel::RepeatType::Kind::none:
+        break;
+    }
+    return Kind::none;
+}
+
+} // namespace
+
+RepeatSettingViewModel::RepeatSettingViewModel(QObject* parent)
+    : RepeatSettingViewModel(std::make_shared<RepeatSettingUseCase>(TodoUseCase::shared()), parent)
+{
+}
+
+RepeatSettingViewModel::RepeatSettingViewModel(std::shared_ptr<RepeatSettingUseCase> useCase, QObject* parent)
+    : QObject(parent)
+    , m_useCase(std::move(useCase))
+    , m_todoModel(TodoModel::dummy())
+{
+}
+
+RepeatSettingViewModel::~RepeatSettingViewModel() = default;
+
+QVariant RepeatSettingViewModel::todoModelVariant() const
+{
+    return QVariant::fromValue(m_todoModel);
+}
+
+void RepeatSettingViewModel::setTodoModel(const QVariant& todo)
+{
+    if (todo.canConvert<TodoModel>())
+        setTodoModel(todo.value<TodoModel>());
+}
+
+void RepeatSettingViewModel::setTodoModel(const TodoModel& todo)
+{
+    m_todoModel = todo;
+    m_storedRule = todo.repeatModel();
+    m_weekdays = m_storedRule ? m_storedRule->asWeekdays() : QList<WeekDay>();
+    m_repeatType = m_storedRule ? kindOf(m_storedRule->type) : Kind::none;
+    m_endDate = m_storedRule && m_storedRule->endDate ? m_storedRule->endDate : defaultEndDate(m_repeatType);
+    emit todoModelChanged();
+    emit weekdaysChanged();
+    emit repeatTypeChanged();
+    emit endDateChanged();
+}
+
+void RepeatSettingViewModel::setControl(ZorimControl* control)
+{
+    disconnect(m_controlConnection);
+    m_control = control;
+    if (control && !m_isFinished)
+        follow(control);
+    emit controlChanged();
+}
+
+void RepeatSettingViewModel::follow(ZorimControl* control)
+{
+    m_controlConnection = connect(control, &ZorimControl::event, this, [this](const ZorimControl::Event& event) {
+        if (event.kind() == ZorimControl::Event::Kind::repeatEndDate && event.date())
+            setEndDate(*event.date());
+        else if (event.kind() == ZorimControl::Event::Kind::updateRepeat)
+            update();
+    });
+}
+
+void RepeatSettingViewModel::setRepeatType(RepeatKind kind)
+{
+    const bool changed = kind != m_repeatType;
+    m_repeatType = kind;
+    if (changed)
+        emit repeatTypeChanged();
+    setDefaultEndDate(kind);
+}
+
+QList<int> RepeatSettingViewModel::weekdayValues() const
+{
+    QList<int> values;
+    for (const WeekDay weekday : m_weekdays)
+        values.append(WeekDayValues::rawValue(weekday));
+    return values;
+}
+
+void RepeatSettingViewModel::setEndDate(const QDateTime& date)
+{
+    m_endDate = date;
+    emit endDateChanged();
+}
+
+QString RepeatSettingViewModel::endDateText() const
+{
+    const QDateTime date = LocalTimeZone::of(m_endDate.value_or(Clock::now()));
+    return localizedFormat(localized(QStringLiteral("set_repeat_until")),
+                           {date.toString(localized(QStringLiteral("set_repeat_deadline")))});
+}
+
+void RepeatSettingViewModel::handleWeekday(int rawValue)
+{
+    const auto weekday = weekDayFromRawValue(rawValue);
+    if (!weekday)
+        return;
+    if (!m_weekdays.removeOne(*weekday))
+        m_weekdays.append(*weekday);
+    emit weekdaysChanged();
+}
+
+void RepeatSettingViewModel::presentEndDatePicker()
+{
+    if (m_control)
+        emit m_control->present(ZorimControl::PresentType::datePickerRepeatPopup(m_todoModel, m_endDate.value_or(Clock::now())));
+}
+
+void RepeatSettingViewModel::didTapConfirm()
+{
+    if (m_storedRule && isChanged()) {
+        if (m_control)
+            emit m_control->present(ZorimControl::PresentType::repeatModifyPopup());
+        return;
+    }
+    // A to-do without a rule that gets none keeps its options as they are.
+    if (!m_storedRule && m_repeatType != Kind::none)
+        update();
+    if (m_control)
+        emit m_control->dismiss(ZorimControl::PresentType::repeatSetting(m_todoModel));
+}
+
+void RepeatSettingViewModel::update()
+{
+    if (m_isFinished)
+        return;
+    m_isFinished = true;
+    disconnect(m_controlConnection);
+    // Weekdays all deselected switch the rule off.
+    if (m_storedRule && m_repeatType == Kind::custom && m_weekdays.isEmpty())
+        setRepeatType(Kind::none);
+    write(m_useCase, makeRepeatModel(), m_control, this);
+}
+
+QCoro::Task<> RepeatSettingViewModel::write(std::shared_ptr<RepeatSettingUseCase> useCase, RepeatModel rule,
+                                           QPointer<ZorimControl> control, QPointer<RepeatSettingViewModel> self)
+{
+    bool written = false;
+    try {
+        switch (rule.type.kind()) {
+        case RepeatModel::RepeatType::Kind::everyday:
+            written = co_await useCase->createEverydayTodo(rule);
+            break;
+        case RepeatModel::RepeatType::Kind::custom:
+            written = co_await useCase->createCustomRepeatTodo(rule);
+            break;
+        case RepeatModel::RepeatType::Kind::none:
+            written = co_await useCase->createNoneRepeatTodo(rule);
+            break;
+        }
+    } catch (const Platform::ObjectStoreError& error) {
+        ZRLog::e(error, Logger::todo(), typeName);
+    } catch (const std::exception& error) {
+        ZRLog::e(error, Logger::todo(), typeName);
+    }
+    // The screen is usually gone by now: the bus still tells the pages to show the store.
+    if (written && control)
+        control->execute(ZorimControl::Event::reloadCalendar());
+    if (self)
+        emit self->writeFinished(written);
+}
+
+void RepeatSettingViewModel::setDefaultEndDate(RepeatKind kind)
+{
+    if (m_storedRule && m_storedRule->endDate)
+        return;
+    if (kind == Kind::none)
+        return;
+    setEndDate(*defaultEndDate(kind));
+}
+
+std::optional<QDateTime> RepeatSettingViewModel::defaultEndDate(RepeatKind kind) const
+{
+    const QDateTime date = m_todoModel.date.value_or(Clock::now());
+    switch (kind) {
+    case Kind::everyday:
+        return Date::addDay(date, 6);
+    case Kind::custom:
+        return Date::addMonth(date, 1);
+    case Kind::none:
+        break;
+    }
+    return std::nullopt;
+}
+
+bool RepeatSettingViewModel::isChanged() const
+{
+    return kindOf(m_storedRule->type) != m_repeatType || m_storedRule->endDate != m_endDate
+        || m_storedRule->asWeekdays() != m_weekdays;
+}
+
+RepeatModel RepeatSettingViewModel::makeRepeatModel() const
+{
+    RepeatModel::RepeatType type = RepeatModel::RepeatType::none();
+    if (m_repeatType == Kind::everyday)
+        type = RepeatModel::RepeatType::everyday();
+    else if (m_repeatType == Kind::custom)
+        type = RepeatModel::RepeatType::custom(m_weekdays);
+    const std::optional<QDateTime> endDate = m_repeatType == Kind::none ? std::nullopt : m_endDate;
+    if (m_storedRule)
+        return RepeatModel(m_storedRule->id, type, m_storedRule->startDate, endDate);
+    return RepeatModel(m_todoModel.id, type, m_todoModel.date.value_or(Clock::now()), endDate);
+}

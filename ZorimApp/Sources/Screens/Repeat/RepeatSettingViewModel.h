@@ -1,0 +1,102 @@
+#pragma once
+
+#include "Data/RepeatModel.h"
+#include "Data/TodoModel.h"
+#include "State/ZorimControl.h"
+#include "ZorimAppExport.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+class RepeatSettingUseCase;
+
+// The repeat setting of one to-do: the kind, weekdays and end date on screen, loaded from
+// the to-do's rule, and the confirm that stores the rule and writes its series. Sends its
+// requests on the bus (the repeat-change popup, the end-date wheel, its own dismissal,
+// the calendar reload) and follows the bus for the picked end date and the popup's
+// confirm until it has started its write. Lives and is called on the GUI thread.
+class ZORIM_APP_EXPORT RepeatSettingViewModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    // The to-do the screen was opened for (a TodoModel); set once, it loads the screen's values.
+    Q_PROPERTY(QVariant todoModel READ todoModelVariant WRITE setTodoModel NOTIFY todoModelChanged)
+    Q_PROPERTY(ZorimControl* control READ control WRITE setControl NOTIFY controlChanged)
+    // Every assignment, also of the kind shown, proposes that kind's default end date.
+    Q_PROPERTY(RepeatKind repeatType READ repeatType WRITE setRepeatType NOTIFY repeatTypeChanged)
+    // Raw values (0 = Sunday) in the order they were chosen.
+    Q_PROPERTY(QList<int> weekdays READ weekdayValues NOTIFY weekdaysChanged)
+    Q_PROPERTY(QDateTime endDate READ endDateValue NOTIFY endDateChanged)
+    // The end date as the row shows it; today's date when there is none.
+    Q_PROPERTY(QString endDateText READ endDateText NOTIFY endDateChanged)
+
+public:
+    enum class RepeatKind { none, everyday, custom };
+    Q_ENUM(RepeatKind)
+
+    explicit RepeatSettingViewModel(QObject* parent = nullptr);
+    // For tests: a use case over other providers.
+    RepeatSettingViewModel(std::shared_ptr<RepeatSettingUseCase> useCase, QObject* parent = nullptr);
+    ~RepeatSettingViewModel() override;
+
+    const TodoModel& todoModel() const { return m_todoModel; }
+    QVariant todoModelVariant() const;
+    void setTodoModel(const QVariant& todo);
+    void setTodoModel(const TodoModel& todo);
+    ZorimControl* control() const { return m_control; }
+    void setControl(ZorimControl* control);
+    RepeatKind repeatType() const { return m_repeatType; }
+    void setRepeatType(RepeatKind kind);
+    const QList<WeekDay>& weekdays() const { return m_weekdays; }
+    QList<int> weekdayValues() const;
+    const std::optional<QDateTime>& endDate() const { return m_endDate; }
+    QDateTime endDateValue() const { return m_endDate.value_or(QDateTime()); }
+    void setEndDate(const QDateTime& date);
+    QString endDateText() const;
+
+    // Removes the weekday when it is chosen, else appends it.
+    Q_INVOKABLE void handleWeekday(int rawValue);
+    // Asks for the end-date wheel, opened at the end date (or now).
+    Q_INVOKABLE void presentEndDatePicker();
+    // A changed rule asks for the repeat-change popup; a new rule is written and the screen
+    // closed; an unchanged one only closes the screen.
+    Q_INVOKABLE void didTapConfirm();
+    // Stores the rule on screen and writes its series; executes reloadCalendar once done.
+    Q_INVOKABLE void update();
+
+signals:
+    void todoModelChanged();
+    void controlChanged();
+    void repeatTypeChanged();
+    void weekdaysChanged();
+    void endDateChanged();
+    // A write ended; whether it stored anything.
+    void writeFinished(bool written);
+
+private:
+    void setDefaultEndDate(RepeatKind kind);
+    std::optional<QDateTime> defaultEndDate(RepeatKind kind) const;
+    bool isChanged() const;
+    RepeatModel makeRepeatModel() const;
+    void follow(ZorimControl* control);
+    static QCoro::Task<> write(std::shared_ptr<RepeatSettingUseCase> useCase, RepeatModel rule,
+                               QPointer<ZorimControl> control, QPointer<RepeatSettingViewModel> self);
+
+    std::shared_ptr<RepeatSettingUseCase> m_useCase;
+    TodoModel m_todoModel;
+    std::optional<RepeatModel> m_storedRule;
+    RepeatKind m_repeatType = RepeatKind::none;
+    QList<WeekDay> m_weekdays;
+    std::optional<QDateTime> m_endDate;
+    QPointer<ZorimControl> m_control;
+    QMetaObject::Connection m_controlConnection;
+    // Set once the write has started: the bus's later events belong to another screen.
+    bool m_isFinished = false;
+};

@@ -1,0 +1,305 @@
+#include "../../Common/PinnedTimeZone.h"
+#include "../Home/HomeBusLog.h"
+#include "../Todo/TodoTestRun.h"
+#include "../Todo/TodoWriteFixture.h"
+#include "TemporaryHome.h"
+
+#include "Common/Clock.h"
+#include "Common/Date.h"
+#include "Screens/Repeat/RepeatSettingUseCase.h"
+#include "Screens/Repeat/RepeatSettingViewModel.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using Type = TodoModel::TodoType;
+using Kind = RepeatSettingViewModel::RepeatKind;
+
+Q_DECLARE_METATYPE(Kind)
+
+namespace {
+
+QDateTime at(QDate day, QTime time = QTime(9, 0))
+{
+    return LocalTimeZone::at(day, time, false);
+}
+
+const QDate day(2024, 1, 31);
+
+RepeatModel::RepeatType typeNamed(const QString& name)
+{
+    if (name == "everyday")
+        return RepeatModel::RepeatType::everyday();
+    if (name.startsWith("custom")) {
+        QList<WeekDay> weekdays;
+        for (const QString& raw : name.mid(6).split(' ', Qt::SkipEmptyParts))
+            weekdays.append(*weekDayFromRawValue(raw.toInt()));
+        return RepeatModel::RepeatType::custom(weekdays);
+    }
+    return RepeatModel::RepeatType::none();
+}
+
+} // namespace
+
+class RepeatSettingViewModelTests : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TemporaryHome> m_home;
+    std::unique_ptr<TodoWriteFixture> m_store;
+    std::shared_ptr<RepeatSettingUseCase> m_useCase;
+    std::unique_ptr<ZorimControl> m_control;
+    std::unique_ptr<HomeBusLog> m_bus;
+
+    std::unique_ptr<RepeatSettingViewModel> viewModel(const TodoModel& todo)
+    {
+        auto model = std::make_unique<RepeatSettingViewModel>(m_useCase);
+        model->setTodoModel(todo);
+        model->setControl(m_control.get());
+        return model;
+    }
+
+    // The to-do "R" stored on `day` at 09:00 with the rule, when there is one.
+    TodoModel seedOrigin(const std::optional<QString>& rule, const std::optional<QDateTime>& endDate = std::nullopt)
+    {
+        TodoModel todo = m_store->seed(Type::today, "R", 0, at(day));
+        if (rule) {
+            todo.options = {TodoOption::repeat(RepeatModel(todo.id, typeNamed(*rule), todo.date, endDate))};
+            [&] { QVERIFY(succeeds(m_store->useCase()->update(todo, TodoField::options))); }();
+        }
+        return todo;
+    }
+
+    TodoModel stored(const QUuid& id) const
+    {
+        for (const TodoModel& todo : m_store->allToday()) {
+            if (todo.id == id)
+                return todo;
+        }
+        qFatal("no stored to-do with that id");
+    }
+
+    int occurrenceCount() const
+    {
+        int count = 0;
+        for (const TodoModel& todo : m_store->allToday())
+            count += todo.todo == "R" ? 1 : 0;
+        return count - 1;
+    }
+
+private slots:
+    void initTestCase() { pinTimeZone("Europe/Berlin"); }
+
+    void init()
+    {
+        Clock::pin(at(QDate(2024, 1, 20), QTime(12, 0)));
+        m_home = std::make_unique<TemporaryHome>();
+        m_store = std::make_unique<TodoWriteFixture>(m_home->path());
+        m_useCase = std::make_shared<RepeatSettingUseCase>(m_store->useCase());
+        m_control = std::make_unique<ZorimControl>();
+        m_bus = std::make_unique<HomeBusLog>(*m_control);
+    }
+    void cleanup()
+    {
+        m_bus.reset();
+        m_control.reset();
+        m_useCase.reset();
+        m_store.reset();
+        m_home.reset();
+        Clock::unpin();
+    }
+
+    // The screen opens with the rule's values; a kind chosen proposes its default end date
+    // unless the stored rule has one.
+    void endDates_data()
+    {
+        QTest::addColumn<QString>("rule");
+        QTest::addColumn<QDateTime>("storedEnd");
+        QTest::addColumn<QString>("taps");
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QDateTime>("endDate");
+        const QDateTime none;
+        const QDateTime sixDays = at(QDate(2024, 2, 6));
+        const QDateTime month = at(QDate(2024, 2, 29));
+        const QDateTime stored = at(QDate(2024, 3, 3));
+        QTest::newRow("no rule") << "" << none << "" << Kind::none << none;
+        QTest::newRow("no rule, every day") << "" << none << "everyday" << Kind::everyday << sixDays;
+        QTest::newRow("no rule, custom from 31 Jan") << "" << none << "custom" << Kind::custom << month;
+        QTest::newRow("no rule, custom then none keeps it") << "" << none << "custom none" << Kind::none << month;
+        QTest::newRow("no rule, picked date then every day again") << "" << none << "everyday pick everyday"
+                                                                   << Kind::everyday << sixDays;
+        QTest::newRow("every day without end") << "everyday" << none << "" << Kind::everyday << sixDays;
+        QTest::newRow("custom without end") << "custom1" << none << "" << Kind::custom << month;
+        QTest::newRow("rule of kind none") << "none" << none << "" << Kind::none << none;
+        QTest::newRow("stored end survives every kind") << "everyday" << stored << "custom none everyday custom"
+                                                        << Kind::custom << stored;
+    }
+    void endDates()
+    {
+        QFETCH(QString, rule);
+        QFETCH(QDateTime, storedEnd);
+        QFETCH(QString, taps);
+        QFETCH(Kind, kind);
+        QFETCH(QDateTime, endDate);
+        const TodoModel todo = seedOrigin(rule.isEmpty() ? std::nullopt : std::optional(rule),
+                                          storedEnd.isValid() ? std::optional(storedEnd) : std::nullopt);
+        const auto model = viewModel(todo);
+        for (const QString& tap : taps.split(' ', Qt::SkipEmptyParts)) {
+            if (tap == "pick")
+                m_control->execute(ZorimControl::Event::repeatEndDate(at(QDate(2024, 5, 5))));
+            else
+                model->setRepeatType(tap == "everyday" ? Kind::everyday : tap == "custom" ? Kind::custom : Kind::none);
+        }
+        QCOMPARE(model->repeatType(), kind);
+        QCOMPARE(model->endDateValue(), endDate);
+    }
+
+    void weekdaysToggleInTapOrder()
+    {
+        const auto model = viewModel(seedOrigin(std::nullopt));
+        model->setRepeatType(Kind::custom);
+        QList<QList<int>> seen;
+        for (const int tap : {2, 1, 2, 1}) {
+            model->handleWeekday(tap);
+            seen.append(model->weekdayValues());
+        }
+        QCOMPARE(seen, (QList<QList<int>>{{2}, {2, 1}, {1}, {}}));
+        QCOMPARE(model->repeatType(), Kind::custom);
+        QCOMPARE(viewModel(seedOrigin(QString("custom3 1")))->weekdayValues(), (QList<int>{3, 1}));
+    }
+
+    // A changed rule asks for the repeat-change popup; an unchanged one only closes.
+    void confirm_data()
+    {
+        QTest::addColumn<QString>("rule");
+        QTest::addColumn<bool>("withEnd");
+        QTest::addColumn<QString>("edits");
+        QTest::addColumn<QStringList>("requests");
+        const QStringList popup{"present:repeatModifyPopup"};
+        const QStringList close{"dismiss:repeatSetting(R)"};
+        QTest::newRow("unchanged every day") << "everyday" << true << "" << close;
+        QTest::newRow("unchanged custom") << "custom1 2" << true << "" << close;
+        QTest::newRow("same weekdays in another order") << "custom1 2" << true << "1 2 2 1" << popup;
+        QTest::newRow("another kind") << "everyday" << true << "custom" << popup;
+        QTest::newRow("another end date") << "everyday" << true << "pick" << popup;
+        QTest::newRow("a stored rule without end date") << "everyday" << false << "" << popup;
+        QTest::newRow("no rule, none chosen") << "" << false << "" << close;
+    }
+    void confirm()
+    {
+        QFETCH(QString, rule);
+        QFETCH(bool, withEnd);
+        QFETCH(QString, edits);
+        QFETCH(QStringList, requests);
+        const TodoModel todo = seedOrigin(rule.isEmpty() ? std::nullopt : std::optional(rule),
+                                          withEnd ? std::optional(at(QDate(2024, 2, 3))) : std::nullopt);
+        const auto model = viewModel(todo);
+        for (const QString& edit : edits.split(' ', Qt::SkipEmptyParts)) {
+            if (edit == "pick")
+                m_control->execute(ZorimControl::Event::repeatEndDate(at(QDate(2024, 2, 9))));
+            else if (edit == "custom")
+                model->setRepeatType(Kind::custom);
+            else
+                model->handleWeekday(edit.toInt());
+        }
+        m_bus->take();
+        const int before = m_store->transactions();
+        QSignalSpy finished(model.get(), &RepeatSettingViewModel::writeFinished);
+
+        model->didTapConfirm();
+
+        QCOMPARE(m_bus->take(), requests);
+        QTest::qWait(50);
+        QCOMPARE(finished.count(), 0);
+        QCOMPARE(m_store->transactions(), before);
+    }
+
+    // A new rule is written after the screen was asked to close, and the pages are told to
+    // reload once it is stored.
+    void newRuleWritesAndReloadsOnce()
+    {
+        const auto model = viewModel(seedOrigin(std::nullopt));
+        model->setRepeatType(Kind::everyday);
+        QSignalSpy finished(model.get(), &RepeatSettingViewModel::writeFinished);
+        m_bus->take();
+        model->didTapConfirm();
+        QCOMPARE(m_bus->take(), QStringList{"dismiss:repeatSetting(R)"});
+        QTRY_COMPARE(finished.count(), 1);
+        QCOMPARE(finished.first().first().toBool(), true);
+        QCOMPARE(m_bus->take(), QStringList{"execute:reloadCalendar"});
+        QCOMPARE(occurrenceCount(), 6);
+    }
+
+    // The popup's confirm reaches the screen's view model as updateRepeat; once it has
+    // started its write it takes no later updateRepeat, which belongs to another screen.
+    void popupConfirmWritesOnceOnly()
+    {
+        const TodoModel todo = seedOrigin(QString("everyday"), at(QDate(2024, 2, 3)));
+        const auto model = viewModel(todo);
+        m_control->execute(ZorimControl::Event::repeatEndDate(at(QDate(2024, 2, 1))));
+        QSignalSpy finished(model.get(), &RepeatSettingViewModel::writeFinished);
+        model->didTapConfirm();
+        m_bus->take();
+        m_control->execute(ZorimControl::Event::updateRepeat());
+        QTRY_COMPARE(finished.count(), 1);
+        QCOMPARE(occurrenceCount(), 1);
+        const int written = m_store->transactions();
+        m_control->execute(ZorimControl::Event::repeatEndDate(at(QDate(2024, 2, 5))));
+        m_control->execute(ZorimControl::Event::updateRepeat());
+        QTest::qWait(50);
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(m_store->transactions(), written);
+        QCOMPARE(model->endDateValue(), at(QDate(2024, 2, 1)));
+        QCOMPARE(m_bus->take(), (QStringList{"execute:updateRepeat", "execute:reloadCalendar",
+                                             "execute:repeatEndDate(" + at(QDate(2024, 2, 5)).toString(Qt::ISODate) + ")",
+                                             "execute:updateRepeat"}));
+    }
+
+    // Every weekday deselected switches the stored rule off: no occurrence stays.
+    void noWeekdaysLeftSwitchesTheRuleOff()
+    {
+        const TodoModel todo = seedOrigin(QString("custom4"), at(QDate(2024, 2, 20)));
+        const auto model = viewModel(todo);
+        model->update();
+        QSignalSpy finished(model.get(), &RepeatSettingViewModel::writeFinished);
+        QTRY_COMPARE(finished.count(), 1);
+        QCOMPARE(occurrenceCount(), 3);
+
+        const auto second = viewModel(stored(todo.id));
+        second->handleWeekday(4);
+        QSignalSpy secondFinished(second.get(), &RepeatSettingViewModel::writeFinished);
+        second->didTapConfirm();
+        m_control->execute(ZorimControl::Event::updateRepeat());
+        QTRY_COMPARE(secondFinished.count(), 1);
+        QCOMPARE(second->repeatType(), Kind::none);
+        QCOMPARE(occurrenceCount(), 0);
+    }
+
+    // A write the disk refuses stores nothing and asks for no reload.
+    void failedWriteSendsNoReload()
+    {
+        const auto model = viewModel(seedOrigin(std::nullopt));
+        m_store->refuseWritesOf(Type::today, "R");
+        model->setRepeatType(Kind::everyday);
+        QSignalSpy finished(model.get(), &RepeatSettingViewModel::writeFinished);
+        model->didTapConfirm();
+        QTRY_COMPARE(finished.count(), 1);
+        QCOMPARE(finished.first().first().toBool(), false);
+        QCOMPARE(m_bus->take(), QStringList{"dismiss:repeatSetting(R)"});
+        QCOMPARE(occurrenceCount(), 0);
+    }
+
+    void endDatePickerOpensAtTheEndDate()
+    {
+        const auto model = viewModel(seedOrigin(std::nullopt));
+        m_bus->take();
+        model->presentEndDatePicker();
+        model->setRepeatType(Kind::everyday);
+        model->presentEndDatePicker();
+        QCOMPARE(m_bus->take(), (QStringList{"present:datePickerRepeatPopup(R)", "present:datePickerRepeatPopup(R)"}));
+        QCOMPARE(model->endDateText(), "Until 2024.02.06");
+    }
+};
+
+QTEST_MAIN(RepeatSettingViewModelTests)
+#include "RepeatSettingViewModelTests.moc"
