@@ -14,7 +14,8 @@ FetchRequest sorted(const QString& entityName, std::optional<Predicate> predicat
 {
     FetchRequest request(entityName);
     request.setPredicate(std::move(predicate));
-    request.setSortDescriptors({{QStringLiteral("index"), true}});
+    // Equal indexes (left by merging two machines' lists) fall in one order everywhere.
+    request.setSortDescriptors({{QStringLiteral("index"), true}, {QStringLiteral("id"), true}});
     return request;
 }
 

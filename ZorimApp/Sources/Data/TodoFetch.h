@@ -17,7 +17,7 @@ class TodoManagedObject;
 // The fetches every reader of stored to-dos makes, and their records.
 namespace TodoFetch {
 
-// The entity's stored to-dos that match, by index.
+// The entity's stored to-dos that match, by index, then id.
 ZORIM_APP_EXPORT Platform::FetchRequest sorted(const QString& entityName, std::optional<Platform::Predicate> predicate);
 // The entity's stored to-do with that id (the one with the lowest index).
 ZORIM_APP_EXPORT Platform::FetchRequest byId(const QString& entityName, const QUuid& id);

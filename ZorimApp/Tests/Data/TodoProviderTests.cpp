@@ -155,6 +155,28 @@ private slots:
         QCOMPARE(texts(wait(m_fixture->today.readTodo(uuidText(id)))), QStringList{"late"});
     }
 
+    void equalIndexesReadInIdOrder_data()
+    {
+        QTest::addColumn<Type>("type");
+        QTest::newRow("today") << Type::today;
+        QTest::newRow("someday") << Type::someday;
+    }
+    void equalIndexesReadInIdOrder()
+    {
+        // Two machines that each put a to-do at the top leave equal indexes once they have
+        // read each other's changes; both must show one order.
+        QFETCH(Type, type);
+        const QDateTime day = berlin(2024, 5, 2, 9, 30);
+        for (const char* id : {"30000000-0000-4000-8000-000000000000", "10000000-0000-4000-8000-000000000000",
+                               "20000000-0000-4000-8000-000000000000"}) {
+            m_fixture->store.insert(TodoEntity::entityName(type), {{"id", QUuid::fromString(QLatin1String(id))},
+                                                                   {"todo", QLatin1String(id).left(1)},
+                                                                   {"index", qint64(0)},
+                                                                   {"date", day}});
+        }
+        QCOMPARE(texts(readList(type)), (QStringList{"1", "2", "3"}));
+    }
+
     void readByDay_data()
     {
         QTest::addColumn<QDateTime>("start");
