@@ -47,7 +47,10 @@ public:
     TodoModel seed(Type type, const QString& text, qint64 index, std::optional<QDateTime> date = std::nullopt,
                    bool completed = false, std::optional<QByteArray> options = std::nullopt)
     {
-        const QUuid id = QUuid::createUuid();
+        // Ids ascend in the order seeded, so to-dos seeded with equal indexes read in that order.
+        static quint32 seeded = 0;
+        const QString random = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        const QUuid id = QUuid::fromString(QStringLiteral("%1").arg(++seeded, 8, 16, QLatin1Char('0')) + random.mid(8));
         QHash<QString, QVariant> values{{"id", id}, {"todo", text}, {"index", index}, {"completed", completed}};
         if (date)
             values.insert("date", *date);
