@@ -141,3 +141,14 @@ void TodoUseCase::updateType(TodoBatch& batch, const TodoModel& oldModel, qint64
         return;
     batch.transfer(*from, batch.listFor(newModel), position, newModel, fields | TodoField::date);
 }
+
+void TodoUseCase::changeDate(TodoBatch& batch, const TodoBatch::Place& place, const std::optional<QDateTime>& date)
+{
+    const auto stored = place.list->at(place.position);
+    const bool staysOnDay = stored && TodoBatch::dayOf(stored->date) == TodoBatch::dayOf(date);
+    TodoBatch::List& target = staysOnDay ? *place.list : batch.todayList(TodoBatch::dayOf(date));
+    const qsizetype position = staysOnDay ? place.position : target.size();
+    TodoModel values;
+    values.date = date;
+    batch.transfer(place, target, position, values, TodoField::date);
+}

@@ -10,6 +10,7 @@
 #include <QList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <qcoro/qcorotask.h>
 #include <utility>
 
@@ -66,6 +67,9 @@ public:
     static void update(TodoBatch& batch, const TodoModel& todo, TodoFields fields, bool movesCompletedToEnd);
     static void updateType(TodoBatch& batch, const TodoModel& oldModel, qint64 position, TodoModel newModel,
                            const QDateTime& selectedDate, TodoFields fields);
+    // Gives the to-do at `place` a new date and nothing else: on another day it goes to the
+    // end of that day's list and its old day closes up; on the same day it keeps its place.
+    static void changeDate(TodoBatch& batch, const TodoBatch::Place& place, const std::optional<QDateTime>& date);
 
 private:
     TodayTodoProvider& m_todayTodoProvider;

@@ -1,0 +1,5 @@
+zorim_app_sources(
+    SOURCES
+        DateSelectViewModel.h
+        DateSelectViewModel.cpp
+)
