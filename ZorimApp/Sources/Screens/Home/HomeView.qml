@@ -25,6 +25,9 @@ Item {
     property bool isShowsPopup: false
     property bool isShowsToast: false
     property bool isPush: false
+    // The full cover's view, kept while it slides out after its slot emptied; each request
+    // builds a new one.
+    property Component fullCoverView: emptyView
 
     readonly property HomeViewState homeState: router
     readonly property HomeViewModel viewModel: model
@@ -59,7 +62,14 @@ Item {
     }
 
     function presentFullCoverIfNeeded() {
-        return emptyView
+        switch (router.fullCoverCase) {
+        case HomeViewState.FullCoverCase.showsTodoOption:
+            return todoOptionView
+        case HomeViewState.FullCoverCase.showsDateSelect:
+            return dateSelectView
+        default:
+            return emptyView
+        }
     }
 
     function presentPopup() {
@@ -109,6 +119,11 @@ Item {
             root.isShowsSheet = router.sheetCase !== HomeViewState.SheetState.none
         }
         function onFullCoverStateChanged() {
+            const view = root.presentFullCoverIfNeeded()
+            if (view !== emptyView) {
+                root.fullCoverView = emptyView
+                root.fullCoverView = view
+            }
             root.isShowsFullCover = router.fullCoverCase !== HomeViewState.FullCoverCase.none
         }
         function onPopupStateChanged() {
@@ -209,7 +224,7 @@ Item {
         objectName: "fullCoverPresentation"
         anchors.fill: parent
         presentType: PresentModifier.PresentType.BottomSheet
-        builder: root.presentFullCoverIfNeeded()
+        builder: root.fullCoverView
         isShowing: root.isShowsFullCover && builder !== emptyView
         onDismissRequested: root.isShowsFullCover = false
     }
@@ -261,6 +276,33 @@ Item {
     Component {
         id: emptyView
         Item {}
+    }
+
+    // Both read the slot's to-do once: it empties when the slot does.
+    Component {
+        id: todoOptionView
+        TodoOptionsSettingView {
+            control: root.zorimState.control
+            calendarControl: root.zorimState.calendarControl
+            notification: root.zorimState.notification
+            isPresented: root.isShowsFullCover
+            onChangeDateTapped: todo => model.todoOptionChangeDate(todo)
+            onAlarmDateTapped: todo => model.todoOptionAlarmDate(todo)
+            onDeleteTapped: todo => model.todoOptionDelete(todo)
+            onRepeatTapped: todo => model.todoOptionRepeat(todo)
+            onDdayTapped: todo => model.todoOptionDday(todo)
+            Component.onCompleted: open(router.fullCoverTodo)
+        }
+    }
+
+    Component {
+        id: dateSelectView
+        DateSelectView {
+            notification: root.zorimState.notification
+            userDefaults: root.zorimState.userDefaults
+            onConfirmed: saved => model.dateSelectConfirm(saved)
+            Component.onCompleted: open(router.fullCoverTodo)
+        }
     }
 
     Component {

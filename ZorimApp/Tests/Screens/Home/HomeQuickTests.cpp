@@ -51,6 +51,9 @@ public:
     }
     Q_INVOKABLE void presentSetting() { m_state.control()->present(ZorimControl::PresentType::setting()); }
     Q_INVOKABLE void dismissSetting() { m_state.control()->dismiss(ZorimControl::PresentType::setting()); }
+    // The option sheet of a to-do that is not stored.
+    Q_INVOKABLE void presentTodoSetting() { m_state.control()->present(ZorimControl::PresentType::todoSetting(m_todo)); }
+    Q_INVOKABLE void dismissTodoSetting() { m_state.control()->dismiss(ZorimControl::PresentType::todoSetting(m_todo)); }
     Q_INVOKABLE void presentDeletePopup() { m_state.control()->present(ZorimControl::PresentType::deletePopup(TodoModel::dummy())); }
     Q_INVOKABLE void dismissDeletePopup() { m_state.control()->dismiss(ZorimControl::PresentType::deletePopup(TodoModel::dummy())); }
 
@@ -59,6 +62,7 @@ private:
     RecordingCoreData m_coreData;
     ZorimState m_state{nullptr};
     HomeBusLog m_log{*m_state.control()};
+    const TodoModel m_todo{.id = QUuid::createUuid(), .todo = QStringLiteral("Slides out")};
 };
 
 class Setup : public QObject

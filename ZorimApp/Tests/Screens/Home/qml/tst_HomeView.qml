@@ -67,6 +67,21 @@ Item {
             compare(testSupport.distinctContextCount, before + 4)
         }
 
+        // The slot empties at once; the sheet that was shown leaves with its slide.
+        function test_theOptionSheetStaysWhileItSlidesOut() {
+            const home = createHome()
+            const cover = findChild(home, "fullCoverPresentation")
+            testSupport.presentTodoSetting()
+            tryVerify(() => cover.contentItem !== null && cover.contentItem.viewModel !== undefined
+                      && cover.contentItem.viewModel.todoModel.todo === "Slides out")
+            const sheet = cover.contentItem
+            tryVerify(() => sheet.mapToItem(home, 0, 0).y < home.height - sheet.height / 2)
+            testSupport.dismissTodoSetting()
+            tryCompare(home, "isShowsFullCover", false)
+            compare(cover.contentItem, sheet)
+            tryVerify(() => cover.contentItem === null)
+        }
+
         function test_theHiddenSheetStaysBelowTheScreenWithoutSliding() {
             const home = createTemporaryObject(unsizedHomeComponent, root)
             home.width = 390

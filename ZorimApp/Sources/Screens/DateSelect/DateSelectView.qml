@@ -1,0 +1,189 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import ZorimApp
+
+// Moves a today to-do to another day: the shown month as six rows of days under the
+// weekday labels, arrows that step the month, and a confirm button that stores the picked
+// day. Only days of the shown month can be picked. open() gives the sheet its to-do, once;
+// `confirmed` tells of every move the store has taken, with the to-do as stored. The sheet
+// never closes itself.
+Item {
+    id: root
+
+    property ZRNotification notification
+    // The settings mirror, for the weekday labels.
+    property ZorimUserDefaultState userDefaults
+    readonly property DateSelectViewModel viewModel: sheetModel
+
+    signal confirmed(saved: todoModel)
+
+    implicitWidth: 390
+    implicitHeight: column.implicitHeight
+
+    QtObject {
+        id: design
+        readonly property real titleFontSize: 17
+        readonly property color titleTextColor: Colors.black
+        readonly property real confirmFontSize: 16
+        readonly property color confirmTextColor: Colors.white
+        readonly property real commonHorizontal: 20
+        readonly property real titleTop: 39
+        readonly property real weekdayTop: 24
+        readonly property real weekdayHorizontal: 5
+        readonly property real buttonTop: 15
+        readonly property real buttonBottom: 20
+        readonly property real buttonVertical: 16
+        readonly property size controlButton: Qt.size(36, 36)
+        readonly property string prevButton: "btnPrev"
+        readonly property string nextButton: "btnNext"
+        readonly property color container: Colors.white
+        readonly property color confirmButton: Colors.gray900
+        readonly property real containerCorner: 15
+        readonly property real confirmCorner: 8
+        readonly property real numberWidth: 30
+    }
+
+    QtObject {
+        id: viewStrings
+        readonly property string confirm: "bottom_sheet_date_select_confirm"
+    }
+
+    function open(todo: todoModel) {
+        sheetModel.open(todo)
+    }
+
+    DateSelectViewModel {
+        id: sheetModel
+        notification: root.notification
+        onDidSuccessUpdateDate: saved => root.confirmed(saved)
+    }
+
+    RoundedCorners {
+        anchors.fill: parent
+        radius: design.containerCorner
+        corners: RoundedCorners.TopLeftCorner | RoundedCorners.TopRightCorner
+        color: design.container
+    }
+
+    Column {
+        id: column
+        x: design.commonHorizontal
+        width: root.width - 2 * design.commonHorizontal
+        topPadding: design.titleTop
+        bottomPadding: design.buttonBottom + SafeArea.bottom
+        spacing: 0
+
+        Item {
+            objectName: "titleView"
+            width: parent.width
+            height: design.controlButton.height
+
+            Image {
+                objectName: "prevButton"
+                width: design.controlButton.width
+                height: design.controlButton.height
+                sourceSize: design.controlButton
+                source: Localization.image(design.prevButton)
+
+                TapHandler {
+                    onTapped: sheetModel.showPreviousMonth()
+                }
+            }
+
+            Text {
+                objectName: "monthTitle"
+                anchors.centerIn: parent
+                text: sheetModel.monthTitle
+                font.pixelSize: design.titleFontSize
+                font.bold: true
+                color: design.titleTextColor
+            }
+
+            Image {
+                objectName: "nextButton"
+                anchors.right: parent.right
+                width: design.controlButton.width
+                height: design.controlButton.height
+                sourceSize: design.controlButton
+                source: Localization.image(design.nextButton)
+
+                TapHandler {
+                    onTapped: sheetModel.showNextMonth()
+                }
+            }
+        }
+
+        Item {
+            width: parent.width
+            height: design.weekdayTop
+        }
+
+        // Wider than the content, 5 points from the sheet's edges.
+        CalendarWeekdayView {
+            x: design.weekdayHorizontal - design.commonHorizontal
+            width: root.width - 2 * design.weekdayHorizontal
+            userDefaults: root.userDefaults
+        }
+
+        Column {
+            objectName: "grid"
+            width: parent.width
+
+            Repeater {
+                model: sheetModel.weekModels
+
+                Row {
+                    id: week
+
+                    required property calendarWeekModel modelData
+                    required property int index
+
+                    objectName: "week" + week.index
+                    spacing: (column.width - 7 * design.numberWidth) / 6
+
+                    Repeater {
+                        model: week.modelData.dayModels
+
+                        DateSelectRowItem {
+                            id: dayItem
+
+                            required property calendarDayModel modelData
+                            required property int index
+
+                            objectName: "day" + week.index + "_" + dayItem.index
+                            day: dayItem.modelData
+                            isSelected: sheetModel.isSameDay(dayItem.modelData, sheetModel.selectedDate)
+                            onTapped: sheetModel.select(dayItem.modelData)
+                        }
+                    }
+                }
+            }
+        }
+
+        Item {
+            width: parent.width
+            height: design.buttonTop
+        }
+
+        Rectangle {
+            objectName: "confirmButton"
+            width: parent.width
+            height: confirmText.implicitHeight + 2 * design.buttonVertical
+            radius: design.confirmCorner
+            color: design.confirmButton
+
+            Text {
+                id: confirmText
+                anchors.centerIn: parent
+                text: Localization.localized(viewStrings.confirm)
+                font.pixelSize: design.confirmFontSize
+                font.bold: true
+                color: design.confirmTextColor
+            }
+
+            TapHandler {
+                onTapped: sheetModel.confirm()
+            }
+        }
+    }
+}

@@ -1,0 +1,465 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import ZorimApp
+
+// The sheet of actions on one to-do: its text with the rename control, the tomorrow and
+// change-date buttons (a today to-do) or the to-today button (a someday to-do), the repeat
+// or D-day row, the alarm switch with the alarm time, and delete. What leads to another
+// screen is only announced through the signals, with the to-do as the sheet holds it; the
+// presenter decides what follows. open() gives the sheet its to-do, once; when
+// `isPresented` turns false the sheet has closed and its to-do's alarm follows the store.
+Item {
+    id: root
+
+    property ZorimControl control
+    property CalendarControl calendarControl
+    property ZRNotification notification
+    property bool isPresented: true
+
+    readonly property TodoOptionsSettingViewModel viewModel: sheetModel
+    // The keyboard's height, added below the content while it is up.
+    property real bottomPadding: 0
+
+    signal changeDateTapped(todo: todoModel)
+    signal alarmDateTapped(todo: todoModel)
+    signal deleteTapped(todo: todoModel)
+    signal repeatTapped(todo: todoModel)
+    signal ddayTapped(todo: todoModel)
+
+    implicitWidth: 390
+    implicitHeight: column.implicitHeight + root.bottomPadding
+
+    QtObject {
+        id: design
+        readonly property real commonHorizontal: 20
+        readonly property real handlerTop: 12
+        readonly property size handlerSize: Qt.size(50, 6)
+        readonly property real handlerRadius: 3
+        readonly property color handlerColor: Colors.gray400
+        readonly property real titleTop: 21
+        readonly property real nameTop: 10
+        readonly property real nameHeight: 23
+        readonly property real titleFontSize: 16
+        readonly property color titleTextColor: Colors.gray900
+        readonly property real todoNameFontSize: 16
+        readonly property color todoNameTextColor: Colors.gray900
+        readonly property size editButton: Qt.size(17, 17)
+        readonly property real editUnderline: 2
+        readonly property real buttonsTop: 20
+        readonly property real buttonsSpace: 11
+        readonly property color tomorrowButton: Colors.vembaBlue
+        readonly property color changeButton: Colors.gray900
+        readonly property real disabledOpacity: 0.3
+        readonly property real settingsTop: 20
+        readonly property size settingImage: Qt.size(22, 22)
+        readonly property real settingsVertical: 15
+        readonly property real settingsSpacing: 8
+        readonly property real settingFontSize: 16
+        readonly property color settingTextColor: Colors.black
+        readonly property color dividerColor: Colors.gray200
+        readonly property real toggleWidth: 40
+        readonly property real toggleScale: 0.7
+        readonly property real alarmDescriptionVertical: 17
+        readonly property real alarmDescriptionHorizontal: 16
+        readonly property color alarmDescriptionBackground: Colors.gray100
+        readonly property real alarmDescriptionCorner: 4
+        readonly property real deleteButtonTop: 20
+        readonly property real deleteButtonVertical: 16
+        readonly property real deleteFontSize: 16
+        readonly property color deleteTextColor: Colors.vembaRed
+        readonly property color container: Colors.white
+        readonly property real containerCorner: 15
+        readonly property string tomorrowImage: "icBigArrow"
+        readonly property string changeImage: "icCalendar"
+        readonly property string repeatImage: "icRepeat"
+        readonly property string alarmImage: "icAlarm"
+        readonly property string dDayImage: "icDday"
+        readonly property string editImage: "icEdit"
+        readonly property real keyboardResponse: 0.5
+    }
+
+    QtObject {
+        id: viewStrings
+        readonly property string title: "bottom_sheet_todo_option_title"
+        readonly property string tomorrow: "bottom_sheet_tomorrow_button"
+        readonly property string change: "bottom_sheet_change_button"
+        readonly property string changeToday: "bottom_sheet_change_today_button"
+        readonly property string repeatSetting: "bottom_sheet_repeat_setting"
+        readonly property string alarm: "bottom_sheet_alarm_setting"
+        readonly property string alarmDescription: "bottom_sheet_alarm_description"
+        readonly property string deleteTodo: "bottom_sheet_todo_delete"
+        readonly property string ddaySetting: "bottom_sheet_dday_setting"
+        readonly property string alertTitle: "notification_permission_alert_title"
+        readonly property string alertDescription: "notification_permission_alert_description"
+        readonly property string alertCancel: "notification_permission_alert_cancel"
+        readonly property string alertConfirm: "notification_permission_alert_confirm"
+    }
+
+    QtObject {
+        id: viewState
+        property bool isTodoEditMode: false
+    }
+
+    function open(todo: todoModel) {
+        alarmSwitch.checked = todo.receiveNotification
+        sheetModel.open(todo)
+    }
+
+    function startEditing() {
+        nameField.text = sheetModel.todoModel.todo
+        viewState.isTodoEditMode = true
+        nameField.forceActiveFocus()
+    }
+
+    // Only the empty text is refused; blanks and the same text are stored as typed.
+    function submit() {
+        const text = nameField.text
+        if (text.length > 0)
+            sheetModel.updateText(text)
+        resetEditMode()
+    }
+
+    function resetEditMode() {
+        nameField.focus = false
+        viewState.isTodoEditMode = false
+        nameField.text = ""
+    }
+
+    onIsPresentedChanged: {
+        if (!root.isPresented) {
+            viewState.isTodoEditMode = false
+            sheetModel.close()
+        }
+    }
+
+    TodoOptionsSettingViewModel {
+        id: sheetModel
+        control: root.control
+        calendarControl: root.calendarControl
+        notification: root.notification
+        onIsNotiPermissionAlertChanged: {
+            if (sheetModel.isNotiPermissionAlert)
+                permissionAlert.open()
+            else
+                permissionAlert.close()
+        }
+    }
+
+    KeyboardHelper {
+        id: keyboardHelper
+        onKeyboardHeight: height => keyboardSpring.to = height
+    }
+
+    Connections {
+        target: Qt.inputMethod
+        function onVisibleChanged() {
+            if (Qt.inputMethod.visible)
+                keyboardHelper.keyboardWillShow(Qt.inputMethod.keyboardRectangle)
+            else
+                keyboardHelper.keyboardWillHide()
+        }
+    }
+
+    Spring {
+        id: keyboardSpring
+        response: design.keyboardResponse
+        dampingFraction: 1
+        onValueChanged: root.bottomPadding = keyboardSpring.value
+    }
+
+    RoundedCorners {
+        anchors.fill: parent
+        radius: design.containerCorner
+        corners: RoundedCorners.TopLeftCorner | RoundedCorners.TopRightCorner
+        color: design.container
+    }
+
+    ColumnLayout {
+        id: column
+        x: design.commonHorizontal
+        width: root.width - 2 * design.commonHorizontal
+        spacing: 0
+
+        Rectangle {
+            objectName: "topHandler"
+            Layout.alignment: Qt.AlignHCenter
+            Layout.topMargin: design.handlerTop
+            implicitWidth: design.handlerSize.width
+            implicitHeight: design.handlerSize.height
+            radius: design.handlerRadius
+            antialiasing: true
+            color: design.handlerColor
+        }
+
+        Text {
+            objectName: "title"
+            Layout.topMargin: design.titleTop
+            text: Localization.localized(viewStrings.title)
+            font.pixelSize: design.titleFontSize
+            font.bold: true
+            color: design.titleTextColor
+        }
+
+        // Both forms of the name row share one slot of the same height.
+        Item {
+            Layout.topMargin: design.nameTop
+            Layout.fillWidth: true
+            implicitHeight: design.nameHeight
+
+            Row {
+                objectName: "nameRow"
+                visible: !viewState.isTodoEditMode
+                height: parent.height
+                spacing: 6
+
+                Text {
+                    objectName: "todoName"
+                    width: Math.min(implicitWidth, column.width - design.editButton.width - parent.spacing)
+                    height: parent.height
+                    verticalAlignment: Text.AlignVCenter
+                    text: sheetModel.todoModel.todo
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    font.pixelSize: design.todoNameFontSize
+                    color: design.todoNameTextColor
+                }
+
+                Image {
+                    objectName: "editButton"
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: design.editButton.width
+                    height: design.editButton.height
+                    sourceSize: design.editButton
+                    source: Localization.image(design.editImage)
+
+                    TapHandler {
+                        onTapped: root.startEditing()
+                    }
+                }
+            }
+
+            Item {
+                visible: viewState.isTodoEditMode
+                anchors.fill: parent
+
+                TextInput {
+                    id: nameField
+                    objectName: "nameField"
+                    width: parent.width
+                    height: parent.height - design.editUnderline
+                    verticalAlignment: TextInput.AlignVCenter
+                    clip: true
+                    font.pixelSize: design.todoNameFontSize
+                    color: design.todoNameTextColor
+                    inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
+                    EnterKey.type: Qt.EnterKeyDone
+                    onAccepted: root.submit()
+                }
+
+                Rectangle {
+                    anchors.bottom: parent.bottom
+                    width: parent.width
+                    height: design.editUnderline
+                    color: design.settingTextColor
+                }
+            }
+        }
+
+        RowLayout {
+            objectName: "buttonsView"
+            Layout.topMargin: design.buttonsTop
+            Layout.fillWidth: true
+            spacing: design.buttonsSpace
+
+            TodoOptionButton {
+                objectName: "tomorrowButton"
+                visible: !sheetModel.isSomeday
+                enabled: !sheetModel.hasNextRepeatTodo
+                opacity: enabled ? 1 : design.disabledOpacity
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                color: design.tomorrowButton
+                imageName: design.tomorrowImage
+                text: Localization.localized(viewStrings.tomorrow)
+                onTapped: sheetModel.delayToTomorrow()
+            }
+
+            TodoOptionButton {
+                objectName: "changeDateButton"
+                visible: !sheetModel.isSomeday
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                color: design.changeButton
+                imageName: design.changeImage
+                text: Localization.localized(viewStrings.change)
+                onTapped: root.changeDateTapped(sheetModel.todoModel)
+            }
+
+            TodoOptionButton {
+                objectName: "changeTodayButton"
+                visible: sheetModel.isSomeday
+                Layout.fillWidth: true
+                color: design.changeButton
+                text: Localization.localized(viewStrings.changeToday)
+                onTapped: sheetModel.moveToTodayTodo()
+            }
+        }
+
+        TodoOptionSettingRow {
+            objectName: "repeatRow"
+            Layout.topMargin: design.settingsTop
+            Layout.fillWidth: true
+            visible: !sheetModel.isSomeday
+            imageName: design.repeatImage
+            title: Localization.localized(viewStrings.repeatSetting)
+            value: sheetModel.repeatText
+            onTapped: root.repeatTapped(sheetModel.todoModel)
+        }
+
+        TodoOptionSettingRow {
+            objectName: "ddayRow"
+            Layout.topMargin: design.settingsTop
+            Layout.fillWidth: true
+            visible: sheetModel.isSomeday
+            imageName: design.dDayImage
+            title: Localization.localized(viewStrings.ddaySetting)
+            count: sheetModel.ddayCountText
+            value: sheetModel.ddayDateText
+            onTapped: root.ddayTapped(sheetModel.todoModel)
+        }
+
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: 1
+            color: design.dividerColor
+        }
+
+        RowLayout {
+            objectName: "alarmRow"
+            Layout.fillWidth: true
+            spacing: design.settingsSpacing
+
+            Image {
+                Layout.topMargin: design.settingsVertical
+                Layout.bottomMargin: design.settingsVertical
+                Layout.preferredWidth: design.settingImage.width
+                Layout.preferredHeight: design.settingImage.height
+                sourceSize: design.settingImage
+                source: Localization.image(design.alarmImage)
+            }
+
+            Text {
+                text: Localization.localized(viewStrings.alarm)
+                font.pixelSize: design.settingFontSize
+                font.bold: true
+                color: design.settingTextColor
+            }
+
+            Item {
+                Layout.fillWidth: true
+            }
+
+            // Checked once, when the sheet opens; from then on the user's switch.
+            Switch {
+                id: alarmSwitch
+                objectName: "alarmSwitch"
+                Layout.preferredWidth: design.toggleWidth
+                scale: design.toggleScale
+                onToggled: sheetModel.switchAlarm(alarmSwitch.checked)
+            }
+        }
+
+        Rectangle {
+            objectName: "alarmDescription"
+            visible: alarmSwitch.checked
+            Layout.fillWidth: true
+            implicitHeight: alarmDescriptionRow.implicitHeight + 2 * design.alarmDescriptionVertical
+            radius: design.alarmDescriptionCorner
+            color: design.alarmDescriptionBackground
+
+            RowLayout {
+                id: alarmDescriptionRow
+                anchors.fill: parent
+                anchors.leftMargin: design.alarmDescriptionHorizontal
+                anchors.rightMargin: design.alarmDescriptionHorizontal
+                spacing: 0
+
+                Text {
+                    text: Localization.localized(viewStrings.alarmDescription)
+                    font.pixelSize: design.settingFontSize
+                    color: design.settingTextColor
+                }
+
+                Item {
+                    Layout.fillWidth: true
+                }
+
+                TodoOptionArrowView {
+                    objectName: "alarmDate"
+                    visible: sheetModel.alarmDateText.length > 0
+                    text: sheetModel.alarmDateText
+                }
+            }
+
+            TapHandler {
+                onTapped: root.alarmDateTapped(sheetModel.todoModel)
+            }
+        }
+
+        Text {
+            objectName: "deleteButton"
+            Layout.topMargin: design.deleteButtonTop
+            Layout.fillWidth: true
+            topPadding: design.deleteButtonVertical
+            bottomPadding: design.deleteButtonVertical
+            horizontalAlignment: Text.AlignHCenter
+            text: Localization.localized(viewStrings.deleteTodo)
+            font.pixelSize: design.deleteFontSize
+            font.bold: true
+            color: design.deleteTextColor
+
+            TapHandler {
+                onTapped: root.deleteTapped(sheetModel.todoModel)
+            }
+        }
+
+        Item {
+            implicitHeight: SafeArea.bottom
+        }
+    }
+
+    Dialog {
+        id: permissionAlert
+        objectName: "permissionAlert"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        title: Localization.localized(viewStrings.alertTitle)
+        onClosed: sheetModel.isNotiPermissionAlert = false
+
+        Label {
+            width: parent.width
+            wrapMode: Text.WordWrap
+            text: Localization.localized(viewStrings.alertDescription)
+        }
+
+        footer: DialogButtonBox {
+            Button {
+                objectName: "alertCancel"
+                text: Localization.localized(viewStrings.alertCancel)
+                onClicked: permissionAlert.close()
+            }
+            Button {
+                objectName: "alertConfirm"
+                text: Localization.localized(viewStrings.alertConfirm)
+                onClicked: {
+                    permissionAlert.close()
+                    if (root.notification)
+                        root.notification.openSettings()
+                }
+            }
+        }
+    }
+}

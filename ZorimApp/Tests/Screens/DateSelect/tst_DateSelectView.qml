@@ -1,0 +1,126 @@
+import QtQuick
+import QtTest
+import ZorimApp
+
+// The date select over a real store, driven by taps: arrows, days, confirm.
+Item {
+    id: root
+    width: 390
+    height: 844
+
+    Component {
+        id: sheetComponent
+        DateSelectView {
+            width: root.width
+            notification: sheet.notification
+            userDefaults: sheet.userDefaults
+        }
+    }
+
+    SignalSpy {
+        id: confirmed
+        signalName: "confirmed"
+    }
+
+    TestCase {
+        name: "DateSelectView"
+        when: windowShown
+
+        property var view: null
+
+        function open(todo) {
+            view = createTemporaryObject(sheetComponent, root)
+            view.open(todo)
+            confirmed.target = view
+            confirmed.clear()
+            waitForRendering(view)
+        }
+
+        function item(name) {
+            const found = findChild(view, name)
+            verify(found, name)
+            return found
+        }
+
+        function tap(target) {
+            const point = target.mapToItem(root, target.width / 2, target.height / 2)
+            mouseClick(root, point.x, point.y)
+        }
+
+        // The grid's item for that day of the shown month.
+        function dayItem(day) {
+            for (let week = 0; week < 6; ++week) {
+                for (let weekday = 0; weekday < 7; ++weekday) {
+                    const found = findChild(view, "day" + week + "_" + weekday)
+                    if (found.day.isCurrentMonth && found.day.day === day)
+                        return found
+                }
+            }
+            fail("no day " + day)
+        }
+
+        function cleanup() {
+            sheet.setMondayStart(false)
+            sheet.setTimeZone("Europe/Berlin")
+        }
+
+        function test_opensOnTheTodosMonthWithItsDayPicked() {
+            open(sheet.seed("today", "Opened", 0, new Date(2026, 2, 18, 14, 0)))
+            compare(item("monthTitle").text, "March 2026")
+            verify(dayItem(18).isSelected)
+            verify(!dayItem(17).isSelected)
+        }
+
+        function test_neighbourDaysAreHiddenAndInert() {
+            open(sheet.seed("today", "Neighbours", 0, new Date(2026, 2, 18, 14, 0)))
+            // March 2026 ends on a Tuesday: the last row holds April's days.
+            const april = item("day5_6")
+            verify(!april.day.isCurrentMonth)
+            compare(april.opacity, 0)
+            verify(!april.enabled)
+            tap(april)
+            compare(sheet.localText(view.viewModel.selectedDate), "2026-03-18 14:00")
+        }
+
+        function test_twelveStepsBackFromJanuary() {
+            open(sheet.seed("today", "Steps", 0, new Date(2026, 0, 15, 9, 0)))
+            compare(item("monthTitle").text, "January 2026")
+            for (let i = 0; i < 12; ++i)
+                tap(item("prevButton"))
+            compare(item("monthTitle").text, "January 2025")
+            tap(item("nextButton"))
+            compare(item("monthTitle").text, "February 2025")
+        }
+
+        function test_mondayStart() {
+            sheet.setMondayStart(true)
+            open(sheet.seed("today", "Monday", 0, new Date(2026, 2, 18, 9, 0)))
+            compare(item("day0_0").day.weekDay, 1) // Monday
+            compare(item("day0_6").day.weekDay, 0) // Sunday
+        }
+
+        function test_confirmStoresThePickedDaysFirstMoment() {
+            sheet.seed("today", "Stays", 0, new Date(2026, 2, 18, 9, 0))
+            sheet.seed("today", "Target", 0, new Date(2026, 2, 24, 9, 0))
+            open(sheet.seed("today", "Moves", 1, new Date(2026, 2, 18, 14, 0)))
+            tap(dayItem(24))
+            verify(dayItem(24).isSelected)
+            tap(item("confirmButton"))
+            tryCompare(confirmed, "count", 1)
+            compare(sheet.localText(sheet.stored("Moves").date), "2026-03-24 00:00")
+            compare(confirmed.signalArguments[0][0].todo, "Moves")
+            compare(sheet.day(new Date(2026, 2, 24)), ["Target", "Moves"])
+            compare(sheet.day(new Date(2026, 2, 18)), ["Stays"])
+        }
+
+        // 11 September 2022 began at 01:00 in Santiago: the clocks skipped midnight.
+        function test_confirmOnADayWithoutMidnight() {
+            sheet.setTimeZone("America/Santiago")
+            open(sheet.seed("today", "Santiago", 0, new Date(2022, 8, 10, 12, 0)))
+            tap(dayItem(11))
+            tap(item("confirmButton"))
+            tryCompare(confirmed, "count", 1)
+            compare(sheet.localText(sheet.stored("Santiago").date), "2022-09-11 01:00")
+        }
+    }
+}

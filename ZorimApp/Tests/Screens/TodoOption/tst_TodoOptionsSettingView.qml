@@ -1,0 +1,245 @@
+import QtQuick
+import QtTest
+import QtQuick.Controls
+import ZorimApp
+
+// The option sheet over a real store, driven as a user drives it: taps, a typed rename,
+// the alarm switch. What it stores is read back from the disk.
+Item {
+    id: root
+    width: 390
+    height: 844
+
+    Component {
+        id: sheetComponent
+        TodoOptionsSettingView {
+            width: root.width
+            control: sheet.control
+            calendarControl: sheet.calendarControl
+            notification: sheet.notification
+        }
+    }
+
+    SignalSpy {
+        id: results
+        signalName: "result"
+    }
+
+    TestCase {
+        name: "TodoOptionsSettingView"
+        when: windowShown
+
+        property var view: null
+
+        function open(todo, notification) {
+            view = createTemporaryObject(sheetComponent, root, {
+                notification: notification === undefined ? sheet.notification : notification
+            })
+            view.open(todo)
+            results.target = view.viewModel
+            results.clear()
+            waitForRendering(view)
+            return view
+        }
+
+        function init() {
+            sheet.clear()
+        }
+
+        function item(name) {
+            const found = findChild(view, name)
+            verify(found, name)
+            return found
+        }
+
+        function tap(target, x, y) {
+            const point = target.mapToItem(root, x === undefined ? target.width / 2 : x,
+                                           y === undefined ? target.height / 2 : y)
+            mouseClick(root, point.x, point.y)
+        }
+
+        function type(text) {
+            for (const character of text)
+                keyClick(character)
+        }
+
+        function march(day, hour) {
+            return new Date(2026, 2, day, hour === undefined ? 9 : hour, 0)
+        }
+
+        function test_todayTodoShowsTomorrowAndChangeDateOfEqualWidth() {
+            open(sheet.seed("today", "Today A", 0, march(5)))
+            tryCompare(item("todoName"), "text", "Today A")
+            verify(item("tomorrowButton").visible)
+            verify(item("changeDateButton").visible)
+            verify(!item("changeTodayButton").visible)
+            fuzzyCompare(item("tomorrowButton").width, item("changeDateButton").width, 1)
+            verify(item("repeatRow").visible)
+            verify(!item("ddayRow").visible)
+            verify(!item("alarmDescription").visible)
+        }
+
+        function test_somedayTodoShowsOneButtonAndItsDday() {
+            open(sheet.seed("someday", "Someday A", 0, new Date(NaN), { dday: march(8) }))
+            tryCompare(item("todoName"), "text", "Someday A")
+            verify(!item("tomorrowButton").visible)
+            verify(!item("changeDateButton").visible)
+            compare(item("changeTodayButton").width, item("buttonsView").width)
+            verify(item("ddayRow").visible)
+            verify(!item("repeatRow").visible)
+        }
+
+        function test_renameAsTyped() {
+            const todo = sheet.seed("today", "Rename me", 0, march(5))
+            open(todo)
+            tryCompare(item("todoName"), "text", "Rename me")
+            tap(item("editButton"))
+            const field = item("nameField")
+            verify(field.visible)
+            verify(field.activeFocus)
+            compare(field.text, "Rename me")
+            for (let i = 0; i < "me".length; ++i)
+                keyClick(Qt.Key_Backspace)
+            type("you ")
+            keyClick(Qt.Key_Return)
+            verify(!field.visible)
+            compare(field.text, "")
+            tryCompare(results, "count", 1)
+            compare(results.signalArguments[0][0], TodoOptionsSettingViewModel.Result.didUpdateTodo)
+            verify(sheet.stored("Rename you ") !== null)
+            tryCompare(item("todoName"), "text", "Rename you ")
+            compare(sheet.bus, ["execute:reloadCalendar"])
+        }
+
+        function test_emptyReturnStoresNothing() {
+            open(sheet.seed("today", "Keep", 0, march(5)))
+            tryCompare(item("todoName"), "text", "Keep")
+            tap(item("editButton"))
+            for (let i = 0; i < "Keep".length; ++i)
+                keyClick(Qt.Key_Backspace)
+            keyClick(Qt.Key_Return)
+            verify(!item("nameField").visible)
+            verify(item("nameRow").visible)
+            wait(50)
+            compare(results.count, 0)
+            verify(sheet.stored("Keep") !== null)
+        }
+
+        function test_tomorrowMovesTheTodoAndCloses() {
+            sheet.seed("today", "T0", 0, march(20))
+            const todo = sheet.seed("today", "T1", 1, march(20))
+            sheet.seed("today", "T2", 2, march(20))
+            open(todo)
+            tap(item("tomorrowButton"))
+            tryCompare(results, "count", 1)
+            compare(sheet.day(march(20)), ["T0", "T2"])
+            compare(sheet.day(march(21)), ["T1"])
+            compare(sheet.bus, ["present:imageToast", "execute:reloadCalendar", "dismiss:todoSetting"])
+        }
+
+        function test_tomorrowIsDimmedAndInertWhileTheSeriesHasTheNextDay() {
+            const origin = sheet.seed("today", "Series", 0, march(25), { repeat: [], repeatEnd: march(28, 0) })
+            sheet.seed("today", "Series next", 0, march(26), { seriesOf: origin })
+            open(origin)
+            tryCompare(item("tomorrowButton"), "opacity", 0.3)
+            tap(item("tomorrowButton"))
+            wait(100)
+            compare(results.count, 0)
+            compare(sheet.day(march(25)), ["Series"])
+            compare(item("changeDateButton").opacity, 1)
+        }
+
+        function test_switchWhileDenied_data() {
+            return [
+                { tag: "on shows the alert", receiveNotification: false, alert: true },
+                { tag: "off shows none", receiveNotification: true, alert: false }
+            ]
+        }
+        function test_switchWhileDenied(data) {
+            const text = "Denied " + data.tag
+            const todo = sheet.seed("today", text, 0, march(5), { receiveNotification: data.receiveNotification,
+                                                                  alarm: march(5, 20) })
+            open(todo, sheet.deniedNotification)
+            const alarmSwitch = item("alarmSwitch")
+            compare(alarmSwitch.checked, data.receiveNotification)
+            tap(alarmSwitch)
+            compare(alarmSwitch.checked, !data.receiveNotification)
+            tryCompare(results, "count", 1)
+            tryVerify(() => sheet.stored(text).receiveNotification === !data.receiveNotification)
+            const alert = findChild(view, "permissionAlert")
+            wait(100)
+            compare(alert.opened, data.alert)
+            if (!data.alert)
+                return
+            tap(findChild(alert, "alertConfirm"))
+            tryCompare(alert, "visible", false)
+            compare(sheet.openedUrls.length, 1)
+            verify(sheet.openedUrls[0].startsWith("settings://notifications/"))
+            compare(view.viewModel.isNotiPermissionAlert, false)
+        }
+
+        function test_switchOnShowsTheAlarmTimeAtNine() {
+            const todo = sheet.seed("today", "Alarm", 0, march(5, 14))
+            open(todo)
+            verify(!item("alarmDescription").visible)
+            tap(item("alarmSwitch"))
+            verify(item("alarmDescription").visible)
+            tryCompare(results, "count", 1)
+            tryVerify(() => item("alarmDate").visible)
+            compare(sheet.alarmOf("Alarm"), march(5, 9))
+            // The row's padding takes the tap too.
+            const tapped = signalSpy.createObject(root, { target: view, signalName: "alarmDateTapped" })
+            tap(item("alarmDescription"), 3, 3)
+            compare(tapped.count, 1)
+            compare(tapped.signalArguments[0][0].todo, "Alarm")
+        }
+
+        function test_rowContentTakesTapsTheSpacerNone() {
+            open(sheet.seed("today", "Rows", 0, march(5)))
+            const tapped = signalSpy.createObject(root, { target: view, signalName: "repeatTapped" })
+            const row = item("repeatRow")
+            tap(findChild(row, "leading"))
+            compare(tapped.count, 1)
+            tap(row, row.width / 2)
+            compare(tapped.count, 1)
+            tap(findChild(row, "trailing"))
+            compare(tapped.count, 2)
+        }
+
+        function test_buttonsAnnounceTheirScreens() {
+            open(sheet.seed("today", "Announce", 0, march(5)))
+            const changeDate = signalSpy.createObject(root, { target: view, signalName: "changeDateTapped" })
+            const deleted = signalSpy.createObject(root, { target: view, signalName: "deleteTapped" })
+            tap(item("changeDateButton"))
+            tap(item("deleteButton"))
+            compare(changeDate.count, 1)
+            compare(deleted.count, 1)
+            compare(deleted.signalArguments[0][0].todo, "Announce")
+        }
+
+        function test_somedayTodoMovesToTheSelectedDay() {
+            sheet.calendarControl.changeSelectedDate(march(12, 0))
+            tryCompare(sheet.calendarControl, "currentSelectedDate", march(12, 0))
+            open(sheet.seed("someday", "To today", 0, new Date(NaN)))
+            tap(item("changeTodayButton"))
+            tryCompare(results, "count", 1)
+            compare(sheet.day(march(12)), ["To today"])
+            compare(sheet.bus, ["execute:reloadCalendar", "dismiss:todoSetting"])
+        }
+
+        function test_closingSchedulesTheAlarmFromTheStore() {
+            const todo = sheet.seed("today", "Closing", 0, march(7))
+            open(todo)
+            tap(item("alarmSwitch"))
+            tryCompare(results, "count", 1)
+            view.isPresented = false
+            tryCompare(sheet, "bus", ["execute:reloadCalendar"])
+            tryVerify(() => sheet.pendingAlarm(todo).getTime() === march(7, 9).getTime())
+        }
+    }
+
+    Component {
+        id: signalSpy
+        SignalSpy {}
+    }
+}
