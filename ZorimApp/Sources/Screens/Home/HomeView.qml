@@ -67,6 +67,8 @@ Item {
             return todoOptionView
         case HomeViewState.FullCoverCase.showsDateSelect:
             return dateSelectView
+        case HomeViewState.FullCoverCase.showsRepeatSetting:
+            return repeatSettingView
         default:
             return emptyView
         }
@@ -302,6 +304,14 @@ Item {
             userDefaults: root.zorimState.userDefaults
             onConfirmed: saved => model.dateSelectConfirm(saved)
             Component.onCompleted: open(router.fullCoverTodo)
+        }
+    }
+
+    Component {
+        id: repeatSettingView
+        RepeatSettingView {
+            todoModel: router.fullCoverTodo
+            control: root.zorimState.control
         }
     }
 

@@ -59,6 +59,10 @@ void RepeatSettingViewModel::setTodoModel(const QVariant& todo)
 
 void RepeatSettingViewModel::setTodoModel(const TodoModel& todo)
 {
+    // The screen's to-do is given once; what the router shows later is another screen's.
+    if (m_hasTodoModel)
+        return;
+    m_hasTodoModel = true;
     m_todoModel = todo;
     m_storedRule = todo.repeatModel();
     m_weekdays = m_storedRule ? m_storedRule->asWeekdays() : QList<WeekDay>();
@@ -98,9 +102,9 @@ void RepeatSettingViewModel::setRepeatType(RepeatKind kind)
     setDefaultEndDate(kind);
 }
 
-QList<int> RepeatSettingViewModel::weekdayValues() const
+QVariantList RepeatSettingViewModel::weekdayValues() const
 {
-    QList<int> values;
+    QVariantList values;
     for (const WeekDay weekday : m_weekdays)
         values.append(WeekDayValues::rawValue(weekday));
     return values;

@@ -26,13 +26,14 @@ class ZORIM_APP_EXPORT RepeatSettingViewModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    // The to-do the screen was opened for (a TodoModel); set once, it loads the screen's values.
+    // The to-do the screen was opened for (a TodoModel); the first one set loads the screen's
+    // values, later ones are ignored.
     Q_PROPERTY(QVariant todoModel READ todoModelVariant WRITE setTodoModel NOTIFY todoModelChanged)
     Q_PROPERTY(ZorimControl* control READ control WRITE setControl NOTIFY controlChanged)
     // Every assignment, also of the kind shown, proposes that kind's default end date.
     Q_PROPERTY(RepeatKind repeatType READ repeatType WRITE setRepeatType NOTIFY repeatTypeChanged)
     // Raw values (0 = Sunday) in the order they were chosen.
-    Q_PROPERTY(QList<int> weekdays READ weekdayValues NOTIFY weekdaysChanged)
+    Q_PROPERTY(QVariantList weekdays READ weekdayValues NOTIFY weekdaysChanged)
     Q_PROPERTY(QDateTime endDate READ endDateValue NOTIFY endDateChanged)
     // The end date as the row shows it; today's date when there is none.
     Q_PROPERTY(QString endDateText READ endDateText NOTIFY endDateChanged)
@@ -55,7 +56,7 @@ public:
     RepeatKind repeatType() const { return m_repeatType; }
     void setRepeatType(RepeatKind kind);
     const QList<WeekDay>& weekdays() const { return m_weekdays; }
-    QList<int> weekdayValues() const;
+    QVariantList weekdayValues() const;
     const std::optional<QDateTime>& endDate() const { return m_endDate; }
     QDateTime endDateValue() const { return m_endDate.value_or(QDateTime()); }
     void setEndDate(const QDateTime& date);
@@ -91,6 +92,7 @@ private:
 
     std::shared_ptr<RepeatSettingUseCase> m_useCase;
     TodoModel m_todoModel;
+    bool m_hasTodoModel = false;
     std::optional<RepeatModel> m_storedRule;
     RepeatKind m_repeatType = RepeatKind::none;
     QList<WeekDay> m_weekdays;

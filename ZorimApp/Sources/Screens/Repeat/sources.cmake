@@ -4,4 +4,6 @@ zorim_app_sources(
         RepeatSettingUseCase.cpp
         RepeatSettingViewModel.h
         RepeatSettingViewModel.cpp
+    QML_FILES
+        RepeatSettingView.qml
 )

@@ -26,6 +26,14 @@ QDateTime at(QDate day, QTime time = QTime(9, 0))
 
 const QDate day(2024, 1, 31);
 
+QList<int> rawValues(const QList<WeekDay>& weekdays)
+{
+    QList<int> values;
+    for (const WeekDay weekday : weekdays)
+        values.append(WeekDayValues::rawValue(weekday));
+    return values;
+}
+
 RepeatModel::RepeatType typeNamed(const QString& name)
 {
     if (name == "everyday")
@@ -161,11 +169,11 @@ private slots:
         QList<QList<int>> seen;
         for (const int tap : {2, 1, 2, 1}) {
             model->handleWeekday(tap);
-            seen.append(model->weekdayValues());
+            seen.append(rawValues(model->weekdays()));
         }
         QCOMPARE(seen, (QList<QList<int>>{{2}, {2, 1}, {1}, {}}));
         QCOMPARE(model->repeatType(), Kind::custom);
-        QCOMPARE(viewModel(seedOrigin(QString("custom3 1")))->weekdayValues(), (QList<int>{3, 1}));
+        QCOMPARE(rawValues(viewModel(seedOrigin(QString("custom3 1")))->weekdays()), (QList<int>{3, 1}));
     }
 
     // A changed rule asks for the repeat-change popup; an unchanged one only closes.

@@ -1,0 +1,126 @@
+import QtQuick
+import QtTest
+import ZorimApp
+
+// The repeat screen driven by taps: rows, chips, the end-date row and confirm.
+Item {
+    id: root
+    width: 390
+    height: 844
+
+    TestCase {
+        id: testCase
+        name: "RepeatSettingView"
+        when: windowShown
+
+        Component {
+            id: screen
+            RepeatSettingView {
+                width: 390
+                control: testSupport.control
+            }
+        }
+
+        function open(kind, weekdays) {
+            const view = createTemporaryObject(screen, root, { "todoModel": testSupport.todo(kind, weekdays || []) })
+            verify(view)
+            view.height = view.implicitHeight
+            testSupport.clearBusLog()
+            return view
+        }
+
+        function child(view, name) {
+            const item = findChild(view, name)
+            verify(item, name)
+            return item
+        }
+
+        // A tap on the empty middle of a row, away from its text and check mark.
+        function tapRow(view, index) {
+            const row = child(view, "optionRow" + index)
+            mouseClick(row, row.width / 2, row.height / 2)
+        }
+
+        function test_rowsSelectOnTheirEmptyMiddle_data() {
+            return [
+                { tag: "every day", row: 1, kind: RepeatSettingViewModel.RepeatKind.everyday },
+                { tag: "weekdays", row: 2, kind: RepeatSettingViewModel.RepeatKind.custom },
+                { tag: "back to none", row: 0, kind: RepeatSettingViewModel.RepeatKind.none }
+            ]
+        }
+        function test_rowsSelectOnTheirEmptyMiddle(data) {
+            const view = open("everyday")
+            tapRow(view, data.row)
+            compare(view.viewModel.repeatType, data.kind)
+            for (let index = 0; index < 3; ++index)
+                compare(child(child(view, "optionRow" + index), "check").visible, index === data.row)
+        }
+
+        // Chips show and take taps only for weekdays; the end-date row shows unless none.
+        function test_chipsAndEndDateFollowTheKind() {
+            const view = open("")
+            const chips = child(view, "weekdayChips")
+            const endDate = child(view, "endDateRow")
+            compare(chips.visible, false)
+            compare(endDate.visible, false)
+
+            tapRow(view, 1)
+            tryCompare(endDate, "y", endDate.restY)
+            compare(chips.visible, false)
+            const chip = child(view, "weekdayChip1")
+            mouseClick(view, chips.x + chip.x + chip.width / 2, child(view, "weekdayArea").y + chips.y + chip.height / 2)
+            compare(view.viewModel.weekdays, [])
+
+            tapRow(view, 2)
+            tryCompare(chips, "opacity", 1)
+            mouseClick(chip)
+            mouseClick(child(view, "weekdayChip5"))
+            compare(view.viewModel.weekdays, [1, 5])
+            tryCompare(chip, "color", Colors.zorimPink)
+            mouseClick(chip)
+            compare(view.viewModel.weekdays, [5])
+            tryCompare(chip, "color", Colors.gray200)
+
+            tapRow(view, 0)
+            tryCompare(endDate, "visible", false)
+            tryCompare(chips, "visible", false)
+        }
+
+        function test_sameHeightForEveryKind() {
+            const heights = [open("").implicitHeight, open("none").implicitHeight, open("everyday").implicitHeight,
+                             open("custom", [1, 3]).implicitHeight]
+            for (const height of heights)
+                compare(height, heights[0])
+            verify(heights[0] > 56 + 58 + 134)
+        }
+
+        function test_opensWithTheRule() {
+            const view = open("custom", [3, 1])
+            compare(view.viewModel.repeatType, RepeatSettingViewModel.RepeatKind.custom)
+            compare(view.viewModel.weekdays, [3, 1])
+            compare(child(view, "endDateText").text, "Until 2024.06.15")
+            tryCompare(child(view, "weekdayChip3"), "color", Colors.zorimPink)
+        }
+
+        function test_confirmWithoutRuleDismisses() {
+            const view = open("")
+            mouseClick(child(view, "confirmButton"))
+            compare(testSupport.busLog, ["dismiss:repeatSetting(R)"])
+        }
+
+        function test_changedRuleAsksForThePopup() {
+            const view = open("everyday")
+            tapRow(view, 2)
+            mouseClick(child(view, "confirmButton"))
+            compare(testSupport.busLog, ["present:repeatModifyPopup"])
+        }
+
+        function test_endDateRowOpensTheWheel() {
+            const view = open("everyday")
+            const endDate = child(view, "endDateRow")
+            tryCompare(endDate, "y", endDate.restY)
+            mouseClick(endDate)
+            compare(testSupport.busLog, ["present:datePickerRepeatPopup(R)"])
+        }
+    }
+}
