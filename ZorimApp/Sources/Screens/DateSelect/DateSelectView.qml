@@ -6,7 +6,8 @@ import ZorimApp
 // weekday labels, arrows that step the month, and a confirm button that stores the picked
 // day. Only days of the shown month can be picked. open() gives the sheet its to-do, once;
 // `confirmed` tells of every move the store has taken, with the to-do as stored. The sheet
-// never closes itself.
+// never closes itself. Every tap handler of the sheet grabs its tap, so that the page under
+// the sheet never sees it.
 Item {
     id: root
 
@@ -82,10 +83,10 @@ Item {
                 objectName: "prevButton"
                 width: design.controlButton.width
                 height: design.controlButton.height
-                sourceSize: design.controlButton
                 source: Localization.image(design.prevButton)
 
                 TapHandler {
+                    gesturePolicy: TapHandler.ReleaseWithinBounds
                     onTapped: sheetModel.showPreviousMonth()
                 }
             }
@@ -104,10 +105,10 @@ Item {
                 anchors.right: parent.right
                 width: design.controlButton.width
                 height: design.controlButton.height
-                sourceSize: design.controlButton
                 source: Localization.image(design.nextButton)
 
                 TapHandler {
+                    gesturePolicy: TapHandler.ReleaseWithinBounds
                     onTapped: sheetModel.showNextMonth()
                 }
             }
@@ -182,6 +183,7 @@ Item {
             }
 
             TapHandler {
+                gesturePolicy: TapHandler.ReleaseWithinBounds
                 onTapped: sheetModel.confirm()
             }
         }

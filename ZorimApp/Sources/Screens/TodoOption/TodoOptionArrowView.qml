@@ -29,7 +29,6 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
         width: design.arrowImage.width
         height: design.arrowImage.height
-        sourceSize: design.arrowImage
         source: Localization.image(design.arrowImageName)
     }
 }

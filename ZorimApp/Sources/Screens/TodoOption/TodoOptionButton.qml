@@ -32,7 +32,6 @@ Rectangle {
             visible: root.imageName.length > 0
             width: design.buttonImage.width
             height: design.buttonImage.height
-            sourceSize: design.buttonImage
             source: root.imageName.length > 0 ? Localization.image(root.imageName) : ""
         }
 
@@ -46,6 +45,7 @@ Rectangle {
     }
 
     TapHandler {
+        gesturePolicy: TapHandler.ReleaseWithinBounds
         onTapped: root.tapped()
     }
 }

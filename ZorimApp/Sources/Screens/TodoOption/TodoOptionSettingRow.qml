@@ -35,7 +35,6 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             width: design.settingImage.width
             height: design.settingImage.height
-            sourceSize: design.settingImage
             source: Localization.image(root.imageName)
         }
 
@@ -49,6 +48,7 @@ Item {
         }
 
         TapHandler {
+            gesturePolicy: TapHandler.ReleaseWithinBounds
             onTapped: root.tapped()
         }
     }
@@ -74,6 +74,7 @@ Item {
         }
 
         TapHandler {
+            gesturePolicy: TapHandler.ReleaseWithinBounds
             onTapped: root.tapped()
         }
     }

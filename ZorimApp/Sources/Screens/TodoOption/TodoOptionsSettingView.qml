@@ -10,6 +10,7 @@ import ZorimApp
 // screen is only announced through the signals, with the to-do as the sheet holds it; the
 // presenter decides what follows. open() gives the sheet its to-do, once; when
 // `isPresented` turns false the sheet has closed and its to-do's alarm follows the store.
+// Every tap handler of the sheet grabs its tap, so that the page under the sheet never sees it.
 Item {
     id: root
 
@@ -152,16 +153,6 @@ Item {
         onKeyboardHeight: height => keyboardSpring.to = height
     }
 
-    Connections {
-        target: Qt.inputMethod
-        function onVisibleChanged() {
-            if (Qt.inputMethod.visible)
-                keyboardHelper.keyboardWillShow(Qt.inputMethod.keyboardRectangle)
-            else
-                keyboardHelper.keyboardWillHide()
-        }
-    }
-
     Spring {
         id: keyboardSpring
         response: design.keyboardResponse
@@ -231,10 +222,10 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     width: design.editButton.width
                     height: design.editButton.height
-                    sourceSize: design.editButton
                     source: Localization.image(design.editImage)
 
                     TapHandler {
+                        gesturePolicy: TapHandler.ReleaseWithinBounds
                         onTapped: root.startEditing()
                     }
                 }
@@ -346,7 +337,6 @@ Item {
                 Layout.bottomMargin: design.settingsVertical
                 Layout.preferredWidth: design.settingImage.width
                 Layout.preferredHeight: design.settingImage.height
-                sourceSize: design.settingImage
                 source: Localization.image(design.alarmImage)
             }
 
@@ -404,6 +394,7 @@ Item {
             }
 
             TapHandler {
+                gesturePolicy: TapHandler.ReleaseWithinBounds
                 onTapped: root.alarmDateTapped(sheetModel.todoModel)
             }
         }
@@ -421,6 +412,7 @@ Item {
             color: design.deleteTextColor
 
             TapHandler {
+                gesturePolicy: TapHandler.ReleaseWithinBounds
                 onTapped: root.deleteTapped(sheetModel.todoModel)
             }
         }

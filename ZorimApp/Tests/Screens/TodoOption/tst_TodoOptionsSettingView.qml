@@ -20,6 +20,32 @@ Item {
         }
     }
 
+    // The page under the sheet counts the taps that reach it.
+    Component {
+        id: pageUnderSheet
+        Item {
+            id: page
+            property int taps: 0
+            readonly property Item sheetView: bottomSheet.contentItem
+            width: root.width
+            height: root.height
+
+            Item {
+                anchors.fill: parent
+                TapHandler {
+                    onTapped: page.taps++
+                }
+            }
+
+            BottomSheetView {
+                id: bottomSheet
+                anchors.fill: parent
+                isShowing: true
+                contentView: sheetComponent
+            }
+        }
+    }
+
     SignalSpy {
         id: results
         signalName: "result"
@@ -225,6 +251,24 @@ Item {
             tryCompare(results, "count", 1)
             compare(sheet.day(march(12)), ["To today"])
             compare(sheet.bus, ["execute:reloadCalendar", "dismiss:todoSetting"])
+        }
+
+        function test_tapsOnTheSheetDoNotReachThePageBelow() {
+            const page = createTemporaryObject(pageUnderSheet, root)
+            tryVerify(() => page.sheetView !== null)
+            view = page.sheetView
+            view.open(sheet.seed("today", "Below", 0, march(15)))
+            tryVerify(() => view.mapToItem(root, 0, 0).y < root.height - view.height / 2)
+            tryVerify(() => view.mapToItem(root, 0, 0).y + view.height <= root.height + 1)
+            tap(item("editButton"))
+            verify(item("nameField").activeFocus)
+            keyClick(Qt.Key_Return)
+            tap(findChild(item("repeatRow"), "leading"))
+            tap(item("changeDateButton"))
+            tap(item("deleteButton"))
+            wait(50)
+            compare(page.taps, 0)
+            verify(item("nameField").activeFocus || !item("nameField").visible)
         }
 
         function test_closingSchedulesTheAlarmFromTheStore() {
