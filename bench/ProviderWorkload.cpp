@@ -5,6 +5,7 @@
 #include "Common/Date.h"
 #include "Data/TodoEntity.h"
 #include "Data/TodoFetch.h"
+#include "Screens/Repeat/RepeatSettingUseCase.h"
 
 #include "SomedayTodo.h"
 #include "TodayTodo.h"
@@ -168,6 +169,19 @@ void ProviderWorkload::deleteSeries(const QList<TodoModel>& series)
         for (const TodoModel& todo : series)
             TodoUseCase::deleteTodo(batch, todo);
     }));
+}
+
+void ProviderWorkload::writeRepeat(const RepeatModel& rule)
+{
+    if (!m_repeat) {
+        // The use case shares the ordering it is given; this one lives as long as the workload.
+        m_repeat = std::make_unique<RepeatSettingUseCase>(std::shared_ptr<TodoUseCase>(std::shared_ptr<void>(), &m_todos));
+    }
+    const bool written = rule.type.kind() == RepeatModel::RepeatType::Kind::none
+        ? finish(m_repeat->createNoneRepeatTodo(rule))
+        : finish(m_repeat->createEverydayTodo(rule));
+    if (!written)
+        throw std::runtime_error("the series' origin is not stored");
 }
 
 qint64 ProviderWorkload::committedTransactions()

@@ -2,6 +2,7 @@
 
 #include "TodoStoreWorkload.h"
 
+#include "Data/RepeatModel.h"
 #include "Data/SomedayTodoProvider.h"
 #include "Data/TodayTodoProvider.h"
 #include "Screens/Todo/TodoUseCase.h"
@@ -9,6 +10,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+class RepeatSettingUseCase;
 class ZorimCoreData;
 
 namespace Platform {
@@ -41,6 +43,9 @@ public:
     void createSeriesInOneHop(const QList<TodoModel>& series);
     // Takes a series out again, in one transaction through the use case.
     void deleteSeries(const QList<TodoModel>& series);
+    // Gives the origin the rule and writes its series through the repeat setting's use case:
+    // an every-day rule writes, a rule of kind none takes the series out.
+    void writeRepeat(const RepeatModel& rule);
 
 private:
     void fill();
@@ -53,4 +58,5 @@ private:
     TodayTodoProvider m_today;
     SomedayTodoProvider m_someday;
     TodoUseCase m_todos;
+    std::unique_ptr<RepeatSettingUseCase> m_repeat;
 };

@@ -2,7 +2,10 @@
 #include "BenchmarkTodos.h"
 #include "ProviderWorkload.h"
 
+#include "Common/Date.h"
+
 #include <benchmark/benchmark.h>
+#include <tuple>
 
 namespace StoreBenchmarks {
 
@@ -141,6 +144,34 @@ void everydaySeries(State& state, ProviderWorkload& store, int days,
     expectRestored(state, store.readDay(BenchmarkTodos::day(0)), BenchmarkTodos::todosPerDay);
 }
 
+// A rule on a stored origin: its every-day series written, written again over itself, and
+// switched off, each one transaction through the repeat setting's use case.
+enum class RepeatStep { write, regenerate, switchOff };
+
+void repeatSeries(State& state, ProviderWorkload& store, int days, RepeatStep step)
+{
+    TodoModel origin = BenchmarkTodos::fresh(0);
+    origin.todo = QStringLiteral("repeat origin");
+    store.create(origin);
+    const RepeatModel everyday(origin.id, RepeatModel::RepeatType::everyday(), origin.date,
+                               Date::addDay(*origin.date, days));
+    const RepeatModel off(origin.id, RepeatModel::RepeatType::none(), origin.date);
+    const auto prepare = [&] {
+        if (step != RepeatStep::write)
+            store.writeRepeat(everyday);
+    };
+    prepare();
+    timeWrites(
+        state, store, [&](qint64) { store.writeRepeat(step == RepeatStep::switchOff ? off : everyday); },
+        [&] {
+            store.writeRepeat(off);
+            prepare();
+        });
+    store.writeRepeat(off);
+    store.deleteSeries({origin});
+    expectRestored(state, store.readDay(BenchmarkTodos::day(0)), BenchmarkTodos::todosPerDay);
+}
+
 } // namespace
 
 void registerAll(int todayCount, WorkloadSource provider, WorkloadSource raw)
@@ -177,6 +208,22 @@ void registerSeries(int todayCount, std::function<ProviderWorkload&()> provider)
                 everydaySeries(state, provider(), days, create);
             })->UseRealTime()->Unit(benchmark::kMillisecond);
         }
+    }
+}
+
+void registerRepeat(int todayCount, std::function<ProviderWorkload&()> provider)
+{
+    const std::tuple<const char*, int, RepeatStep> works[] = {
+        {"RepeatYearWrite", 365, RepeatStep::write},
+        {"RepeatTwoYearWrite", 730, RepeatStep::write},
+        {"RepeatYearRegenerate", 365, RepeatStep::regenerate},
+        {"RepeatYearSwitchOff", 365, RepeatStep::switchOff},
+    };
+    for (const auto& [name, days, step] : works) {
+        const std::string fullName = std::string(name) + "/Provider/" + std::to_string(todayCount);
+        benchmark::RegisterBenchmark(fullName.c_str(), [provider, days = days, step = step](State& state) {
+            repeatSeries(state, provider(), days, step);
+        })->UseRealTime()->Unit(benchmark::kMillisecond);
     }
 }
 

@@ -20,4 +20,8 @@ void registerAll(int todayCount, WorkloadSource provider, WorkloadSource raw);
 // use case and in one hop ("<series>/Provider/<todayCount>", "<series>/OneHop/<todayCount>").
 void registerSeries(int todayCount, std::function<ProviderWorkload&()> provider);
 
+// Registers a repeat rule's every-day series written for one and two years, written again,
+// and switched off, through the repeat setting's use case ("<work>/Provider/<todayCount>").
+void registerRepeat(int todayCount, std::function<ProviderWorkload&()> provider);
+
 } // namespace StoreBenchmarks

@@ -42,10 +42,12 @@ int main(int argc, char** argv)
     for (const int size : storeSizes) {
         StoreBenchmarks::registerAll(size, lazily(providerStores, size), lazily(rawStores, size));
         StoreBenchmarks::registerSeries(size, lazily(providerStores, size));
+        StoreBenchmarks::registerRepeat(size, lazily(providerStores, size));
     }
     ListBenchmarks::registerAll(listSize, lazily(rawStores, listSize));
 
-    RatioReporter reporter({std::pair("TwoYearSeries", "YearSeries")});
+    RatioReporter reporter({std::pair("TwoYearSeries", "YearSeries"), std::pair("RepeatTwoYearWrite", "RepeatYearWrite"),
+                            std::pair("RepeatYearWrite", "YearSeries")});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatios(std::cout);
     benchmark::Shutdown();
