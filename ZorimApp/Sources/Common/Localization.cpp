@@ -14,6 +14,11 @@ QString Localization::localized(const QString& key) const
     return ::localized(key);
 }
 
+QString Localization::localizedDate(const QString& key, const QDateTime& date) const
+{
+    return ::localizedDate(key, date);
+}
+
 QString Localization::forceCharWrapping(const QString& text) const
 {
     return ::forceCharWrapping(text);

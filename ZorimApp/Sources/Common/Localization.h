@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QObject>
 #include <QQmlEngine>
 #include <QString>
@@ -16,6 +17,7 @@ public:
     explicit Localization(QObject* parent = nullptr);
 
     Q_INVOKABLE QString localized(const QString& key) const;
+    Q_INVOKABLE QString localizedDate(const QString& key, const QDateTime& date) const;
     Q_INVOKABLE QString forceCharWrapping(const QString& text) const;
     Q_INVOKABLE QUrl image(const QString& name) const;
     Q_INVOKABLE QUrl imageNamedByLanguage(const QString& baseName) const;

@@ -2,8 +2,10 @@
 
 #include "AppResources.h"
 #include "ContentLanguage.h"
+#include "LocalTimeZone.h"
 #include "StringsTable.h"
 
+#include <QLocale>
 #include <QMutex>
 #include <QRegularExpression>
 #include <map>
@@ -59,6 +61,11 @@ QString localized(const QString& key)
 {
     const auto current = table(currentContentLanguage());
     return current ? current->value(key, key) : englishLocalized(key);
+}
+
+QString localizedDate(const QString& key, const QDateTime& date)
+{
+    return QLocale().toString(LocalTimeZone::of(date), localized(key));
 }
 
 QString localizedFormat(const QString& pattern, const QVariantList& arguments)

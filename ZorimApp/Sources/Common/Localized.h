@@ -2,6 +2,7 @@
 
 #include "ZorimAppExport.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QUrl>
 #include <QVariantList>
@@ -18,6 +19,10 @@ ZORIM_APP_EXPORT QString localized(const QString& key);
 // arguments in turn, "%1$@" and "%2$d" name one by position, "%%" is a percent sign.
 // A placeholder without an argument gives the empty text.
 ZORIM_APP_EXPORT QString localizedFormat(const QString& pattern, const QVariantList& arguments);
+
+// The date in local time, formatted by the Qt date pattern that the key's localised text
+// holds ("MMMM yyyy"), with the system's locale.
+ZORIM_APP_EXPORT QString localizedDate(const QString& key, const QDateTime& date);
 
 // The image named by the base name and "_kr" when the content language is Korean,
 // "_en" otherwise.

@@ -1,6 +1,7 @@
 #include "CalendarViewModel.h"
 
 #include "CalendarMonthCacheStore.h"
+#include "CalendarTitle.h"
 #include "CalendarUseCase.h"
 
 #include "Common/Clock.h"
@@ -33,6 +34,9 @@ CalendarViewModel::CalendarViewModel(std::shared_ptr<CalendarUseCase> useCase, Q
     const QDateTime now = Clock::now();
     m_monthModels = {page(Date::addDay(now, -7), 0), page(now, 1), page(Date::addDay(now, 7), 2)};
     connect(&TodoStoreChanges::shared(), &TodoStoreChanges::changed, this, &CalendarViewModel::followStore);
+    connect(this, &CalendarViewModel::currentDateChanged, this, &CalendarViewModel::titleTextChanged);
+    connect(this, &CalendarViewModel::currentTypeChanged, this, &CalendarViewModel::titleTextChanged);
+    connect(this, &CalendarViewModel::monthModelsChanged, this, &CalendarViewModel::titleTextChanged);
 }
 
 CalendarViewModel::~CalendarViewModel() = default;
@@ -71,6 +75,16 @@ int CalendarViewModel::currentWeekNumber() const
 int CalendarViewModel::currentWeekCount() const
 {
     return m_monthModels.size() > 1 ? int(m_monthModels.at(1).weekModels().size()) : 0;
+}
+
+QString CalendarViewModel::titleText() const
+{
+    return CalendarTitle::text(m_currentDate, m_currentType, currentWeekNumber());
+}
+
+QString CalendarViewModel::typeLabel(DateGenerateType type)
+{
+    return DateGenerateHelper::localized(type);
 }
 
 void CalendarViewModel::update(DateGenerateType calendarType)

@@ -41,6 +41,8 @@ class ZORIM_APP_EXPORT CalendarViewModel : public QObject
     Q_PROPERTY(bool needsStartMonday READ needsStartMonday WRITE setNeedsStartMonday NOTIFY needsStartMondayChanged)
     Q_PROPERTY(int currentWeekNumber READ currentWeekNumber NOTIFY monthModelsChanged)
     Q_PROPERTY(int currentWeekCount READ currentWeekCount NOTIFY monthModelsChanged)
+    // The month of currentDate, and in the week strip its week of the month.
+    Q_PROPERTY(QString titleText READ titleText NOTIFY titleTextChanged)
 
 public:
     using DateGenerateType = DateGenerateHelper::DateGenerateType;
@@ -69,6 +71,7 @@ public:
     int currentWeekNumber() const;
     // The shown page's rows.
     int currentWeekCount() const;
+    QString titleText() const;
 
     // Rebuilds the pages around the shown date, the strip around the selected week, and
     // reads their window.
@@ -89,6 +92,8 @@ public:
                                                           const QDateTime& selectedDate, bool usesRedColor);
     // Back to today's page, in the strip too, and reads its window.
     Q_INVOKABLE void reset();
+    // The label of a display type's segment in the switch.
+    Q_INVOKABLE static QString typeLabel(DateGenerateHelper::DateGenerateType type);
 
 signals:
     void currentDateChanged();
@@ -97,6 +102,7 @@ signals:
     void currentMonthTodoChanged();
     void currentTypeChanged();
     void needsStartMondayChanged();
+    void titleTextChanged();
 
 private:
     static QCoro::Task<> read(QPointer<CalendarViewModel> self, std::optional<QDateTime> selection);

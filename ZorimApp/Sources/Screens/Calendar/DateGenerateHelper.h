@@ -7,6 +7,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 #include <optional>
 
 // Decides which day stands in which cell of a calendar page: one week row for the
@@ -48,3 +49,10 @@ private:
     bool m_needsStartMonday;
     QDateTime m_date;
 };
+
+// QML reaches the display types as DateGenerateHelper.DateGenerateType.weekly and .monthly.
+namespace DateGenerateHelperForeign {
+Q_NAMESPACE_EXPORT(ZORIM_APP_EXPORT)
+QML_FOREIGN_NAMESPACE(DateGenerateHelper)
+QML_NAMED_ELEMENT(DateGenerateHelper)
+} // namespace DateGenerateHelperForeign

@@ -12,8 +12,12 @@ zorim_app_sources(
         CalendarViewModel.cpp
         CalendarWeekdays.h
         CalendarWeekdays.cpp
+        CalendarTitle.h
+        CalendarTitle.cpp
     QML_FILES
         CalendarWeekdayView.qml
         CalendarGridItemView.qml
         CalendarGridView.qml
+        CalendarPageView.qml
+        CalendarView.qml
 )

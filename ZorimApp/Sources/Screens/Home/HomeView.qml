@@ -40,9 +40,6 @@ Item {
         readonly property real containerMiddleSpacing: 10
         readonly property color containerMiddleSeparatorColor: Colors.gray200
         readonly property real mainTop: 20
-        // The week strip's height: title row, weekday row and one 62-point week row with its
-        // paddings.
-        readonly property real weekCalendarHeight: 134
         readonly property real coverTravel: root.height
     }
 
@@ -51,8 +48,12 @@ Item {
         property bool isLoaded: false
     }
 
+    // Each time the screen comes into view; the page's first one comes before the page exists.
+    signal appeared()
+
     function appear() {
         model.appear()
+        root.appeared()
     }
 
     // The content of each slot: a view for the slot's case, or `emptyView`, which is not
@@ -185,11 +186,26 @@ Item {
                     zorimState: root.zorimState
                 }
 
-                // Stands where the calendar goes, as high as its week strip.
                 Item {
-                    objectName: "calendarArea"
                     width: parent.width
-                    height: design.calendarTop + design.weekCalendarHeight
+                    height: design.calendarTop + calendar.height
+
+                    CalendarView {
+                        id: calendar
+                        objectName: "calendarView"
+                        y: design.calendarTop
+                        width: parent.width
+                        control: root.zorimState.control
+                        calendarControl: root.zorimState.calendarControl
+                        userDefaults: root.zorimState.userDefaults
+
+                        Connections {
+                            target: root
+                            function onAppeared() {
+                                calendar.appear()
+                            }
+                        }
+                    }
                 }
 
                 CompletionTouchModifier {

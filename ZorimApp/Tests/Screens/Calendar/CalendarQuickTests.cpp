@@ -4,6 +4,7 @@
 #include "Screens/Calendar/CalendarUseCase.h"
 #include "Screens/Calendar/CalendarViewModel.h"
 #include "State/CalendarControl.h"
+#include "State/ZorimControl.h"
 #include "TemporaryHome.h"
 
 #include <QQmlContext>
@@ -21,26 +22,35 @@ QCoro::Task<QList<TodoModel>> answer(QList<TodoModel> todos)
 } // namespace
 
 // What the calendar's view tests see besides the views: a settings mirror in a temporary
-// home, a calendar control, and a view model opened on Wednesday 15 May 2024 whose reads
-// answer at once with the to-dos the test publishes.
+// home, a calendar control, an event bus, and view models opened on Wednesday 15 May 2024
+// whose reads answer at once with the to-dos the test publishes, counted.
 class CalendarTestSupport : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(ZorimUserDefaultState* userDefaults READ userDefaults CONSTANT)
     Q_PROPERTY(CalendarControl* calendarControl READ calendarControl CONSTANT)
     Q_PROPERTY(CalendarViewModel* viewModel READ viewModel CONSTANT)
+    Q_PROPERTY(ZorimControl* control READ control CONSTANT)
+    Q_PROPERTY(int readCount READ readCount)
 
 public:
     CalendarTestSupport()
     {
         Clock::pin(Date::startOfDay(QDate(2024, 5, 15)).addSecs(10 * 3600));
-        m_viewModel = std::make_unique<CalendarViewModel>(std::make_shared<CalendarUseCase>(
-            [this](const QDateTime&, const QDateTime&) { return answer(m_todos); }));
+        m_viewModel = std::make_unique<CalendarViewModel>(useCase());
     }
 
     ZorimUserDefaultState* userDefaults() { return &m_userDefaults; }
     CalendarControl* calendarControl() { return &m_calendarControl; }
     CalendarViewModel* viewModel() { return m_viewModel.get(); }
+    ZorimControl* control() { return &m_control; }
+    int readCount() const { return m_readCount; }
+
+    // A view model of its own for one view, kept until the tests end.
+    Q_INVOKABLE CalendarViewModel* makeViewModel() { return new CalendarViewModel(useCase(), this); }
+    Q_INVOKABLE void executeTodoComplete() { m_control.execute(ZorimControl::Event::todoComplete()); }
+    Q_INVOKABLE void executeReloadCalendar() { m_control.execute(ZorimControl::Event::reloadCalendar()); }
+    Q_INVOKABLE void executeUpdateTodo() { m_control.execute(ZorimControl::Event::updateTodo(TodoModel::dummy())); }
 
     // Each to-do as {date, completed}.
     Q_INVOKABLE void publish(const QVariantList& todos)
@@ -70,9 +80,19 @@ public:
     }
 
 private:
+    std::shared_ptr<CalendarUseCase> useCase()
+    {
+        return std::make_shared<CalendarUseCase>([this](const QDateTime&, const QDateTime&) {
+            ++m_readCount;
+            return answer(m_todos);
+        });
+    }
+
     TemporaryHome m_home;
     ZorimUserDefaultState m_userDefaults;
     CalendarControl m_calendarControl;
+    ZorimControl m_control;
+    int m_readCount = 0;
     QList<TodoModel> m_todos;
     std::unique_ptr<CalendarViewModel> m_viewModel;
 };

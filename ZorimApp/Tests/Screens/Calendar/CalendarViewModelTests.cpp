@@ -1,6 +1,7 @@
 #include "../../Common/PinnedTimeZone.h"
 
 #include "Common/Clock.h"
+#include "Common/ContentLanguage.h"
 #include "Common/Date.h"
 #include "Common/LocalTimeZone.h"
 #include "Data/TodoStoreChanges.h"
@@ -338,6 +339,37 @@ private slots:
         CalendarViewModel& viewModel = make(at(2024, 9, 2, 8));
         viewModel.setNeedsStartMonday(monday);
         QCOMPARE(viewModel.currentWeekNumber(), expected);
+    }
+
+    // The title of the week strip names the week of the month; the month grid's does not.
+    void titleOfTheShownPage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QDateTime>("date");
+        QTest::addColumn<Type>("type");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("first week") << "en" << at(2024, 5, 2, 9) << Type::weekly << "MAY 2024 1st";
+        QTest::newRow("second week") << "en" << at(2024, 5, 8, 9) << Type::weekly << "MAY 2024 2nd";
+        QTest::newRow("third week") << "en" << at(2024, 5, 15, 9) << Type::weekly << "MAY 2024 3rd";
+        QTest::newRow("fourth week") << "en" << at(2024, 5, 22, 9) << Type::weekly << "MAY 2024 4th";
+        QTest::newRow("fifth week") << "en" << at(2024, 5, 29, 9) << Type::weekly << "MAY 2024 5th";
+        QTest::newRow("month") << "en" << at(2024, 5, 29, 9) << Type::monthly << "MAY 2024";
+        QTest::newRow("Korean second week") << "ko" << at(2024, 5, 8, 9) << Type::weekly << "2024년 5월 2주";
+        QTest::newRow("Korean month") << "ko" << at(2024, 5, 8, 9) << Type::monthly << "2024년 5월";
+    }
+    void titleOfTheShownPage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QDateTime, date);
+        QFETCH(Type, type);
+        QFETCH(QString, title);
+        PreferredLanguages::override(QStringList{language});
+        CalendarViewModel& viewModel = make(date);
+        QSignalSpy titleChanges(&viewModel, &CalendarViewModel::titleTextChanged);
+        viewModel.update(type);
+        QVERIFY(!titleChanges.isEmpty());
+        QCOMPARE(viewModel.titleText(), title);
+        PreferredLanguages::override(std::nullopt);
     }
 
     void theNewestReadWinsAndAStaleSelectionStillApplies()

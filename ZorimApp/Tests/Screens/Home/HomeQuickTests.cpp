@@ -1,6 +1,8 @@
 #include "HomeBusLog.h"
 #include "RecordingCoreData.h"
 
+#include "Common/Clock.h"
+#include "Data/TodayTodoProvider.h"
 #include "ManagedObjectContext.h"
 #include "State/ZorimState.h"
 #include "TemporaryHome.h"
@@ -10,8 +12,30 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QSet>
+#include <QCoroTask>
 #include <QtQuickTest>
+#include <QUuid>
 #include <memory>
+
+namespace {
+
+QCoro::Task<bool> storeToday(QString text)
+{
+    TodoModel todo = TodoModel::dummy();
+    todo.id = QUuid::createUuid();
+    todo.type = TodoModel::TodoType::today;
+    todo.todo = std::move(text);
+    todo.date = Clock::now();
+    try {
+        QCoro::Task<> create = TodayTodoProvider::shared().createTodo(todo);
+        co_await std::move(create);
+        co_return true;
+    } catch (const std::exception&) {
+        co_return false;
+    }
+}
+
+} // namespace
 
 // What the home screen tests see besides the screen: a root state of their own, a store
 // object in a temporary home, and what was sent on the bus.
@@ -40,6 +64,8 @@ public:
     }
 
     Q_INVOKABLE void clearBusLog() { m_log.entries.clear(); }
+    // A to-do of today, stored through the provider the screen configured.
+    Q_INVOKABLE bool storeTodayTodo(const QString& text) { return QCoro::waitFor(storeToday(text)); }
     Q_INVOKABLE void setStoredSettingGuide(bool shows)
     {
         ZorimUserDefaults::Guide::isShowSettingGuide().setWrappedValue(shows);

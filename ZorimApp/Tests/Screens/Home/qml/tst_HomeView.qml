@@ -192,6 +192,46 @@ Item {
             tryCompare(home, "isShowsToast", true)
         }
 
+        // The calendar stands 30 points under the header as its week strip; completing the
+        // day's one to-do in the list turns today's mark into a check.
+        function test_completingInTheListMarksTheCalendarDay() {
+            const home = createHome()
+            const header = findChild(home, "headerView")
+            const calendar = findChild(home, "calendarView")
+            compare(calendar.mapToItem(home, 0, 0).y, header.mapToItem(home, 0, header.height).y + 30)
+            compare(findChild(calendar, "pager").height, 62)
+
+            verify(testSupport.storeTodayTodo("Water the plants"))
+            // The list follows the store: the empty state gives way to the day's list.
+            tryVerify(() => findChild(home, "todayRows") !== null && findChild(home, "todayRows").count === 1)
+            const rows = findChild(home, "todayRows")
+            const pager = findChild(calendar, "pager")
+            const grid = pager.itemAtIndex(1).children[0]
+            let today = null
+            for (let i = 0; i < grid.children[0].children.length; ++i) {
+                const cell = findChild(grid.children[0].children[i], "dayCell")
+                if (cell && cell.model.isToday)
+                    today = cell
+            }
+            verify(today)
+            tryCompare(findChild(today, "countText"), "visible", true)
+            compare(findChild(today, "countText").text, "1")
+
+            mouseClick(findChild(rows.itemAt(0), "checkButton"))
+            tryCompare(findChild(today, "checkImage"), "visible", true)
+            verify(!findChild(today, "countText").visible)
+        }
+
+        // The calendar reads its marks again each time the screen comes into view.
+        function test_theCalendarShowsItsHintsEachTimeTheScreenAppears() {
+            const home = createHome()
+            const calendar = findChild(home, "calendarView")
+            verify(calendar.showsArrowButtons)
+            tryCompare(calendar, "showsArrowButtons", false, 4000)
+            home.appear()
+            verify(calendar.showsArrowButtons)
+        }
+
         function test_aSlotOtherThanNoneRaisesItsFlag() {
             const home = createHome()
             testSupport.presentDeletePopup()

@@ -1,0 +1,70 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import ZorimApp
+
+// The calendar's three pages side by side (the page before, the shown page, the page after),
+// swiped horizontally without end. A swipe that settles on an outer page hands its index to
+// the view model, which slides its pages by one at once; the pager stands on the middle page
+// again within the same handler, so no frame shows a stale page. A drag snaps to the nearer
+// page, a flick moves one page; pages lie at the top, clipped to the pager.
+ListView {
+    id: root
+
+    required property CalendarViewModel viewModel
+    property CalendarControl calendarControl
+    property bool usesRedColor: false
+
+    orientation: ListView.Horizontal
+    snapMode: ListView.SnapToItem
+    boundsBehavior: Flickable.StopAtBounds
+    // A flick carries about a page, never to a bound, where a late frame could turn it back.
+    flickDeceleration: 10000
+    cacheBuffer: root.width
+    clip: true
+    // Three fixed places that draw whatever pages the view model holds, so new pages never
+    // reset the list's position.
+    model: 3
+
+    QtObject {
+        id: design
+        readonly property real calendarSidePadding: 20
+        readonly property int middlePage: 1
+    }
+
+    function showMiddlePage() {
+        root.positionViewAtIndex(design.middlePage, ListView.Beginning)
+    }
+
+    // Once the list has taken its own first position, and whenever it is laid out for
+    // another width.
+    Component.onCompleted: root.showMiddlePage()
+    onContentWidthChanged: root.showMiddlePage()
+
+    onMovementEnded: {
+        const page = root.indexAt(root.contentX + root.width / 2, 0)
+        if (page === design.middlePage || page < 0)
+            return
+        root.viewModel.fetchDate(root.viewModel.monthModels[page].index, root.viewModel.currentType)
+        root.showMiddlePage()
+    }
+
+    delegate: Item {
+        id: page
+
+        required property int index
+        readonly property calendarMonthModel pageModel: root.viewModel.monthModels[page.index]
+
+        width: root.width
+        height: root.height
+
+        CalendarGridView {
+            objectName: "calendarGrid"
+            x: design.calendarSidePadding
+            width: page.width - 2 * design.calendarSidePadding
+            viewModel: root.viewModel
+            weekModels: page.pageModel.weekModels
+            calendarControl: root.calendarControl
+            usesRedColor: root.usesRedColor
+        }
+    }
+}
