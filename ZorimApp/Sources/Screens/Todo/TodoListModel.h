@@ -60,6 +60,9 @@ public:
     // A to-do's values as a row shows them.
     static QVariant valueOf(const TodoModel& todo, int role);
     static QVariantMap mapOf(const TodoModel& todo);
+    static const QHash<int, QByteArray>& roles();
+    // Whether a row showing `shown` would show nothing new for `other`.
+    static bool showsTheSame(const TodoModel& shown, const TodoModel& other);
 
 signals:
     void countChanged();
@@ -76,8 +79,6 @@ private:
         bool movedDown = false;
     };
 
-    static const QHash<int, QByteArray>& roles();
-    static bool showsTheSame(const TodoModel& shown, const TodoModel& other);
     const TodoModel& row(int row) const;
     void removePendingFront(qsizetype rows);
     void movePendingDown(qsizetype to);

@@ -1,5 +1,6 @@
 #include "TodoViewModel.h"
 #include "TodoOptionPopupViewModel.h"
+#include "TodoRowRequests.h"
 #include "TodoUseCase.h"
 
 #include "Common/Clock.h"
@@ -365,9 +366,7 @@ void TodoViewModel::updateTypeIfNeeded(const std::optional<TodoModel>& todo, con
 
 void TodoViewModel::present(ZorimControl::PresentType (*request)(const TodoModel&), const QString& todoId)
 {
-    const auto todo = shownTodo(todoId);
-    if (m_control && todo)
-        emit m_control->present(request(*todo));
+    TodoRowRequests::present(m_control, request, shownTodo(todoId));
 }
 
 void TodoViewModel::presentTodoSetting(const QString& todoId)
@@ -387,8 +386,7 @@ void TodoViewModel::presentDeletePopup(const QString& todoId)
 
 void TodoViewModel::executeWritingMode(const QString& todoId, bool isWirte)
 {
-    if (m_control)
-        m_control->execute(ZorimControl::Event::isWritingMode(shownTodo(todoId), isWirte));
+    TodoRowRequests::executeWritingMode(m_control, shownTodo(todoId), isWirte);
 }
 
 void TodoViewModel::presentChangeTypePopup(const TodoModel& sourceTodo, const TodoModel& destinationTodo,

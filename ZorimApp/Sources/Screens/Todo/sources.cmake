@@ -10,6 +10,8 @@ zorim_app_sources(
         TodoViewModel.cpp
         TodoPageBus.h
         TodoPageBus.cpp
+        TodoRowRequests.h
+        TodoRowRequests.cpp
         AppReviewCounter.h
         AppReviewCounter.cpp
         TodoDateTexts.h

@@ -1,0 +1,213 @@
+#include "TimelineListModel.h"
+
+#include "Common/Localized.h"
+#include "Screens/Todo/TodoListModel.h"
+
+#include <QHash>
+#include <QLocale>
+#include <algorithm>
+
+TimelineListModel::TimelineListModel(QObject* parent)
+    : QAbstractListModel(parent)
+{
+}
+
+int TimelineListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size() + qsizetype(m_pending.size()));
+}
+
+const TimelineRow& TimelineListModel::row(int row) const
+{
+    return row < m_rows.size() ? m_rows.at(row) : m_pending.at(row - m_rows.size());
+}
+
+QString TimelineListModel::title(const QDateTime& day)
+{
+    const QLocale locale;
+    return locale.toUpper(locale.toString(day, localized(QStringLiteral("timeline_section_title_format"))));
+}
+
+QVariant TimelineListModel::data(const QModelIndex& index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const TimelineRow& shown = row(index.row());
+    switch (role) {
+    case IsHeaderRole:
+        return shown.isHeader();
+    case DayRole:
+        return shown.day;
+    case TitleRole:
+        return shown.isHeader() ? title(shown.day) : QString();
+    default:
+        return shown.todo ? TodoListModel::valueOf(*shown.todo, role) : QVariant();
+    }
+}
+
+QHash<int, QByteArray> TimelineListModel::roleNames() const
+{
+    QHash<int, QByteArray> names = TodoListModel::roles();
+    names.insert(IsHeaderRole, "isHeader");
+    names.insert(DayRole, "day");
+    names.insert(TitleRole, "title");
+    return names;
+}
+
+int TimelineListModel::lastDayRow() const
+{
+    for (qsizetype at = m_rows.size() - 1; at >= 0; --at) {
+        if (m_rows.at(at).isHeader())
+            return int(at);
+    }
+    return -1;
+}
+
+int TimelineListModel::rowOf(QDate date) const
+{
+    const auto found = std::lower_bound(m_rows.cbegin(), m_rows.cend(), date,
+                                        [](const TimelineRow& row, QDate date) { return row.date < date; });
+    if (found == m_rows.cend() || found->date != date)
+        return -1;
+    return int(found - m_rows.cbegin());
+}
+
+std::optional<TodoModel> TimelineListModel::todo(const QUuid& id) const
+{
+    for (const TimelineRow& row : m_rows) {
+        if (row.todo && row.todo->id == id)
+            return row.todo;
+    }
+    return std::nullopt;
+}
+
+// The rows are swept top down: placed rows lie above the sweep, the old rows not yet placed
+// below it. Days are compared by date; a day shown before and after keeps its header, and its
+// to-dos are matched by id.
+void TimelineListModel::assign(QList<TimelineRow> rows)
+{
+    const int countBefore = count();
+    m_changed.clear();
+    m_pending.assign(std::make_move_iterator(m_rows.begin()), std::make_move_iterator(m_rows.end()));
+    m_rows.clear();
+    m_rows.reserve(rows.size());
+
+    for (qsizetype from = 0; from < rows.size() || !m_pending.empty();) {
+        if (m_pending.empty()) {
+            insert(rows, from, rows.size());
+            break;
+        }
+        if (from == rows.size()) {
+            removePending(qsizetype(m_pending.size()));
+            break;
+        }
+        const QDate shown = m_pending.front().date;
+        const QDate next = rows.at(from).date;
+        if (next < shown) {
+            qsizetype to = from;
+            while (to < rows.size() && rows.at(to).date < shown)
+                ++to;
+            insert(rows, from, to);
+            from = to;
+        } else if (shown < next) {
+            qsizetype going = 0;
+            while (going < qsizetype(m_pending.size()) && m_pending[going].date < next)
+                ++going;
+            removePending(going);
+        } else {
+            qsizetype to = from + 1;
+            while (to < rows.size() && rows.at(to).date == next)
+                ++to;
+            place(0, std::move(rows[from]));
+            assignDay(rows, from + 1, to);
+            from = to;
+        }
+    }
+
+    for (qsizetype first = 0; first < m_changed.size();) {
+        qsizetype last = first;
+        while (last + 1 < m_changed.size() && m_changed.at(last + 1) == m_changed.at(last) + 1)
+            ++last;
+        emit dataChanged(index(int(m_changed.at(first))), index(int(m_changed.at(last))));
+        first = last + 1;
+    }
+    m_changed.clear();
+    if (count() != countBefore)
+        emit countChanged();
+}
+
+void TimelineListModel::assignDay(QList<TimelineRow>& rows, qsizetype from, qsizetype to)
+{
+    const QDate date = rows.at(from - 1).date;
+    qsizetype shown = 0;
+    while (shown < qsizetype(m_pending.size()) && m_pending[shown].date == date && !m_pending[shown].isHeader())
+        ++shown;
+
+    // Each shown to-do keeps the row of a to-do with its id, the n-th of an id the n-th.
+    QHash<QUuid, int> wanted;
+    for (qsizetype at = from; at < to; ++at)
+        ++wanted[rows.at(at).todo->id];
+    for (qsizetype at = 0; at < shown;) {
+        int& left = wanted[m_pending[at].todo->id];
+        if (left > 0) {
+            --left;
+            ++at;
+            continue;
+        }
+        const int first = int(m_rows.size() + at);
+        beginRemoveRows({}, first, first);
+        m_pending.erase(m_pending.begin() + at);
+        endRemoveRows();
+        --shown;
+    }
+
+    for (qsizetype at = from; at < to; ++at) {
+        const QUuid id = rows.at(at).todo->id;
+        qsizetype found = 0;
+        while (found < shown && m_pending[found].todo->id != id)
+            ++found;
+        if (found == shown) {
+            insert(rows, at, at + 1);
+            continue;
+        }
+        place(found, std::move(rows[at]));
+        --shown;
+    }
+}
+
+void TimelineListModel::place(qsizetype at, TimelineRow&& values)
+{
+    const int placed = int(m_rows.size());
+    const TimelineRow& old = m_pending[at];
+    const bool changed = old.day != values.day || old.todo.has_value() != values.todo.has_value()
+        || (old.todo && !TodoListModel::showsTheSame(*old.todo, *values.todo));
+    if (at > 0)
+        beginMoveRows({}, placed + int(at), placed + int(at), {}, placed);
+    m_rows.append(std::move(values));
+    m_pending.erase(m_pending.begin() + at);
+    if (at > 0)
+        endMoveRows();
+    if (changed)
+        m_changed.append(placed);
+}
+
+void TimelineListModel::insert(QList<TimelineRow>& rows, qsizetype from, qsizetype to)
+{
+    if (from == to)
+        return;
+    const int first = int(m_rows.size());
+    beginInsertRows({}, first, first + int(to - from) - 1);
+    for (qsizetype at = from; at < to; ++at)
+        m_rows.append(std::move(rows[at]));
+    endInsertRows();
+}
+
+void TimelineListModel::removePending(qsizetype count)
+{
+    if (count == 0)
+        return;
+    const int first = int(m_rows.size());
+    beginRemoveRows({}, first, first + int(count) - 1);
+    m_pending.erase(m_pending.begin(), m_pending.begin() + count);
+    endRemoveRows();
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Data/TodoFields.h"
+#include "Data/TodoModel.h"
+#include "ZorimAppExport.h"
+
+#include <QList>
+#include <memory>
+#include <qcoro/qcorotask.h>
+
+class TodayTodoProvider;
+class TodoUseCase;
+
+// The timeline's way to the dated to-dos: every one of them read at once, and writes
+// through the one ordering shared by every screen, of only the fields the timeline changed.
+class ZORIM_APP_EXPORT TimelineUseCase
+{
+public:
+    TimelineUseCase();
+    // For tests: other providers and their ordering.
+    TimelineUseCase(TodayTodoProvider& todayTodoProvider, std::shared_ptr<TodoUseCase> todoUseCase);
+
+    // Every stored dated to-do, sorted by index only, so the days interleave.
+    QCoro::Task<QList<TodoModel>> fetch();
+    // Stores the given fields of the to-do as stored now; a to-do no longer stored is left alone.
+    QCoro::Task<> update(TodoModel todo, TodoFields fields);
+
+private:
+    TodayTodoProvider& m_todayTodoProvider;
+    std::shared_ptr<TodoUseCase> m_todoUseCase;
+};

@@ -1,0 +1,226 @@
+#include "TimelineViewModel.h"
+#include "TimelineUseCase.h"
+
+#include "Common/Clock.h"
+#include "Common/Date.h"
+#include "Common/LocalTimeZone.h"
+#include "Common/Localized.h"
+#include "Common/Logger.h"
+#include "Common/ZRLog.h"
+#include "Data/TodoStoreChanges.h"
+#include "Data/UuidText.h"
+#include "Screens/Todo/TodoRowRequests.h"
+
+#include "ObjectStoreError.h"
+
+#include <QLocale>
+#include <QtConcurrent/QtConcurrentRun>
+#include <qcoro/qcorofuture.h>
+
+namespace {
+
+const QString typeName = QStringLiteral("TimelineViewModel");
+
+void logFailure(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const Platform::ObjectStoreError& error) {
+        ZRLog::e(error, Logger::todo(), typeName);
+    } catch (const std::exception& error) {
+        ZRLog::e(error, Logger::todo(), typeName);
+    }
+}
+
+QDate localDate(const QDateTime& date)
+{
+    return LocalTimeZone::of(date).date();
+}
+
+} // namespace
+
+TimelineViewModel::TimelineViewModel(QObject* parent)
+    : TimelineViewModel(std::make_shared<TimelineUseCase>(), parent)
+{
+}
+
+TimelineViewModel::TimelineViewModel(std::shared_ptr<TimelineUseCase> useCase, QObject* parent)
+    : QObject(parent)
+    , m_useCase(std::move(useCase))
+    , m_list(new TimelineListModel(this))
+    , m_date(Clock::now())
+{
+    connect(&TodoStoreChanges::shared(), &TodoStoreChanges::changed, this, &TimelineViewModel::followStore);
+}
+
+TimelineViewModel::~TimelineViewModel() = default;
+
+QString TimelineViewModel::monthTitle() const
+{
+    const QLocale locale;
+    return locale.toUpper(
+        locale.toString(LocalTimeZone::of(m_date), localized(QStringLiteral("timeline_month_title_format"))));
+}
+
+QString TimelineViewModel::countText() const
+{
+    if (m_count.total == 0)
+        return QStringLiteral("0");
+    return localizedFormat(localized(QStringLiteral("%d/%d")), {m_count.done, m_count.total});
+}
+
+int TimelineViewModel::upcomingRow() const
+{
+    return m_upcomingDay ? m_list->rowOf(*m_upcomingDay) : -1;
+}
+
+void TimelineViewModel::setControl(ZorimControl* control)
+{
+    disconnect(m_controlConnection);
+    m_control = control;
+    if (control)
+        m_controlConnection = connect(control, &ZorimControl::event, this, &TimelineViewModel::followEvent);
+    emit controlChanged();
+}
+
+void TimelineViewModel::followEvent(const ZorimControl::Event& event)
+{
+    if (event.kind() == ZorimControl::Event::Kind::reloadCalendar)
+        fetch();
+}
+
+void TimelineViewModel::followStore(const TodoStoreChange& change)
+{
+    if (change.today)
+        fetch();
+}
+
+// Loading
+
+void TimelineViewModel::fetch()
+{
+    fetchTask(this);
+}
+
+QCoro::Task<> TimelineViewModel::fetchTask(QPointer<TimelineViewModel> self)
+{
+    const quint64 generation = ++self->m_loadGeneration;
+    const std::shared_ptr<TimelineUseCase> useCase = self->m_useCase;
+    const QDateTime startOfToday = Date::startOfDay(Clock::now());
+    try {
+        QCoro::Task<QList<TodoModel>> reading = useCase->fetch();
+        QList<TodoModel> todos = co_await std::move(reading);
+        if (!self || generation != self->m_loadGeneration)
+            co_return;
+        QFuture<TimelineDays> grouping = QtConcurrent::run(&TimelineDays::group, std::move(todos), startOfToday);
+        TimelineDays days = co_await grouping;
+        if (!self || generation != self->m_loadGeneration)
+            co_return;
+        self->apply(std::move(days));
+    } catch (...) {
+        logFailure(std::current_exception());
+    }
+}
+
+void TimelineViewModel::apply(TimelineDays days)
+{
+    m_upcomingDay = days.upcomingDay;
+    m_months = std::move(days.months);
+    m_list->assign(std::move(days.rows));
+    updateDate(m_date);
+    m_isLoaded = true;
+    emit loaded();
+}
+
+void TimelineViewModel::updateDate(const QDateTime& date)
+{
+    m_date = date;
+    m_count = m_months.value(TimelineDays::monthKey(localDate(date)));
+    emit monthChanged();
+}
+
+void TimelineViewModel::trackMonth(int row)
+{
+    if (row < 0 || row >= m_list->count())
+        return;
+    const TimelineRow& passed = m_list->rows().at(row);
+    const QDate shown = localDate(m_date);
+    if (passed.date.year() == shown.year() && passed.date.month() == shown.month())
+        return;
+    updateDate(passed.todo && passed.todo->date ? *passed.todo->date : passed.day);
+}
+
+// Writing
+
+std::optional<TodoModel> TimelineViewModel::shownTodo(const QString& todoId) const
+{
+    const auto id = uuidFromText(todoId);
+    return id ? m_list->todo(*id) : std::nullopt;
+}
+
+void TimelineViewModel::completeTodo(const QString& todoId)
+{
+    write(todoId, TodoField::completed, [](TodoModel& todo) { todo.completed = !todo.completed; });
+}
+
+void TimelineViewModel::updateTodo(const QString& todoId, const QString& text)
+{
+    write(todoId, TodoField::text, [&text](TodoModel& todo) { todo.todo = text; });
+}
+
+void TimelineViewModel::write(const QString& todoId, TodoFields fields, const std::function<void(TodoModel&)>& change)
+{
+    auto todo = shownTodo(todoId);
+    if (!todo)
+        return;
+    change(*todo);
+    // The store's change signal brings the rows up to date.
+    writeTask(m_useCase, *todo, fields);
+}
+
+QCoro::Task<> TimelineViewModel::writeTask(std::shared_ptr<TimelineUseCase> useCase, TodoModel todo, TodoFields fields)
+{
+    try {
+        QCoro::Task<> writing = useCase->update(std::move(todo), fields);
+        co_await std::move(writing);
+    } catch (...) {
+        logFailure(std::current_exception());
+    }
+}
+
+// Results
+
+void TimelineViewModel::goToToday()
+{
+    if (m_list->count() == 0)
+        return;
+    emit showGoToTodayButton(false);
+    const int row = upcomingRow();
+    if (row >= 0)
+        emit scrollToToday(row, m_list->rows().at(row).day);
+    else if (m_control)
+        emit m_control->present(
+            ZorimControl::PresentType::messageToast(localized(QStringLiteral("timeline_no_today_todo"))));
+}
+
+void TimelineViewModel::showTodayButton(bool isShow)
+{
+    emit showGoToTodayButton(isShow);
+}
+
+// Row requests
+
+void TimelineViewModel::presentTodoSetting(const QString& todoId)
+{
+    TodoRowRequests::present(m_control, &ZorimControl::PresentType::todoSetting, shownTodo(todoId));
+}
+
+void TimelineViewModel::presentRepeatSetting(const QString& todoId)
+{
+    TodoRowRequests::present(m_control, &ZorimControl::PresentType::repeatSetting, shownTodo(todoId));
+}
+
+void TimelineViewModel::executeWritingMode(const QString& todoId, bool isWirte)
+{
+    TodoRowRequests::executeWritingMode(m_control, shownTodo(todoId), isWirte);
+}

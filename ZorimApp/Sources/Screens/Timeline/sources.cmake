@@ -1,0 +1,11 @@
+zorim_app_sources(
+    SOURCES
+        TimelineDays.h
+        TimelineDays.cpp
+        TimelineListModel.h
+        TimelineListModel.cpp
+        TimelineUseCase.h
+        TimelineUseCase.cpp
+        TimelineViewModel.h
+        TimelineViewModel.cpp
+)

@@ -1,0 +1,357 @@
+#include "../../Common/LogCapture.h"
+#include "../../Common/PinnedTimeZone.h"
+#include "../Todo/TodoWriteFixture.h"
+#include "TemporaryHome.h"
+
+#include "Common/Clock.h"
+#include "Data/TodoOptionList.h"
+#include "Data/UuidText.h"
+#include "Screens/Timeline/TimelineUseCase.h"
+#include "Screens/Timeline/TimelineViewModel.h"
+#include "Screens/Todo/TodoListModel.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QTest>
+
+using Type = TodoModel::TodoType;
+
+namespace {
+
+QDateTime at(int year, int month, int day, int hour = 9, int minute = 0, int second = 0)
+{
+    return QDateTime(QDate(year, month, day), QTime(hour, minute, second));
+}
+
+// The rows as "yyyy-MM-dd" for a header and the text for a to-do.
+QStringList shown(const TimelineListModel& list)
+{
+    QStringList rows;
+    for (const TimelineRow& row : list.rows())
+        rows.append(row.isHeader() ? row.date.toString(Qt::ISODate) : row.todo->todo);
+    return rows;
+}
+
+} // namespace
+
+class TimelineViewModelTests : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TemporaryHome> m_home;
+    std::unique_ptr<TodoWriteFixture> m_store;
+    std::unique_ptr<TimelineViewModel> m_viewModel;
+    std::unique_ptr<QAbstractItemModelTester> m_tester;
+
+    TodoModel seed(const QString& text, qint64 index, std::optional<QDateTime> date, bool completed = false)
+    {
+        return m_store->seed(Type::today, text, index, date, completed);
+    }
+
+    void load()
+    {
+        QSignalSpy loaded(m_viewModel.get(), &TimelineViewModel::loaded);
+        m_viewModel->fetch();
+        QTRY_COMPARE(loaded.count(), 1);
+    }
+
+    TimelineListModel& list() { return *m_viewModel->list(); }
+
+    QString idOf(const QString& text) { return uuidText(m_store->find(text).id); }
+
+private slots:
+    void initTestCase() { pinTimeZone("Europe/Berlin"); }
+
+    void init()
+    {
+        Clock::pin(at(2024, 5, 15, 12));
+        m_home = std::make_unique<TemporaryHome>();
+        m_store = std::make_unique<TodoWriteFixture>(m_home->path());
+        auto useCase = std::make_shared<TimelineUseCase>(m_store->todayProvider(), m_store->useCase());
+        m_viewModel = std::make_unique<TimelineViewModel>(useCase);
+        m_viewModel->updateDate(at(2024, 5, 3));
+        m_tester = std::make_unique<QAbstractItemModelTester>(m_viewModel->list(),
+                                                              QAbstractItemModelTester::FailureReportingMode::QtTest);
+    }
+    void cleanup()
+    {
+        m_tester.reset();
+        m_viewModel.reset();
+        m_store.reset();
+        m_home.reset();
+        Clock::unpin();
+        pinTimeZone("Europe/Berlin");
+    }
+
+    void emptyStore()
+    {
+        load();
+        QVERIFY(m_viewModel->isLoaded());
+        QCOMPARE(list().count(), 0);
+        QCOMPARE(m_viewModel->totalCount(), 0);
+        QCOMPARE(m_viewModel->doneCount(), 0);
+        QCOMPARE(m_viewModel->countText(), "0");
+        QCOMPARE(m_viewModel->upcomingRow(), -1);
+    }
+
+    // Days ascending, each day's to-dos by index whatever the read interleaves; a to-do
+    // without a date is nowhere; the month of `date` counted in that year only.
+    void groupsAndCounts()
+    {
+        seed("May 3 second", 4, at(2024, 5, 3, 8));
+        seed("May 1", 1, at(2024, 5, 1, 23, 30));
+        seed("May 3 first", 0, at(2024, 5, 3, 20), true);
+        seed("May 3 third", 7, at(2024, 5, 3, 6));
+        seed("undated", 2, std::nullopt, true);
+        seed("May last year", 3, at(2023, 5, 3), true);
+        seed("June", 5, at(2024, 6, 1, 0, 0));
+        load();
+        QCOMPARE(shown(list()), (QStringList{"2023-05-03", "May last year", "2024-05-01", "May 1", "2024-05-03",
+                                             "May 3 first", "May 3 second", "May 3 third", "2024-06-01", "June"}));
+        QCOMPARE(m_viewModel->totalCount(), 4);
+        QCOMPARE(m_viewModel->doneCount(), 1);
+        QCOMPARE(m_viewModel->countText(), "1/4");
+        QCOMPARE(m_viewModel->monthTitle(), "MAY 2024");
+        QCOMPARE(list().data(list().index(2), TimelineListModel::TitleRole).toString(), "MAY 1, WED");
+        QCOMPARE(list().data(list().index(2), TimelineListModel::DayRole).toDateTime(), at(2024, 5, 1, 0));
+    }
+
+    void upcoming_data()
+    {
+        QTest::addColumn<QList<QDateTime>>("dates");
+        QTest::addColumn<int>("upcomingRow");
+        QTest::newRow("today before now is upcoming") << QList{at(2024, 5, 15, 0, 0), at(2024, 5, 20)} << 0;
+        QTest::newRow("yesterday's last second is not") << QList{at(2024, 5, 14, 23, 59, 59)} << -1;
+        QTest::newRow("the earliest from today, whatever the index")
+            << QList{at(2024, 6, 1), at(2024, 5, 16), at(2024, 5, 1)} << 2;
+        QTest::newRow("all past") << QList{at(2024, 5, 1), at(2024, 4, 1)} << -1;
+    }
+    void upcoming()
+    {
+        QFETCH(QList<QDateTime>, dates);
+        QFETCH(int, upcomingRow);
+        for (qsizetype at = 0; at < dates.size(); ++at)
+            seed(QString::number(at), at, dates.at(at));
+        load();
+        QCOMPARE(m_viewModel->upcomingRow(), upcomingRow);
+    }
+
+    // Equal dates: the lower index first, in the day and as the upcoming to-do.
+    void equalDatesKeepIndexOrder()
+    {
+        seed("second", 1, at(2024, 5, 20));
+        seed("first", 0, at(2024, 5, 20));
+        load();
+        QCOMPARE(shown(list()), (QStringList{"2024-05-20", "first", "second"}));
+        QCOMPARE(m_viewModel->upcomingRow(), 0);
+    }
+
+    void monthChangeCountsTheLastLoad_data()
+    {
+        QTest::addColumn<QDateTime>("date");
+        QTest::addColumn<int>("done");
+        QTest::addColumn<int>("total");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("January after December") << at(2025, 1, 10) << 1 << 2 << "JANUARY 2025";
+        QTest::newRow("December") << at(2024, 12, 31, 23, 59) << 0 << 1 << "DECEMBER 2024";
+        QTest::newRow("a month without to-dos") << at(2024, 8, 1) << 0 << 0 << "AUGUST 2024";
+    }
+    void monthChangeCountsTheLastLoad()
+    {
+        QFETCH(QDateTime, date);
+        QFETCH(int, done);
+        QFETCH(int, total);
+        QFETCH(QString, title);
+        seed("December", 0, at(2024, 12, 31, 23, 0));
+        seed("January", 1, at(2025, 1, 1, 0, 0), true);
+        seed("January later", 2, at(2025, 1, 31));
+        load();
+        const QStringList days = shown(list());
+        QSignalSpy changed(m_viewModel.get(), &TimelineViewModel::monthChanged);
+        m_viewModel->updateDate(date);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(m_viewModel->date(), date);
+        QCOMPARE(m_viewModel->doneCount(), done);
+        QCOMPARE(m_viewModel->totalCount(), total);
+        QCOMPARE(m_viewModel->monthTitle(), title);
+        QCOMPARE(shown(list()), days);
+    }
+
+    // Month tracking compares year and month: from one March into the next the header follows.
+    void trackMonthComparesTheYear_data()
+    {
+        QTest::addColumn<QString>("passed");
+        QTest::addColumn<bool>("changes");
+        QTest::addColumn<QDateTime>("date");
+        QTest::newRow("next year's March") << "March 2025" << true << at(2025, 3, 2);
+        QTest::newRow("this March's header") << "2024-03-30" << false << at(2024, 3, 1);
+        QTest::newRow("the following April") << "April" << true << at(2025, 4, 1);
+    }
+    void trackMonthComparesTheYear()
+    {
+        QFETCH(QString, passed);
+        QFETCH(bool, changes);
+        QFETCH(QDateTime, date);
+        seed("March 2024", 0, at(2024, 3, 30));
+        seed("March 2025", 0, at(2025, 3, 2));
+        seed("April", 0, at(2025, 4, 1));
+        load();
+        m_viewModel->updateDate(at(2024, 3, 1));
+        const int row = int(shown(list()).indexOf(passed));
+        QVERIFY(row >= 0);
+        QSignalSpy changed(m_viewModel.get(), &TimelineViewModel::monthChanged);
+        m_viewModel->trackMonth(row);
+        QCOMPARE(changed.count(), changes ? 1 : 0);
+        QCOMPARE(m_viewModel->date(), date);
+        QCOMPARE(m_viewModel->totalCount(), 1);
+    }
+
+    void goToToday_data()
+    {
+        QTest::addColumn<QDateTime>("date");
+        QTest::addColumn<QList<int>>("scrolls");
+        QTest::addColumn<int>("toasts");
+        QTest::newRow("upcoming: scroll") << at(2024, 5, 20) << QList<int>{0} << 0;
+        QTest::newRow("none upcoming: toast") << at(2024, 5, 1) << QList<int>{} << 1;
+    }
+    void goToToday()
+    {
+        QFETCH(QDateTime, date);
+        QFETCH(QList<int>, scrolls);
+        QFETCH(int, toasts);
+        ZorimControl control;
+        m_viewModel->setControl(&control);
+        seed("one", 0, date);
+        load();
+        QSignalSpy button(m_viewModel.get(), &TimelineViewModel::showGoToTodayButton);
+        QSignalSpy scroll(m_viewModel.get(), &TimelineViewModel::scrollToToday);
+        QList<ZorimControl::PresentType::Kind> presented;
+        connect(&control, &ZorimControl::present, this,
+                [&presented](const ZorimControl::PresentType& type) { presented.append(type.kind()); });
+        m_viewModel->goToToday();
+        QCOMPARE(button.count(), 1);
+        QCOMPARE(button.first().first().toBool(), false);
+        QList<int> scrolled;
+        for (const auto& arguments : scroll)
+            scrolled.append(arguments.first().toInt());
+        QCOMPARE(scrolled, scrolls);
+        QCOMPARE(presented, QList<ZorimControl::PresentType::Kind>(toasts, ZorimControl::PresentType::Kind::messageToast));
+        m_viewModel->setControl(nullptr);
+    }
+
+    void failedReadChangesNothing()
+    {
+        seed("kept", 0, at(2024, 5, 20));
+        load();
+        LogCapture capture;
+        m_store->breakReads();
+        QSignalSpy loaded(m_viewModel.get(), &TimelineViewModel::loaded);
+        m_viewModel->fetch();
+        QTRY_COMPARE(capture.lines().size(), 1);
+        QCOMPARE(loaded.count(), 0);
+        QCOMPARE(shown(list()), (QStringList{"2024-05-20", "kept"}));
+        QCOMPARE(m_viewModel->totalCount(), 1);
+    }
+
+    // Of two loads under way, only the one asked for last is applied.
+    void overlappingLoadsNewestStands()
+    {
+        seed("old", 0, at(2024, 5, 20));
+        QSignalSpy loaded(m_viewModel.get(), &TimelineViewModel::loaded);
+        m_viewModel->fetch();
+        seed("new", 1, at(2024, 5, 21));
+        m_viewModel->fetch();
+        QTRY_COMPARE(loaded.count(), 1);
+        QCOMPARE(shown(list()), (QStringList{"2024-05-20", "old", "2024-05-21", "new"}));
+        // Nothing older arrives afterwards.
+        QTest::qWait(50);
+        QCOMPARE(loaded.count(), 1);
+    }
+
+    // A completion or a rename writes only its field, on the to-do as stored then: an alarm
+    // set elsewhere after the timeline loaded stays, and the rows follow the store.
+    void writesKeepWhatWasStoredMeanwhile_data()
+    {
+        QTest::addColumn<bool>("completes");
+        QTest::newRow("complete") << true;
+        QTest::newRow("rename") << false;
+    }
+    void writesKeepWhatWasStoredMeanwhile()
+    {
+        QFETCH(bool, completes);
+        seed("walk", 0, at(2024, 5, 20));
+        load();
+        const QString id = idOf("walk");
+        TodoModel withAlarm = m_store->find("walk");
+        const QDateTime alarm = at(2024, 5, 20, 7, 30);
+        withAlarm.options = {TodoOption::alarm(alarm)};
+        // Started before the timeline hears of it.
+        QCoro::Task<> alarmWrite = m_store->useCase()->update(withAlarm, TodoField::options);
+        if (completes)
+            m_viewModel->completeTodo(id);
+        else
+            m_viewModel->updateTodo(id, "run");
+        const QString text = completes ? "walk" : "run";
+        QTRY_COMPARE(TodoWriteFixture::texts(m_store->allToday()), QStringList{text});
+        QTRY_COMPARE(m_store->find(text).completed, completes);
+        QCoro::waitFor(alarmWrite);
+        const TodoModel stored = m_store->find(text);
+        QCOMPARE(stored.alarmDate(), std::optional(alarm));
+        QTRY_COMPARE(shown(list()), (QStringList{"2024-05-20", text}));
+        QTRY_COMPARE(list().data(list().index(1), TodoListModel::CompletedRole).toBool(), completes);
+        QCOMPARE(m_viewModel->doneCount(), completes ? 1 : 0);
+    }
+
+    void completingTwiceReopens()
+    {
+        seed("done", 0, at(2024, 5, 20), true);
+        load();
+        m_viewModel->completeTodo(idOf("done"));
+        QTRY_VERIFY(!m_store->find("done").completed);
+        QTRY_COMPARE(m_viewModel->doneCount(), 0);
+    }
+
+    void unknownIdWritesNothing()
+    {
+        seed("here", 0, at(2024, 5, 20));
+        load();
+        const int before = m_store->transactions();
+        m_viewModel->completeTodo(uuidText(QUuid::createUuid()));
+        m_viewModel->updateTodo("not an id", "x");
+        QTest::qWait(50);
+        QCOMPARE(m_store->transactions(), before);
+    }
+
+    void reloadCalendarReloadsUpdateTodoDoesNot()
+    {
+        ZorimControl control;
+        m_viewModel->setControl(&control);
+        load();
+        QSignalSpy loaded(m_viewModel.get(), &TimelineViewModel::loaded);
+        control.execute(ZorimControl::Event::updateTodo(TodoModel{}));
+        control.execute(ZorimControl::Event::reloadCalendar());
+        QTRY_COMPARE(loaded.count(), 1);
+        QTest::qWait(50);
+        QCOMPARE(loaded.count(), 1);
+        m_viewModel->setControl(nullptr);
+    }
+
+    // Where midnight is skipped, the day starts at 01:00 and its to-dos group under it.
+    void skippedMidnightGroupsUnderItsFirstMoment()
+    {
+        pinTimeZone("America/Santiago");
+        const QDateTime first = QDateTime(QDate(2024, 9, 8), QTime(1, 0));
+        seed("early", 0, first);
+        seed("late", 1, QDateTime(QDate(2024, 9, 8), QTime(23, 0)));
+        seed("before", 2, QDateTime(QDate(2024, 9, 7), QTime(23, 59)));
+        load();
+        QCOMPARE(shown(list()), (QStringList{"2024-09-07", "before", "2024-09-08", "early", "late"}));
+        const QDateTime key = list().rows().at(2).day;
+        QCOMPARE(key, first);
+        // The day before ends there, 24 hours after its midnight.
+        QCOMPARE(key.toSecsSinceEpoch() - list().rows().at(0).day.toSecsSinceEpoch(), 24 * 3600);
+    }
+};
+
+QTEST_GUILESS_MAIN(TimelineViewModelTests)
+#include "TimelineViewModelTests.moc"
