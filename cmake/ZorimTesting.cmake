@@ -7,15 +7,23 @@ if(NOT DEFINED ZORIM_TEST_TIMEOUT)
 endif()
 set(ZORIM_TEST_ENVIRONMENT QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software LANG=en_US.UTF-8
     ${ZORIM_SANITIZER_ENVIRONMENT})
+# For a program that shows Qt Quick views (see ZorimSanitize.cmake).
+set(ZORIM_VIEWS_TEST_ENVIRONMENT QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software LANG=en_US.UTF-8
+    ${ZORIM_SANITIZER_VIEWS_ENVIRONMENT})
 
-# zorim_add_test(<name> SOURCES <files...> LIBS <targets...>)
+# zorim_add_test(<name> [SHOWS_VIEWS] SOURCES <files...> LIBS <targets...>)
 # A Qt Test executable; ZORIM_HOME is pointed at a fresh temporary folder by TestSupport.
+# SHOWS_VIEWS: the test, or the program it starts, shows Qt Quick views.
 function(zorim_add_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "SHOWS_VIEWS" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE Qt6::Test ZorimTestSupport ${ARG_LIBS})
     add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${ZORIM_TEST_ENVIRONMENT}" TIMEOUT ${ZORIM_TEST_TIMEOUT})
+    set(environment ${ZORIM_TEST_ENVIRONMENT})
+    if(ARG_SHOWS_VIEWS)
+        set(environment ${ZORIM_VIEWS_TEST_ENVIRONMENT})
+    endif()
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT ${ZORIM_TEST_TIMEOUT})
 endfunction()
 
 # zorim_add_quick_test(<name> SOURCES <main.cpp...> QML_DIR <dir> LIBS <targets...>)
@@ -27,6 +35,6 @@ function(zorim_add_quick_test name)
     target_compile_definitions(${name} PRIVATE QUICK_TEST_SOURCE_DIR="${ARG_QML_DIR}")
     add_test(NAME ${name} COMMAND ${name} -input ${ARG_QML_DIR} -import ${CMAKE_BINARY_DIR}/qml)
     set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "${ZORIM_TEST_ENVIRONMENT};QML_IMPORT_PATH=${CMAKE_BINARY_DIR}/qml"
+        ENVIRONMENT "${ZORIM_VIEWS_TEST_ENVIRONMENT};QML_IMPORT_PATH=${CMAKE_BINARY_DIR}/qml"
         TIMEOUT ${ZORIM_TEST_TIMEOUT})
 endfunction()

@@ -5,10 +5,12 @@
 #include "NotificationsLog.h"
 #include "PrivateFiles.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QPointer>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
@@ -241,19 +243,29 @@ class UserNotificationCenter::Private
 public:
     QThread thread;
     std::atomic<int> badge{0};
-    Worker* worker = nullptr;
+    QPointer<Worker> worker;
 
     template<typename Work>
     void post(Work&& work)
     {
-        QMetaObject::invokeMethod(worker, std::forward<Work>(work), Qt::QueuedConnection);
+        if (worker)
+            QMetaObject::invokeMethod(worker, std::forward<Work>(work), Qt::QueuedConnection);
     }
 };
 
 UserNotificationCenter& UserNotificationCenter::current()
 {
-    static UserNotificationCenter center;
+    static UserNotificationCenter center = [] {
+        // While the application object lives, its events run, so the worker ends on its own thread.
+        qAddPostRoutine(&UserNotificationCenter::endCurrent);
+        return UserNotificationCenter();
+    }();
     return center;
+}
+
+void UserNotificationCenter::endCurrent()
+{
+    current().end();
 }
 
 UserNotificationCenter::UserNotificationCenter()
@@ -269,8 +281,17 @@ UserNotificationCenter::UserNotificationCenter()
 
 UserNotificationCenter::~UserNotificationCenter()
 {
+    end();
+}
+
+void UserNotificationCenter::end()
+{
+    const QPointer<Worker> worker = std::exchange(d->worker, nullptr);
     d->thread.quit();
     d->thread.wait();
+    // Its deletion at the thread's end is an event, which nothing delivers once the application
+    // object is gone; the thread is over, so then it goes from here.
+    delete worker.data();
 }
 
 void UserNotificationCenter::setDelegate(std::weak_ptr<UserNotificationCenterDelegate> delegate)

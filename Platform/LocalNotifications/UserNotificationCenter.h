@@ -49,6 +49,7 @@ public:
     using Clock = std::function<QDateTime()>;
 
     // The app's centre, created on first use; its file is the one of the home folder then.
+    // It ends with the application object.
     static UserNotificationCenter& current();
 
     // A centre of its own, with the file of the current home folder.
@@ -93,6 +94,10 @@ public:
 private:
     class Worker;
     class Private;
+    // Ends the worker and joins its thread; later calls are dropped.
+    void end();
+    static void endCurrent();
+
     std::unique_ptr<Private> d;
 };
 

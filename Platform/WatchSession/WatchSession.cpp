@@ -6,6 +6,7 @@
 #include "Bundle.h"
 #include "Containers.h"
 
+#include <QCoreApplication>
 #include <QThread>
 
 namespace Platform {
@@ -15,9 +16,16 @@ std::shared_ptr<WatchSession> WatchSession::defaultSession()
     static const std::shared_ptr<WatchSession> session = [] {
         const QString group = QStringLiteral("group.") + Bundle::main().identifier().value_or(QStringLiteral("zorim"));
         const QString folder = Containers::appGroup(group).value_or(Containers::home());
+        // While the application object lives, its events run, so the link ends on its own thread.
+        qAddPostRoutine(&WatchSession::endDefaultSession);
         return std::make_shared<WatchSession>(folder + QStringLiteral("/watch.sock"));
     }();
     return session;
+}
+
+void WatchSession::endDefaultSession()
+{
+    defaultSession()->end();
 }
 
 WatchSession::WatchSession(const QString& socketPath, bool supported)
@@ -35,15 +43,26 @@ WatchSession::WatchSession(const QString& socketPath, bool supported)
 
 WatchSession::~WatchSession()
 {
+    end();
+}
+
+void WatchSession::end()
+{
+    if (!m_thread)
+        return;
     m_state->detach();
-    m_thread->quit();
-    if (QThread::currentThread() == m_thread) {
+    QThread* const thread = std::exchange(m_thread, nullptr);
+    thread->quit();
+    if (QThread::currentThread() == thread) {
         // The last owner let go inside a callback: the thread ends once it returns.
-        QObject::connect(m_thread, &QThread::finished, m_thread, &QObject::deleteLater);
+        QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
         return;
     }
-    m_thread->wait();
-    delete m_thread;
+    thread->wait();
+    delete thread;
+    // Its deletion at the thread's end is an event, which nothing delivers once the application
+    // object is gone; the thread is over, so then it goes from here.
+    delete m_link.data();
 }
 
 bool WatchSession::isSupported() const

@@ -2,6 +2,7 @@
 
 #include "WatchSessionExport.h"
 
+#include <QPointer>
 #include <QString>
 #include <QVariantMap>
 #include <functional>
@@ -35,7 +36,8 @@ public:
     using ReplyHandler = std::function<void(const Message& reply)>;
     using ErrorHandler = std::function<void(const QString& error)>;
 
-    // The program's session, listening in its application group's container.
+    // The program's session, listening in its application group's container. It ends with the
+    // application object; what is asked of it later is dropped.
     static std::shared_ptr<WatchSession> defaultSession();
 
     explicit WatchSession(const QString& socketPath, bool supported = true);
@@ -70,9 +72,13 @@ public:
     bool transferUserInfo(const Message& userInfo);
 
 private:
+    // Stops the link and joins its thread; later calls are dropped.
+    void end();
+    static void endDefaultSession();
+
     std::shared_ptr<WatchSessionState> m_state;
     QThread* m_thread;
-    WatchSessionLink* m_link;
+    QPointer<WatchSessionLink> m_link;
 };
 
 } // namespace Platform

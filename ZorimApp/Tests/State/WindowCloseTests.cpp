@@ -46,7 +46,7 @@ private slots:
         output += QString::fromLocal8Bit(app.readAll());
         QVERIFY2(quit, qPrintable(output.right(2000)));
         QCOMPARE(app.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(app.exitCode(), 0);
+        QVERIFY2(app.exitCode() == 0, qPrintable(output.right(6000)));
         QCOMPARE(output.count(QRegularExpression(QStringLiteral("\\bbadge \\d+"))), 1);
     }
 };

@@ -42,6 +42,7 @@ public:
     const QDateTime end;
     QList<TodoModel> todos;
     bool failed = false;
+    bool finished = false;
 
 signals:
     void answered();
@@ -50,6 +51,7 @@ private:
     // The waiting read resumes from the event loop.
     void finish()
     {
+        finished = true;
         emit answered();
         for (int turn = 0; turn < 3; ++turn)
             QCoreApplication::processEvents();
@@ -60,6 +62,15 @@ private:
 class RecordingReader
 {
 public:
+    // A read still waiting fails, so that no waiting task outlives the test.
+    ~RecordingReader()
+    {
+        for (const auto& pending : std::as_const(reads)) {
+            if (!pending->finished)
+                pending->fail();
+        }
+    }
+
     CalendarUseCase::Reader reader()
     {
         return [this](QDateTime start, QDateTime end) { return read(std::move(start), std::move(end)); };
