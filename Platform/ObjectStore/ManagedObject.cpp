@@ -64,6 +64,11 @@ QVariant ManagedObject::value(const QString& key) const
     return m_values.value(declared(*m_entity, key));
 }
 
+bool ManagedObject::holdsUnreadableValue(const QString& key) const
+{
+    return m_unreadable.contains(declared(*m_entity, key));
+}
+
 void ManagedObject::setValue(const QString& key, const QVariant& value)
 {
     const qsizetype index = declared(*m_entity, key);

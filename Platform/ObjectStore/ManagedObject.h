@@ -64,6 +64,10 @@ public:
         return stored.value<T>();
     }
 
+    // The value last read from the store for the attribute did not fit its type (a damaged
+    // or foreign file), so it read as no value.
+    bool holdsUnreadableValue(const QString& key) const;
+
     bool hasChanges() const { return m_inserted || m_deleted || !m_changedKeys.isEmpty(); }
 
 private:
@@ -80,6 +84,7 @@ private:
     QList<QVariant> m_values;    // current values
     QList<QVariant> m_committed; // values as last read from or saved to the store; empty while never stored
     QSet<QString> m_changedKeys;
+    QList<qsizetype> m_unreadable; // attribute indexes, as last read from the store
     qint64 m_version = 0; // the stored row's version when last read
     bool m_inserted = false;
     bool m_deleted = false;

@@ -170,26 +170,28 @@ std::shared_ptr<ManagedObject> ManagedObjectContext::registeredObject(const Mana
 
 std::shared_ptr<ManagedObject> ManagedObjectContext::materialize(const ManagedObject::Factory& make,
                                                                  const std::shared_ptr<const EntityDescription>& entity,
-                                                                 const ManagedObjectID& id,
-                                                                 const QList<QVariant>& values, qint64 version)
+                                                                 const StoredRow& row)
 {
+    const ManagedObjectID id{entity->name(), row.id};
     std::weak_ptr<ManagedObject>& registered = m_registered[id];
     if (auto object = registered.lock()) {
         // An object with changes keeps what it was read as, so that its save compares
         // against that; the others take the stored values.
         if (!object->hasChanges()) {
-            object->m_values = values;
-            object->m_committed = values;
-            object->m_version = version;
+            object->m_values = row.values;
+            object->m_committed = row.values;
+            object->m_unreadable = row.unreadable;
+            object->m_version = row.version;
         }
         return object;
     }
     auto object = make(entity);
     object->m_id = id;
     object->m_context = this;
-    object->m_values = values;
-    object->m_committed = values;
-    object->m_version = version;
+    object->m_values = row.values;
+    object->m_committed = row.values;
+    object->m_unreadable = row.unreadable;
+    object->m_version = row.version;
     registered = object;
     return object;
 }
@@ -228,7 +230,7 @@ QList<std::shared_ptr<ManagedObject>> ManagedObjectContext::fetch(const FetchReq
     bool needsSorting = false;
     const ManagedObject::Factory make = ManagedObject::factory(entity->name());
     for (const StoredRow& row : rows) {
-        auto object = materialize(make, entity, {entity->name(), row.id}, row.values, row.version);
+        auto object = materialize(make, entity, row);
         if (!affecting.isEmpty())
             seen.insert(row.id);
         if (object->m_deleted || (changesAny(*object, testedKeys) && !matches(*object)))

@@ -18,6 +18,8 @@
 
 namespace Platform {
 
+struct StoredRow;
+
 class PersistentStoreCoordinator;
 class SerialQueue;
 struct SavedChanges;
@@ -126,8 +128,7 @@ private:
     // The registered object of a stored row, else a new one made by make.
     std::shared_ptr<ManagedObject> materialize(const ManagedObject::Factory& make,
                                                const std::shared_ptr<const EntityDescription>& entity,
-                                               const ManagedObjectID& id, const QList<QVariant>& values,
-                                               qint64 version);
+                                               const StoredRow& row);
     void mergeChanges(const SavedChanges& changes);
 
     const ConcurrencyType m_type;

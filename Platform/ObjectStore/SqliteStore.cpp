@@ -196,8 +196,12 @@ StoredRow SqliteStore::rowFrom(const EntityDescription& entity, SqliteStatement&
     StoredRow row{statement.columnUuid(0), {}, statement.columnInt(1)};
     row.values.reserve(entity.attributes().size());
     int column = 2;
-    for (const AttributeDescription& attribute : entity.attributes())
-        row.values.append(AttributeValues::fromStorage(attribute.type, statement, column++));
+    for (const AttributeDescription& attribute : entity.attributes()) {
+        row.values.append(AttributeValues::fromStorage(attribute.type, statement, column));
+        if (!row.values.constLast().isValid() && statement.storageClass(column) != SqliteStatement::StorageClass::Null)
+            row.unreadable.append(row.values.size() - 1);
+        ++column;
+    }
     return row;
 }
 

@@ -20,6 +20,8 @@ struct StoredRow
     QUuid id;
     QList<QVariant> values; // in the entity's attribute order
     qint64 version = 0;
+    // Attributes whose stored value does not fit their type and reads as no value.
+    QList<qsizetype> unreadable;
 };
 
 // What a context asks to write in one save.

@@ -88,6 +88,10 @@ std::optional<TodoModel> toModel(const TodoManagedObject& entity)
         return std::nullopt;
     }
     const auto date = entity.date();
+    // Kept as an undated to-do, but told apart from one stored without a date.
+    if (!date && entity.holdsUnreadableValue(QStringLiteral("date")))
+        ZRLog::e(QStringLiteral("stored to-do %1 has a date that cannot be read").arg(uuidText(*id)), Logger::coreData(),
+                 entity.entityName());
     return TodoModel{
         .id = *id,
         .type = dynamic_cast<const SomedayTodo*>(&entity) ? TodoModel::TodoType::someday : TodoModel::TodoType::today,

@@ -32,7 +32,7 @@ ZORIM_APP_EXPORT void apply(TodoManagedObject& entity, const TodoModel& model, T
 ZORIM_APP_EXPORT void copyStoredValues(const TodoManagedObject& from, TodoManagedObject& to);
 
 // None, with an error entry in the log, when the object has no readable id or text.
-// Options that cannot be read come back empty, with an error entry in the log.
+// Options or a date that cannot be read come back empty, with an error entry in the log.
 ZORIM_APP_EXPORT std::optional<TodoModel> toModel(const TodoManagedObject& entity);
 
 } // namespace TodoEntity

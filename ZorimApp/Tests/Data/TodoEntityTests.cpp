@@ -125,15 +125,20 @@ private slots:
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<bool>("namedByItsId");
-        QTest::newRow("text is a number") << "todo" << "42" << true;
-        QTest::newRow("id is a number") << "id" << "7" << false;
-        QTest::newRow("id is no UUID") << "id" << "'not a uuid'" << false;
+        // An unreadable date leaves a to-do without a date, which is still shown.
+        QTest::addColumn<bool>("yieldsRecord");
+        QTest::newRow("text is a number") << "todo" << "42" << true << false;
+        QTest::newRow("id is a number") << "id" << "7" << false << false;
+        QTest::newRow("id is no UUID") << "id" << "'not a uuid'" << false << false;
+        QTest::newRow("date is text") << "date" << "'tomorrow'" << true << true;
+        QTest::newRow("date is bytes") << "date" << "x'01'" << true << true;
     }
     void unreadableStoredRowIsNamed()
     {
         QFETCH(QString, column);
         QFETCH(QString, stored);
         QFETCH(bool, namedByItsId);
+        QFETCH(bool, yieldsRecord);
         const QUuid id = QUuid::createUuid();
         m_store->insert(TodayTodo::entityName, {{"id", id}, {"todo", "a"}});
         const QString storeIdentity = overwriteStoredValue(TodayTodo::entityName, column, stored);
@@ -145,7 +150,9 @@ private slots:
             QCOMPARE(objects.size(), 1);
             read = TodoEntity::toModel(*objects.first());
         });
-        QVERIFY(!read);
+        QCOMPARE(read.has_value(), yieldsRecord);
+        if (read)
+            QVERIFY(!read->date);
         QStringList errors;
         for (const auto& line : log.lines()) {
             if (line.type == QtCriticalMsg && line.category == "ZORIM_coreData")
