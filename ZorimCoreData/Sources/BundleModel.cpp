@@ -4,7 +4,7 @@
 
 #include <QtGlobal>
 
-const QString coreDataBundleIdentifier = QStringLiteral("com.zorim.planner.beta.ZorimCoreData");
+const QString coreDataBundleIdentifier = QStringLiteral(ZORIM_APP_ID ".ZorimCoreData");
 
 namespace {
 const bool registered = [] {

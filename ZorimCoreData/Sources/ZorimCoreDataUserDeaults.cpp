@@ -4,7 +4,7 @@
 
 // The settings framework's service identifier is the same text, so the user's cloud-sync
 // choice, written there, is what the store reads here.
-const QString applicationBundleIdentifier = QStringLiteral("com.zorim.planner.beta");
+const QString applicationBundleIdentifier = QStringLiteral(ZORIM_APP_ID);
 
 const QString& ZorimCoreDataUserDeaults::serviceIdentifier()
 {

@@ -38,7 +38,7 @@ ZorimUserDefault<T> make(Key key, T defaultValue)
 
 const QString& ZorimUserDefaults::serviceIdentifier()
 {
-    static const QString identifier = QStringLiteral("com.zorim.planner.beta");
+    static const QString identifier = QStringLiteral(ZORIM_APP_ID);
     return identifier;
 }
 
