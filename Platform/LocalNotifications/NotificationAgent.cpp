@@ -163,7 +163,7 @@ void NotificationAgent::deliverDueRequests()
         QList<DeliveredNotification> due;
         std::optional<int> badge;
         NotificationRecord::update([&](NotificationRecord& record) {
-            due = record.takeDue(now, now.addDays(-1));
+            due = record.takeDue(now);
             for (const DeliveredNotification& notification : std::as_const(due)) {
                 if (notification.request.content.badge && record.authorized.value_or(false))
                     badge = record.badge = qMax(0, *notification.request.content.badge);

@@ -120,15 +120,16 @@ std::optional<NotificationRecord> NotificationRecord::update(const std::function
     return record;
 }
 
-QList<DeliveredNotification> NotificationRecord::takeDue(const QDateTime& now, const std::optional<QDateTime>& oldest)
+QList<DeliveredNotification> NotificationRecord::takeDue(const QDateTime& now)
 {
+    const QDateTime oldest = now.addDays(-1);
     QList<DeliveredNotification> due;
     for (auto it = pending.begin(); it != pending.end();) {
         if (!it->nextTriggerDate || *it->nextTriggerDate > now) {
             ++it;
             continue;
         }
-        if (oldest && *it->nextTriggerDate < *oldest)
+        if (*it->nextTriggerDate < oldest)
             qCInfo(notificationsLog) << "dropped" << it->request.identifier << "due at"
                                      << it->nextTriggerDate->toString(Qt::ISODate) << ", more than a day ago";
         else

@@ -33,9 +33,13 @@ struct PLATFORM_LOCALNOTIFICATIONS_EXPORT NotificationRecord
     static std::optional<NotificationRecord> update(const std::function<void(NotificationRecord&)>& change);
 
     // Takes out the requests due at `now`: a one-time request leaves, a repeating one waits for
-    // its next date. A request due before `oldest` is not delivered, only logged.
-    QList<DeliveredNotification> takeDue(const QDateTime& now, const std::optional<QDateTime>& oldest);
+    // its next date. One due more than a day before (the machine was off or asleep) is not
+    // delivered, only logged.
+    QList<DeliveredNotification> takeDue(const QDateTime& now);
     std::optional<QDateTime> earliestTriggerDate() const;
+    // The clock was set or the time zone changed: each calendar trigger still ahead of `now`
+    // is aimed again at its next date in the zone of the moment.
+    void rearm(const QDateTime& now);
 };
 
 } // namespace Platform

@@ -151,7 +151,7 @@ private slots:
     {
         const QDateTime now = m_clock();
         QList<DeliveredNotification> due;
-        change([&](NotificationRecord& record) { due = record.takeDue(now, std::nullopt); });
+        change([&](NotificationRecord& record) { due = record.takeDue(now); });
         for (const DeliveredNotification& notification : std::as_const(due))
             present(notification);
         scheduleDelivery();

@@ -215,11 +215,12 @@ private slots:
         auto delegate = std::make_shared<RecordingDelegate>(PresentationOption::banner | PresentationOption::sound);
         center.setDelegate(delegate);
         center.setClock([] { return march1; });
-        added(center, request("once", at(2024, 3, 5, 8, 30)));
+        added(center, request("once", at(2024, 3, 2, 8, 30)));
         added(center, request("daily", DateComponents{{}, {}, {}, 9, 0, {}}, true));
         added(center, request("later", at(2024, 3, 9, 8, 30)));
 
-        const QDateTime due(QDate(2024, 3, 5), QTime(10, 0), Qt::LocalTime);
+        // Less than a day after both were due.
+        const QDateTime due(QDate(2024, 3, 2), QTime(10, 0), Qt::LocalTime);
         center.setClock([due] { return due; });
         QTRY_COMPARE(delegate->presented().size(), 2);
         QCOMPARE(delegate->presented().at(0).request.identifier, QStringLiteral("once"));
@@ -285,6 +286,31 @@ private slots:
         }));
         QTRY_COMPARE(delegate->presented().size(), 1);
         QCOMPARE(delegate->presented().first().request.identifier, QStringLiteral("elsewhere"));
+    }
+
+    // The machine was off or asleep: the app follows the rule the agent follows.
+    void lateRequestsAreDeliveredWithinADay_data()
+    {
+        QTest::addColumn<qint64>("lateSeconds");
+        QTest::addColumn<int>("delivered");
+        QTest::newRow("two hours late") << qint64(2 * 3600) << 1;
+        QTest::newRow("two days late") << qint64(2 * 24 * 3600) << 0;
+    }
+    void lateRequestsAreDeliveredWithinADay()
+    {
+        QFETCH(qint64, lateSeconds);
+        QFETCH(int, delivered);
+        UserNotificationCenter center;
+        auto delegate = std::make_shared<RecordingDelegate>();
+        center.setDelegate(delegate);
+        QVERIFY(pendingOf(center).isEmpty());
+        const QDateTime due = QDateTime::currentDateTime().addSecs(-lateSeconds);
+        QVERIFY(NotificationRecord::update([&](NotificationRecord& record) {
+            record.pending << NotificationRecord::Pending{request("late", at(2024, 2, 1, 8, 0), false), due};
+        }));
+        // Asked on the centre's thread, so the delivery has ended once it is empty.
+        QTRY_VERIFY(pendingOf(center).isEmpty());
+        QCOMPARE(delegate->presented().size(), delivered);
     }
 
 private:
