@@ -86,6 +86,7 @@ public:
             m_unanswered << response;
             return;
         }
+        qCInfo(notificationsLog) << "opened" << response.notification.request.identifier;
         delegate->didReceive(m_center, response, [] {});
     }
 

@@ -1,4 +1,8 @@
+#include "NotificationAgent.h"
+#include "NotificationRequest.h"
+
 #include <QDirIterator>
+#include <QJsonDocument>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -49,7 +53,51 @@ private slots:
         }
     }
 
+    // Opening a notification the agent showed starts the program with it, or hands it to the
+    // running copy: either way the notification centre's delegate hears of it.
+    void anOpenedNotificationReachesTheDelegate()
+    {
+        QTemporaryDir home;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("ZORIM_HOME"), home.path());
+        environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("zorim.platform.notifications.info=true"));
+        QProcess first;
+        first.setProcessEnvironment(environment);
+        first.setProcessChannelMode(QProcess::MergedChannels);
+        first.start(QStringLiteral(ZORIM_PROGRAM), {Platform::NotificationAgent::openOption, opened("FIRST-ALARM")});
+        QVERIFY(first.waitForStarted());
+        QString said;
+        QTRY_VERIFY_WITH_TIMEOUT((said += QString::fromLocal8Bit(first.readAll())).contains("opened \"FIRST-ALARM\""),
+                                 20000);
+
+        QProcess second;
+        second.setProcessEnvironment(environment);
+        second.setProcessChannelMode(QProcess::MergedChannels);
+        second.start(QStringLiteral(ZORIM_PROGRAM), {Platform::NotificationAgent::openOption, opened("SECOND-ALARM")});
+        QVERIFY(second.waitForFinished(20000));
+        QCOMPARE(second.exitCode(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT((said += QString::fromLocal8Bit(first.readAll())).contains("opened \"SECOND-ALARM\""),
+                                 20000);
+        QCOMPARE(said.count(QStringLiteral("opened ")), 2);
+
+        first.terminate();
+        if (!first.waitForFinished(10000)) {
+            first.kill();
+            first.waitForFinished();
+        }
+    }
+
 private:
+    // The argument the agent starts the program with for a shown alarm.
+    static QString opened(const QString& identifier)
+    {
+        Platform::NotificationRequest request;
+        request.identifier = identifier;
+        request.content.title = QStringLiteral("Today");
+        const Platform::DeliveredNotification shown{QDateTime::currentDateTime(), request};
+        return QString::fromUtf8(QJsonDocument(shown.toJson()).toJson(QJsonDocument::Compact));
+    }
+
     static QStringList socketsUnder(const QString& folder, const QString& name)
     {
         QStringList found;
