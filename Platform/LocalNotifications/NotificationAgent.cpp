@@ -7,6 +7,7 @@
 #include "NotificationsLog.h"
 #include "PrivateFiles.h"
 #include "RunningCopy.h"
+#include "SystemClockChanges.h"
 
 #include <QCryptographicHash>
 #include <QDBusConnection>
@@ -25,7 +26,6 @@ namespace Platform {
 namespace {
 
 constexpr int appAnswerMs = 1000;
-const QStringList timeZoneFiles{QStringLiteral("/etc/localtime"), QStringLiteral("/etc/timezone")};
 
 QString& program()
 {
@@ -77,24 +77,24 @@ void openApp(const DeliveredNotification& notification)
 
 } // namespace
 
-NotificationAgent::NotificationAgent(Opener opener, QObject* parent)
+NotificationAgent::NotificationAgent(Opener opener, BadgeCount badgeCount, QObject* parent)
     : QObject(parent)
     , m_opener(opener ? std::move(opener) : Opener(openApp))
+    , m_badgeCount(std::move(badgeCount))
     , m_lock(RunningCopy::defaultFolder() + QStringLiteral("/notification-agent.lock"))
     , m_watcher(this)
     , m_timer(this)
+    , m_dayTimer(this)
     , m_desktop(std::make_shared<DesktopNotifications>())
 {
     m_lock.setStaleLockTime(0);
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &NotificationAgent::deliverDueRequests);
-    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, [this](const QString& path) {
-        if (timeZoneFiles.contains(path))
-            timeZoneChanged();
-        else
-            followRecord();
-    });
+    m_dayTimer.setSingleShot(true);
+    m_dayTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_dayTimer, &QTimer::timeout, this, &NotificationAgent::recountBadge);
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &NotificationAgent::followRecord);
     connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &NotificationAgent::followRecord);
 }
 
@@ -132,28 +132,38 @@ bool NotificationAgent::start()
     const QString folder = QFileInfo(NotificationRecord::path()).path();
     PrivateFiles::makeFolder(folder);
     m_watcher.addPath(folder);
-    for (const QString& file : timeZoneFiles) {
-        if (QFileInfo::exists(file))
-            m_watcher.addPath(file);
-    }
+    connect(new SystemClockChanges(this), &SystemClockChanges::changed, this, &NotificationAgent::clockChanged);
     QMetaObject::invokeMethod(this, &NotificationAgent::deliverDueRequests, Qt::QueuedConnection);
+    // The day may have changed since the app last counted (or the desktop session is new).
+    QMetaObject::invokeMethod(this, &NotificationAgent::recountBadge, Qt::QueuedConnection);
     return true;
 }
 
-void NotificationAgent::timeZoneChanged()
+void NotificationAgent::clockChanged()
 {
-    for (const QString& file : timeZoneFiles) {
-        if (QFileInfo::exists(file) && !m_watcher.files().contains(file))
-            m_watcher.addPath(file);
-    }
-    const QDateTime now = QDateTime::currentDateTime();
-    NotificationRecord::update([&](NotificationRecord& record) {
-        for (NotificationRecord::Pending& entry : record.pending) {
-            if (entry.request.trigger && entry.nextTriggerDate && *entry.nextTriggerDate > now)
-                entry.nextTriggerDate = entry.request.trigger->dateComponents.nextDate(now);
-        }
-    });
+    NotificationRecord::update([](NotificationRecord& record) { record.rearm(QDateTime::currentDateTime()); });
     followRecord();
+    recountBadge();
+}
+
+void NotificationAgent::recountBadge()
+{
+    if (!m_badgeCount)
+        return;
+    const QDateTime now = QDateTime::currentDateTime();
+    // The first moment of the next day, also where midnight is skipped.
+    m_dayTimer.start(std::chrono::milliseconds(
+        std::clamp<qint64>(now.msecsTo(now.date().addDays(1).startOfDay()), 0, INT_MAX)));
+    // The running app counts for itself. The count reads the app's store: never under the
+    // record's lock.
+    if (appIsRunning())
+        return;
+    const std::optional<int> count = m_badgeCount();
+    if (!count)
+        return;
+    const int badge = qMax(0, *count);
+    if (NotificationRecord::update([badge](NotificationRecord& record) { record.badge = badge; }))
+        DesktopNotifications::publishBadge(badge);
 }
 
 void NotificationAgent::deliverDueRequests()

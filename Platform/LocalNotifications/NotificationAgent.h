@@ -20,6 +20,8 @@ class DesktopNotifications;
 // out of the record. One agent runs per home folder, started at login through the desktop's
 // autostart folder while requests are pending, and by the app. While the app runs, its own
 // centre delivers and the agent only follows the record. The agent ends when nothing is pending.
+// While it runs without the app, it also sets the launcher badge anew at its start and when a
+// day begins, as the app counts it.
 class PLATFORM_LOCALNOTIFICATIONS_EXPORT NotificationAgent : public QObject
 {
     Q_OBJECT
@@ -31,7 +33,11 @@ public:
     // Opens the app on a delivered notification; by default starts the program with openOption.
     using Opener = std::function<void(const DeliveredNotification&)>;
 
-    explicit NotificationAgent(Opener opener = {}, QObject* parent = nullptr);
+    // The launcher badge for the day of the moment, counted from the app's data; none when its
+    // data cannot be read, which leaves the badge as it is.
+    using BadgeCount = std::function<std::optional<int>()>;
+
+    explicit NotificationAgent(Opener opener = {}, BadgeCount badgeCount = {}, QObject* parent = nullptr);
     ~NotificationAgent() override;
 
     // The program that runs the agent with `option`; without one there is no autostart entry
@@ -44,8 +50,9 @@ public:
     bool start();
 
 public slots:
-    // The system's time zone changed: trigger dates are calendar dates in the local zone.
-    void timeZoneChanged();
+    // The system clock was set or its time zone changed: trigger dates are calendar dates in
+    // the zone of the moment, so each is aimed again.
+    void clockChanged();
 
 signals:
     // Nothing is pending any more.
@@ -59,11 +66,15 @@ private slots:
 private:
     void followRecord();
     bool appIsRunning();
+    void recountBadge();
 
     Opener m_opener;
+    BadgeCount m_badgeCount;
     QLockFile m_lock;
     QFileSystemWatcher m_watcher;
     QTimer m_timer;
+    // Aimed at the start of the next day, for the badge.
+    QTimer m_dayTimer;
     QLocalSocket* m_app = nullptr;
     bool m_started = false;
     std::shared_ptr<DesktopNotifications> m_desktop;

@@ -151,4 +151,12 @@ std::optional<QDateTime> NotificationRecord::earliestTriggerDate() const
     return earliest;
 }
 
+void NotificationRecord::rearm(const QDateTime& now)
+{
+    for (Pending& entry : pending) {
+        if (entry.request.trigger && entry.nextTriggerDate && *entry.nextTriggerDate > now)
+            entry.nextTriggerDate = entry.request.trigger->dateComponents.nextDate(now);
+    }
+}
+
 } // namespace Platform

@@ -4,6 +4,7 @@
 #include "NotificationRecord.h"
 #include "NotificationsLog.h"
 #include "PrivateFiles.h"
+#include "SystemClockChanges.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -15,15 +16,13 @@
 #include <QTimer>
 #include <QUrl>
 #include <atomic>
+#include <climits>
 
 Q_LOGGING_CATEGORY(notificationsLog, "zorim.platform.notifications")
 
 namespace Platform {
 
 namespace {
-
-// Due requests are looked for at least this often, so a changed system clock is noticed.
-constexpr qint64 longestWaitMs = 60'000;
 
 std::optional<QDateTime> firstTriggerDate(const NotificationRequest& request, const QDateTime& now)
 {
@@ -69,6 +68,11 @@ public:
         m_watcher->addPath(folder);
         connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &Worker::followRecord);
         connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &Worker::followRecord);
+        // The timer counts elapsed time; trigger dates are calendar dates.
+        connect(new SystemClockChanges(this), &SystemClockChanges::changed, this, [this] {
+            change([this](NotificationRecord& record) { record.rearm(m_clock()); });
+            scheduleDelivery();
+        });
         followRecord();
     }
 
@@ -224,7 +228,7 @@ private:
             m_timer->stop();
             return;
         }
-        const qint64 wait = std::clamp<qint64>(m_clock().msecsTo(*earliest), 0, longestWaitMs);
+        const qint64 wait = std::clamp<qint64>(m_clock().msecsTo(*earliest), 0, INT_MAX);
         m_timer->start(std::chrono::milliseconds(wait));
     }
 

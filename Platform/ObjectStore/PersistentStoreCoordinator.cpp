@@ -136,17 +136,21 @@ std::shared_ptr<PersistentStore> PersistentStoreCoordinator::addPersistentStore(
         throw ObjectStoreError(ObjectStoreError::StoreOpenFailed, QStringLiteral("The store description has no location"));
     if (auto loaded = persistentStore(*description.url()))
         return loaded;
+    const bool readOnly = description.isOptionOn(ReadOnlyPersistentStoreOption);
     std::optional<QString> folder;
-    if (mirrored && description.cloudKitContainerOptions()) {
+    if (mirrored && !readOnly && description.cloudKitContainerOptions()) {
         folder = cloudFolder(*description.cloudKitContainerOptions());
         if (!folder)
             throw ObjectStoreError(ObjectStoreError::StoreOpenFailed,
                                    QStringLiteral("Invalid cloud container identifier \"%1\"")
                                        .arg(description.cloudKitContainerOptions()->containerIdentifier));
     }
-    const bool postsRemoteChanges = description.isOptionOn(PersistentStoreRemoteChangeNotificationPostOptionKey);
+    const bool postsRemoteChanges
+        = !readOnly && description.isOptionOn(PersistentStoreRemoteChangeNotificationPostOptionKey);
+    const auto access = readOnly ? SqliteStore::Access::readOnly : SqliteStore::Access::readWrite;
     auto sqlite = std::make_shared<SqliteStore>(*description.url(), description.timeout(), m_model,
-                                                description.isOptionOn(PersistentHistoryTrackingKey), folder.has_value());
+                                                !readOnly && description.isOptionOn(PersistentHistoryTrackingKey),
+                                                folder.has_value(), access);
     std::shared_ptr<StoreMonitor> monitor;
     if (folder || postsRemoteChanges)
         monitor = std::make_shared<StoreMonitor>(sqlite, folder ? std::make_unique<CloudMirror>(sqlite, *folder) : nullptr,

@@ -12,6 +12,9 @@ namespace Platform {
 inline const QString PersistentHistoryTrackingKey = QStringLiteral("NSPersistentHistoryTrackingKey");
 inline const QString PersistentStoreRemoteChangeNotificationPostOptionKey =
     QStringLiteral("NSPersistentStoreRemoteChangeNotificationPostOptionKey");
+// Opens the file only to read, beside the program that writes it: the file is never created,
+// upgraded or changed, nothing is mirrored, tracked or watched, and a save fails.
+inline const QString ReadOnlyPersistentStoreOption = QStringLiteral("NSReadOnlyPersistentStoreOption");
 
 // Where a mirrored store's change logs meet: the folder "<base>/<containerIdentifier>", where
 // base is `directory` when set, else the environment variable ZORIM_CLOUD_DIR when set, else

@@ -60,36 +60,61 @@ QString SqliteStore::quoted(const QString& name)
 }
 
 SqliteStore::SqliteStore(const QString& path, double timeoutSeconds, std::shared_ptr<const ManagedObjectModel> model,
-                         bool historyTracking, bool mirrored)
+                         bool historyTracking, bool mirrored, Access access)
     : m_path(QFileInfo(path).absoluteFilePath())
     , m_model(std::move(model))
     , m_historyTracking(historyTracking)
     , m_mirrored(mirrored)
 {
-    QFile::remove(m_path + replacingSuffix);
-    if (QFileInfo(m_path).isDir() || !PrivateFiles::makeFolder(QFileInfo(m_path).absolutePath()))
+    const bool readOnly = access == Access::readOnly;
+    if (!readOnly)
+        QFile::remove(m_path + replacingSuffix);
+    if (QFileInfo(m_path).isDir() || (!readOnly && !PrivateFiles::makeFolder(QFileInfo(m_path).absolutePath())))
         throw ObjectStoreError(ObjectStoreError::StoreOpenFailed, QStringLiteral("Cannot open the store at %1").arg(m_path));
     // Every use of the connection holds m_mutex, so SQLite's own per-call locking is not needed.
-    m_db = std::make_unique<SqliteDatabase>(m_path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
-    // Before the log is opened: SQLite gives the -wal and -shm files the store file's mode.
-    PrivateFiles::restrict(m_path);
+    m_db = std::make_unique<SqliteDatabase>(
+        m_path, (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) | SQLITE_OPEN_NOMUTEX);
+    if (!readOnly) {
+        // Before the log is opened: SQLite gives the -wal and -shm files the store file's mode.
+        PrivateFiles::restrict(m_path);
+    }
     sqlite3_busy_timeout(db().handle(), int(qBound(0.0, timeoutSeconds * 1000, 2.0e9)));
     try {
-        SqliteStatement journal(db(), QStringLiteral("PRAGMA journal_mode=WAL"));
-        const bool logged = journal.step() && journal.columnText(0).compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
-        journal.reset();
-        if (!logged)
-            throw ObjectStoreError(ObjectStoreError::StoreOpenFailed, QStringLiteral("The store cannot use a write-ahead log"));
-        db().exec(QStringLiteral("PRAGMA synchronous=FULL"));
-        createSchema();
-        if (m_mirrored)
-            exportRestoredState();
+        if (readOnly) {
+            readSchema();
+        } else {
+            SqliteStatement journal(db(), QStringLiteral("PRAGMA journal_mode=WAL"));
+            const bool logged
+                = journal.step() && journal.columnText(0).compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+            journal.reset();
+            if (!logged)
+                throw ObjectStoreError(ObjectStoreError::StoreOpenFailed, QStringLiteral("The store cannot use a write-ahead log"));
+            db().exec(QStringLiteral("PRAGMA synchronous=FULL"));
+            createSchema();
+            if (m_mirrored)
+                exportRestoredState();
+        }
     } catch (const ObjectStoreError& error) {
         throw ObjectStoreError(ObjectStoreError::StoreOpenFailed,
                                QStringLiteral("Cannot open the store at %1: %2").arg(m_path, error.message()));
     }
     m_dataVersion = singleInt(db(), QStringLiteral("PRAGMA data_version"));
     m_lastSeenTransaction = singleInt(db(), QStringLiteral("SELECT IFNULL(MAX(Z_PK), 0) FROM Z_TRANSACTION"));
+}
+
+// The queries that read each entity's rows, and the store's identifier, from the file's schema.
+void SqliteStore::readSchema()
+{
+    for (const auto& entity : m_model->entities()) {
+        QStringList selected{QStringLiteral("Z_ID"), QStringLiteral("Z_OPT")};
+        for (const AttributeDescription& attribute : entity->attributes())
+            selected.append(quoted(attribute.name));
+        m_selects.insert(entity->name(),
+                         QStringLiteral("SELECT %1 FROM %2").arg(selected.join(QLatin1String(", ")), quoted(entity->name())));
+    }
+    SqliteStatement read(db(), QStringLiteral("SELECT Z_VALUE FROM Z_METADATA WHERE Z_KEY = 'identifier'"));
+    if (read.step())
+        m_identifier = read.columnText(0);
 }
 
 void SqliteStore::createTables(SqliteDatabase& db, const ManagedObjectModel& model)
@@ -162,19 +187,8 @@ void SqliteStore::createSchema()
 {
     SqliteTransaction transaction(db());
     createTables(db(), *m_model);
-    for (const auto& entity : m_model->entities()) {
-        QStringList selected{QStringLiteral("Z_ID"), QStringLiteral("Z_OPT")};
-        for (const AttributeDescription& attribute : entity->attributes())
-            selected.append(quoted(attribute.name));
-        m_selects.insert(entity->name(),
-                         QStringLiteral("SELECT %1 FROM %2").arg(selected.join(QLatin1String(", ")), quoted(entity->name())));
-    }
-    {
-        SqliteStatement read(db(), QStringLiteral("SELECT Z_VALUE FROM Z_METADATA WHERE Z_KEY = 'identifier'"));
-        if (read.step() && !QUuid::fromString(read.columnText(0)).isNull())
-            m_identifier = read.columnText(0);
-    }
-    if (m_identifier.isEmpty()) {
+    readSchema();
+    if (QUuid::fromString(m_identifier).isNull()) {
         m_identifier = uuidText(QUuid::createUuid());
         SqliteStatement write(db(), QStringLiteral("INSERT OR REPLACE INTO Z_METADATA VALUES ('identifier', ?)"));
         write.bind(1, m_identifier);

@@ -44,8 +44,11 @@ struct WriteRequest
 class SqliteStore
 {
 public:
+    // A read-only store opens a file its writer made, never changing it.
+    enum class Access { readWrite, readOnly };
+
     SqliteStore(const QString& path, double timeoutSeconds, std::shared_ptr<const ManagedObjectModel> model,
-                bool historyTracking, bool mirrored);
+                bool historyTracking, bool mirrored, Access access = Access::readWrite);
 
     QString path() const { return m_path; }
     QString identifier() const { return m_identifier; }
@@ -106,6 +109,7 @@ public:
 private:
     SqliteDatabase& db();
     void createSchema();
+    void readSchema();
     StoredRow rowFrom(const EntityDescription& entity, SqliteStatement& statement) const;
     QJsonObject outboxChange(const ObjectChange& change, qint64 stamp) const;
     void appendOutbox(const QJsonArray& changes);

@@ -3,6 +3,7 @@
 #include "BundleModel.h"
 #include "Containers.h"
 #include "PersistentStoreCoordinator.h"
+#include "PersistentStoreDescription.h"
 #include "ZorimCoreDataUserDeaults.h"
 
 #include <QPointer>
@@ -33,6 +34,18 @@ PersistenceController ZorimCoreData::makeController() const
     return PersistenceController(Const::containerName, Containers::appGroup(Const::appGroupIdentifier),
                                  ZorimCoreDataUserDeaults::Setting::needsUseICloudSync(), true,
                                  bundleModel(Const::containerName));
+}
+
+std::shared_ptr<PersistentContainer> ZorimCoreData::readOnlyContainer()
+{
+    PersistenceController controller(Const::containerName, Containers::appGroup(Const::appGroupIdentifier), false,
+                                     false, bundleModel(Const::containerName));
+    controller.configure();
+    auto descriptions = controller.container()->persistentStoreDescriptions();
+    for (PersistentStoreDescription& description : descriptions)
+        description.setOption(ReadOnlyPersistentStoreOption, true);
+    controller.container()->setPersistentStoreDescriptions(descriptions);
+    return controller.container();
 }
 
 PersistenceController ZorimCoreData::persistenceController() const { return m_persistenceController; }

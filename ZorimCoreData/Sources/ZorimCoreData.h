@@ -29,6 +29,10 @@ public:
     explicit ZorimCoreData(QObject* parent = nullptr);
     ~ZorimCoreData() override;
 
+    // The app's store, to be loaded only to read (see ReadOnlyPersistentStoreOption), for a
+    // program that runs beside the app and must never change the store or hold up its writes.
+    static std::shared_ptr<Platform::PersistentContainer> readOnlyContainer();
+
     virtual PersistenceController persistenceController() const;
     virtual void setPersistenceController(const PersistenceController& controller);
     // The container's main-queue context.

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <atomic>
+#include <ctime>
 
 using namespace Platform;
 
@@ -47,8 +48,8 @@ QDateTime inSeconds(int seconds)
 class RunningAgent
 {
 public:
-    explicit RunningAgent(NotificationAgent::Opener opener = {})
-        : m_agent(new NotificationAgent(std::move(opener)))
+    explicit RunningAgent(NotificationAgent::Opener opener = {}, NotificationAgent::BadgeCount badgeCount = {})
+        : m_agent(new NotificationAgent(std::move(opener), std::move(badgeCount)))
     {
         QObject::connect(m_agent, &NotificationAgent::finished, m_agent, [this] { m_finished = true; },
                          Qt::DirectConnection);
@@ -67,6 +68,10 @@ public:
         bool started = false;
         QMetaObject::invokeMethod(m_agent, [&] { started = m_agent->start(); }, Qt::BlockingQueuedConnection);
         return started;
+    }
+    void clockChanged()
+    {
+        QMetaObject::invokeMethod(m_agent, &NotificationAgent::clockChanged, Qt::BlockingQueuedConnection);
     }
     bool hasFinished() const { return m_finished; }
 
@@ -218,6 +223,84 @@ private slots:
         QCOMPARE(delegate->received().first().notification.request.identifier,
                  QStringLiteral("3F2504E0-4F89-11D3-9A0C-0305E82C3301"));
         QCOMPARE(delegate->received().first().actionIdentifier, NotificationResponse::defaultActionIdentifier);
+    }
+
+    // A trigger is a calendar date: after the zone changes it names another moment.
+    void aChangedTimeZoneAimsTheTriggersAgain()
+    {
+        const QByteArray zone = qgetenv("TZ");
+        qputenv("TZ", "Europe/Berlin");
+        tzset();
+        // An instant: a local time would follow the zone.
+        const QDateTime berlin = QDateTime::currentDateTime().addDays(2).toUTC();
+        NotificationRecord::Pending ahead = pendingAt(QStringLiteral("ahead"), berlin);
+        qputenv("TZ", "UTC");
+        tzset();
+        ahead.nextTriggerDate = ahead.request.trigger->dateComponents.nextDate(QDateTime::currentDateTime());
+        QVERIFY(ahead.nextTriggerDate && ahead.nextTriggerDate->secsTo(berlin) < -3000);
+        keep({ahead});
+        RunningAgent agent;
+        QVERIFY(agent.start());
+
+        qputenv("TZ", "Europe/Berlin");
+        tzset();
+        agent.clockChanged();
+        const auto pending = NotificationRecord::read().pending;
+        QCOMPARE(pending.size(), 1);
+        const QDateTime rearmed = pending.first().nextTriggerDate.value_or(QDateTime()).toUTC();
+        if (zone.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", zone);
+        tzset();
+        QCOMPARE(rearmed.toSecsSinceEpoch(), berlin.toSecsSinceEpoch());
+    }
+
+    // The app is closed: the agent counts the badge as the app would, at its start and when
+    // a day begins or the clock is set; a count it cannot make leaves the badge.
+    void theAgentCountsTheBadgeWhileTheAppIsClosed()
+    {
+        QVERIFY(m_bus.connect(QString(), QString(), QStringLiteral("com.canonical.Unity.LauncherEntry"),
+                              QStringLiteral("Update"), &m_desktop, SLOT(launcherUpdate(QString, QVariantMap))));
+        m_desktop.launcherUpdates.clear();
+        keep({pendingAt(QStringLiteral("later"), inSeconds(3600))});
+        std::atomic<int> open = 4;
+        std::atomic<bool> readable = true;
+        RunningAgent agent({}, [&]() -> std::optional<int> {
+            return readable ? std::optional(open.load()) : std::nullopt;
+        });
+        QVERIFY(agent.start());
+        QTRY_COMPARE(NotificationRecord::read().badge, 4);
+        QTRY_COMPARE(m_desktop.launcherUpdates.size(), 1);
+        QCOMPARE(m_desktop.launcherUpdates.last().value(QStringLiteral("count")).toLongLong(), 4);
+
+        open = 1;
+        agent.clockChanged();
+        QCOMPARE(NotificationRecord::read().badge, 1);
+        QTRY_COMPARE(m_desktop.launcherUpdates.size(), 2);
+        QCOMPARE(m_desktop.launcherUpdates.last().value(QStringLiteral("count")).toLongLong(), 1);
+
+        readable = false;
+        agent.clockChanged();
+        QCOMPARE(NotificationRecord::read().badge, 1);
+        m_bus.disconnect(QString(), QString(), QStringLiteral("com.canonical.Unity.LauncherEntry"),
+                         QStringLiteral("Update"), &m_desktop, SLOT(launcherUpdate(QString, QVariantMap)));
+    }
+
+    void theRunningAppCountsItsOwnBadge()
+    {
+        RunningCopy app(RunningCopy::defaultFolder());
+        QVERIFY(app.claim());
+        keep({pendingAt(QStringLiteral("later"), inSeconds(3600))});
+        std::atomic<int> counted = 0;
+        RunningAgent agent({}, [&]() -> std::optional<int> {
+            ++counted;
+            return 4;
+        });
+        QVERIFY(agent.start());
+        agent.clockChanged();
+        QCOMPARE(counted.load(), 0);
+        QCOMPARE(NotificationRecord::read().badge, 0);
     }
 
     void oneAgentPerHome()

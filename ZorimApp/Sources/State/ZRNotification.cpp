@@ -4,12 +4,17 @@
 #include "Common/AnalyticsLog.h"
 #include "Common/Clock.h"
 #include "Common/Date.h"
+#include "Common/LocalTimeZone.h"
 #include "Common/Localized.h"
 #include "Common/ZRLog.h"
 #include "Data/SomedayTodoProvider.h"
 #include "Data/TodayTodoProvider.h"
+#include "Data/TodoFetch.h"
 #include "Data/UuidText.h"
 #include "NotificationDateFormatter.h"
+#include "PersistentContainer.h"
+#include "TodayTodo.h"
+#include "ZorimCoreData.h"
 #include "ZorimUserDefaults.h"
 
 #include <QCoroFuture>
@@ -210,6 +215,36 @@ void ZRNotification::removeAllBreifNotification()
 QCoro::Task<> ZRNotification::updateBadgeCountIfNeeded()
 {
     return updateBadge(m_notificationCenter);
+}
+
+std::optional<int> ZRNotification::closedAppBadgeCount()
+{
+    if (!ZorimUserDefaults::Setting::needsShowCountBadge().wrappedValue())
+        return 0;
+    // The agent runs for days: the zone may have changed since it last counted.
+    LocalTimeZone::reload();
+    const QDateTime start = Date::startOfDay(Clock::now());
+    try {
+        const auto container = ZorimCoreData::readOnlyContainer();
+        std::optional<Platform::ObjectStoreError> failure;
+        container->loadPersistentStores(
+            [&failure](const Platform::PersistentStoreDescription&, const std::optional<Platform::ObjectStoreError>& error) {
+                if (error)
+                    failure = error;
+            });
+        if (failure)
+            throw *failure;
+        const auto store = container->newBackgroundContext();
+        QList<TodoModel> todos;
+        store->performAndWait([&] {
+            const auto window = TodoFetch::dayWindow(start, Date::startOfNextDay(start));
+            todos = TodoFetch::records(store->fetch<TodoManagedObject>(TodoFetch::sorted(TodayTodo::entityName, window)));
+        });
+        return int(openCount(todos));
+    } catch (const std::exception& error) {
+        ZRLog::e(error, Logger::notification(), context, Logger::AnalyticsLogType::notification);
+        return std::nullopt;
+    }
 }
 
 void ZRNotification::openSettings()

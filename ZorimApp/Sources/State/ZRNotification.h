@@ -12,6 +12,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 
 // The app's local notifications: a to-do's alarm, the daily brief of open to-dos and the
 // app badge. The pending requests of the notification centre are the only record of what
@@ -56,6 +57,11 @@ public:
     // Done once the centre has kept the number (or the store could not be read); callers
     // may drop the task.
     QCoro::Task<> updateBadgeCountIfNeeded();
+
+    // The badge as updateBadgeCountIfNeeded sets it, counted at once from the store opened only
+    // to read, for the delivery agent while the app is closed; none (logged) when the store
+    // cannot be read.
+    static std::optional<int> closedAppBadgeCount();
 
     // The system settings' page of the app's notifications.
     Q_INVOKABLE void openSettings();

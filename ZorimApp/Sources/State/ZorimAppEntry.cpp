@@ -7,6 +7,7 @@
 #include "NotificationRecord.h"
 #include "RunningCopy.h"
 #include "UserNotificationCenter.h"
+#include "ZRNotification.h"
 #include "ZorimApp.h"
 #include "ZorimUserDefaults.h"
 
@@ -45,7 +46,7 @@ int runNotificationAgent(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
     Platform::NotificationAgent::setProgram(QCoreApplication::applicationFilePath());
-    Platform::NotificationAgent agent;
+    Platform::NotificationAgent agent({}, &ZRNotification::closedAppBadgeCount);
     QObject::connect(&agent, &Platform::NotificationAgent::finished, &application, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     if (!agent.start())

@@ -6,6 +6,8 @@
 #include "StateTestSupport.h"
 #include "ZorimUserDefaults.h"
 
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QTest>
 
 using Platform::DateComponents;
@@ -22,6 +24,26 @@ QDateTime local(int year, int month, int day, int hour = 0, int minute = 0)
 void setBriefTime(int hour, int minute)
 {
     ZorimUserDefaults::Setting::breifDate().setWrappedValue(local(2000, 1, 1, hour, minute));
+}
+
+// The store's file and its log under the home folder (a reader may touch the shared-memory index).
+QStringList storeFiles(const QString& home)
+{
+    QStringList found;
+    QDirIterator it(home, {QStringLiteral("Zorim.sqlite"), QStringLiteral("Zorim.sqlite-wal")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found << it.next();
+    found.sort();
+    return found;
+}
+
+QList<QDateTime> modificationTimes(const QStringList& files)
+{
+    QList<QDateTime> times;
+    for (const QString& file : files)
+        times << QFileInfo(file).lastModified();
+    return times;
 }
 
 } // namespace
@@ -221,6 +243,39 @@ private slots:
         ZorimUserDefaults::Setting::needsShowCountBadge().setWrappedValue(false);
         QCoro::waitFor(m_notification->updateBadgeCountIfNeeded());
         QCOMPARE(m_center->badgeCount(), 0);
+    }
+
+    // What the delivery agent shows while the app is closed: the same count, read beside the
+    // app's own connection without writing to the store.
+    void theClosedAppBadgeCountsAsTheAppDoes()
+    {
+        Clock::pin(local(2024, 10, 27, 12));
+        m_store->add(Kind::today, "open", local(2024, 10, 27, 9));
+        m_store->add(Kind::today, "late", local(2024, 10, 27, 23, 30));
+        m_store->add(Kind::today, "done", local(2024, 10, 27, 10), true);
+        m_store->add(Kind::today, "tomorrow", local(2024, 10, 28, 0, 0));
+        m_store->add(Kind::someday, "someday", std::nullopt);
+        const QStringList files = storeFiles(m_store->home().path());
+        QVERIFY(!files.isEmpty());
+        const auto stamps = modificationTimes(files);
+
+        QCOMPARE(ZRNotification::closedAppBadgeCount(), std::optional(2));
+        Clock::pin(local(2024, 10, 28, 0, 1));
+        QCOMPARE(ZRNotification::closedAppBadgeCount(), std::optional(1));
+        ZorimUserDefaults::Setting::needsShowCountBadge().setWrappedValue(false);
+        QCOMPARE(ZRNotification::closedAppBadgeCount(), std::optional(0));
+        QCOMPARE(storeFiles(m_store->home().path()), files);
+        QCOMPARE(modificationTimes(files), stamps);
+    }
+
+    void theClosedAppBadgeWithoutAStoreIsNoneAndMakesNone()
+    {
+        const TemporaryHome empty;
+        ZorimUserDefaults::Setting::needsShowCountBadge().setWrappedValue(true);
+        LogCapture log;
+        QCOMPARE(ZRNotification::closedAppBadgeCount(), std::nullopt);
+        QCOMPARE(notificationErrors(log).size(), 1);
+        QVERIFY(storeFiles(empty.path()).isEmpty());
     }
 
     void unreadableStoreIsLoggedAndChangesNothing_data()
