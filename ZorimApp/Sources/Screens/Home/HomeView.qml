@@ -93,7 +93,12 @@ Item {
     }
 
     function push() {
-        return emptyView
+        switch (router.pushCase) {
+        case HomeViewState.PushState.timeline:
+            return timelinePage
+        default:
+            return emptyView
+        }
     }
 
     // The page is built once the providers have their contexts, so its first load reads
@@ -222,6 +227,7 @@ Item {
                 }
 
                 TodoView {
+                    id: todoView
                     objectName: "todoView"
                     width: parent.width
                     height: parent.height - y
@@ -232,6 +238,13 @@ Item {
                     onIsLoadedChanged: {
                         if (isLoaded)
                             viewState.isLoaded = true
+                    }
+
+                    Connections {
+                        target: root
+                        function onAppeared() {
+                            todoView.reload()
+                        }
                     }
                 }
             }
@@ -320,6 +333,15 @@ Item {
             userDefaults: root.zorimState.userDefaults
             onConfirmed: saved => model.dateSelectConfirm(saved)
             Component.onCompleted: open(router.fullCoverTodo)
+        }
+    }
+
+    // The calendar's selected day is read when the page is built.
+    Component {
+        id: timelinePage
+        TimelineView {
+            control: root.zorimState.control
+            date: root.zorimState.calendarControl.currentSelectedDate
         }
     }
 

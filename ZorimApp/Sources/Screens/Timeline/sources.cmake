@@ -8,4 +8,9 @@ zorim_app_sources(
         TimelineUseCase.cpp
         TimelineViewModel.h
         TimelineViewModel.cpp
+    QML_FILES
+        TimelineNavigationTitleView.qml
+        TimelineProgressView.qml
+        TimelineListView.qml
+        TimelineView.qml
 )

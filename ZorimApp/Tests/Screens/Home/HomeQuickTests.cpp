@@ -35,6 +35,22 @@ QCoro::Task<bool> storeToday(QString text)
     }
 }
 
+// Every dated to-do goes, so the next test starts without them.
+QCoro::Task<bool> removeToday()
+{
+    try {
+        QCoro::Task<QList<TodoModel>> reading = TodayTodoProvider::shared().readAll();
+        const QList<TodoModel> todos = co_await std::move(reading);
+        for (const TodoModel& todo : todos) {
+            QCoro::Task<> removal = TodayTodoProvider::shared().deleteTodo(todo);
+            co_await std::move(removal);
+        }
+        co_return true;
+    } catch (const std::exception&) {
+        co_return false;
+    }
+}
+
 } // namespace
 
 // What the home screen tests see besides the screen: a root state of their own, a store
@@ -66,6 +82,7 @@ public:
     Q_INVOKABLE void clearBusLog() { m_log.entries.clear(); }
     // A to-do of today, stored through the provider the screen configured.
     Q_INVOKABLE bool storeTodayTodo(const QString& text) { return QCoro::waitFor(storeToday(text)); }
+    Q_INVOKABLE bool removeTodayTodos() { return QCoro::waitFor(removeToday()); }
     Q_INVOKABLE void setStoredSettingGuide(bool shows)
     {
         ZorimUserDefaults::Guide::isShowSettingGuide().setWrappedValue(shows);

@@ -160,6 +160,34 @@ Item {
             verify(home.isPush)
         }
 
+        // A to-do of the home list, completed on the timeline: back on the home screen its row
+        // shows it done.
+        function test_aCompletionOnTheTimelineShowsOnTheHomeList() {
+            const home = createHome()
+            tryVerify(() => home.isLoaded)
+            const todoView = findChild(home, "todoView")
+            verify(testSupport.storeTodayTodo("Post"))
+            tryCompare(todoView.viewModel.todayTodoList, "count", 1)
+
+            mouseClick(findChild(home, "timelineButton"))
+            tryVerify(() => findChild(home, "timelineRow") !== null, 3000)
+            const navigation = findChild(home, "navigation")
+            tryCompare(navigation, "busy", false)
+            const check = findChild(findChild(home, "timelineRow"), "checkButton")
+            const point = check.mapToItem(root, check.width / 2, check.height / 2)
+            mouseClick(root, point.x, point.y)
+            tryVerify(() => findChild(home, "timelineRow").todoItem.completed)
+
+            const back = findChild(home, "backButton")
+            const backPoint = back.mapToItem(root, 0, back.height / 2)
+            mouseClick(root, 12, backPoint.y)
+            tryCompare(navigation, "depth", 1)
+            verify(!home.isPush)
+            tryVerify(() => todoView.viewModel.todayTodoList.get(0).completed)
+            verify(testSupport.removeTodayTodos())
+            tryCompare(todoView.viewModel.todayTodoList, "count", 0)
+        }
+
         function test_quickTodaySelectsTodayWithAToast() {
             const home = createHome()
             testSupport.clearBusLog()

@@ -1,0 +1,322 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import ZorimApp
+
+// The timeline page pushed on the home's kind of stack over a real store, driven by taps,
+// drags and keys.
+Item {
+    id: root
+    width: 390
+    height: 844
+
+    SwipeBackStackView {
+        id: stack
+        anchors.fill: parent
+        initialItem: Item {}
+    }
+
+    Component {
+        id: timelinePage
+        TimelineView {
+            control: page.control
+        }
+    }
+
+    TestCase {
+        name: "TimelineView"
+        when: windowShown
+
+        property var timeline: null
+
+        function day(month, date, year, hour) {
+            return new Date(year, month - 1, date, hour === undefined ? 9 : hour, 0, 0)
+        }
+
+        function open(shown) {
+            timeline = stack.push(timelinePage, {"date": shown}, StackView.Immediate)
+            tryVerify(() => timeline.viewModel.isLoaded)
+            if (timeline.viewModel.list.count > 0)
+                tryVerify(() => !listView().isFirstLoading)
+            wait(50)
+        }
+
+        function cleanup() {
+            if (stack.depth > 1)
+                stack.pop(null, StackView.Immediate)
+            timeline = null
+            page.clear()
+        }
+
+        function listView() {
+            return findChild(timeline, "timelineListView")
+        }
+
+        function list() {
+            return findChild(timeline, "timelineList")
+        }
+
+        function monthTitle() {
+            return findChild(timeline, "monthTitle").text
+        }
+
+        function countText() {
+            return findChild(timeline, "count").text
+        }
+
+        function capsule() {
+            return findChild(timeline, "goToTodayCapsule")
+        }
+
+        function center(item) {
+            return item.mapToItem(root, item.width / 2, item.height / 2)
+        }
+
+        function tap(item) {
+            const point = center(item)
+            mouseClick(root, point.x, point.y)
+        }
+
+        // The shown item of a row, scrolled into view by the list itself.
+        function rowItem(row) {
+            return list().itemAtIndex(row)
+        }
+
+        function rowOf(text) {
+            const model = timeline.viewModel.list
+            for (let row = 0; row < model.rowCount(); ++row) {
+                const item = list().itemAtIndex(row)
+                if (item && item.todoItem && item.todoItem.todo === text)
+                    return row
+            }
+            return -1
+        }
+
+        // Thirty past days of two to-dos in November, then the upcoming 20 December, 30
+        // December, eleven days of January (the first done) and ten of February.
+        function seedMonths() {
+            timelineStore.reset(day(12, 20, 2024, 10))
+            for (let n = 0; n < 30; ++n) {
+                const date = day(11, 1, 2024)
+                date.setDate(date.getDate() + n)
+                timelineStore.seed("past " + n + " a", date, n % 2 === 0)
+                timelineStore.seed("past " + n + " b", date)
+            }
+            timelineStore.seed("Dec 20", day(12, 20, 2024, 8))
+            timelineStore.seed("Dec 30", day(12, 30, 2024))
+            for (let n = 2; n <= 12; ++n)
+                timelineStore.seed("Jan " + n, day(1, n, 2025), n === 2)
+            for (let n = 1; n <= 10; ++n)
+                timelineStore.seed("Feb " + n, day(2, n, 2025))
+        }
+
+        // A finger moving the list by dy in steps and resting before it lifts: no flick.
+        function drag(dy) {
+            const l = list()
+            const point = center(l)
+            const steps = Math.max(1, Math.ceil(Math.abs(dy) / 10))
+            mousePress(root, point.x, point.y)
+            for (let step = 1; step <= steps; ++step)
+                mouseMove(root, point.x, point.y + dy * step / steps, 16)
+            mouseMove(root, point.x, point.y + dy, 300)
+            mouseRelease(root, point.x, point.y + dy, Qt.LeftButton, Qt.NoModifier, 300)
+            tryVerify(() => !l.moving)
+        }
+
+        // Drags by dy until the month title is `title`, and answers the titles shown on the way.
+        function dragUntil(dy, title) {
+            const titles = [monthTitle()]
+            for (let step = 0; step < 60 && monthTitle() !== title; ++step) {
+                drag(dy)
+                if (titles[titles.length - 1] !== monthTitle())
+                    titles.push(monthTitle())
+            }
+            return titles
+        }
+
+        function capsuleShown() {
+            return capsule().visible && Math.abs(capsule().x + capsule().width - (root.width - 20)) < 0.5
+        }
+
+        function test_opensAtTheUpcomingDay() {
+            seedMonths()
+            open(day(12, 20, 2024))
+            const l = list()
+            const row = timeline.viewModel.upcomingRow
+            verify(row > 0)
+            const header = rowItem(row)
+            verify(header !== null)
+            compare(header.title, "DEC 20, FRI")
+            compare(header.y, l.contentY)
+            verify(!capsule().visible)
+            // The row above the top is November's last.
+            compare(monthTitle(), "NOVEMBER 2024")
+        }
+
+        function test_opensWithTheLastDayCentred() {
+            timelineStore.reset(day(6, 1, 2025, 10))
+            for (let n = 0; n < 20; ++n)
+                timelineStore.seed("old " + n, day(3, n + 1, 2025))
+            timelineStore.seed("last", day(5, 1, 2025))
+            open(day(6, 1, 2025))
+            const l = list()
+            const header = rowItem(timeline.viewModel.list.lastDayRow)
+            verify(header !== null)
+            // As near the middle as the content allows: the list's end.
+            fuzzyCompare(l.contentY, l.contentHeight + l.originY - l.height, 1)
+            verify(header.y >= l.contentY && header.y + header.height <= l.contentY + l.height)
+        }
+
+        function test_aDragOfTenPointsAsksForTheCapsule() {
+            seedMonths()
+            open(day(12, 20, 2024))
+            drag(-9)
+            wait(600)
+            verify(!timeline.isShowGoToToday)
+            verify(!capsule().visible)
+            drag(-11)
+            tryVerify(() => timeline.isShowGoToToday)
+            tryVerify(() => capsuleShown())
+        }
+
+        function test_theCapsuleGoesToTodayAndLightsItsHeader() {
+            seedMonths()
+            open(day(12, 20, 2024))
+            const l = list()
+            drag(600)
+            tryVerify(() => capsuleShown())
+            const row = timeline.viewModel.upcomingRow
+            tap(capsule())
+            verify(!timeline.isShowGoToToday)
+            tryVerify(() => !capsule().visible)
+            // The day's header comes to the middle.
+            tryVerify(() => {
+                const header = rowItem(row)
+                return header && Math.abs(header.y + header.height / 2 - (l.contentY + l.height / 2)) < 1
+            }, 3000)
+            const header = rowItem(row)
+            const highlight = findChild(header, "highlight")
+            compare(highlight.y, 21)
+            compare(highlight.height, header.height - 21)
+            tryVerify(() => highlight.opacity > 0.04, 2000)
+            // Only that header.
+            for (let other = 0; other < l.count; ++other) {
+                const item = rowItem(other)
+                if (other !== row && item && item.title !== undefined)
+                    compare(findChild(item, "highlight").opacity, 0)
+            }
+            tryVerify(() => highlight.opacity === 0, 3000)
+        }
+
+        function test_withoutAnUpcomingDayTheCapsuleToasts() {
+            timelineStore.reset(day(6, 1, 2025, 10))
+            for (let n = 0; n < 20; ++n)
+                timelineStore.seed("old " + n, day(3, n + 1, 2025))
+            open(day(6, 1, 2025))
+            const contentY = list().contentY
+            drag(200)
+            tryVerify(() => capsuleShown())
+            const before = list().contentY
+            tap(capsule())
+            tryCompare(page, "presented", ["messageToast"])
+            wait(400)
+            compare(list().contentY, before)
+        }
+
+        function test_aCheckCompletesInPlace() {
+            seedMonths()
+            open(day(12, 20, 2024))
+            const l = list()
+            const row = rowOf("Dec 30")
+            verify(row > 0)
+            compare(monthTitle(), "NOVEMBER 2024")
+            timeline.viewModel.date = day(12, 30, 2024)
+            compare(countText(), "0/2")
+            const contentY = l.contentY
+            tap(findChild(rowItem(row), "checkButton"))
+            tryVerify(() => timelineStore.stored().some(t => t.todo === "Dec 30" && t.completed))
+            tryCompare(rowItem(row).todoItem, "completed", true)
+            compare(l.contentY, contentY)
+            tryCompare(findChild(timeline, "count"), "text", "1/2")
+            compare(rowOf("Dec 30"), row)
+        }
+
+        function test_renameByTypingAndReturn() {
+            seedMonths()
+            open(day(12, 20, 2024))
+            const row = rowOf("Dec 20")
+            const item = rowItem(row)
+            tap(findChild(item, "textArea") || item)
+            const field = findChild(item, "editField")
+            tryVerify(() => field.activeFocus)
+            field.selectAll()
+            for (const character of "Pay rent")
+                keyClick(character)
+            keyClick(Qt.Key_Return)
+            tryVerify(() => timelineStore.stored().some(t => t.todo === "Pay rent"))
+            tryVerify(() => rowItem(row).todoItem.todo === "Pay rent")
+            verify(!timelineStore.stored().some(t => t.todo === "Dec 20"))
+        }
+
+        function test_scrollingIntoJanuaryMovesTheHeader() {
+            seedMonths()
+            open(day(12, 20, 2024))
+            compare(dragUntil(-40, "JANUARY 2025"), ["NOVEMBER 2024", "DECEMBER 2024", "JANUARY 2025"])
+            compare(countText(), "1/11")
+            compare(dragUntil(40, "DECEMBER 2024"), ["JANUARY 2025", "DECEMBER 2024"])
+            compare(countText(), "0/2")
+        }
+
+        function test_oneMarchIntoTheNext() {
+            timelineStore.reset(day(6, 1, 2026, 10))
+            for (let n = 0; n < 8; ++n)
+                timelineStore.seed("2024 " + n, day(3, n + 1, 2024))
+            for (let n = 0; n < 8; ++n)
+                timelineStore.seed("2025 " + n, day(3, n + 1, 2025), true)
+            for (let n = 0; n < 8; ++n)
+                timelineStore.seed("April " + n, day(4, n + 1, 2025))
+            open(day(3, 1, 2024))
+            const l = list()
+            // Up to the top, through all of March 2024.
+            while (l.contentY > l.originY)
+                drag(400)
+            compare(monthTitle(), "MARCH 2024")
+            compare(countText(), "0/8")
+            // Down straight into the next March.
+            compare(dragUntil(-60, "MARCH 2025"), ["MARCH 2024", "MARCH 2025"])
+            compare(countText(), "8/8")
+        }
+
+        function test_theBackButtonPops_data() {
+            return [{"tag": "on its image", "x": 28}, {"tag": "at x=12, over the swipe edge", "x": 12}]
+        }
+        function test_theBackButtonPops(data) {
+            seedMonths()
+            open(day(12, 20, 2024))
+            const back = findChild(timeline, "backButton")
+            const point = back.mapToItem(root, 0, back.height / 2)
+            mouseClick(root, data.x, point.y)
+            tryCompare(stack, "depth", 1)
+            tryCompare(stack, "busy", false)
+        }
+
+        function test_theEdgeSwipePops() {
+            seedMonths()
+            open(day(12, 20, 2024))
+            mouseDrag(root, 5, 400, 250, 0, Qt.LeftButton, Qt.NoModifier, 20)
+            tryCompare(stack, "depth", 1)
+            tryCompare(stack, "busy", false)
+        }
+
+        function test_theEmptyState() {
+            timelineStore.reset(day(6, 1, 2025, 10))
+            open(day(6, 1, 2025))
+            verify(findChild(timeline, "emptyText").visible)
+            compare(countText(), "0")
+            verify(!findChild(timeline, "progressBar").visible)
+            drag(-40)
+            wait(300)
+            verify(!timeline.isShowGoToToday)
+        }
+    }
+}
