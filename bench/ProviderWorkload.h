@@ -47,6 +47,10 @@ public:
     // an every-day rule writes, a rule of kind none takes the series out.
     void writeRepeat(const RepeatModel& rule);
 
+    // The screens' ways to the store, for benchmarks of a screen's own loads and writes.
+    TodayTodoProvider& todayProvider() { return m_today; }
+    TodoUseCase& todoUseCase() { return m_todos; }
+
 private:
     void fill();
 

@@ -3,6 +3,7 @@
 #include "RatioReporter.h"
 #include "RawSqliteWorkload.h"
 #include "StoreBenchmarks.h"
+#include "TimelineBenchmarks.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -45,6 +46,8 @@ int main(int argc, char** argv)
         StoreBenchmarks::registerRepeat(size, lazily(providerStores, size));
     }
     ListBenchmarks::registerAll(listSize, lazily(rawStores, listSize));
+    for (const int size : storeSizes)
+        TimelineBenchmarks::registerAll(size, lazily(providerStores, size), lazily(rawStores, size));
 
     RatioReporter reporter({std::pair("TwoYearSeries", "YearSeries"), std::pair("RepeatTwoYearWrite", "RepeatYearWrite"),
                             std::pair("RepeatYearWrite", "YearSeries")});

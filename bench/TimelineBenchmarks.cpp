@@ -1,0 +1,110 @@
+#include "TimelineBenchmarks.h"
+#include "BenchmarkTodos.h"
+
+#include "Data/UuidText.h"
+#include "Screens/Timeline/TimelineUseCase.h"
+#include "Screens/Timeline/TimelineViewModel.h"
+
+#include <QEventLoop>
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+namespace TimelineBenchmarks {
+
+namespace {
+
+using benchmark::State;
+
+std::shared_ptr<TimelineUseCase> useCaseOver(ProviderWorkload& store)
+{
+    // The workload owns the ordering; the pointer only lends it.
+    const std::shared_ptr<TodoUseCase> ordering(std::shared_ptr<void>(), &store.todoUseCase());
+    return std::make_shared<TimelineUseCase>(store.todayProvider(), ordering);
+}
+
+// Runs start and then the event loop until the view model has applied a load.
+template<typename Start>
+void awaitLoad(TimelineViewModel& viewModel, Start start)
+{
+    QEventLoop loop;
+    const auto connection = QObject::connect(&viewModel, &TimelineViewModel::loaded, &loop, &QEventLoop::quit);
+    start();
+    loop.exec();
+    QObject::disconnect(connection);
+}
+
+size_t heapInUse()
+{
+    malloc_trim(0);
+    return mallinfo2().uordblks;
+}
+
+void load(State& state, ProviderWorkload& store)
+{
+    const auto useCase = useCaseOver(store);
+    for (auto _ : state) {
+        TimelineViewModel viewModel(useCase);
+        awaitLoad(viewModel, [&viewModel] { viewModel.fetch(); });
+        state.PauseTiming();
+        if (viewModel.list()->count() == 0)
+            state.SkipWithError("nothing was loaded");
+        state.ResumeTiming();
+    }
+
+    // What the read list alone holds, against what the loaded timeline holds.
+    size_t before = heapInUse();
+    size_t readList = 0;
+    {
+        const QList<TodoModel> todos = QCoro::waitFor(useCase->fetch());
+        readList = heapInUse() - before;
+    }
+    before = heapInUse();
+    TimelineViewModel viewModel(useCase);
+    awaitLoad(viewModel, [&viewModel] { viewModel.fetch(); });
+    const size_t timeline = heapInUse() - before;
+    state.counters["rows"] = double(viewModel.list()->count());
+    state.counters["readListMB"] = double(readList) / 1e6;
+    state.counters["timelineMB"] = double(timeline) / 1e6;
+    state.counters["heapRatio"] = double(timeline) / double(readList);
+}
+
+void reload(State& state, ProviderWorkload& store)
+{
+    TimelineViewModel viewModel(useCaseOver(store));
+    awaitLoad(viewModel, [&viewModel] { viewModel.fetch(); });
+    const QString todoId = uuidText(BenchmarkTodos::today(store.todayCount() / 2).id);
+    for (auto _ : state)
+        awaitLoad(viewModel, [&] { viewModel.completeTodo(todoId); });
+    state.counters["rows"] = double(viewModel.list()->count());
+}
+
+void rawRead(State& state, RawSqliteWorkload& store)
+{
+    qsizetype rows = 0;
+    for (auto _ : state)
+        rows = store.readAllToday();
+    state.counters["rows"] = double(rows);
+    if (rows != store.todayCount())
+        state.SkipWithError("the read did not give the stored to-dos");
+}
+
+} // namespace
+
+void registerAll(int todayCount, std::function<ProviderWorkload&()> provider, std::function<RawSqliteWorkload&()> raw)
+{
+    using Work = void (*)(State&, ProviderWorkload&);
+    const std::pair<const char*, Work> works[] = {{"TimelineLoad", load}, {"TimelineReload", reload}};
+    const std::string size = std::to_string(todayCount);
+    for (const auto& [name, work] : works) {
+        benchmark::RegisterBenchmark((std::string(name) + "/App/" + size).c_str(),
+                                     [work = work, provider](State& state) { work(state, provider()); })
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string(name) + "/Raw/" + size).c_str(),
+                                     [raw](State& state) { rawRead(state, raw()); })
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
+    }
+}
+
+} // namespace TimelineBenchmarks
