@@ -5,9 +5,9 @@
 #include "Screens/Timeline/TimelineUseCase.h"
 #include "Screens/Timeline/TimelineViewModel.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 namespace TimelineBenchmarks {
 
@@ -33,15 +33,16 @@ void awaitLoad(TimelineViewModel& viewModel, Start start)
     QObject::disconnect(connection);
 }
 
-size_t heapInUse()
+// The store's own changes made before the run (filling it) would each start a load.
+void settle()
 {
-    malloc_trim(0);
-    return mallinfo2().uordblks;
+    QCoreApplication::processEvents();
 }
 
 void load(State& state, ProviderWorkload& store)
 {
     const auto useCase = useCaseOver(store);
+    settle();
     for (auto _ : state) {
         TimelineViewModel viewModel(useCase);
         awaitLoad(viewModel, [&viewModel] { viewModel.fetch(); });
@@ -50,26 +51,11 @@ void load(State& state, ProviderWorkload& store)
             state.SkipWithError("nothing was loaded");
         state.ResumeTiming();
     }
-
-    // What the read list alone holds, against what the loaded timeline holds.
-    size_t before = heapInUse();
-    size_t readList = 0;
-    {
-        const QList<TodoModel> todos = QCoro::waitFor(useCase->fetch());
-        readList = heapInUse() - before;
-    }
-    before = heapInUse();
-    TimelineViewModel viewModel(useCase);
-    awaitLoad(viewModel, [&viewModel] { viewModel.fetch(); });
-    const size_t timeline = heapInUse() - before;
-    state.counters["rows"] = double(viewModel.list()->count());
-    state.counters["readListMB"] = double(readList) / 1e6;
-    state.counters["timelineMB"] = double(timeline) / 1e6;
-    state.counters["heapRatio"] = double(timeline) / double(readList);
 }
 
 void reload(State& state, ProviderWorkload& store)
 {
+    settle();
     TimelineViewModel viewModel(useCaseOver(store));
     awaitLoad(viewModel, [&viewModel] { viewModel.fetch(); });
     const QString todoId = uuidText(BenchmarkTodos::today(store.todayCount() / 2).id);

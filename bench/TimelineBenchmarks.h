@@ -9,8 +9,7 @@
 // "TimelineLoad" (every dated to-do read, grouped by local day off the GUI thread and
 // taken by an empty list model) and "TimelineReload" (one to-do completed, and the rows
 // read, grouped and updated again on the store's change signal), named
-// "<work>/App/<todayCount>" and "<work>/Raw/<todayCount>". The load also reports the heap
-// the timeline's state holds against the heap of the read list alone.
+// "<work>/App/<todayCount>" and "<work>/Raw/<todayCount>".
 namespace TimelineBenchmarks {
 
 void registerAll(int todayCount, std::function<ProviderWorkload&()> provider, std::function<RawSqliteWorkload&()> raw);
