@@ -4,19 +4,17 @@
 #include "Date.h"
 
 CalendarDayModel::CalendarDayModel()
-    : CalendarDayModel(1, Month::january, WeekDay::sunday, 1, MonthState::current, 0)
+    : CalendarDayModel(1, Month::january, WeekDay::sunday, 1, MonthState::current)
 {
 }
 
-CalendarDayModel::CalendarDayModel(qint64 year, Month month, WeekDay weekDay, qint64 day, MonthState monthState,
-                                   qint64 todoCount)
+CalendarDayModel::CalendarDayModel(qint64 year, Month month, WeekDay weekDay, qint64 day, MonthState monthState)
     : m_id(QUuid::createUuid())
     , m_year(year)
     , m_month(month)
     , m_weekDay(weekDay)
     , m_day(day)
     , m_monthState(monthState)
-    , m_todoCount(todoCount)
 {
 }
 
@@ -33,6 +31,5 @@ QDateTime CalendarDayModel::asDate() const
 
 size_t qHash(const CalendarDayModel& model, size_t seed) noexcept
 {
-    return qHashMulti(seed, model.id(), model.year(), model.month(), model.weekDay(), model.day(), model.monthState(),
-                      model.todoCount());
+    return qHashMulti(seed, model.id(), model.year(), model.month(), model.weekDay(), model.day(), model.monthState());
 }

@@ -21,7 +21,6 @@ class ZORIM_APP_EXPORT CalendarDayModel
     Q_PROPERTY(WeekDayValues::WeekDay weekDay READ weekDay)
     Q_PROPERTY(qint64 day READ day)
     Q_PROPERTY(MonthStateValues::MonthState monthState READ monthState)
-    Q_PROPERTY(qint64 todoCount READ todoCount)
     Q_PROPERTY(bool isCurrentMonth READ isCurrentMonth)
     Q_PROPERTY(bool isToday READ isToday)
     Q_PROPERTY(QDateTime asDate READ asDate)
@@ -29,7 +28,7 @@ class ZORIM_APP_EXPORT CalendarDayModel
 public:
     // An empty cell, for QML's value type only.
     CalendarDayModel();
-    CalendarDayModel(qint64 year, Month month, WeekDay weekDay, qint64 day, MonthState monthState, qint64 todoCount);
+    CalendarDayModel(qint64 year, Month month, WeekDay weekDay, qint64 day, MonthState monthState);
 
     QUuid id() const { return m_id; }
     qint64 year() const { return m_year; }
@@ -37,8 +36,6 @@ public:
     WeekDay weekDay() const { return m_weekDay; }
     qint64 day() const { return m_day; }
     MonthState monthState() const { return m_monthState; }
-    qint64 todoCount() const { return m_todoCount; }
-    void setTodoCount(qint64 todoCount) { m_todoCount = todoCount; }
 
     bool isCurrentMonth() const { return m_monthState == MonthState::current; }
     // Whether the cell's year, month and day are those of now; weekday and state do not count.
@@ -55,7 +52,6 @@ private:
     WeekDay m_weekDay;
     qint64 m_day;
     MonthState m_monthState;
-    qint64 m_todoCount;
 };
 
 ZORIM_APP_EXPORT size_t qHash(const CalendarDayModel& model, size_t seed = 0) noexcept;

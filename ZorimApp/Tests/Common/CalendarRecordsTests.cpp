@@ -17,14 +17,14 @@ class CalendarRecordsTests : public QObject
 
     static CalendarDayModel cell(MonthState state, qint64 day = 1)
     {
-        return CalendarDayModel(2024, Month::march, WeekDay::friday, day, state, 3);
+        return CalendarDayModel(2024, Month::march, WeekDay::friday, day, state);
     }
 
 private slots:
     // QML reads a page down to its cells, the enumerations as their raw values.
     void qmlReadsThePageDownToItsCells()
     {
-        const CalendarDayModel cell(2026, Month::march, WeekDay::thursday, 5, MonthState::next, 3);
+        const CalendarDayModel cell(2026, Month::march, WeekDay::thursday, 5, MonthState::next);
         const CalendarMonthModel page(2, {CalendarWeekModel({cell})});
         QQmlEngine engine;
         QQmlComponent component(&engine);
@@ -33,12 +33,12 @@ private slots:
                           "    property var page\n"
                           "    readonly property var cell: page.weekModels[0].dayModels[0]\n"
                           "    readonly property var read: [page.index, cell.year, cell.month, cell.weekDay, cell.day,\n"
-                          "                                 cell.monthState, cell.todoCount]\n"
+                          "                                 cell.monthState]\n"
                           "}",
                           QUrl());
         std::unique_ptr<QObject> reader(component.createWithInitialProperties({{"page", QVariant::fromValue(page)}}));
         QVERIFY2(reader, qPrintable(component.errorString()));
-        QCOMPARE(reader->property("read").toList(), QVariantList({2, 2026, 3, 4, 5, 2, 3}));
+        QCOMPARE(reader->property("read").toList(), QVariantList({2, 2026, 3, 4, 5, 2}));
     }
 
     void initTestCase() { pinTimeZone("Europe/Berlin"); }
@@ -125,14 +125,12 @@ private slots:
         CalendarDayModel copy = first;
         QCOMPARE(copy, first);
         QCOMPARE(qHash(copy), qHash(first));
-        copy.setTodoCount(4);
-        QVERIFY(copy != first);
 
         const CalendarWeekModel week({first});
         CalendarWeekModel weekCopy = week;
         QCOMPARE(weekCopy, week);
         QVERIFY(CalendarWeekModel({first}) != week);
-        weekCopy.setDayModels({copy});
+        weekCopy.setDayModels({second});
         QVERIFY(weekCopy != week);
 
         const CalendarMonthModel page(0, {week});
@@ -160,11 +158,11 @@ private slots:
         QTest::addColumn<CalendarDayModel>("model");
         QTest::addColumn<bool>("expected");
         QTest::newRow("today, other weekday and state")
-            << CalendarDayModel(2024, Month::march, WeekDay::monday, 31, MonthState::next, 0) << true;
+            << CalendarDayModel(2024, Month::march, WeekDay::monday, 31, MonthState::next) << true;
         QTest::newRow("same day number, other month")
-            << CalendarDayModel(2024, Month::april, WeekDay::sunday, 31, MonthState::current, 0) << false;
+            << CalendarDayModel(2024, Month::april, WeekDay::sunday, 31, MonthState::current) << false;
         QTest::newRow("other year")
-            << CalendarDayModel(2023, Month::march, WeekDay::sunday, 31, MonthState::current, 0) << false;
+            << CalendarDayModel(2023, Month::march, WeekDay::sunday, 31, MonthState::current) << false;
     }
     void isToday()
     {
@@ -177,7 +175,7 @@ private slots:
     void asDateIsMidnightOfTheCell()
     {
         Clock::pin(QDateTime(QDate(2024, 5, 5), QTime(17, 45)));
-        const CalendarDayModel leapDay(2024, Month::february, WeekDay::thursday, 29, MonthState::current, 3);
+        const CalendarDayModel leapDay(2024, Month::february, WeekDay::thursday, 29, MonthState::current);
         QCOMPARE(leapDay.asDate(), QDateTime(QDate(2024, 2, 29), QTime(0, 0)));
         Clock::pin(QDateTime(QDate(2024, 5, 5), QTime(3, 10)));
         QCOMPARE(leapDay.asDate(), QDateTime(QDate(2024, 2, 29), QTime(0, 0)));
@@ -187,8 +185,8 @@ private slots:
     {
         const QDateTime now(QDate(2024, 5, 5), QTime(17, 45));
         Clock::pin(now);
-        QCOMPARE(CalendarDayModel(2024, Month::april, WeekDay::monday, 31, MonthState::current, 3).asDate(), now);
-        QCOMPARE(CalendarDayModel(2024, Month::april, WeekDay::monday, 0, MonthState::current, 3).asDate(), now);
+        QCOMPARE(CalendarDayModel(2024, Month::april, WeekDay::monday, 31, MonthState::current).asDate(), now);
+        QCOMPARE(CalendarDayModel(2024, Month::april, WeekDay::monday, 0, MonthState::current).asDate(), now);
     }
 };
 

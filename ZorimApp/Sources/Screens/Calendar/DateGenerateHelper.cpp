@@ -7,9 +7,6 @@
 
 namespace {
 
-// The number nothing reads: cells count the day's to-dos themselves.
-constexpr qint64 unusedTodoCount = 3;
-
 int weekdayIndex(QDate day)
 {
     // Qt counts Monday 1 to Sunday 7; the records count Sunday 0 to Saturday 6.
@@ -24,7 +21,7 @@ QDateTime firstDateOfWeek(const QDateTime& date)
 CalendarDayModel dayModel(QDate day, MonthState state)
 {
     return CalendarDayModel(day.year(), *monthFromRawValue(day.month()), *weekDayFromRawValue(weekdayIndex(day)),
-                            day.day(), state, unusedTodoCount);
+                            day.day(), state);
 }
 
 // Consecutive days from the first, cut into rows of seven; each day's state relative to `month`.
