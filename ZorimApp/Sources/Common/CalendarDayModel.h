@@ -19,7 +19,8 @@ class ZORIM_APP_EXPORT CalendarDayModel
     Q_PROPERTY(qint64 year READ year)
     Q_PROPERTY(MonthValues::Month month READ month)
     Q_PROPERTY(WeekDayValues::WeekDay weekDay READ weekDay)
-    Q_PROPERTY(qint64 day READ day)
+    // QML reads the day of the month as an int, the linter knowing no 64-bit type.
+    Q_PROPERTY(int day READ day)
     Q_PROPERTY(MonthStateValues::MonthState monthState READ monthState)
     Q_PROPERTY(bool isCurrentMonth READ isCurrentMonth)
     Q_PROPERTY(bool isToday READ isToday)

@@ -89,10 +89,9 @@ Item {
                 enabled: root.isShowing
             }
 
-            Loader {
+            ContentSlot {
                 id: content
                 width: parent.width
-                height: item ? item.implicitHeight : 0
                 active: presence.isPresented
                 sourceComponent: root.contentView
             }

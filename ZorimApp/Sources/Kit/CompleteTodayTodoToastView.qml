@@ -39,7 +39,8 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
         width: design.tailImageSize.width
         height: design.tailImageSize.height
-        sourceSize: design.tailImageSize
+        sourceSize.width: design.tailImageSize.width
+        sourceSize.height: design.tailImageSize.height
         fillMode: Image.Stretch
         source: Localization.image(design.tailImageName)
         transform: Translate { y: design.tailYOffset }

@@ -19,7 +19,8 @@ Column {
         anchors.horizontalCenter: parent.horizontalCenter
         width: design.imageSize.width
         height: design.imageSize.height
-        sourceSize: design.imageSize
+        sourceSize.width: design.imageSize.width
+        sourceSize.height: design.imageSize.height
         fillMode: Image.Stretch
         source: Localization.image(root.imageString)
     }

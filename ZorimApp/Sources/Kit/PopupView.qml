@@ -45,11 +45,10 @@ Item {
         }
     }
 
-    Loader {
+    ContentSlot {
         id: content
         anchors.centerIn: parent
         width: Math.min(root.width, design.maximumWidth) - 2 * design.contentHorizontalPadding
-        height: item ? item.implicitHeight : 0
         active: presence.isPresented
         sourceComponent: root.contentView
         opacity: presence.opacity

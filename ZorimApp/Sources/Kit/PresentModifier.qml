@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import ZorimApp
 
@@ -19,9 +20,10 @@ Item {
     property Component builder
     signal dismissRequested()
 
-    readonly property Item contentItem: container.item ? container.item.contentItem : null
+    readonly property Item contentItem: (container.item as BottomSheetView)?.contentItem
+                                        ?? (container.item as PopupView)?.contentItem ?? null
 
-    Loader {
+    ContentSlot {
         id: container
         anchors.fill: parent
         sourceComponent: root.presentType === PresentModifier.PresentType.Popup ? popup : bottomSheet

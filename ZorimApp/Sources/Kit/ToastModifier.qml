@@ -47,7 +47,7 @@ Item {
         onTriggered: root.dismissRequested()
     }
 
-    Loader {
+    ContentSlot {
         id: toast
         anchors.bottom: parent.bottom
         anchors.horizontalCenter: parent.horizontalCenter

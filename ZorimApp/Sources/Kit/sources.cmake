@@ -6,6 +6,7 @@ zorim_app_sources(
         PresentConstant.qml
     QML_FILES
         PresentTransition.qml
+        ContentSlot.qml
         BottomSheetView.qml
         PopupView.qml
         PresentModifier.qml

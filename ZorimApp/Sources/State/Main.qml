@@ -22,7 +22,7 @@ Window {
         id: home
         anchors.fill: parent
         active: !ZorimApp.isLaunch
-        visible: item !== null && item.isLoaded
+        visible: (item as HomeView)?.isLoaded ?? false
         sourceComponent: homeView
     }
 

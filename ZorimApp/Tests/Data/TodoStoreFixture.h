@@ -45,6 +45,17 @@ public:
         });
     }
 
+    // Deletes every object of the entity.
+    void removeAll(const QString& entityName) const
+    {
+        const auto context = newContext();
+        context->performAndWait([&] {
+            for (const auto& object : context->fetch(Platform::FetchRequest(entityName)))
+                context->deleteObject(object);
+            context->save();
+        });
+    }
+
     // How many objects of the entity are on disk.
     int storedCount(const QString& entityName) const
     {

@@ -22,6 +22,19 @@ bool isLoaded(const QString& name)
     return maps.open(QIODevice::ReadOnly) && QString::fromLocal8Bit(maps.readAll()).contains(name);
 }
 
+// The item named `name` at or under `item`, through the visual tree: what a Repeater builds
+// has no object parent.
+QQuickItem* findItem(QQuickItem* item, const QString& name)
+{
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem* child : item->childItems()) {
+        if (QQuickItem* found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 class LaunchTests : public QObject
@@ -87,11 +100,11 @@ private slots:
         // whether the empty state is there, and how many of the day's rows.
         QList<std::pair<bool, int>> frames;
         connect(window, &QQuickWindow::afterAnimating, this, [&] {
-            const auto* homeView = window->findChild<QQuickItem*>(QStringLiteral("homeView"));
+            auto* homeView = window->findChild<QQuickItem*>(QStringLiteral("homeView"));
             if (!homeView || !homeView->isVisible())
                 return;
-            const auto* rows = homeView->findChild<QQuickItem*>(QStringLiteral("todayRows"));
-            frames.append({homeView->findChild<QQuickItem*>(QStringLiteral("emptyAddButton")) != nullptr,
+            const auto* rows = findItem(homeView, QStringLiteral("todayRows"));
+            frames.append({findItem(homeView, QStringLiteral("emptyAddButton")) != nullptr,
                            rows ? rows->property("count").toInt() : 0});
         });
         QTRY_VERIFY(!frames.isEmpty() && frames.last().second == 2);

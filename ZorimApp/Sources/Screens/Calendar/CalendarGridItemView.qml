@@ -120,7 +120,8 @@ Item {
                 anchors.bottomMargin: design.checkImageBottom
                 width: design.checkImageSize.width
                 height: design.checkImageSize.height
-                sourceSize: design.checkImageSize
+                sourceSize.width: design.checkImageSize.width
+                sourceSize.height: design.checkImageSize.height
                 source: Localization.image(design.checkImage)
             }
         }

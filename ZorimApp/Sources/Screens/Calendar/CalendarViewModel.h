@@ -34,7 +34,7 @@ class ZORIM_APP_EXPORT CalendarViewModel : public QObject
     // The marks of the days of currentMonthTodo, made once per read.
     Q_PROPERTY(CalendarDaySummaries daySummaries READ daySummaries NOTIFY currentMonthTodoChanged)
     // Announced only when it changes; the pages follow update().
-    Q_PROPERTY(DateGenerateHelper::DateGenerateType currentType READ currentType WRITE setCurrentType NOTIFY
+    Q_PROPERTY(DateGenerateTypeValues::DateGenerateType currentType READ currentType WRITE setCurrentType NOTIFY
                    currentTypeChanged)
     // The month grid is shown, not the week strip.
     Q_PROPERTY(bool isMonthView READ isMonthView NOTIFY currentTypeChanged)
@@ -75,10 +75,10 @@ public:
 
     // Rebuilds the pages around the shown date, the strip around the selected week, and
     // reads their window.
-    Q_INVOKABLE void update(DateGenerateHelper::DateGenerateType calendarType);
+    Q_INVOKABLE void update(DateGenerateTypeValues::DateGenerateType calendarType);
     // The pager moved to the page with that index: the first or last page becomes the
     // shown one, keeping its index. Then the window is read.
-    Q_INVOKABLE void fetchDate(qint64 index, DateGenerateHelper::DateGenerateType calendarType);
+    Q_INVOKABLE void fetchDate(qint64 index, DateGenerateTypeValues::DateGenerateType calendarType);
     void fetchPrevDate(DateGenerateType calendarType);
     void fetchNextDate(DateGenerateType calendarType);
     // Reads the window around the shown page. The newest read's list wins.
@@ -93,7 +93,7 @@ public:
     // Back to today's page, in the strip too, and reads its window.
     Q_INVOKABLE void reset();
     // The label of a display type's segment in the switch.
-    Q_INVOKABLE static QString typeLabel(DateGenerateHelper::DateGenerateType type);
+    Q_INVOKABLE static QString typeLabel(DateGenerateTypeValues::DateGenerateType type);
 
 signals:
     void currentDateChanged();

@@ -10,6 +10,18 @@
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
+// QML reaches the display types as DateGenerateHelper.DateGenerateType.weekly and .monthly.
+namespace DateGenerateTypeValues {
+Q_NAMESPACE_EXPORT(ZORIM_APP_EXPORT)
+QML_NAMED_ELEMENT(DateGenerateHelper)
+
+enum class DateGenerateType {
+    weekly,
+    monthly,
+};
+Q_ENUM_NS(DateGenerateType)
+} // namespace DateGenerateTypeValues
+
 // Decides which day stands in which cell of a calendar page: one week row for the
 // strip, or six rows (42 consecutive days) for the month grid. Created for one date,
 // with a week that starts on Sunday or on Monday.
@@ -18,11 +30,7 @@ class ZORIM_APP_EXPORT DateGenerateHelper
     Q_GADGET
 
 public:
-    enum class DateGenerateType {
-        weekly,
-        monthly,
-    };
-    Q_ENUM(DateGenerateType)
+    using DateGenerateType = DateGenerateTypeValues::DateGenerateType;
 
     DateGenerateHelper(const QDateTime& date, DateGenerateType generatorType, bool needsStartMonday);
 
@@ -50,9 +58,3 @@ private:
     QDateTime m_date;
 };
 
-// QML reaches the display types as DateGenerateHelper.DateGenerateType.weekly and .monthly.
-namespace DateGenerateHelperForeign {
-Q_NAMESPACE_EXPORT(ZORIM_APP_EXPORT)
-QML_FOREIGN_NAMESPACE(DateGenerateHelper)
-QML_NAMED_ELEMENT(DateGenerateHelper)
-} // namespace DateGenerateHelperForeign

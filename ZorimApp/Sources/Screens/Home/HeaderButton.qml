@@ -14,7 +14,8 @@ AbstractButton {
     opacity: pressed ? 0.2 : 1
 
     contentItem: Image {
-        sourceSize: button.size
+        sourceSize.width: button.size.width
+        sourceSize.height: button.size.height
         source: Localization.image(button.imageName)
     }
 }

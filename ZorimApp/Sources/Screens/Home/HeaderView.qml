@@ -63,7 +63,8 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 width: design.headerIconSize.width
                 height: design.headerIconSize.height
-                sourceSize: design.headerIconSize
+                sourceSize.width: design.headerIconSize.width
+                sourceSize.height: design.headerIconSize.height
                 source: Localization.image(design.headerIconName)
                 TapHandler { onTapped: root.presentSetting() }
             }
@@ -81,7 +82,8 @@ Item {
                     x: design.headerIconTitleLeading
                     width: design.headerTitleSize.width
                     height: design.headerTitleSize.height
-                    sourceSize: design.headerTitleSize
+                    sourceSize.width: design.headerTitleSize.width
+                    sourceSize.height: design.headerTitleSize.height
                     source: Localization.image(design.headerIconTitle)
                 }
                 TapHandler { onTapped: root.presentSetting() }
@@ -116,7 +118,8 @@ Item {
                 z: 1
                 width: design.toolTipSize.width
                 height: design.toolTipSize.height
-                sourceSize: design.toolTipSize
+                sourceSize.width: design.toolTipSize.width
+                sourceSize.height: design.toolTipSize.height
                 visible: root.showsToolTip
                 source: Localization.imageNamedByLanguage(design.toolTipImageName)
             }

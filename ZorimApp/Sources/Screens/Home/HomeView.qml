@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import ZorimApp
@@ -32,28 +33,22 @@ Item {
     readonly property HomeViewState homeState: router
     readonly property HomeViewModel viewModel: model
     // The to-do page has answered its first load: from now on the screen shows the store.
-    readonly property alias isLoaded: viewState.isLoaded
+    readonly property bool isLoaded: viewState.mainPage?.isLoaded ?? false
 
     QtObject {
         id: design
-        readonly property real calendarTop: 30
-        readonly property real containerMiddleSpacing: 10
-        readonly property color containerMiddleSeparatorColor: Colors.gray200
-        readonly property real mainTop: 20
         readonly property real coverTravel: root.height
     }
 
     QtObject {
         id: viewState
-        property bool isLoaded: false
+        property HomeMainPage mainPage: null
     }
-
-    // Each time the screen comes into view; the page's first one comes before the page exists.
-    signal appeared()
 
     function appear() {
         model.appear()
-        root.appeared()
+        // The first one comes before the page exists.
+        viewState.mainPage?.appear()
     }
 
     // The content of each slot: a view for the slot's case, or `emptyView`, which is not
@@ -105,7 +100,10 @@ Item {
     // the store.
     Component.onCompleted: {
         appear()
-        navigation.push(mainPage, {}, StackView.Immediate)
+        viewState.mainPage = navigation.push(Qt.resolvedUrl("HomeMainPage.qml"), {
+            "zorimState": root.zorimState,
+            "watchConnection": root.watchConnection
+        }, StackView.Immediate) as HomeMainPage
     }
 
     HomeViewState {
@@ -176,81 +174,6 @@ Item {
         }
     }
 
-    Component {
-        id: mainPage
-
-        Item {
-            Column {
-                anchors.fill: parent
-                anchors.topMargin: SafeArea.top + design.mainTop
-                spacing: 0
-
-                HeaderView {
-                    objectName: "headerView"
-                    width: parent.width
-                    zorimState: root.zorimState
-                }
-
-                Item {
-                    width: parent.width
-                    height: design.calendarTop + calendar.height
-
-                    CalendarView {
-                        id: calendar
-                        objectName: "calendarView"
-                        y: design.calendarTop
-                        width: parent.width
-                        control: root.zorimState.control
-                        calendarControl: root.zorimState.calendarControl
-                        userDefaults: root.zorimState.userDefaults
-
-                        Connections {
-                            target: root
-                            function onAppeared() {
-                                calendar.appear()
-                            }
-                        }
-                    }
-                }
-
-                CompletionTouchModifier {
-                    objectName: "separator"
-                    width: parent.width
-                    height: design.containerMiddleSpacing
-                    control: root.zorimState.control
-
-                    Rectangle {
-                        width: parent.width
-                        height: design.containerMiddleSpacing
-                        color: design.containerMiddleSeparatorColor
-                    }
-                }
-
-                TodoView {
-                    id: todoView
-                    objectName: "todoView"
-                    width: parent.width
-                    height: parent.height - y
-                    control: root.zorimState.control
-                    calendarControl: root.zorimState.calendarControl
-                    userDefaults: root.zorimState.userDefaults
-                    watchConnection: root.watchConnection
-                    onIsLoadedChanged: {
-                        if (isLoaded)
-                            viewState.isLoaded = true
-                    }
-
-                    Connections {
-                        target: root
-                        function onAppeared() {
-                            todoView.reload()
-                        }
-                    }
-                }
-            }
-        }
-    }
-
     PresentModifier {
         objectName: "fullCoverPresentation"
         anchors.fill: parent
@@ -281,7 +204,7 @@ Item {
     }
 
     // A modal page over the whole screen, rising from the bottom edge.
-    Loader {
+    ContentSlot {
         id: sheet
         objectName: "sheetPresentation"
         // How much of the sheet is below the screen: 1 hidden, 0 shown. Only a sheet with
@@ -313,6 +236,7 @@ Item {
     Component {
         id: todoOptionView
         TodoOptionsSettingView {
+            id: todoOption
             control: root.zorimState.control
             calendarControl: root.zorimState.calendarControl
             notification: root.zorimState.notification
@@ -322,17 +246,18 @@ Item {
             onDeleteTapped: todo => model.todoOptionDelete(todo)
             onRepeatTapped: todo => model.todoOptionRepeat(todo)
             onDdayTapped: todo => model.todoOptionDday(todo)
-            Component.onCompleted: open(router.fullCoverTodo)
+            Component.onCompleted: todoOption.open(router.fullCoverTodo)
         }
     }
 
     Component {
         id: dateSelectView
         DateSelectView {
+            id: dateSelect
             notification: root.zorimState.notification
             userDefaults: root.zorimState.userDefaults
             onConfirmed: saved => model.dateSelectConfirm(saved)
-            Component.onCompleted: open(router.fullCoverTodo)
+            Component.onCompleted: dateSelect.open(router.fullCoverTodo)
         }
     }
 

@@ -9,5 +9,6 @@ zorim_app_sources(
     QML_FILES
         HeaderButton.qml
         HeaderView.qml
+        HomeMainPage.qml
         HomeView.qml
 )

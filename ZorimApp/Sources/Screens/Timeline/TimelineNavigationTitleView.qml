@@ -34,7 +34,8 @@ Item {
         Image {
             anchors.fill: parent
             source: Localization.image(design.backImageName)
-            sourceSize: Qt.size(design.backSize, design.backSize)
+            sourceSize.width: design.backSize
+            sourceSize.height: design.backSize
         }
         TapHandler {
             onTapped: root.back()

@@ -8,7 +8,7 @@ import ZorimApp
 Item {
     id: root
 
-    property QtObject viewModel
+    property TodoViewModel viewModel
     property CalendarControl calendarControl
     // The page's scrolling, held still while a row is carried.
     property Flickable flickable

@@ -9,7 +9,7 @@ import ZorimApp
 Item {
     id: root
 
-    property QtObject viewModel
+    property TodoViewModel viewModel
     property int listType: TodoViewModel.Today
     property string todoId: ""
     property bool allowsDrag: true

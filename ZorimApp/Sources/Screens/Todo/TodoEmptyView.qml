@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import ZorimApp
 
@@ -7,13 +8,13 @@ import ZorimApp
 Item {
     id: root
 
-    property QtObject viewModel
+    property TodoViewModel viewModel
     property CalendarControl calendarControl
     property ZorimControl control
     readonly property alias isWritingMode: viewState.isWritingMode
 
     implicitWidth: 390
-    implicitHeight: content.item ? content.item.implicitHeight : 0
+    implicitHeight: content.implicitHeight
 
     QtObject {
         id: design
@@ -40,119 +41,118 @@ Item {
     QtObject {
         id: viewState
         property bool isWritingMode: false
+        property bool isHandedOver: false
         onIsWritingModeChanged: root.calendarControl.changeCalendarExpand(false)
     }
 
     // The lists take this view's place while a to-do is written: leaving the writer then
     // neither ends writing mode nor takes the focus back.
     function handOverWriting() {
-        if (content.item && content.item.writer)
-            content.item.writer.isHandedOver = true
+        viewState.isHandedOver = true
     }
 
-    Loader {
+    // The illustration or the writer, built afresh at each switch. Qt 6.4's Loader cannot
+    // build this file's bound components; a Repeater of at most one can.
+    Column {
         id: content
         width: root.width
-        sourceComponent: viewState.isWritingMode ? writingView : emptyView
-    }
 
-    Component {
-        id: emptyView
+        Repeater {
+            model: viewState.isWritingMode ? 0 : 1
 
-        CompletionTouchModifier {
-            control: root.control
-            width: root.width
-            implicitHeight: design.emptyTopPadding + emptyColumn.implicitHeight
+            CompletionTouchModifier {
+                control: root.control
+                width: root.width
+                implicitHeight: design.emptyTopPadding + emptyColumn.implicitHeight
 
-            // Takes the taps on the free area.
-            Rectangle {
-                width: parent.width
-                height: parent.height
-                color: "transparent"
-            }
-
-            Column {
-                id: emptyColumn
-                y: design.emptyTopPadding
-                width: parent.width
-
-                Image {
-                    z: 1
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    transform: Translate { y: design.offsetY }
-                    source: Localization.image(design.imageName)
+                // Takes the taps on the free area.
+                Rectangle {
+                    width: parent.width
+                    height: parent.height
+                    color: "transparent"
                 }
 
-                Rectangle {
-                    objectName: "emptyAddButton"
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    transform: Translate { y: -design.offsetY }
-                    width: addText.implicitWidth + 2 * design.buttonHorizontalPadding
-                    height: addText.implicitHeight + 2 * design.buttonVerticalPadding
-                    radius: height / 2
-                    color: design.buttonColor
+                Column {
+                    id: emptyColumn
+                    y: design.emptyTopPadding
+                    width: parent.width
 
-                    Text {
-                        id: addText
-                        anchors.centerIn: parent
-                        text: Localization.localized(viewStrings.addTitle)
-                        color: design.buttonTextColor
-                        font.pixelSize: design.buttonTextFontSize
-                        font.bold: true
+                    Image {
+                        z: 1
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        transform: Translate { y: design.offsetY }
+                        source: Localization.image(design.imageName)
                     }
 
-                    TapHandler {
-                        onTapped: {
-                            viewState.isWritingMode = true
-                            root.control.executeIsWritingMode(null, true)
+                    Rectangle {
+                        objectName: "emptyAddButton"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        transform: Translate { y: -design.offsetY }
+                        width: addText.implicitWidth + 2 * design.buttonHorizontalPadding
+                        height: addText.implicitHeight + 2 * design.buttonVerticalPadding
+                        radius: height / 2
+                        color: design.buttonColor
+
+                        Text {
+                            id: addText
+                            anchors.centerIn: parent
+                            text: Localization.localized(viewStrings.addTitle)
+                            color: design.buttonTextColor
+                            font.pixelSize: design.buttonTextFontSize
+                            font.bold: true
+                        }
+
+                        TapHandler {
+                            onTapped: {
+                                viewState.isWritingMode = true
+                                root.control.executeIsWritingMode(null, true)
+                            }
                         }
                     }
-                }
 
-                Item {
-                    width: parent.width
-                    height: design.textTopPadding
-                }
+                    Item {
+                        width: parent.width
+                        height: design.textTopPadding
+                    }
 
-                Text {
-                    width: parent.width
-                    horizontalAlignment: Text.AlignHCenter
-                    text: Localization.localized(viewStrings.description)
-                    color: design.textColor
-                    font.pixelSize: design.textFontSize
+                    Text {
+                        width: parent.width
+                        horizontalAlignment: Text.AlignHCenter
+                        text: Localization.localized(viewStrings.description)
+                        color: design.textColor
+                        font.pixelSize: design.textFontSize
+                    }
                 }
             }
         }
-    }
 
-    Component {
-        id: writingView
+        Repeater {
+            model: viewState.isWritingMode ? 1 : 0
 
-        Column {
-            readonly property Item writer: writerView
+            Column {
+                width: root.width
+                topPadding: design.writingTopPadding
 
-            width: root.width
-            topPadding: design.writingTopPadding
+                TodoHeaderView {
+                    width: parent.width
+                    isWritingMode: false
+                    type: TodoViewModel.Today
+                    calendarControl: root.calendarControl
+                    control: root.control
+                    onAdd: viewState.isWritingMode = false
+                }
 
-            TodoHeaderView {
-                width: parent.width
-                isWritingMode: false
-                type: TodoViewModel.Today
-                calendarControl: root.calendarControl
-                control: root.control
-                onAdd: viewState.isWritingMode = false
-            }
-
-            TodoWritingView {
-                id: writerView
-                width: parent.width
-                showsDivider: false
-                todoType: TodoViewModel.Today
-                // The selected day as it is when writing starts.
-                Component.onCompleted: selectedDate = root.calendarControl.currentSelectedDate
-                viewModel: root.viewModel
-                control: root.control
-                onIsShowChanged: viewState.isWritingMode = isShow
+                TodoWritingView {
+                    width: parent.width
+                    showsDivider: false
+                    isHandedOver: viewState.isHandedOver
+                    todoType: TodoViewModel.Today
+                    // The selected day as it is when writing starts.
+                    Component.onCompleted: selectedDate = root.calendarControl.currentSelectedDate
+                    viewModel: root.viewModel
+                    control: root.control
+                    onIsShowChanged: viewState.isWritingMode = isShow
+                }
             }
         }
     }

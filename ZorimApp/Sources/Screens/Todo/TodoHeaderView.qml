@@ -71,7 +71,8 @@ Item {
         Image {
             width: design.iconSize
             height: design.iconSize
-            sourceSize: Qt.size(design.iconSize, design.iconSize)
+            sourceSize.width: design.iconSize
+            sourceSize.height: design.iconSize
             anchors.verticalCenter: parent.verticalCenter
             source: Localization.image(design.iconName(root.type))
         }
@@ -105,7 +106,8 @@ Item {
                 Image {
                     width: design.addImageSize.width
                     height: design.addImageSize.height
-                    sourceSize: design.addImageSize
+                    sourceSize.width: design.addImageSize.width
+                    sourceSize.height: design.addImageSize.height
                     anchors.verticalCenter: parent.verticalCenter
                     source: Localization.image(design.addImageName)
                 }

@@ -155,7 +155,8 @@ Item {
                             anchors.centerIn: parent
                             width: design.repeatButtonSize.width
                             height: design.repeatButtonSize.height
-                            sourceSize: design.repeatButtonSize
+                            sourceSize.width: design.repeatButtonSize.width
+                            sourceSize.height: design.repeatButtonSize.height
                             source: Localization.image(design.repeatButtonImage)
                         }
                         TapHandler {

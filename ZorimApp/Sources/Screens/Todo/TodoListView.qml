@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import ZorimApp
 
@@ -9,7 +10,7 @@ import ZorimApp
 Item {
     id: root
 
-    property QtObject viewModel
+    property TodoViewModel viewModel
     property CalendarControl calendarControl
     property TodoPageBus bus
     property DraggingTodoLayer dragLayer
@@ -52,17 +53,11 @@ Item {
     }
 
     function startWriting(type) {
-        const other = type === TodoViewModel.Today ? somedayWriter.item : todayWriter.item
+        const other = (type === TodoViewModel.Today ? somedayWriter : todayWriter).itemAt(0) as TodoWritingView
         if (other)
             other.isHandedOver = true
         viewState.writingTodoType = type
         viewState.isWritingMode = true
-    }
-
-    // The selected day is read when the writer is built.
-    function prepareWriter(writer, type) {
-        writer.todoType = type
-        writer.selectedDate = root.calendarControl.currentSelectedDate
     }
 
     function completeTodo(todoItem) {
@@ -70,7 +65,7 @@ Item {
     }
 
     function isDragged(todoId) {
-        return root.viewModel.isDragging && root.viewModel.draggingTodo.todoId === todoId
+        return root.viewModel.draggingTodoId === todoId
     }
 
     Connections {
@@ -114,14 +109,12 @@ Item {
             }
         }
 
-        Loader {
+        // Qt 6.4's Loader cannot build this file's bound components; a Repeater of at most
+        // one can.
+        Repeater {
             id: somedayWriter
-            width: parent.width
-            // A Loader keeps the size of what it unloaded.
-            height: item ? item.implicitHeight : 0
-            active: viewState.isWritingMode && viewState.writingTodoType === TodoViewModel.Someday
-            sourceComponent: writer
-            onLoaded: root.prepareWriter(item, TodoViewModel.Someday)
+            model: viewState.isWritingMode && viewState.writingTodoType === TodoViewModel.Someday ? 1 : 0
+            delegate: writer
         }
 
         DraggingTodoModifier {
@@ -206,14 +199,10 @@ Item {
                 topPadding: design.rowsTopPadding
                 move: root.viewModel.isDragging ? reorder : null
 
-                Loader {
+                Repeater {
                     id: todayWriter
-                    width: parent.width
-                    // A Loader keeps the size of what it unloaded.
-                    height: item ? item.implicitHeight : 0
-                    active: viewState.isWritingMode && viewState.writingTodoType === TodoViewModel.Today
-                    sourceComponent: writer
-                    onLoaded: root.prepareWriter(item, TodoViewModel.Today)
+                    model: viewState.isWritingMode && viewState.writingTodoType === TodoViewModel.Today ? 1 : 0
+                    delegate: writer
                 }
 
                 Repeater {
@@ -240,6 +229,12 @@ Item {
         id: writer
 
         TodoWritingView {
+            width: root.width
+            // The list and the selected day as they are when writing starts.
+            Component.onCompleted: {
+                todoType = viewState.writingTodoType
+                selectedDate = root.calendarControl.currentSelectedDate
+            }
             showsDivider: root.viewModel.todayTodoList.count > 0
             viewModel: root.viewModel
             control: root.bus.control

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import ZorimApp
 
@@ -15,7 +16,7 @@ Item {
     required property ZorimUserDefaultState userDefaults
     // The watch link, told whenever the someday-on-top setting is applied; optional.
     property WatchCommandSender watchConnection: null
-    property QtObject viewModel: TodoViewModel {
+    readonly property TodoViewModel viewModel: TodoViewModel {
         control: root.control
         userDefaults: root.userDefaults
     }
@@ -42,13 +43,13 @@ Item {
 
     // Writing begun in the empty state goes on in the day's list that takes its place.
     function showContent() {
-        const keepsWriting = !root.showsEmptyState && viewState.showsEmptyView && content.item
-                             && content.item.isWritingMode
+        const emptyView = emptyContent.itemAt(0) as TodoEmptyView
+        const keepsWriting = !root.showsEmptyState && (emptyView?.isWritingMode ?? false)
         if (keepsWriting)
-            content.item.handOverWriting()
+            emptyView.handOverWriting()
         viewState.showsEmptyView = root.showsEmptyState
         if (keepsWriting)
-            content.item.startWriting(TodoViewModel.Today)
+            (listContent.itemAt(0) as TodoListView).startWriting(TodoViewModel.Today)
     }
 
     onShowsEmptyStateChanged: showContent()
@@ -112,11 +113,37 @@ Item {
         anchors.fill: parent
         onUp: root.calendarControl.changeCalendarExpand(false)
 
-        Loader {
+        // Either the empty state or the lists, built afresh at each switch. Qt 6.4's Loader
+        // cannot build this file's bound components; a Repeater of at most one can.
+        Column {
             id: content
             width: scrollView.width
-            active: root.isLoaded
-            sourceComponent: viewState.showsEmptyView ? emptyView : listView
+
+            Repeater {
+                id: emptyContent
+                model: root.isLoaded && viewState.showsEmptyView ? 1 : 0
+
+                TodoEmptyView {
+                    width: scrollView.width
+                    viewModel: root.viewModel
+                    calendarControl: root.calendarControl
+                    control: root.control
+                }
+            }
+
+            Repeater {
+                id: listContent
+                model: root.isLoaded && !viewState.showsEmptyView ? 1 : 0
+
+                TodoListView {
+                    width: scrollView.width
+                    viewModel: root.viewModel
+                    calendarControl: root.calendarControl
+                    bus: pageBus
+                    dragLayer: pageDragLayer
+                    showsSomedayTodoUpside: root.showsSomedayTodoUpside
+                }
+            }
         }
     }
 
@@ -126,29 +153,5 @@ Item {
         viewModel: root.viewModel
         calendarControl: root.calendarControl
         flickable: scrollView.flickable
-    }
-
-    Component {
-        id: emptyView
-
-        TodoEmptyView {
-            width: scrollView.width
-            viewModel: root.viewModel
-            calendarControl: root.calendarControl
-            control: root.control
-        }
-    }
-
-    Component {
-        id: listView
-
-        TodoListView {
-            width: scrollView.width
-            viewModel: root.viewModel
-            calendarControl: root.calendarControl
-            bus: pageBus
-            dragLayer: pageDragLayer
-            showsSomedayTodoUpside: root.showsSomedayTodoUpside
-        }
     }
 }

@@ -62,6 +62,11 @@ QVariantMap TodoViewModel::draggingTodoMap() const
     return m_draggingTodo ? TodoListModel::mapOf(*m_draggingTodo) : QVariantMap();
 }
 
+QString TodoViewModel::draggingTodoId() const
+{
+    return m_draggingTodo ? uuidText(m_draggingTodo->id) : QString();
+}
+
 bool TodoViewModel::allCompletion() const
 {
     const auto& todos = m_todayTodoList->todos();

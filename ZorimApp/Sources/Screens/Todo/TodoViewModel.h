@@ -34,6 +34,8 @@ class ZORIM_APP_EXPORT TodoViewModel : public QObject
     // The dragged to-do under the row role names ("todoId", "type", ...); empty when none.
     Q_PROPERTY(QVariantMap draggingTodo READ draggingTodoMap NOTIFY draggingTodoChanged)
     Q_PROPERTY(bool isDragging READ isDragging NOTIFY draggingTodoChanged)
+    // The dragged to-do's id text; empty when none.
+    Q_PROPERTY(QString draggingTodoId READ draggingTodoId NOTIFY draggingTodoChanged)
     // The day of the last fetch; reloads after writes and resets read this day.
     Q_PROPERTY(QDateTime selectedDate READ selectedDate NOTIFY selectedDateChanged)
     // The first load has answered: until then the lists say nothing about the store.
@@ -65,6 +67,7 @@ public:
     const std::optional<TodoModel>& draggingTodo() const { return m_draggingTodo; }
     QVariantMap draggingTodoMap() const;
     bool isDragging() const { return m_draggingTodo.has_value(); }
+    QString draggingTodoId() const;
     QDateTime selectedDate() const { return m_selectedDate; }
     bool isLoaded() const { return m_isLoaded; }
     bool allCompletion() const;

@@ -13,7 +13,7 @@ Item {
     // The day a new today to-do belongs to.
     property date selectedDate
     property int todoType: TodoViewModel.Today
-    property QtObject viewModel
+    property TodoViewModel viewModel
     property ZorimControl control
     // Writing went on in another writer: leaving this one still stores what was typed,
     // but neither ends writing mode nor takes the focus back.

@@ -4,6 +4,8 @@
 #include "Common/Date.h"
 #include "Data/SomedayTodoProvider.h"
 #include "Data/TodayTodoProvider.h"
+#include "Data/TodoEntity.h"
+#include "Data/TodoOptionList.h"
 
 #include <QObject>
 #include <QVariantList>
@@ -41,6 +43,33 @@ public:
 
     Q_INVOKABLE QVariantList today(const QDateTime& day) const { return rows(todayTodos(day)); }
     Q_INVOKABLE QVariantList someday() const { return rows(somedayTodos()); }
+
+    // Replaces every stored to-do with these texts, in order: `todayTexts` on the day of `day`,
+    // undone.
+    Q_INVOKABLE void replace(const QStringList& todayTexts, const QStringList& somedayTexts, const QDateTime& day) const
+    {
+        using Type = TodoModel::TodoType;
+        for (const Type type : {Type::today, Type::someday})
+            m_store.removeAll(TodoEntity::entityName(type));
+        for (qsizetype i = 0; i < todayTexts.size(); ++i)
+            seed(TodoModel{.type = Type::today, .index = i, .todo = todayTexts.at(i), .date = Date::startOfDay(day)});
+        for (qsizetype i = 0; i < somedayTexts.size(); ++i)
+            seed(TodoModel{.type = Type::someday, .index = i, .todo = somedayTexts.at(i)});
+    }
+
+    // Stores the to-do with exactly its values and a new id.
+    void seed(const TodoModel& todo) const
+    {
+        QHash<QString, QVariant> values{{QStringLiteral("id"), QUuid::createUuid()},
+                                        {QStringLiteral("todo"), todo.todo},
+                                        {QStringLiteral("index"), todo.index},
+                                        {QStringLiteral("completed"), todo.completed}};
+        if (todo.date)
+            values.insert(QStringLiteral("date"), *todo.date);
+        if (!todo.options.isEmpty())
+            values.insert(QStringLiteral("options"), TodoOptionList::encode(todo.options));
+        m_store.insert(TodoEntity::entityName(todo.type), values);
+    }
 
 private:
     static QVariantList rows(const QList<TodoModel>& todos)

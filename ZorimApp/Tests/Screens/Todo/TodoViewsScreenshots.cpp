@@ -1,5 +1,9 @@
 #include "Common/Clock.h"
 #include "Common/ContentLanguage.h"
+#include "Common/Date.h"
+#include "Data/SomedayTodoProvider.h"
+#include "Data/TodayTodoProvider.h"
+#include "StoredTodos.h"
 #include "TemporaryHome.h"
 #include "TodoPageFixture.h"
 
@@ -24,6 +28,30 @@ private slots:
         m_engine.addImportPath(QStringLiteral(ZORIM_QML_DIR));
         Clock::pin(QDateTime(QDate(2026, 3, 5), QTime(10, 0)));
         m_page.calendarControl()->changeSelectedDate(Clock::now());
+        m_store = std::make_unique<TodoStoreFixture>(m_home.path());
+        TodayTodoProvider::shared().configure(m_store->newContext(), nullptr);
+        SomedayTodoProvider::shared().configure(m_store->newContext(), nullptr);
+    }
+
+    // A completed to-do, a repeating one and two more on the day; a someday one with a D-day
+    // three days ahead and one more.
+    void seed() const
+    {
+        using Type = TodoModel::TodoType;
+        const StoredTodos stored(*m_store);
+        stored.replace({}, {}, Clock::now());
+        const QDateTime day = Date::startOfDay(Clock::now());
+        const RepeatModel everyday(QUuid::createUuid(), RepeatModel::RepeatType::everyday(), day, day);
+        const QList<TodoModel> todos{
+            {.type = Type::today, .index = 0, .todo = "Morning run by the river", .date = day, .completed = true},
+            {.type = Type::today, .index = 1, .todo = "Water the plants", .date = day, .options = {TodoOption::repeat(everyday)}},
+            {.type = Type::today, .index = 2, .todo = "Call grandma", .date = day},
+            {.type = Type::today, .index = 3, .todo = "Finish the quarterly report before the team meeting on Friday", .date = day},
+            {.type = Type::someday, .index = 0, .todo = "Book flights to Jeju", .options = {TodoOption::dday(day.addDays(3))}},
+            {.type = Type::someday, .index = 1, .todo = "Learn to make kimchi"},
+        };
+        for (const TodoModel& todo : todos)
+            stored.seed(todo);
     }
 
     void page_data()
@@ -40,16 +68,20 @@ private slots:
         QFETCH(QString, language);
         QFETCH(bool, withTodos);
         PreferredLanguages::override(QStringList{language});
+        if (withTodos)
+            seed();
+        else
+            StoredTodos(*m_store).replace({}, {}, Clock::now());
 
         QQmlComponent component(&m_engine);
         component.loadUrl(QUrl::fromLocalFile(QStringLiteral(TODO_SHOTS_SCENE)));
         QScopedPointer<QObject> object(component.createWithInitialProperties({{QStringLiteral("zorimState"),
-                                                                              QVariant::fromValue<QObject*>(&m_page)},
-                                                                             {QStringLiteral("withTodos"), withTodos}}));
+                                                                              QVariant::fromValue<QObject*>(&m_page)}}));
         QVERIFY2(object, qPrintable(component.errorString()));
 
         PhoneScreen screen(qobject_cast<QQuickItem*>(object.get()));
         QVERIFY(screen.isExposed());
+        QTRY_VERIFY(object->property("isLoaded").toBool());
         QTest::qWait(300);
 
         const QImage image = screen.shoot(QStringLiteral(TODO_SHOTS_DIR), QString::fromLatin1(QTest::currentDataTag()));
@@ -81,6 +113,7 @@ private:
     }
 
     TemporaryHome m_home;
+    std::unique_ptr<TodoStoreFixture> m_store;
     QQmlEngine m_engine;
     TodoPageFixture m_page;
 };

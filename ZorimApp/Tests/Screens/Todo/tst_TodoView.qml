@@ -8,11 +8,6 @@ Item {
     height: 844
 
     Component {
-        id: fakeComponent
-        FakeTodoViewModel {}
-    }
-
-    Component {
         id: pageComponent
         TodoView {
             width: root.width
@@ -27,27 +22,45 @@ Item {
         name: "TodoView"
         when: windowShown
 
-        property var vm
-        property var view
+        property TodoViewModel vm
+        property TodoView view
 
-        // A page over a fake view model holding these today and someday texts.
+        // A page over a store holding just these today (on the selected day) and someday texts.
         function makePage(todayTexts, somedayTexts, pinSomeday) {
             page.setPinSomeday(pinSomeday ?? false)
-            vm = createTemporaryObject(fakeComponent, root)
-            vm.fill(TodoViewModel.Today, todayTexts.map(t => vm.todo(t, TodoViewModel.Today)))
-            vm.fill(TodoViewModel.Someday, somedayTexts.map(t => vm.todo(t, TodoViewModel.Someday)))
-            view = createTemporaryObject(pageComponent, root, { viewModel: vm })
+            stored.replace(todayTexts, somedayTexts, day())
+            view = createTemporaryObject(pageComponent, root)
             verify(view)
+            vm = view.viewModel
+            tryVerify(() => view.isLoaded)
+            compare(texts(vm.todayTodoList), todayTexts)
+            compare(texts(vm.somedayTodoList), somedayTexts)
             waitForRendering(view)
             page.clear()
         }
 
-        function cleanup() {
-            // The page goes before the fake view model it reads.
-            if (view)
-                view.destroy()
-            view = null
-            wait(0)
+        function day() {
+            return page.calendarControl.currentSelectedDate
+        }
+
+        function texts(list) {
+            const result = []
+            for (let i = 0; i < list.count; ++i)
+                result.push(list.get(i).todo)
+            return result
+        }
+
+        function ids(type) {
+            const list = type === TodoViewModel.Today ? vm.todayTodoList : vm.somedayTodoList
+            const result = []
+            for (let i = 0; i < list.count; ++i)
+                result.push(list.get(i).todoId)
+            return result
+        }
+
+        // The texts on disk, in stored order.
+        function storedTexts(type) {
+            return (type === TodoViewModel.Today ? stored.today(day()) : stored.someday()).map(row => row.todo)
         }
 
         function center(item) {
@@ -93,17 +106,15 @@ Item {
             for (const text of ["Milk", "Bread"]) {
                 type(text)
                 keyClick(Qt.Key_Return)
-                const created = vm.named("create").pop()
-                compare(created.text, text)
-                compare(created.type, TodoViewModel.Today)
-                compare(created.date.getTime(), page.calendarControl.currentSelectedDate.getTime())
                 // At the top of the day's list, the writer still open, empty and focused.
-                tryCompare(findChild(view, "todayRows").itemAt(0).model, "todo", text)
+                tryVerify(() => findChild(view, "todayRows").itemAt(0).model.todo === text)
                 compare(findChild(view, "writeField"), field)
                 compare(field.text, "")
                 verify(field.activeFocus)
             }
-            compare(vm.ids(TodoViewModel.Today).length, 3)
+            // Stored on the selected day, each on top.
+            compare(storedTexts(TodoViewModel.Today), ["Bread", "Milk", "Old"])
+            compare(storedTexts(TodoViewModel.Someday), [])
             compare(page.events, ["isWritingMode:true", "reloadCalendar", "reloadCalendar"])
         }
 
@@ -123,6 +134,7 @@ Item {
                 type(text)
                 keyClick(Qt.Key_Return)
             }
+            tryCompare(findChild(view, "todayRows"), "count", 4)
             tryVerify(() => gapUnderTheHeader() > gap)
             tap(findChild(findChild(view, "todayRows").itemAt(3), "checkButton"))
             tryVerify(() => findChild(view, "writeField") === null)
@@ -137,7 +149,8 @@ Item {
             tryVerify(() => findChild(view, "writeField") && findChild(view, "writeField").activeFocus)
             keyClick(Qt.Key_Return)
             tryVerify(() => findChild(view, "writeField") === null)
-            compare(vm.named("create").length, 0)
+            compare(storedTexts(TodoViewModel.Today), ["Old"])
+            compare(storedTexts(TodoViewModel.Someday), [])
             compare(page.events[0], "isWritingMode:true")
             verify(page.events.indexOf("isWritingMode:false") > 0)
             // The calendar collapses when writing starts and when it ends.
@@ -158,20 +171,21 @@ Item {
 
         function test_tapOnTheCheckCompletes() {
             makePage(["A", "B", "C"], [])
-            const [a, b, c] = vm.ids(TodoViewModel.Today)
+            const [a, b, c] = ids(TodoViewModel.Today)
             tap(findChild(row(a), "checkButton"))
-            compare(vm.named("updateCompletion").map(call => call.todoId), [a])
             // The view model announces the completion once it is stored, not the row.
-            compare(page.events, [])
+            tryCompare(page, "events", ["todoComplete"])
             // Completed, and moved to the end with the setting on.
-            compare(vm.ids(TodoViewModel.Today), [b, c, a])
+            tryVerify(() => ids(TodoViewModel.Today)[2] === a)
+            compare(ids(TodoViewModel.Today), [b, c, a])
+            compare(storedTexts(TodoViewModel.Today), ["B", "C", "A"])
             tryVerify(() => row(a).y > row(c).y)
             compare(findChild(view, "todayRows").itemAt(2).model.completed, true)
         }
 
         function test_renameInline() {
             makePage(["Buy milk"], [])
-            const [id] = vm.ids(TodoViewModel.Today)
+            const [id] = ids(TodoViewModel.Today)
             tap(findChild(row(id), "textArea"))
             const field = findChild(row(id), "editField")
             tryVerify(() => field.activeFocus)
@@ -179,15 +193,15 @@ Item {
             field.selectAll()
             type("Buy oat milk ")
             keyClick(Qt.Key_Return)
-            compare(vm.named("updateText"), [{ name: "updateText", todoId: id, text: "Buy oat milk " }])
-            compare(vm.named("executeWritingMode").map(call => call.isWirte), [true, false])
             tryCompare(findChild(row(id), "textArea").children[0], "text", "Buy oat milk ")
+            compare(page.events, ["isWritingMode:true", "isWritingMode:false"])
+            tryVerify(() => storedTexts(TodoViewModel.Today)[0] === "Buy oat milk ")
             verify(!field.visible)
         }
 
         function test_swipeAndTapDelete() {
             makePage(["A", "B"], [])
-            const [a] = vm.ids(TodoViewModel.Today)
+            const [a] = ids(TodoViewModel.Today)
             const y = center(row(a)).y
             mousePress(root, 300, y)
             for (const x of [280, 250, 220, 200])
@@ -195,37 +209,36 @@ Item {
             mouseRelease(root, 200, y)
             wait(600)
             mouseClick(root, 390 - 31, y)
-            compare(vm.named("presentDeletePopup").map(call => call.todoId), [a])
+            compare(page.presented, ["deletePopup"])
         }
 
         function test_longPressDragOntoAnotherRow() {
             makePage(["A", "B", "C"], ["S"])
-            const [a, b, c] = vm.ids(TodoViewModel.Today)
+            const [a, b, c] = ids(TodoViewModel.Today)
             longPressDrag(center(row(a)), center(row(c)))
-            compare(vm.named("startDrag").map(call => call.todoId), [a])
-            compare(vm.ids(TodoViewModel.Today), [b, c, a])
-            compare(vm.named("drop").length, 1)
-            compare(vm.named("drop")[0].date.getTime(), page.calendarControl.currentSelectedDate.getTime())
             verify(!vm.isDragging)
+            compare(ids(TodoViewModel.Today), [b, c, a])
+            tryVerify(() => storedTexts(TodoViewModel.Today)[2] === "A")
+            compare(storedTexts(TodoViewModel.Today), ["B", "C", "A"])
             verify(!findChild(view, "floatingRow").visible)
         }
 
         function test_longPressDragOntoTheOtherHeader() {
             // The someday section on top: its header stays under the finger as the day's list closes up.
             makePage(["A", "B"], ["S"], true)
-            const [a, b] = vm.ids(TodoViewModel.Today)
-            const [s] = vm.ids(TodoViewModel.Someday)
             const header = findChild(view, "somedayHeader")
-            longPressDrag(center(row(a)), center(header))
-            verify(vm.named("dragEnter").some(call => call.listType === TodoViewModel.Someday && call.todoId === ""))
-            compare(vm.ids(TodoViewModel.Today), [b])
-            compare(vm.ids(TodoViewModel.Someday), [s, a])
-            compare(vm.named("drop").length, 1)
+            longPressDrag(center(row(ids(TodoViewModel.Today)[0])), center(header))
+            tryVerify(() => storedTexts(TodoViewModel.Someday).length === 2)
+            compare(storedTexts(TodoViewModel.Today), ["B"])
+            compare(storedTexts(TodoViewModel.Someday), ["S", "A"])
+            tryCompare(vm.somedayTodoList, "count", 2)
+            compare(texts(vm.todayTodoList), ["B"])
+            compare(texts(vm.somedayTodoList), ["S", "A"])
         }
 
         function test_floatingCopyFollowsTheFinger() {
             makePage(["A", "B"], [])
-            const [a] = vm.ids(TodoViewModel.Today)
+            const [a] = ids(TodoViewModel.Today)
             const start = center(row(a))
             mousePress(root, start.x, start.y)
             wait(Qt.styleHints.mousePressAndHoldInterval + 200)
@@ -252,9 +265,10 @@ Item {
             tryVerify(() => field && field.activeFocus)
             type("First")
             keyClick(Qt.Key_Return)
-            compare(vm.named("create").map(call => [call.text, call.type]), [["First", TodoViewModel.Today]])
             // The page shows its lists once a list has a to-do.
             tryVerify(() => findChild(view, "todayRows") !== null)
+            compare(storedTexts(TodoViewModel.Today), ["First"])
+            compare(storedTexts(TodoViewModel.Someday), [])
         }
 
         function test_theFirstTodoKeepsTheWriterOpenForTheNext() {
@@ -271,8 +285,8 @@ Item {
             compare(field.text, "")
             type("Second")
             keyClick(Qt.Key_Return)
-            compare(vm.named("create").map(call => call.text), ["First", "Second"])
-            tryCompare(findChild(view, "todayRows").itemAt(0).model, "todo", "Second")
+            tryVerify(() => findChild(view, "todayRows").itemAt(0).model.todo === "Second")
+            compare(storedTexts(TodoViewModel.Today), ["Second", "First"])
             verify(field.activeFocus)
             verify(page.events.indexOf("isWritingMode:false") < 0)
         }
@@ -299,20 +313,32 @@ Item {
 
         function test_dropOnTheFreeAreaGoesToTheEndOfTheLowerList() {
             makePage(["A", "B"], ["S"], true)
-            const [a, b] = vm.ids(TodoViewModel.Today)
+            const [a, b] = ids(TodoViewModel.Today)
             longPressDrag(center(row(a)), Qt.point(195, 700))
-            compare(vm.ids(TodoViewModel.Today), [b, a])
-            compare(vm.named("drop").length, 1)
+            compare(ids(TodoViewModel.Today), [b, a])
+            tryVerify(() => storedTexts(TodoViewModel.Today)[1] === "A")
+            compare(storedTexts(TodoViewModel.Today), ["B", "A"])
         }
 
+        // The page reads the store when it comes into view and again after each creation.
         function test_loadsOnAppearAndOnReloadCalendar() {
-            makePage(["A"], [])
-            compare(vm.named("fetch").length, 1)
+            makePage(["A"], ["S"])
+            compare(findChild(view, "todayRows").itemAt(0).model.todo, "A")
+            compare(findChild(view, "somedayRows").itemAt(0).model.todo, "S")
+            const reloads = createTemporaryObject(spyComponent, root, { target: vm.todayTodoList })
             tap(findChild(findChild(view, "todayHeader"), "addButton"))
             type("New")
             keyClick(Qt.Key_Return)
-            // The created result executes reloadCalendar, which fetches again.
-            compare(vm.named("fetch").length, 2)
+            tryVerify(() => page.events.indexOf("reloadCalendar") >= 0)
+            tryVerify(() => reloads.count > 0)
+            compare(texts(vm.todayTodoList), ["New", "A"])
+        }
+    }
+
+    Component {
+        id: spyComponent
+        SignalSpy {
+            signalName: "assigned"
         }
     }
 }

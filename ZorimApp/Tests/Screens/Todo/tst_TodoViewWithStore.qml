@@ -61,6 +61,8 @@ Item {
         function test_writeCompleteAndDrag() {
             const vm = view.viewModel
             page.setPinSomeday(false)
+            stored.replace([], [], page.calendarControl.currentSelectedDate)
+            view.reload()
             // A fresh store: the empty state, whose writer stores the first to-do of the day.
             tryVerify(() => view.isLoaded && view.showsEmptyState)
             tap(findChild(view, "emptyAddButton"))
