@@ -187,8 +187,10 @@ QList<ObjectChange> CloudMirror::applyChunk(const QString& origin, const ChangeL
         const bool hybrid = line.value(stampsKey).toString() == hybridStamps;
         for (const QJsonValue& value : line.value(QLatin1String("changes")).toArray()) {
             auto incoming = changeFromJson(model, value.toObject(), hybrid);
-            if (incoming && m_store->mergeRemote(incoming->change, {incoming->stamp, origin}))
+            QList<ObjectChange> displaced;
+            if (incoming && m_store->mergeRemote(incoming->change, {incoming->stamp, origin}, &displaced))
                 applied.append(incoming->change);
+            applied.append(displaced);
         }
     }
     SqliteStatement record(db, QStringLiteral("INSERT OR REPLACE INTO Z_MIRROR_IMPORTED VALUES (?, ?, ?)"));

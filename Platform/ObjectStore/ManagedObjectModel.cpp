@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QUuid>
+#include <algorithm>
 
 namespace Platform {
 
@@ -115,8 +116,9 @@ qsizetype EntityDescription::attributeIndex(const QString& name) const
     return -1;
 }
 
-ManagedObjectModel::ManagedObjectModel(QList<std::shared_ptr<const EntityDescription>> entities)
-    : m_entities(std::move(entities))
+ManagedObjectModel::ManagedObjectModel(QList<std::shared_ptr<const EntityDescription>> entities,
+                                       std::optional<QString> sharedIdentity)
+    : m_entities(std::move(entities)), m_sharedIdentity(std::move(sharedIdentity))
 {
 }
 
@@ -151,7 +153,19 @@ std::shared_ptr<const ManagedObjectModel> ManagedObjectModel::fromJson(const QBy
         names.insert(entity->name().toLower());
         entities.append(std::move(entity));
     }
-    return std::make_shared<ManagedObjectModel>(entities);
+    std::optional<QString> sharedIdentity;
+    if (const QJsonValue shared = document.object().value(QLatin1String("sharedIdentity")); !shared.isUndefined()) {
+        sharedIdentity = shared.toString();
+        const bool typed = std::all_of(entities.cbegin(), entities.cend(), [&](const auto& entity) {
+            const AttributeDescription* attribute = entity->attribute(*sharedIdentity);
+            return !attribute || attribute->type == AttributeType::UUID;
+        });
+        const bool present = std::any_of(entities.cbegin(), entities.cend(),
+                                         [&](const auto& entity) { return entity->attribute(*sharedIdentity); });
+        if (!typed || !present)
+            return nullptr;
+    }
+    return std::make_shared<ManagedObjectModel>(entities, sharedIdentity);
 }
 
 } // namespace Platform

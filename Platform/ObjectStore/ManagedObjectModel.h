@@ -44,6 +44,9 @@ private:
 // Types: "bool", "int64", "double", "string", "date" (default: ISO-8601 text), "uuid", "binary"
 // (default: base64 text). "optional" defaults to true, "indexed" to false. Names are letters,
 // digits and underscores and do not start with a digit or "Z_".
+// An optional top-level "sharedIdentity" names a UUID attribute whose value stands for one
+// object across the entities that have it (an object moved from one entity to another keeps
+// it): cloud merges keep one object per value.
 class PLATFORM_OBJECTSTORE_EXPORT ManagedObjectModel
 {
 public:
@@ -51,13 +54,16 @@ public:
     static std::shared_ptr<const ManagedObjectModel> load(const QString& path);
     static std::shared_ptr<const ManagedObjectModel> fromJson(const QByteArray& json);
 
-    explicit ManagedObjectModel(QList<std::shared_ptr<const EntityDescription>> entities);
+    explicit ManagedObjectModel(QList<std::shared_ptr<const EntityDescription>> entities,
+                                std::optional<QString> sharedIdentity = std::nullopt);
 
     const QList<std::shared_ptr<const EntityDescription>>& entities() const { return m_entities; }
     std::shared_ptr<const EntityDescription> entity(const QString& name) const;
+    const std::optional<QString>& sharedIdentity() const { return m_sharedIdentity; }
 
 private:
     QList<std::shared_ptr<const EntityDescription>> m_entities;
+    std::optional<QString> m_sharedIdentity;
 };
 
 } // namespace Platform

@@ -258,10 +258,10 @@ std::optional<StoredRow> SqliteStore::readRow(const EntityDescription& entity, c
     return rowFrom(entity, statement);
 }
 
-bool SqliteStore::mergeRemote(ObjectChange& change, const Stamp& stamp)
+bool SqliteStore::mergeRemote(ObjectChange& change, const Stamp& stamp, QList<ObjectChange>* displaced)
 {
     m_clock.observe(stamp.first);
-    return StampedRows::merge(db(), *m_model->entity(change.id.entityName), change, stamp);
+    return StampedRows::merge(db(), *m_model, *m_model->entity(change.id.entityName), change, stamp, displaced);
 }
 
 void SqliteStore::appendHistory(const std::optional<QString>& author, const QDateTime& timestamp,

@@ -81,8 +81,8 @@ public:
     // Under the lock: the row, when present.
     std::optional<StoredRow> readRow(const EntityDescription& entity, const QUuid& id);
     // Under the lock, inside a transaction: takes what of another installation's change wins
-    // (see StampedRows::merge); false when nothing does.
-    bool mergeRemote(ObjectChange& change, const Stamp& stamp);
+    // (see StampedRows::merge); false when nothing does. Objects it displaces are added to displaced.
+    bool mergeRemote(ObjectChange& change, const Stamp& stamp, QList<ObjectChange>* displaced);
     // Under the lock, inside a transaction: one history transaction for the changes.
     void appendHistory(const std::optional<QString>& author, const QDateTime& timestamp,
                        const QList<ObjectChange>& changes);

@@ -5,6 +5,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 
 namespace Platform::StampedRows {
 
@@ -126,6 +127,36 @@ void dropParked(SqliteDatabase& db, const QString& entityName, const QUuid& id)
     drop.step();
 }
 
+struct Holder
+{
+    QString entityName;
+    QUuid id;
+    Stamp made;
+};
+
+// The other objects that carry the same value of the model's shared identity.
+QList<Holder> sameIdentity(SqliteDatabase& db, const ManagedObjectModel& model, const ObjectChange& change)
+{
+    QList<Holder> holders;
+    const auto& shared = model.sharedIdentity();
+    const QVariant value = shared ? change.values.value(*shared) : QVariant();
+    if (!value.isValid() || value.isNull())
+        return holders;
+    for (const auto& entity : model.entities()) {
+        if (!entity->attribute(*shared))
+            continue;
+        SqliteStatement rows(db, QStringLiteral("SELECT Z_ID, Z_STAMP, Z_ORIGIN FROM %1 WHERE %2 = ?")
+                                     .arg(SqliteStore::quoted(entity->name()), SqliteStore::quoted(*shared)));
+        rows.bind(1, AttributeValues::toStorage(AttributeType::UUID, value));
+        while (rows.step()) {
+            const QUuid id = rows.columnUuid(0);
+            if (entity->name() != change.id.entityName || id != change.id.uuid)
+                holders.append({entity->name(), id, {rows.columnInt(1), rows.columnText(2)}});
+        }
+    }
+    return holders;
+}
+
 } // namespace
 
 qint64 insert(SqliteDatabase& db, const EntityDescription& entity, const QUuid& id,
@@ -176,7 +207,8 @@ void remove(SqliteDatabase& db, const QString& entityName, const QUuid& id, cons
     record.step();
 }
 
-bool merge(SqliteDatabase& db, const EntityDescription& entity, ObjectChange& change, const Stamp& stamp)
+bool merge(SqliteDatabase& db, const ManagedObjectModel& model, const EntityDescription& entity, ObjectChange& change,
+           const Stamp& stamp, QList<ObjectChange>* displaced)
 {
     const QString& entityName = change.id.entityName;
     const QUuid& id = change.id.uuid;
@@ -195,6 +227,15 @@ bool merge(SqliteDatabase& db, const EntityDescription& entity, ObjectChange& ch
             park(db, entity, change, stamp);
         if (change.type == PersistentHistoryChangeType::Update || (deleted && *deleted >= stamp))
             return false;
+        const QList<Holder> holders = sameIdentity(db, model, change);
+        if (std::any_of(holders.cbegin(), holders.cend(), [&](const Holder& holder) { return holder.made > stamp; })) {
+            remove(db, entityName, id, stamp, true); // a later move put the object elsewhere
+            return false;
+        }
+        for (const Holder& holder : holders) {
+            remove(db, holder.entityName, holder.id, stamp, true);
+            displaced->append({{holder.entityName, holder.id}, PersistentHistoryChangeType::Delete, {}, 0});
+        }
         const QHash<QString, Stamp> stamps = unpark(db, entity, id, stamp, change.values);
         change.version = insert(db, entity, id, change.values, stamp);
         writeFieldStamps(db, entityName, id, stamps);

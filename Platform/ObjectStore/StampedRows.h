@@ -35,7 +35,10 @@ void remove(SqliteDatabase& db, const QString& entityName, const QUuid& id, cons
 // Takes what of another installation's change wins over what the store holds: false when
 // nothing does. The change is left saying what was done: an update's values are those
 // taken, an insert over a row already there becomes an update, and the version is set.
-bool merge(SqliteDatabase& db, const EntityDescription& entity, ObjectChange& change, const Stamp& stamp);
+// Of the objects that carry one value of the model's shared identity, the one inserted last
+// (the newest move) stays; the others are removed, and added to displaced as deletes.
+bool merge(SqliteDatabase& db, const ManagedObjectModel& model, const EntityDescription& entity, ObjectChange& change,
+           const Stamp& stamp, QList<ObjectChange>* displaced);
 
 // Every row, field and tombstone stamp of the earlier wall-time form to the hybrid form.
 void convertWallTimeStamps(SqliteDatabase& db, const ManagedObjectModel& model);

@@ -166,6 +166,20 @@ private:
         return result;
     }
 
+    // "Item <title>" and "Note <text>" of every object.
+    static QStringList places(Side& side)
+    {
+        QStringList result;
+        const auto context = configuredContext(*side.container);
+        context->performAndWait([&] {
+            for (const auto& item : context->fetch(FetchRequest(QStringLiteral("Item"))))
+                result.append(QStringLiteral("Item ") + item->value(QStringLiteral("title")).toString());
+            for (const auto& note : context->fetch(FetchRequest(QStringLiteral("Note"))))
+                result.append(QStringLiteral("Note ") + note->value(QStringLiteral("text")).toString());
+        });
+        return result;
+    }
+
     // Every Item with every attribute, sorted.
     static QStringList fullState(Side& side)
     {
@@ -507,6 +521,55 @@ private slots:
         const QStringList a = fullState(m_a);
         QCOMPARE(a, fullState(m_b));
         QVERIFY(!a.isEmpty());
+    }
+
+    void aMovedObjectIsStoredOnceWhereItsNewestMovePutIt_data()
+    {
+        QTest::addColumn<QStringList>("steps"); // "A note" moves to a Note, "B item" back to an Item, "B rename", "sync"
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("moved on both sides") << QStringList{"A note", "B note"} << QStringList{"Note by B"};
+        QTest::newRow("moved on both sides, the other way round") << QStringList{"B note", "A note"} << QStringList{"Note by A"};
+        QTest::newRow("moved on one side, edited on the other") << QStringList{"A note", "B rename"} << QStringList{"Note by A"};
+        QTest::newRow("moved, then moved back on the other side")
+            << QStringList{"A note", "sync", "B item"} << QStringList{"Item by B"};
+        QTest::newRow("moved back and forth on both sides")
+            << QStringList{"A note", "B note", "A item", "sync", "B note"} << QStringList{"Note by B"};
+    }
+    void aMovedObjectIsStoredOnceWhereItsNewestMovePutIt()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, expected);
+        const QUuid id = saveItem(*m_a.context, QStringLiteral("start"));
+        syncBoth();
+        qint64 elapsed = 0;
+        for (const QString& step : std::as_const(steps)) {
+            if (step == QLatin1String("sync")) {
+                syncBoth();
+                continue;
+            }
+            const QStringList words = step.split(QLatin1Char(' '));
+            Side& side = words.at(0) == QLatin1String("A") ? m_a : m_b;
+            elapsed += 1000;
+            write(side, elapsed, [&](ManagedObjectContext& c) {
+                const bool toNote = words.at(1) == QLatin1String("note");
+                const QString text = QStringLiteral("by ") + words.at(0);
+                FetchRequest request(toNote || words.at(1) == QLatin1String("rename") ? QStringLiteral("Item") : QStringLiteral("Note"));
+                request.setPredicate(Predicate::equal(QStringLiteral("id"), id));
+                const auto found = c.fetch(request);
+                QCOMPARE(found.size(), 1);
+                if (words.at(1) == QLatin1String("rename")) {
+                    found.first()->setValue(QStringLiteral("title"), text);
+                    return;
+                }
+                c.deleteObject(found.first());
+                auto moved = c.insertNewObject(toNote ? QStringLiteral("Note") : QStringLiteral("Item"));
+                moved->setValue(QStringLiteral("id"), id);
+                moved->setValue(toNote ? QStringLiteral("text") : QStringLiteral("title"), text);
+            });
+        }
+        syncBoth();
+        QCOMPARE(places(m_a), expected);
+        QCOMPARE(places(m_b), expected);
     }
 
     void aPeerLogOfTheEarlierFormIsRead()
