@@ -43,6 +43,8 @@ Item {
     QtObject {
         id: viewState
         property HomeMainPage mainPage: null
+        // The shown popup's case and payload, kept while it leaves after its slot was emptied.
+        property var popup: ({})
     }
 
     function appear() {
@@ -71,7 +73,24 @@ Item {
     }
 
     function presentPopup() {
-        return emptyView
+        switch (viewState.popup.case) {
+        case HomeViewState.PopupCase.showsDeletePopup:
+            return popups.deletePopup
+        case HomeViewState.PopupCase.showsDatePickerAlramPopup:
+            return popups.datePickerAlarmPopup
+        case HomeViewState.PopupCase.showsDatePickerRepeatPopup:
+            return popups.datePickerRepeatPopup
+        case HomeViewState.PopupCase.showsDdayPopup:
+            return popups.ddayPopup
+        case HomeViewState.PopupCase.showsTodoOptionPopup:
+            return popups.todoOptionPopup
+        case HomeViewState.PopupCase.showsRepeatDeletePopup:
+            return popups.repeatDeletePopup
+        case HomeViewState.PopupCase.showsRepeatModifyPopup:
+            return popups.repeatModifyPopup
+        default:
+            return emptyView
+        }
     }
 
     function presentToast() {
@@ -111,6 +130,13 @@ Item {
         control: root.zorimState.control
     }
 
+    HomePopups {
+        id: popups
+        zorimState: root.zorimState
+        viewModel: model
+        content: viewState.popup
+    }
+
     HomeViewModel {
         id: model
         homeState: router
@@ -133,6 +159,14 @@ Item {
             root.isShowsFullCover = router.fullCoverCase !== HomeViewState.FullCoverCase.none
         }
         function onPopupStateChanged() {
+            if (router.popupCase !== HomeViewState.PopupCase.none) {
+                viewState.popup = {
+                    "case": router.popupCase,
+                    "todo": router.popupTodo,
+                    "date": router.popupDate,
+                    "viewModel": router.popupViewModel
+                }
+            }
             root.isShowsPopup = router.popupCase !== HomeViewState.PopupCase.none
         }
         function onPushStateChanged() {

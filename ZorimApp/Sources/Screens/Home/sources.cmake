@@ -11,4 +11,5 @@ zorim_app_sources(
         HeaderView.qml
         HomeMainPage.qml
         HomeView.qml
+        HomePopups.qml
 )

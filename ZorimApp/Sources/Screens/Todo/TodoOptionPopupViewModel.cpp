@@ -1,8 +1,6 @@
 #include "TodoOptionPopupViewModel.h"
 #include "TodoUseCase.h"
 
-#include "Common/Clock.h"
-#include "Common/Date.h"
 #include "Common/Logger.h"
 #include "Common/ZRLog.h"
 
@@ -18,33 +16,15 @@ TodoModel withoutRepeatAndDday(TodoModel todo)
     return todo;
 }
 
-// The series' other occurrences from the first day of its rule through its end day.
-void deleteRepeatTodoIfNeeded(TodoBatch& batch, const TodoModel& sourceTodo, const QDateTime& now)
-{
-    const auto rule = sourceTodo.repeatModel();
-    if (!rule || rule->type == RepeatModel::RepeatType::none())
-        return;
-    const QDateTime start = rule->startDate.value_or(now);
-    const QDateTime end = rule->endDate ? Date::startOfNextDay(*rule->endDate) : now;
-    for (const QDate& day : batch.readDays(start, end)) {
-        TodoBatch::List& list = batch.todayList(day);
-        for (qsizetype position = list.size() - 1; position >= 0; --position) {
-            const auto todo = list.at(position);
-            const auto todoRule = todo ? todo->repeatModel() : std::nullopt;
-            if (todoRule && todoRule->id == rule->id)
-                batch.remove({&list, position});
-        }
-    }
-}
-
 QCoro::Task<> move(std::shared_ptr<TodoUseCase> useCase, TodoModel sourceTodo, TodoModel destinationTodo,
                    QDateTime selectedDate, QPointer<ZorimControl> control)
 {
-    const QDateTime now = Clock::now();
-    auto work = [sourceTodo, destinationTodo = withoutRepeatAndDday(destinationTodo), selectedDate,
-                 now](TodoBatch& batch) {
+    auto work = [sourceTodo, destinationTodo = withoutRepeatAndDday(destinationTodo), selectedDate](TodoBatch& batch) {
         TodoUseCase::updateType(batch, sourceTodo, 0, destinationTodo, selectedDate, TodoField::options);
-        deleteRepeatTodoIfNeeded(batch, sourceTodo, now);
+        // The rest of the series, every date: the moved to-do has left the day lists by now.
+        const auto rule = sourceTodo.repeatModel();
+        if (rule && rule->type != RepeatModel::RepeatType::none())
+            TodoUseCase::deleteSeries(batch, rule->id);
     };
     try {
         co_await useCase->perform(std::move(work));
@@ -78,6 +58,13 @@ TodoOptionPopupViewModel::TodoOptionPopupViewModel(TodoModel sourceTodo, TodoMod
 }
 
 TodoOptionPopupViewModel::~TodoOptionPopupViewModel() = default;
+
+TodoOptionPopupViewModel::Kind TodoOptionPopupViewModel::kind() const
+{
+    if (m_sourceTodo.repeatModel())
+        return Kind::repeat;
+    return m_sourceTodo.ddayDate() ? Kind::dday : Kind::none;
+}
 
 void TodoOptionPopupViewModel::update()
 {

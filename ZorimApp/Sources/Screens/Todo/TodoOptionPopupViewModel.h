@@ -26,8 +26,13 @@ class ZORIM_APP_EXPORT TodoOptionPopupViewModel : public QObject,
     QML_UNCREATABLE("Made by the to-do page and the option sheet")
     Q_PROPERTY(TodoModel sourceTodo READ sourceTodo CONSTANT)
     Q_PROPERTY(TodoModel destinationTodo READ destinationTodo CONSTANT)
+    Q_PROPERTY(Kind kind READ kind CONSTANT)
 
 public:
+    // What the move takes away.
+    enum class Kind { none, repeat, dday };
+    Q_ENUM(Kind)
+
     TodoOptionPopupViewModel(TodoModel sourceTodo, TodoModel destinationTodo, QDateTime selectedDate,
                              ZorimControl* control = nullptr);
     // For tests: the move over another use case.
@@ -39,6 +44,8 @@ public:
     const TodoModel& sourceTodo() const { return m_sourceTodo; }
     // The to-do as it would land in the other list.
     const TodoModel& destinationTodo() const { return m_destinationTodo; }
+    // The repeat rule, whatever its type, wins over the D-day.
+    Kind kind() const;
 
     // Starts the move and returns at once; only the first call does anything.
     Q_INVOKABLE void update();

@@ -110,6 +110,29 @@ void TodoUseCase::deleteTodo(TodoBatch& batch, const TodoModel& todo)
         batch.remove(*place);
 }
 
+QCoro::Task<QList<TodoModel>> TodoUseCase::deleteSeries(QUuid ruleId)
+{
+    // Filled on the store's queue; read here only after the batch has ended.
+    auto deleted = std::make_shared<QList<TodoModel>>();
+    auto work = [ruleId, deleted](TodoBatch& batch) { *deleted = deleteSeries(batch, ruleId); };
+    co_await perform(std::move(work));
+    co_return *deleted;
+}
+
+QList<TodoModel> TodoUseCase::deleteSeries(TodoBatch& batch, const QUuid& ruleId)
+{
+    const QList<TodoModel> series = batch.todayTodosWhere([&ruleId](const TodoModel& todo) {
+        const auto rule = todo.repeatModel();
+        return rule && rule->id == ruleId;
+    });
+    for (const TodoModel& todo : series) {
+        TodoBatch::List& list = batch.todayList(TodoBatch::dayOf(todo.date));
+        if (const auto position = list.position(todo.id))
+            batch.remove({&list, *position});
+    }
+    return series;
+}
+
 void TodoUseCase::update(TodoBatch& batch, const TodoModel& todo, TodoFields fields, bool movesCompletedToEnd)
 {
     const auto place = batch.find(todo.type, todo.id);

@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QUuid>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -49,6 +50,9 @@ public:
     QCoro::Task<> reorder(TodoModel fromModel, qint64 toIndex);
     QCoro::Task<> create(TodoModel todo);
     QCoro::Task<> deleteTodo(TodoModel todo);
+    // Deletes every today to-do of the repeat series `ruleId`, whatever its date, and closes
+    // up each day it leaves; returns the deleted to-dos.
+    QCoro::Task<QList<TodoModel>> deleteSeries(QUuid ruleId);
     // A to-do that has just become completed goes to the end of its list when the setting
     // asks for it; a new date takes it to that day's list at its index.
     QCoro::Task<> update(TodoModel todo, TodoFields fields);
@@ -64,6 +68,7 @@ public:
     static void reorder(TodoBatch& batch, const TodoModel& fromModel, qint64 toIndex);
     static void create(TodoBatch& batch, const TodoModel& todo);
     static void deleteTodo(TodoBatch& batch, const TodoModel& todo);
+    static QList<TodoModel> deleteSeries(TodoBatch& batch, const QUuid& ruleId);
     static void update(TodoBatch& batch, const TodoModel& todo, TodoFields fields, bool movesCompletedToEnd);
     static void updateType(TodoBatch& batch, const TodoModel& oldModel, qint64 position, TodoModel newModel,
                            const QDateTime& selectedDate, TodoFields fields);

@@ -95,6 +95,23 @@ private slots:
         QCOMPARE(m_reloads, 1);
     }
 
+    // A rule without end date: the occurrences after today go as well as those before.
+    void seriesWithoutEndDateDeletedWhateverTheDate()
+    {
+        const RepeatModel rule(QUuid::createUuid(), RepeatModel::RepeatType::everyday(), may(18, 0));
+        for (int day = 18; day <= 23; ++day) {
+            m_store->seed(Type::today, QString("P%1").arg(day), 0, may(day));
+            m_store->seed(Type::today, QString("R%1").arg(day), 1, may(day), false, TodoOptionList::encode({TodoOption::repeat(rule)}));
+        }
+
+        pendingMove(m_store->find("R20"), Type::someday, may(20))->update();
+        QTRY_COMPARE(m_reloads, 1);
+
+        QCOMPARE(savedSomeday(), QStringList{"R20"});
+        for (int day = 18; day <= 23; ++day)
+            QCOMPARE(savedDay(may(day)), QStringList{QString("P%1").arg(day)});
+    }
+
     void somedayTodoWithDdayMovedToTheTopOfTheDay()
     {
         m_store->seed(Type::today, "A", 0, may(2));

@@ -1,0 +1,142 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Layouts
+import ZorimApp
+
+// The confirmation card of the popups that ask before they act: a title, a text, what the
+// popup lays between (`middle`), and a cancel and a confirm button sharing the row equally
+// whatever their labels. Long texts wrap and the card grows with them. Its width is the
+// popup container's.
+Rectangle {
+    id: root
+
+    property string title
+    property string description
+    property string cancelText
+    property string confirmText
+    property color confirmColor: Colors.vembaRed
+    // Laid between the text and the buttons, each as wide as the card; none by default.
+    property alias middle: middleSlot.data
+    property real buttonsTop: 30
+
+    signal cancelTapped()
+    signal confirmTapped()
+
+    implicitWidth: 336
+    implicitHeight: column.implicitHeight
+    color: Colors.white
+    radius: 8
+
+    QtObject {
+        id: design
+        readonly property real titleFontSize: 20
+        readonly property color titleTextColor: Colors.gray900
+        readonly property real descriptionFontSize: 15
+        readonly property color descriptionTextColor: Colors.gray800
+        readonly property real buttonFontSize: 16
+        readonly property color cancelTextColor: Colors.gray800
+        readonly property color confirmTextColor: Colors.white
+        readonly property real titleTop: 30
+        readonly property real titleHorizontal: 40
+        readonly property real descriptionTop: 20
+        readonly property real descriptionHorizontal: 20
+        readonly property real buttonsHorizontal: 20
+        readonly property real buttonsBottom: 20
+        readonly property real buttonsSpace: 10
+        readonly property real buttonTitleVertical: 16
+        readonly property color cancelBackground: Colors.gray200
+        readonly property real buttonRadius: 6
+    }
+
+    component CardButton: Rectangle {
+        id: button
+
+        property alias text: label.text
+        property alias textColor: label.color
+        signal tapped()
+
+        // Equal shares of the row: the same preferred width for both, however long the label.
+        Layout.fillWidth: true
+        Layout.preferredWidth: 1
+        implicitHeight: label.implicitHeight + 2 * design.buttonTitleVertical
+        radius: design.buttonRadius
+
+        Text {
+            id: label
+            anchors.centerIn: parent
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            font.pixelSize: design.buttonFontSize
+            font.bold: true
+        }
+
+        TapHandler {
+            onTapped: button.tapped()
+        }
+    }
+
+    ColumnLayout {
+        id: column
+        width: root.width
+        spacing: 0
+
+        Text {
+            objectName: "title"
+            Layout.fillWidth: true
+            Layout.topMargin: design.titleTop
+            Layout.leftMargin: design.titleHorizontal
+            Layout.rightMargin: design.titleHorizontal
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            text: root.title
+            color: design.titleTextColor
+            font.pixelSize: design.titleFontSize
+            font.bold: true
+        }
+
+        Text {
+            objectName: "description"
+            Layout.fillWidth: true
+            Layout.topMargin: design.descriptionTop
+            Layout.leftMargin: design.descriptionHorizontal
+            Layout.rightMargin: design.descriptionHorizontal
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            text: root.description
+            color: design.descriptionTextColor
+            font.pixelSize: design.descriptionFontSize
+        }
+
+        ColumnLayout {
+            id: middleSlot
+            Layout.fillWidth: true
+            spacing: 0
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.topMargin: root.buttonsTop
+            Layout.leftMargin: design.buttonsHorizontal
+            Layout.rightMargin: design.buttonsHorizontal
+            Layout.bottomMargin: design.buttonsBottom
+            spacing: design.buttonsSpace
+
+            CardButton {
+                objectName: "cancelButton"
+                text: root.cancelText
+                textColor: design.cancelTextColor
+                color: design.cancelBackground
+                onTapped: root.cancelTapped()
+            }
+
+            CardButton {
+                objectName: "confirmButton"
+                text: root.confirmText
+                textColor: design.confirmTextColor
+                color: root.confirmColor
+                onTapped: root.confirmTapped()
+            }
+        }
+    }
+}

@@ -1,0 +1,62 @@
+#include "DdayPopupViewModel.h"
+#include "PopupWrite.h"
+
+#include "Common/Clock.h"
+#include "Screens/Todo/TodoUseCase.h"
+
+DdayPopupViewModel::DdayPopupViewModel(QObject* parent)
+    : DdayPopupViewModel(TodoUseCase::shared(), parent)
+{
+}
+
+DdayPopupViewModel::DdayPopupViewModel(std::shared_ptr<TodoUseCase> useCase, QObject* parent)
+    : QObject(parent)
+    , m_useCase(std::move(useCase))
+{
+}
+
+void DdayPopupViewModel::setTodoModel(const TodoModel& todoModel)
+{
+    m_todoModel = todoModel;
+    emit todoModelChanged();
+}
+
+void DdayPopupViewModel::setControl(ZorimControl* control)
+{
+    if (m_control == control)
+        return;
+    m_control = control;
+    emit controlChanged();
+}
+
+QDateTime DdayPopupViewModel::targetDate() const
+{
+    return m_todoModel.ddayDate().value_or(Clock::now());
+}
+
+void DdayPopupViewModel::update(const QDateTime& date)
+{
+    auto work = [useCase = m_useCase, todo = m_todoModel, date]() -> QCoro::Task<> {
+        co_await useCase.update(todo, date);
+    };
+    write(std::move(work), &DdayPopupViewModel::didUpdateDday);
+}
+
+void DdayPopupViewModel::deleteDday()
+{
+    auto work = [useCase = m_useCase, todo = m_todoModel]() -> QCoro::Task<> { co_await useCase.deleteDday(todo); };
+    write(std::move(work), &DdayPopupViewModel::didDeleteDday);
+}
+
+void DdayPopupViewModel::write(std::function<QCoro::Task<>()> work, void (DdayPopupViewModel::*result)())
+{
+    QPointer<DdayPopupViewModel> self(this);
+    auto reported = [self, result] { emit(self->*result)(); };
+    auto unreported = [control = m_control, todo = m_todoModel] {
+        if (control) {
+            control->execute(ZorimControl::Event::reloadCalendar());
+            control->execute(ZorimControl::Event::updateTodo(todo));
+        }
+    };
+    runPopupWrite(this, std::move(work), std::move(reported), std::move(unreported));
+}

@@ -1,0 +1,33 @@
+#include "WheelDate.h"
+
+#include "Common/ContentLanguage.h"
+#include "Common/Date.h"
+#include "Common/LocalTimeZone.h"
+#include "Common/Localized.h"
+
+#include <QLocale>
+
+QDateTime WheelDate::compose(const QDateTime& start, int dayOffset, int hour, int minute, Components components)
+{
+    const QDateTime local = LocalTimeZone::of(start);
+    const QDate day = local.date().addDays(components == Components::hourAndMinute ? 0 : dayOffset);
+    const QTime time = components == Components::date ? local.time() : QTime(hour, minute);
+    return LocalTimeZone::at(day, time, local.isDaylightTime());
+}
+
+int WheelDate::hour(const QDateTime& date)
+{
+    return static_cast<int>(Date::hour(date));
+}
+
+int WheelDate::minute(const QDateTime& date)
+{
+    return static_cast<int>(Date::minute(date));
+}
+
+QString WheelDate::dayTitle(const QDateTime& start, int dayOffset)
+{
+    const QDate day = LocalTimeZone::of(start).date().addDays(dayOffset);
+    const QLocale locale(code(currentContentLanguage()));
+    return locale.toString(day, localized(QStringLiteral("popup_date_picker_day_format")));
+}

@@ -1,0 +1,107 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import ZorimApp
+
+// The wheel popup card: Cancel, the title and Complete over a wheel date picker, and what the
+// popup lays below (`footer`), on a white card. A card with a `minuteInterval` sets the
+// process-wide step of the minute columns to it before its wheel is made. Complete reports
+// the wheel's value.
+Rectangle {
+    id: root
+
+    required property date startDate
+    property int components: WheelDate.Components.dateAndTime
+    // 0 leaves the process-wide step as it is.
+    property int minuteInterval: 0
+    property string title
+    property string cancelText: Localization.localized("popup_cancel")
+    property string completeText: Localization.localized("popup_complete")
+    // Laid below the wheel, each as wide as the card; none by default.
+    property alias footer: footerSlot.data
+    readonly property date date: wheel.item ? (wheel.item as WheelDatePicker).date : root.startDate
+
+    signal cancelTapped()
+    signal completeTapped(date date)
+
+    implicitWidth: 336
+    implicitHeight: content.implicitHeight
+    color: Colors.white
+    radius: 8
+
+    QtObject {
+        id: design
+        readonly property real titleFontSize: 16
+        readonly property real buttonFontSize: 15
+        readonly property color textColor: Colors.gray900
+        readonly property real titleEdgePadding: 17
+    }
+
+    // The wheel is made with the step and the start value as they are now; it follows
+    // neither afterwards.
+    Component.onCompleted: {
+        if (root.minuteInterval > 0)
+            DatePickerAppearance.minuteInterval = root.minuteInterval
+        wheel.setSource(Qt.resolvedUrl("WheelDatePicker.qml"),
+                        {"startDate": root.startDate, "components": root.components})
+    }
+
+    Column {
+        id: content
+        width: root.width
+
+        Item {
+            width: parent.width
+            height: titleText.implicitHeight + 2 * design.titleEdgePadding
+
+            Text {
+                objectName: "cancelButton"
+                x: design.titleEdgePadding
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.cancelText
+                color: design.textColor
+                font.pixelSize: design.buttonFontSize
+                font.bold: true
+
+                TapHandler {
+                    onTapped: root.cancelTapped()
+                }
+            }
+
+            Text {
+                id: titleText
+                objectName: "title"
+                anchors.centerIn: parent
+                text: root.title
+                color: design.textColor
+                font.pixelSize: design.titleFontSize
+                font.bold: true
+            }
+
+            Text {
+                objectName: "completeButton"
+                anchors.right: parent.right
+                anchors.rightMargin: design.titleEdgePadding
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.completeText
+                color: design.textColor
+                font.pixelSize: design.buttonFontSize
+                font.bold: true
+
+                TapHandler {
+                    onTapped: root.completeTapped(root.date)
+                }
+            }
+        }
+
+        Loader {
+            id: wheel
+            objectName: "wheel"
+            width: parent.width
+        }
+
+        Column {
+            id: footerSlot
+            width: parent.width
+        }
+    }
+}

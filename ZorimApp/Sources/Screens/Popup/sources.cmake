@@ -1,0 +1,33 @@
+zorim_app_sources(
+    SOURCES
+        PopupWrite.h
+        PopupWrite.cpp
+        DeletePopupViewModel.h
+        DeletePopupViewModel.cpp
+        RepeatDeletePopupViewModel.h
+        RepeatDeletePopupViewModel.cpp
+        DatePickerAppearance.h
+        DatePickerAppearance.cpp
+        WheelDate.h
+        WheelDate.cpp
+        DatePickerAlarmPopupUseCase.h
+        DatePickerAlarmPopupUseCase.cpp
+        DatePickerAlarmPopupViewModel.h
+        DatePickerAlarmPopupViewModel.cpp
+        DdayPopupUseCase.h
+        DdayPopupUseCase.cpp
+        DdayPopupViewModel.h
+        DdayPopupViewModel.cpp
+    QML_FILES
+        ConfirmationCard.qml
+        DeletePopupView.qml
+        RepeatDeletePopupView.qml
+        TodoOptionPopupView.qml
+        RepeatModifyPopupView.qml
+        WheelDatePicker.qml
+        WheelPopupCard.qml
+        DatePickerAlarmPopupView.qml
+        DatePickerRepeatPopupView.qml
+        DdayPopupView.qml
+        BreifPopupView.qml
+)

@@ -1,0 +1,81 @@
+#include "Common/LocalTimeZone.h"
+#include "Screens/Popup/WheelDate.h"
+
+#include <QTest>
+#include <QTimeZone>
+
+using Components = WheelDate::Components;
+
+namespace {
+
+// The local wall-clock time just inside the zone's first clock change forward of 2024,
+// and how long the skipped span is.
+std::pair<QDateTime, qint64> springForward()
+{
+    const QTimeZone zone = LocalTimeZone::current();
+    QDateTime from(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC);
+    for (;;) {
+        const QTimeZone::OffsetData change = zone.nextTransition(from);
+        const QDateTime before = change.atUtc.addSecs(-1);
+        const qint64 gap = change.offsetFromUtc - zone.offsetFromUtc(before);
+        if (gap > 0)
+            return {change.atUtc, gap};
+        from = change.atUtc;
+    }
+}
+
+} // namespace
+
+// What the wheel's columns stand for, in the local time zone (see CMakeLists.txt).
+class WheelDateTests : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void composesWhatTheColumnsShow_data()
+    {
+        QTest::addColumn<int>("dayOffset");
+        QTest::addColumn<int>("hour");
+        QTest::addColumn<int>("minute");
+        QTest::addColumn<Components>("components");
+        QTest::addColumn<QDateTime>("expected");
+        const QDateTime start(QDate(2024, 5, 7), QTime(10, 37, 45));
+        QTest::newRow("day and time") << 2 << 18 << 5 << Components::dateAndTime << QDateTime(QDate(2024, 5, 9), QTime(18, 5));
+        QTest::newRow("a year back") << -366 << 0 << 0 << Components::dateAndTime << QDateTime(QDate(2023, 5, 7), QTime(0, 0));
+        QTest::newRow("days keep the time") << 400 << 3 << 3 << Components::date << QDateTime(QDate(2025, 6, 11), QTime(10, 37, 45));
+        QTest::newRow("time keeps the day") << 9 << 23 << 55 << Components::hourAndMinute << QDateTime(QDate(2024, 5, 7), QTime(23, 55));
+    }
+    void composesWhatTheColumnsShow()
+    {
+        QFETCH(int, dayOffset);
+        QFETCH(int, hour);
+        QFETCH(int, minute);
+        QFETCH(Components, components);
+        QFETCH(QDateTime, expected);
+        const QDateTime start(QDate(2024, 5, 7), QTime(10, 37, 45));
+        QCOMPARE(WheelDate::compose(start, dayOffset, hour, minute, components), expected);
+    }
+
+    // 02:30 where the clock jumps from 02:00 to 03:00 is 03:30, never an invalid time or now.
+    void aSkippedTimeMovesOnByTheGap()
+    {
+        const auto [change, gap] = springForward();
+        const QDateTime after = LocalTimeZone::of(change);
+        const QTime skipped = after.time().addSecs(-gap + 30 * 60);
+        const QDateTime start = LocalTimeZone::of(change.addDays(-1));
+        const QDateTime composed = WheelDate::compose(start, 1, skipped.hour(), skipped.minute(), Components::dateAndTime);
+        QVERIFY(composed.isValid());
+        QCOMPARE(composed, change.addSecs(30 * 60));
+        QCOMPARE(LocalTimeZone::of(composed).time(), skipped.addSecs(gap));
+    }
+
+    void hourAndMinuteAreLocal()
+    {
+        const QDateTime date(QDate(2024, 1, 15), QTime(7, 5));
+        QCOMPARE(WheelDate::hour(date), 7);
+        QCOMPARE(WheelDate::minute(date), 5);
+    }
+};
+
+QTEST_MAIN(WheelDateTests)
+#include "WheelDateTests.moc"

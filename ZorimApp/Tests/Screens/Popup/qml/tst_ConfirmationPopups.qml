@@ -1,0 +1,196 @@
+import QtQuick
+import QtTest
+import ZorimApp
+
+Item {
+    id: window
+    width: 390
+    height: 844
+
+    Component {
+        id: deletePopup
+        DeletePopupView {
+            width: 336
+            control: popupStore.control
+            notification: popupStore.notification
+        }
+    }
+
+    Component {
+        id: repeatDeletePopup
+        RepeatDeletePopupView {
+            width: 336
+            control: popupStore.control
+            notification: popupStore.notification
+        }
+    }
+
+    Component {
+        id: todoOptionPopup
+        TodoOptionPopupView {
+            width: 336
+        }
+    }
+
+    Component {
+        id: card
+        ConfirmationCard {
+            width: 336
+        }
+    }
+
+    Component {
+        id: signalSpy
+        SignalSpy {}
+    }
+
+    TestCase {
+        name: "ConfirmationPopups"
+        when: windowShown
+
+        function spy(target, signalName) {
+            return createTemporaryObject(signalSpy, window, {"target": target, "signalName": signalName})
+        }
+
+        function tap(item, name) {
+            const button = findChild(item, name)
+            verify(button, name)
+            mouseClick(button)
+        }
+
+        function texts(rows) {
+            return rows.map(row => row.todo + ":" + row.index)
+        }
+
+        function test_buttonsShareTheRowEqually_data() {
+            return [
+                {"tag": "short and long", "cancel": "Cancel", "confirm": "Move it to someday all the same"},
+                {"tag": "long and short", "cancel": "Keep it where it stands today", "confirm": "OK"},
+                {"tag": "equal", "cancel": "No", "confirm": "Yes"}
+            ]
+        }
+        function test_buttonsShareTheRowEqually(data) {
+            const popup = createTemporaryObject(card, window, {"title": "T", "description": "D",
+                                                               "cancelText": data.cancel, "confirmText": data.confirm})
+            waitForRendering(popup)
+            const cancel = findChild(popup, "cancelButton")
+            const confirm = findChild(popup, "confirmButton")
+            fuzzyCompare(cancel.width, confirm.width, 1)
+            fuzzyCompare(cancel.width + confirm.width + 10 + 2 * 20, popup.width, 1)
+        }
+
+        function test_longTextGrowsTheCard() {
+            const popup = createTemporaryObject(card, window, {"title": "T", "description": "D"})
+            const shortHeight = popup.height
+            popup.description = "A long text that wraps over several lines of the card, ".repeat(4)
+            tryVerify(() => popup.height > shortHeight + 40)
+            const confirm = findChild(popup, "confirmButton")
+            fuzzyCompare(confirm.mapToItem(popup, 0, confirm.height).y, popup.height - 20, 1)
+        }
+
+        function test_deleteClosesUpTheDay() {
+            const day = new Date(2024, 4, 3, 9, 0)
+            for (const [index, text] of ["A", "B", "C", "D"].entries())
+                popupStore.seedToday(text, index, day)
+            const popup = createTemporaryObject(deletePopup, window, {"todoModel": popupStore.find("B")})
+            const deleted = spy(popup, "deleted")
+            const cancelled = spy(popup, "cancel")
+            tap(popup, "confirmButton")
+            deleted.wait(5000)
+            compare(deleted.count, 1)
+            compare(cancelled.count, 0)
+            compare(texts(popupStore.today(day)), ["A:0", "C:1", "D:2"])
+        }
+
+        function test_cancelStoresNothing() {
+            const day = new Date(2024, 4, 4, 9, 0)
+            popupStore.seedToday("E", 0, day)
+            const popup = createTemporaryObject(deletePopup, window, {"todoModel": popupStore.find("E")})
+            const deleted = spy(popup, "deleted")
+            const cancelled = spy(popup, "cancel")
+            tap(popup, "cancelButton")
+            compare(cancelled.count, 1)
+            wait(100)
+            compare(deleted.count, 0)
+            compare(texts(popupStore.today(day)), ["E:0"])
+        }
+
+        function checkImage(popup, option) {
+            return String(findChild(findChild(popup, "option" + option), "check").source)
+        }
+
+        function test_radioRows() {
+            const series = "{6f1c2a4e-1111-4a4a-9b9b-000000000001}"
+            const day = new Date(2024, 4, 5, 9, 0)
+            const popup = createTemporaryObject(repeatDeletePopup, window, {
+                "todoModel": popupStore.seedRepeat("R", 0, day, series, day, day)
+            })
+            waitForRendering(popup)
+            const all = RepeatDeletePopupViewModel.RepeatDeleteOption.deleteAll
+            const only = RepeatDeletePopupViewModel.RepeatDeleteOption.deleteToday
+            compare(popup.currentSelectedOption, only)
+            verify(checkImage(popup, only).includes("btnSelectOn"))
+            verify(checkImage(popup, all).includes("btnSelectOff"))
+            mouseClick(findChild(popup, "option" + all))
+            compare(popup.currentSelectedOption, all)
+            mouseClick(findChild(popup, "option" + all))
+            compare(popup.currentSelectedOption, all)
+            verify(checkImage(popup, all).includes("btnSelectOn"))
+            verify(checkImage(popup, only).includes("btnSelectOff"))
+            mouseClick(findChild(popup, "option" + only))
+            compare(popup.currentSelectedOption, only)
+        }
+
+        function test_repeatDeleteAllReloadsAfterTheConfirm() {
+            const series = "{6f1c2a4e-2222-4a4a-9b9b-000000000002}"
+            const start = new Date(2024, 4, 10, 0, 0)
+            const end = new Date(2024, 4, 12, 0, 0)
+            for (let day = 9; day <= 13; ++day)
+                popupStore.seedRepeat("S" + day, 0, new Date(2024, 4, day, 9, 0), series, start, end)
+            popupStore.seedToday("Keep", 1, new Date(2024, 4, 11, 9, 0))
+            const popup = createTemporaryObject(repeatDeletePopup, window, {"todoModel": popupStore.find("S11")})
+            const confirmed = spy(popup, "confirm")
+            let eventsAtConfirm = -1
+            popup.confirm.connect(() => eventsAtConfirm = popupStore.events.length)
+            popupStore.clearEvents()
+            mouseClick(findChild(popup, "option" + RepeatDeletePopupViewModel.RepeatDeleteOption.deleteAll))
+            tap(popup, "confirmButton")
+            confirmed.wait(5000)
+            compare(eventsAtConfirm, 0)
+            compare(popupStore.events, ["reloadCalendar"])
+            for (let day = 9; day <= 13; ++day)
+                compare(texts(popupStore.today(new Date(2024, 4, day, 9, 0))), day === 11 ? ["Keep:0"] : [])
+        }
+
+        function test_listChangeTextsByKind_data() {
+            return [
+                {"tag": "repeat", "carries": "repeat", "prefix": "popup_repeat_off"},
+                {"tag": "dday", "carries": "dday", "prefix": "popup_dday_off"},
+                {"tag": "repeat wins", "carries": "both", "prefix": "popup_repeat_off"},
+                {"tag": "neither", "carries": "none", "prefix": ""}
+            ]
+        }
+        function test_listChangeTextsByKind(data) {
+            const popup = createTemporaryObject(todoOptionPopup, window, {"viewModel": popupStore.pendingMove(data.carries)})
+            const text = key => data.prefix === "" ? "" : Localization.localized(data.prefix + key)
+            compare(popup.title, text("_title"))
+            compare(popup.description, text("_body"))
+            compare(popup.cancelText, text("_cancel"))
+            compare(popup.confirmText, text("_confirm"))
+            if (data.prefix !== "")
+                verify(popup.title !== "")
+        }
+
+        function test_listChangeCancelMovesNothing() {
+            const popup = createTemporaryObject(todoOptionPopup, window, {"viewModel": popupStore.pendingMove("repeat")})
+            const cancelled = spy(popup, "cancel")
+            const confirmed = spy(popup, "confirm")
+            popupStore.clearEvents()
+            tap(popup, "cancelButton")
+            compare(cancelled.count, 1)
+            wait(100)
+            compare(confirmed.count, 0)
+            compare(popupStore.events, [])
+        }
+    }
+}
