@@ -151,10 +151,10 @@ Item {
             root.isShowsSheet = router.sheetCase !== HomeViewState.SheetState.none
         }
         function onFullCoverStateChanged() {
-            const view = root.presentFullCoverIfNeeded()
-            if (view !== emptyView) {
+            // An emptied slot keeps the view that leaves; a case without a view shows none.
+            if (router.fullCoverCase !== HomeViewState.FullCoverCase.none) {
                 root.fullCoverView = emptyView
-                root.fullCoverView = view
+                root.fullCoverView = root.presentFullCoverIfNeeded()
             }
             root.isShowsFullCover = router.fullCoverCase !== HomeViewState.FullCoverCase.none
         }

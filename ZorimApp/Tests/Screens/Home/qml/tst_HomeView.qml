@@ -80,6 +80,12 @@ Item {
             tryCompare(home, "isShowsFullCover", false)
             compare(cover.contentItem, sheet)
             tryVerify(() => cover.contentItem === null)
+
+            // The notice has no view here: nothing shows, not the sheet shown before.
+            testSupport.presentLegacy()
+            tryCompare(home, "isShowsFullCover", true)
+            wait(50)
+            verify(cover.contentItem === null)
         }
 
         function test_theHiddenSheetStaysBelowTheScreenWithoutSliding() {
