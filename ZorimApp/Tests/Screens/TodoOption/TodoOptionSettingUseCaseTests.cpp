@@ -60,6 +60,7 @@ private slots:
     }
     void cleanup()
     {
+        pinTimeZone("Europe/Berlin");
         m_useCase.reset();
         m_store.reset();
         m_home.reset();
@@ -68,22 +69,30 @@ private slots:
     // B of the 2nd (A, B, C) changes only its date; the 3rd holds X, Y.
     void dateChangeKeepsBothDaysInOrder_data()
     {
+        QTest::addColumn<QByteArray>("zone");
         QTest::addColumn<bool>("isTomorrow");
         QTest::addColumn<QDateTime>("date");
         QTest::addColumn<QStringList>("oldDay");
         QTest::addColumn<QStringList>("newDay");
 
-        QTest::newRow("tomorrow") << true << may(3, 14) << QStringList{"A", "C"} << QStringList{"X", "Y", "B"};
-        QTest::newRow("another day") << false << may(3, 0) << QStringList{"A", "C"} << QStringList{"X", "Y", "B"};
-        QTest::newRow("the same day") << false << may(2, 0) << QStringList{"A", "B", "C"} << QStringList{"A", "B", "C"};
-        QTest::newRow("an empty day") << false << may(10, 0) << QStringList{"A", "C"} << QStringList{"B"};
+        for (const QByteArray zone : {"Europe/Berlin", "Pacific/Auckland", "America/Santiago"}) {
+            const auto row = [&zone](const char* name) -> QTestData& { return QTest::addRow("%s, %s", name, zone.constData()) << zone; };
+            row("tomorrow") << true << may(3, 14) << QStringList{"A", "C"} << QStringList{"X", "Y", "B"};
+            row("another day") << false << may(3, 0) << QStringList{"A", "C"} << QStringList{"X", "Y", "B"};
+            row("the same day") << false << may(2, 0) << QStringList{"A", "B", "C"} << QStringList{"A", "B", "C"};
+            row("an empty day") << false << may(10, 0) << QStringList{"A", "C"} << QStringList{"B"};
+        }
     }
     void dateChangeKeepsBothDaysInOrder()
     {
+        QFETCH(QByteArray, zone);
         QFETCH(bool, isTomorrow);
         QFETCH(QDateTime, date);
         QFETCH(QStringList, oldDay);
         QFETCH(QStringList, newDay);
+        pinTimeZone(zone);
+        // The table's moments are wall-clock times of the zone.
+        date = QDateTime(date.date(), date.time());
         const RepeatModel rule(QUuid::createUuid(), RepeatModel::RepeatType::everyday(), may(1, 0), may(9, 0));
         const QByteArray options = TodoOptionList::encode({TodoOption::alarm(may(2, 8)), TodoOption::repeat(rule)});
         m_store->seed(Type::today, "A", 0, may(2));
