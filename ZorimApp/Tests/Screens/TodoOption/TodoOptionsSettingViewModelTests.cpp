@@ -109,6 +109,8 @@ private slots:
     }
     void cleanup()
     {
+        // A sheet's store work outlives it: let the last steps end before the store goes.
+        QTest::qWait(300);
         Clock::unpin();
         m_notification.reset();
         m_center.reset();
