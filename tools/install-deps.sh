@@ -10,6 +10,7 @@ packages=(
   qml6-module-qtquick-dialogs qml6-module-qtqml-workerscript qml6-module-qtqml-models
   qml6-module-qttest qml6-module-qt-labs-qmlmodels qml6-module-qt-labs-lottieqt
   qml6-module-qt5compat-graphicaleffects qml6-module-qtqml qt6-declarative-dev-tools
+  qml6-module-qt-labs-folderlistmodel
   qcoro-qt6-dev libsqlite3-dev sqlite3 libminizip-dev zlib1g-dev
   libbenchmark-dev fonts-noto-cjk dbus-daemon
   libx11-dev xvfb xdotool desktop-file-utils appstream

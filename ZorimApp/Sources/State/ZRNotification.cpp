@@ -60,6 +60,10 @@ QCoro::Task<> scheduleBrief(UserNotificationCenter& center, QDateTime date, QStr
         ZRLog::e(error, Logger::notification(), context, Logger::AnalyticsLogType::notification);
         co_return;
     }
+    // The switch may have gone off during the reads; it is written on this thread, so a
+    // brief added now reaches the centre before the removal of every brief that follows it.
+    if (!ZorimUserDefaults::Setting::needsBriefAlarm().wrappedValue())
+        co_return;
     center.removePendingNotificationRequests({identifier});
     if (todayCount == 0 && somedayCount == 0)
         co_return;

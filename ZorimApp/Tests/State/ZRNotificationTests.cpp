@@ -9,6 +9,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QTest>
+#include <vector>
 
 using Platform::DateComponents;
 using Platform::UserNotificationCenter;
@@ -226,6 +227,19 @@ private slots:
         m_notification->removeAllBreifNotification();
         QTRY_COMPARE(pendingOf(*m_center).size(), 1);
         QCOMPARE(pendingOf(*m_center).first().identifier, QStringLiteral("alarm-not-a-brief"));
+    }
+
+    void switchingOffWhileBriefsAreReadLeavesNonePending()
+    {
+        m_store->add(Kind::someday, "someday", std::nullopt);
+        std::vector<QCoro::Task<>> adding;
+        for (int day = 1; day <= 30; ++day)
+            adding.push_back(m_notification->addBriefNotification(local(2024, 3, day)));
+        ZorimUserDefaults::Setting::needsBriefAlarm().setWrappedValue(false);
+        m_notification->removeAllBreifNotification();
+        for (QCoro::Task<>& task : adding)
+            QCoro::waitFor(std::move(task));
+        QCOMPARE(pendingOf(*m_center).size(), 0);
     }
 
     void badgeCountsTodaysOpenTodos()

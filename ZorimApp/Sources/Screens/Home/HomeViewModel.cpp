@@ -8,8 +8,8 @@
 #include "Data/TodayTodoProvider.h"
 #include "Data/UuidText.h"
 #include "Data/ZorimWatchConnection.h"
+#include "UrlOpener.h"
 
-#include <QDesktopServices>
 #include <QUrl>
 #include <qcoro/qcorotimer.h>
 
@@ -20,8 +20,8 @@ namespace {
 
 const QString typeName = QStringLiteral("HomeViewModel");
 
-// The app's page in the App Store app.
-const QString appStoreLink = QStringLiteral("itms-apps://itunes.apple.com/app/id0000000000");
+// The app's store page; a desktop has no store app, so its web page.
+const QString appStoreLink = QStringLiteral("https://apps.apple.com/app/id0000000000");
 
 // Localised once, on first use, for the rest of the run.
 const QString& deleteToastMessage()
@@ -326,5 +326,5 @@ void HomeViewModel::didTapGotoReview() const
     const QUrl url(appStoreLink, QUrl::StrictMode);
     if (!url.isValid())
         return;
-    QDesktopServices::openUrl(url);
+    Platform::UrlOpener::open(url);
 }

@@ -397,11 +397,11 @@ private slots:
     void agreeingToReviewOpensTheStorePageAfterClosingThePopup()
     {
         QStringList seen;
-        UrlReceiver receiver([&](const QUrl& url) { seen << m_log->entries.join(",") + " -> " + url.scheme(); });
-        QDesktopServices::setUrlHandler("itms-apps", &receiver, "open");
+        UrlReceiver receiver([&](const QUrl& url) { seen << m_log->entries.join(",") + " -> " + url.toString(); });
+        QDesktopServices::setUrlHandler("https", &receiver, "open");
         m_viewModel->appReviewConfirm();
-        QDesktopServices::unsetUrlHandler("itms-apps");
-        QCOMPARE(seen, QStringList{"dismiss:appReview -> itms-apps"});
+        QDesktopServices::unsetUrlHandler("https");
+        QCOMPARE(seen, QStringList{"dismiss:appReview -> https://apps.apple.com/app/id0000000000"});
     }
 
 private:

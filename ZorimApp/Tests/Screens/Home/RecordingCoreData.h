@@ -2,11 +2,13 @@
 
 #include "ManagedObjectContext.h"
 #include "ZorimCoreData.h"
+#include "ZorimUserDefaults.h"
 
 #include <QList>
 #include <memory>
 
-// A store object that remembers every context it hands out.
+// A store object that remembers every context it hands out and what the cloud-sync
+// setting held at each reload.
 class RecordingCoreData : public ZorimCoreData
 {
 public:
@@ -17,5 +19,12 @@ public:
         return context;
     }
 
+    void reload() override
+    {
+        cloudSyncAtReload << ZorimUserDefaults::Setting::needsUseICloudSync().wrappedValue();
+        ZorimCoreData::reload();
+    }
+
     mutable QList<std::shared_ptr<Platform::ManagedObjectContext>> handedOut;
+    QList<bool> cloudSyncAtReload;
 };

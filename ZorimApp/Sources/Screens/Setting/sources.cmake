@@ -1,0 +1,7 @@
+zorim_app_sources(
+    SOURCES
+        SettingViewModel.h
+        SettingViewModel.cpp
+        SettingBreifSchedule.h
+        SettingBreifSchedule.cpp
+)

@@ -1,0 +1,201 @@
+#include "../Home/RecordingCoreData.h"
+#include "Screens/Setting/SettingViewModel.h"
+
+#include "DesktopAssociations.h"
+#include "TemporaryHome.h"
+#include "ZorimUserDefaults.h"
+
+#include <QDesktopServices>
+#include <QSignalSpy>
+#include <QTest>
+#include <functional>
+
+using Setting = ZorimUserDefaults::Setting;
+
+namespace {
+
+// The eight settings flags: the view model's property, the mirror's signal, the stored setting.
+struct Flag
+{
+    const char* property;
+    void (ZorimUserDefaultState::*mirrorChanged)(bool);
+    ZorimUserDefault<bool>& (*setting)();
+};
+
+const QList<Flag>& flags()
+{
+    static const QList<Flag> all = {
+        {"needsStartWithMonday", &ZorimUserDefaultState::startWithMondayChanged, &Setting::needsStartWithMonday},
+        {"needsReorderCompleteTodoToLast", &ZorimUserDefaultState::reorderCompleteTodoChanged,
+         &Setting::needsReorderCompleteTodoToLast},
+        {"needsFillRedColorLastTodo", &ZorimUserDefaultState::fillRedLastTodoChanged, &Setting::needsFillRedColorLastTodo},
+        {"needsPinSomedayTodoToTopSide", &ZorimUserDefaultState::pinSomedayTodoChanged,
+         &Setting::needsPinSomedayTodoToTopSide},
+        {"needsUseICloudSync", &ZorimUserDefaultState::useICloudChanged, &Setting::needsUseICloudSync},
+        {"needsShowCountBadgee", &ZorimUserDefaultState::needsShowCountBadgeChanged, &Setting::needsShowCountBadge},
+        {"needsBriefAlarm", &ZorimUserDefaultState::needsBreifAlarmChanged, &Setting::needsBriefAlarm},
+        {"needsShowBanner", &ZorimUserDefaultState::showBannerChanged, &Setting::needsShowBanner},
+    };
+    return all;
+}
+
+// Takes the addresses handed to a scheme's in-process handler.
+class UrlReceiver : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> received;
+    Q_INVOKABLE void open(const QUrl& url) { received << url; }
+};
+
+// Runs a check whenever a signal it is connected to arrives.
+class Probe : public QObject
+{
+    Q_OBJECT
+
+public:
+    std::function<void()> check;
+
+public slots:
+    void note() { check(); }
+};
+
+} // namespace
+
+class SettingViewModelTests : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        for (const Flag& flag : flags())
+            flag.setting().container()->removeObject(flag.setting().key());
+        m_mirror = std::make_unique<ZorimUserDefaultState>();
+        m_coreData = std::make_unique<RecordingCoreData>();
+        m_viewModel = std::make_unique<SettingViewModel>(&m_control, m_coreData.get(), m_mirror.get());
+        m_mirrored.clear();
+        for (const Flag& flag : flags()) {
+            connect(m_mirror.get(), flag.mirrorChanged, this,
+                    [this, name = QString::fromLatin1(flag.property)](bool value) {
+                        m_mirrored << name + "=" + (value ? "true" : "false");
+                    });
+        }
+    }
+
+    void cleanup()
+    {
+        m_viewModel.reset();
+        m_coreData.reset();
+        m_mirror.reset();
+    }
+
+    void aFirstRunHasEveryFlagOnButTheBriefAndWritesNothing()
+    {
+        for (const Flag& flag : flags())
+            QCOMPARE(m_viewModel->property(flag.property).toBool(), QByteArray(flag.property) != "needsBriefAlarm");
+        QVERIFY(!m_viewModel->needsShowsFaq());
+        QVERIFY(!m_viewModel->needsShowReportMailView());
+        QVERIFY(m_mirrored.isEmpty());
+        QVERIFY(m_coreData->cloudSyncAtReload.isEmpty());
+        for (const Flag& flag : flags())
+            QVERIFY(!flag.setting().container()->object(flag.setting().key()).isValid());
+    }
+
+    void theFlagsAreSeededFromTheStoredSettings()
+    {
+        for (const Flag& flag : flags())
+            flag.setting().setWrappedValue(QByteArray(flag.property) == "needsBriefAlarm");
+        const SettingViewModel seeded(&m_control, m_coreData.get(), m_mirror.get());
+        for (const Flag& flag : flags())
+            QCOMPARE(seeded.property(flag.property).toBool(), QByteArray(flag.property) == "needsBriefAlarm");
+    }
+
+    void everyAssignmentIsMirroredOnceThenAnnounced_data()
+    {
+        QTest::addColumn<int>("flag");
+        QTest::addColumn<bool>("value");
+        for (int index = 0; index < flags().size(); ++index) {
+            for (bool value : {false, true})
+                QTest::addRow("%s=%d", flags().at(index).property, value) << index << value;
+        }
+    }
+
+    void everyAssignmentIsMirroredOnceThenAnnounced()
+    {
+        QFETCH(int, flag);
+        QFETCH(bool, value);
+        const Flag& assigned = flags().at(flag);
+        const QString name = QString::fromLatin1(assigned.property);
+        QStringList storedAtAnnouncement;
+        const int signal = m_viewModel->metaObject()->property(
+            m_viewModel->metaObject()->indexOfProperty(assigned.property)).notifySignalIndex();
+        QSignalSpy announced(m_viewModel.get(), m_viewModel->metaObject()->method(signal));
+        Probe probe;
+        probe.check = [&] { storedAtAnnouncement << (assigned.setting().wrappedValue() ? "true" : "false"); };
+        connect(m_viewModel.get(), m_viewModel->metaObject()->method(signal), &probe,
+                probe.metaObject()->method(probe.metaObject()->indexOfSlot("note()")));
+
+        // Equal values too: each assignment writes again.
+        QVERIFY(m_viewModel->setProperty(assigned.property, value));
+        QVERIFY(m_viewModel->setProperty(assigned.property, value));
+
+        const QString expected = name + "=" + (value ? "true" : "false");
+        QCOMPARE(m_mirrored, QStringList({expected, expected}));
+        QCOMPARE(announced.count(), 2);
+        QCOMPARE(storedAtAnnouncement, QStringList({value ? "true" : "false", value ? "true" : "false"}));
+        QCOMPARE(m_viewModel->property(assigned.property).toBool(), value);
+        QCOMPARE(assigned.setting().wrappedValue(), value);
+        // Only cloud sync reloads the store, once per assignment, after the setting is stored.
+        const QList<bool> reloads = name == "needsUseICloudSync" ? QList<bool>{value, value} : QList<bool>{};
+        QCOMPARE(m_coreData->cloudSyncAtReload, reloads);
+    }
+
+    void theFaqFlagOnlyTurnsOn()
+    {
+        QSignalSpy changed(m_viewModel.get(), &SettingViewModel::needsShowsFaqChanged);
+        m_viewModel->showFaq();
+        m_viewModel->showFaq();
+        QVERIFY(m_viewModel->needsShowsFaq());
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(m_mirrored.isEmpty());
+    }
+
+    void theMailSheetOpensOnlyWithAMailProgram()
+    {
+        DesktopAssociations desktop;
+        m_viewModel->showMailView();
+        QVERIFY(!m_viewModel->needsShowReportMailView());
+        desktop.addProgram("mailto");
+        m_viewModel->showMailView();
+        QVERIFY(m_viewModel->needsShowReportMailView());
+    }
+
+    void theProfileOpensInTheAppOrElseOnTheWeb()
+    {
+        DesktopAssociations desktop;
+        UrlReceiver web;
+        UrlReceiver app;
+        QDesktopServices::setUrlHandler("https", &web, "open");
+        QDesktopServices::setUrlHandler("instagram", &app, "open");
+        m_viewModel->showInstagram();
+        desktop.addProgram("instagram");
+        m_viewModel->showInstagram();
+        QDesktopServices::unsetUrlHandler("https");
+        QDesktopServices::unsetUrlHandler("instagram");
+        QCOMPARE(web.received, QList<QUrl>{QUrl(SettingViewModel::instagramWebUrl)});
+        QCOMPARE(app.received, QList<QUrl>{QUrl(SettingViewModel::instagramAppUrl)});
+    }
+
+private:
+    TemporaryHome m_home;
+    ZorimControl m_control;
+    std::unique_ptr<ZorimUserDefaultState> m_mirror;
+    std::unique_ptr<RecordingCoreData> m_coreData;
+    std::unique_ptr<SettingViewModel> m_viewModel;
+    QStringList m_mirrored;
+};
+
+QTEST_MAIN(SettingViewModelTests)
+#include "SettingViewModelTests.moc"
