@@ -56,7 +56,12 @@ Item {
     // The content of each slot: a view for the slot's case, or `emptyView`, which is not
     // presented at all.
     function presentSheetIfNeeded() {
-        return emptyView
+        switch (router.sheetCase) {
+        case HomeViewState.SheetState.showsSetting:
+            return settingView
+        default:
+            return emptyView
+        }
     }
 
     function presentFullCoverIfNeeded() {
@@ -264,6 +269,16 @@ Item {
     Component {
         id: emptyView
         Item {}
+    }
+
+    Component {
+        id: settingView
+        SettingView {
+            objectName: "settingView"
+            zorimState: root.zorimState
+            coreData: root.coreData
+            onDismissRequested: root.isShowsSheet = false
+        }
     }
 
     // Both read the slot's to-do once: it empties when the slot does.

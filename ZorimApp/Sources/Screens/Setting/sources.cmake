@@ -4,4 +4,13 @@ zorim_app_sources(
         SettingViewModel.cpp
         SettingBreifSchedule.h
         SettingBreifSchedule.cpp
+        MailView.h
+        MailView.cpp
+    QML_FILES
+        SettingBannerView.qml
+        SettingDetailView.qml
+        SettingHeaderView.qml
+        SettingNavigationView.qml
+        SettingRowView.qml
+        SettingView.qml
 )

@@ -1,0 +1,47 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import ZorimApp
+
+// The promotional banner: the picture at its own size with the underlined do-not-show text
+// at its top-right corner. Without a picture nothing is drawn. A tap on the text runs only
+// noSeeDidTap(); the caller's tap on the banner takes the rest of it.
+Item {
+    id: root
+
+    required property url image
+    signal noSeeDidTap()
+
+    visible: picture.status === Image.Ready
+    implicitWidth: visible ? picture.implicitWidth : 0
+    implicitHeight: visible ? picture.implicitHeight : 0
+
+    QtObject {
+        id: design
+        readonly property real noSeeFontSize: 13
+        readonly property color noSeeTextColor: Colors.gray700
+        readonly property real noSeeTop: 4
+    }
+
+    Image {
+        id: picture
+        source: root.image
+    }
+
+    Text {
+        objectName: "noSee"
+        anchors.right: picture.right
+        anchors.top: picture.top
+        anchors.topMargin: design.noSeeTop
+        text: Localization.localized("setting_banner_no_see")
+        color: design.noSeeTextColor
+        font.pixelSize: design.noSeeFontSize
+        font.weight: Font.Medium
+        font.underline: true
+
+        TapHandler {
+            // The tap is the text's alone.
+            grabPermissions: PointerHandler.CanTakeOverFromAnything
+            onTapped: root.noSeeDidTap()
+        }
+    }
+}

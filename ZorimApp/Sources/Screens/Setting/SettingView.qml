@@ -1,0 +1,286 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import ZorimApp
+
+// The settings screen: its bar with the close button, the list (header buttons, seven
+// switch rows, the brief time under the brief switch) and the banner floating over the
+// list's bottom, on a page stack of its own for the FAQ page. Every switch writes its
+// setting at once through the view model; the daily briefs follow the brief switch and
+// time from the moment the screen is shown.
+Item {
+    id: root
+
+    required property ZorimState zorimState
+    required property ZorimCoreData coreData
+
+    readonly property SettingViewModel viewModel: settingModel
+    readonly property SettingBreifSchedule breifSchedule: breif
+
+    // The close button: the presenter takes the screen away.
+    signal dismissRequested()
+
+    QtObject {
+        id: design
+        readonly property real horizontal: 16
+        readonly property real close: 40
+        readonly property string closeImage: "btnX"
+        readonly property string arrowImage: "icArrow"
+        readonly property string bannerImage: "imgVembabanner"
+        readonly property string faqImage: "imgFaq"
+        readonly property real breifDescriptionFontSize: 15
+        readonly property color breifDescriptionTextColor: Colors.black
+        readonly property real breifTimeFontSize: 15
+        readonly property color breifTimeTextColor: Colors.gray800
+        readonly property color breifContent: Colors.gray100
+        readonly property size arrow: Qt.size(7, 12)
+        readonly property real breifContentHorizontal: 16
+        readonly property real breifContentVertical: 15
+        readonly property real breifContentRadius: 4
+        readonly property color background: Colors.white
+        // The brief row's spring: 0.5 s without bounce.
+        readonly property real springResponse: 0.5
+        readonly property real springDamping: 1
+        readonly property int bannerDuration: 200
+    }
+
+    SettingViewModel {
+        id: settingModel
+        control: root.zorimState.control
+        coreData: root.coreData
+        userDefaultState: root.zorimState.userDefaults
+    }
+
+    SettingBreifSchedule {
+        id: breif
+        viewModel: settingModel
+        zorimState: root.zorimState
+    }
+
+    Component.onCompleted: breif.appear()
+
+    Rectangle {
+        anchors.fill: parent
+        color: design.background
+    }
+
+    MailView {
+        id: mail
+    }
+
+    Connections {
+        target: settingModel
+        // The FAQ page is on screen exactly while the view model asks for it.
+        function onNeedsShowsFaqChanged() {
+            if (settingModel.needsShowsFaq && navigation.depth === 1)
+                navigation.push(faqPage)
+        }
+        // The mail goes to the desktop's mail program, which stays open on its own.
+        function onNeedsShowReportMailViewChanged() {
+            if (!settingModel.needsShowReportMailView)
+                return
+            mail.present()
+            settingModel.needsShowReportMailView = false
+        }
+    }
+
+    SwipeBackStackView {
+        id: navigation
+        objectName: "settingNavigation"
+        anchors.fill: parent
+        anchors.topMargin: SafeArea.top
+        initialItem: mainPage
+
+        onDepthChanged: {
+            if (depth === 1)
+                settingModel.needsShowsFaq = false
+        }
+    }
+
+    Component {
+        id: mainPage
+
+        Item {
+            SettingNavigationView {
+                id: bar
+                x: design.horizontal
+                width: parent.width - 2 * design.horizontal
+                title: Localization.localized("setting_navigation_title")
+                leftView: Item {
+                    implicitWidth: design.close
+                    implicitHeight: design.close
+                }
+                rightView: Image {
+                    objectName: "closeButton"
+                    width: design.close
+                    height: design.close
+                    sourceSize.width: design.close
+                    sourceSize.height: design.close
+                    source: Localization.image(design.closeImage)
+
+                    TapHandler {
+                        onTapped: root.dismissRequested()
+                    }
+                }
+            }
+
+            Flickable {
+                id: list
+                objectName: "settingList"
+                x: design.horizontal
+                anchors.top: bar.bottom
+                anchors.bottom: parent.bottom
+                width: parent.width - 2 * design.horizontal
+                clip: true
+                contentWidth: width
+                contentHeight: rows.height
+                // The list does not bounce.
+                boundsBehavior: Flickable.StopAtBounds
+                ScrollIndicator.vertical: ScrollIndicator {}
+
+                Column {
+                    id: rows
+                    width: list.width
+                    spacing: 0
+
+                    SettingHeaderView {
+                        width: rows.width
+                        viewModel: settingModel
+                    }
+
+                    Repeater {
+                        model: [
+                            { "flag": "needsStartWithMonday", "key": "setting_row_start_with_monday", "image": "icSetWeekstyle" },
+                            { "flag": "needsReorderCompleteTodoToLast", "key": "setting_row_complete_position", "image": "icSetMovedown" },
+                            { "flag": "needsFillRedColorLastTodo", "key": "setting_row_complete_red", "image": "icSetRed" },
+                            { "flag": "needsPinSomedayTodoToTopSide", "key": "setting_row_todo_pin", "image": "icSomedayTodo" },
+                            { "flag": "needsUseICloudSync", "key": "setting_row_sync", "image": "icSetSync" },
+                            { "flag": "needsShowCountBadgee", "key": "setting_row_badge_count", "image": "icSetBadge" }
+                        ]
+
+                        SettingRowView {
+                            required property var modelData
+
+                            objectName: modelData.flag + "Row"
+                            width: rows.width
+                            image: modelData.image
+                            title: Localization.localized(modelData.key)
+                            isShowSwitch: true
+                            isOn: settingModel[modelData.flag]
+                            onToggled: isOn => settingModel[modelData.flag] = isOn
+                        }
+                    }
+
+                    SettingRowView {
+                        id: breifRow
+                        objectName: "needsBriefAlarmRow"
+                        width: rows.width
+                        image: "icBreifAlram"
+                        title: Localization.localized("setting_row_breif_title")
+                        isShowSwitch: true
+                        isOn: settingModel.needsBriefAlarm
+                        onToggled: isOn => settingModel.needsBriefAlarm = isOn
+
+                        Spring {
+                            id: breifPresence
+                            to: settingModel.needsBriefAlarm ? 1 : 0
+                            response: design.springResponse
+                            dampingFraction: design.springDamping
+                        }
+
+                        // The brief time box slides in from the top while the brief is on.
+                        Item {
+                            width: breifRow.width
+                            height: breifBox.height * breifPresence.value
+                            clip: true
+                            visible: breifPresence.value > 0
+
+                            Rectangle {
+                                id: breifBox
+                                objectName: "breifTimeBox"
+                                y: (breifPresence.value - 1) * height
+                                width: parent.width
+                                height: breifBoxRow.implicitHeight + 2 * design.breifContentVertical
+                                radius: design.breifContentRadius
+                                antialiasing: true
+                                color: design.breifContent
+                                opacity: breifPresence.value
+
+                                Row {
+                                    id: breifBoxRow
+                                    x: design.breifContentHorizontal
+                                    y: design.breifContentVertical
+                                    width: parent.width - 2 * design.breifContentHorizontal
+
+                                    Text {
+                                        id: breifDescription
+                                        text: Localization.localized("setting_row_breif_description")
+                                        color: design.breifDescriptionTextColor
+                                        font.pixelSize: design.breifDescriptionFontSize
+                                    }
+
+                                    Item {
+                                        width: breifBoxRow.width - breifDescription.width - breifTime.width - arrow.width
+                                        height: 1
+                                    }
+
+                                    Text {
+                                        id: breifTime
+                                        objectName: "breifTime"
+                                        text: breif.breifTimeText
+                                        color: design.breifTimeTextColor
+                                        font.pixelSize: design.breifTimeFontSize
+                                    }
+
+                                    Image {
+                                        id: arrow
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        width: design.arrow.width
+                                        height: design.arrow.height
+                                        sourceSize.width: design.arrow.width
+                                        sourceSize.height: design.arrow.height
+                                        source: Localization.image(design.arrowImage)
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+
+            SettingBannerView {
+                id: banner
+                objectName: "banner"
+
+                // 1 shown, 0 gone below the bottom edge.
+                property real presence: settingModel.needsShowBanner ? 1 : 0
+
+                anchors.horizontalCenter: list.horizontalCenter
+                y: parent.height - (height + SafeArea.bottom) * presence
+                visible: presence > 0
+                image: Localization.imageNamedByLanguage(design.bannerImage)
+                onNoSeeDidTap: settingModel.needsShowBanner = false
+
+                Behavior on presence {
+                    NumberAnimation {
+                        duration: design.bannerDuration
+                        easing.type: Easing.InOutQuad
+                    }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: faqPage
+
+        SettingDetailView {
+            objectName: "faqPage"
+            title: Localization.localized("setting_navigation_faq_title")
+
+            Image {
+                source: Localization.imageNamedByLanguage(design.faqImage)
+            }
+        }
+    }
+}
