@@ -6,6 +6,8 @@ zorim_app_sources(
         ReferenceDate.cpp
         UuidText.h
         UuidText.cpp
+        TodoFailureLog.h
+        TodoFailureLog.cpp
         RepeatModel.h
         RepeatModel.cpp
         TodoOption.h

@@ -5,13 +5,10 @@
 #include "Common/Date.h"
 #include "Common/LocalTimeZone.h"
 #include "Common/Localized.h"
-#include "Common/Logger.h"
-#include "Common/ZRLog.h"
+#include "Data/TodoFailureLog.h"
 #include "Data/TodoStoreChanges.h"
 #include "Data/UuidText.h"
 #include "Screens/Todo/TodoRowRequests.h"
-
-#include "ObjectStoreError.h"
 
 #include <QLocale>
 #include <QtConcurrent/QtConcurrentRun>
@@ -20,17 +17,6 @@
 namespace {
 
 const QString typeName = QStringLiteral("TimelineViewModel");
-
-void logFailure(const std::exception_ptr& failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const Platform::ObjectStoreError& error) {
-        ZRLog::e(error, Logger::todo(), typeName);
-    } catch (const std::exception& error) {
-        ZRLog::e(error, Logger::todo(), typeName);
-    }
-}
 
 QDate localDate(const QDateTime& date)
 {
@@ -118,7 +104,7 @@ QCoro::Task<> TimelineViewModel::fetchTask(QPointer<TimelineViewModel> self)
             co_return;
         self->apply(std::move(days));
     } catch (...) {
-        logFailure(std::current_exception());
+        logTodoFailure(std::current_exception(), typeName);
     }
 }
 
@@ -184,7 +170,7 @@ QCoro::Task<> TimelineViewModel::writeTask(std::shared_ptr<TimelineUseCase> useC
         QCoro::Task<> writing = useCase->update(std::move(todo), fields);
         co_await std::move(writing);
     } catch (...) {
-        logFailure(std::current_exception());
+        logTodoFailure(std::current_exception(), typeName);
     }
 }
 

@@ -5,27 +5,13 @@
 
 #include "Common/Clock.h"
 #include "Common/Date.h"
-#include "Common/Logger.h"
-#include "Common/ZRLog.h"
+#include "Data/TodoFailureLog.h"
 #include "Data/TodoStoreChanges.h"
 #include "Data/UuidText.h"
-
-#include "ObjectStoreError.h"
 
 namespace {
 
 const QString typeName = QStringLiteral("TodoViewModel");
-
-void logFailure(const std::exception_ptr& failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const Platform::ObjectStoreError& error) {
-        ZRLog::e(error, Logger::todo(), typeName);
-    } catch (const std::exception& error) {
-        ZRLog::e(error, Logger::todo(), typeName);
-    }
-}
 
 } // namespace
 
@@ -118,7 +104,7 @@ QCoro::Task<> TodoViewModel::fetchTask(QPointer<TodoViewModel> self, QDateTime d
         co_await load(self, date);
         co_return;
     } catch (...) {
-        logFailure(std::current_exception());
+        logTodoFailure(std::current_exception(), typeName);
     }
     // A failed load answers too: the page shows the lists it has.
     if (self)
@@ -172,7 +158,7 @@ QCoro::Task<> TodoViewModel::writeTask(QPointer<TodoViewModel> self, std::shared
     }
     if (failure) {
         // Nothing was stored: the lists go back to what the store holds, without a result.
-        logFailure(failure);
+        logTodoFailure(failure, typeName);
         co_await fetchTask(self, reloadDate);
         co_return;
     }
@@ -181,7 +167,7 @@ QCoro::Task<> TodoViewModel::writeTask(QPointer<TodoViewModel> self, std::shared
     try {
         co_await load(self, reloadDate);
     } catch (...) {
-        logFailure(std::current_exception());
+        logTodoFailure(std::current_exception(), typeName);
         co_return;
     }
     if (!self)
