@@ -399,17 +399,25 @@ Item {
             }
         }
 
-        Text {
+        // The tap is taken by an item around the text: a Text hands a press it has no link
+        // for back to the items under it, and the sheet's touch blocker would take it over.
+        Item {
             objectName: "deleteButton"
             Layout.topMargin: design.deleteButtonTop
             Layout.fillWidth: true
-            topPadding: design.deleteButtonVertical
-            bottomPadding: design.deleteButtonVertical
-            horizontalAlignment: Text.AlignHCenter
-            text: Localization.localized(viewStrings.deleteTodo)
-            font.pixelSize: design.deleteFontSize
-            font.bold: true
-            color: design.deleteTextColor
+            implicitHeight: deleteText.implicitHeight
+
+            Text {
+                id: deleteText
+                width: parent.width
+                topPadding: design.deleteButtonVertical
+                bottomPadding: design.deleteButtonVertical
+                horizontalAlignment: Text.AlignHCenter
+                text: Localization.localized(viewStrings.deleteTodo)
+                font.pixelSize: design.deleteFontSize
+                font.bold: true
+                color: design.deleteTextColor
+            }
 
             TapHandler {
                 gesturePolicy: TapHandler.ReleaseWithinBounds

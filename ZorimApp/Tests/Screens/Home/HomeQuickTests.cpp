@@ -99,6 +99,7 @@ public:
     Q_INVOKABLE void dismissTodoSetting() { m_state.control()->dismiss(ZorimControl::PresentType::todoSetting(m_todo)); }
     Q_INVOKABLE void presentLegacy() { m_state.control()->present(ZorimControl::PresentType::legacy()); }
     Q_INVOKABLE void presentDeletePopup() { m_state.control()->present(ZorimControl::PresentType::deletePopup(TodoModel::dummy())); }
+    Q_INVOKABLE void presentAlarmPopup() { m_state.control()->present(ZorimControl::PresentType::datePickerAlarmPopup(m_todo)); }
     Q_INVOKABLE void dismissDeletePopup() { m_state.control()->dismiss(ZorimControl::PresentType::deletePopup(TodoModel::dummy())); }
 
 private:

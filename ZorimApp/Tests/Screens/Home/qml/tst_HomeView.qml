@@ -266,6 +266,46 @@ Item {
             verify(calendar.showsArrowButtons)
         }
 
+        // Delete in a row's option sheet asks first: the popup shows over the sheet and
+        // takes the taps there.
+        function test_deleteInTheOptionSheetShowsThePopupOverIt() {
+            verify(testSupport.removeTodayTodos())
+            const home = createHome()
+            verify(testSupport.storeTodayTodo("Recycle the boxes"))
+            tryVerify(() => findChild(home, "todayRows") !== null && findChild(home, "todayRows").count === 1)
+            mouseClick(findChild(findChild(home, "todayRows").itemAt(0), "moreButton"))
+            const cover = findChild(home, "fullCoverPresentation")
+            tryVerify(() => cover.contentItem !== null)
+            const deleteButton = findChild(cover.contentItem, "deleteButton")
+            tryVerify(() => deleteButton.mapToItem(home, 0, 0).y + deleteButton.height <= home.height)
+            wait(PresentConstant.transitionDuration * 1000)
+            mouseClick(deleteButton)
+
+            tryCompare(home, "isShowsPopup", true)
+            compare(home.homeState.popupCase, HomeViewState.PopupCase.showsDeletePopup)
+            const popup = findChild(home, "popupPresentation")
+            tryVerify(() => popup.contentItem !== null)
+            wait(PresentConstant.transitionDuration * 1000)
+            mouseClick(findChild(popup.contentItem, "confirmButton"))
+
+            // Deleted: the popup and the sheet close, and the empty state replaces the list.
+            tryCompare(home, "isShowsPopup", false)
+            tryCompare(home, "isShowsFullCover", false)
+            tryVerify(() => findChild(home, "todayRows") === null || findChild(home, "todayRows").count === 0)
+        }
+
+        // The wheel popup's text buttons answer taps inside the popup slot.
+        function test_theWheelPopupsTextButtonsTakeTaps() {
+            const home = createHome()
+            testSupport.presentAlarmPopup()
+            tryCompare(home, "isShowsPopup", true)
+            const popup = findChild(home, "popupPresentation")
+            tryVerify(() => popup.contentItem !== null)
+            wait(PresentConstant.transitionDuration * 1000)
+            mouseClick(findChild(popup.contentItem, "cancelButton"))
+            tryCompare(home, "isShowsPopup", false)
+        }
+
         function test_aSlotOtherThanNoneRaisesItsFlag() {
             const home = createHome()
             testSupport.presentDeletePopup()
