@@ -67,6 +67,14 @@ void writeAutostartEntry()
         qCWarning(notificationsLog) << "cannot write the autostart entry" << path;
 }
 
+void keepAutostartEntry(bool keeps)
+{
+    if (keeps)
+        writeAutostartEntry();
+    else
+        QFile::remove(autostartPath());
+}
+
 void openApp(const DeliveredNotification& notification)
 {
     const QByteArray json = QJsonDocument(notification.toJson()).toJson(QJsonDocument::Compact);
@@ -93,7 +101,7 @@ NotificationAgent::NotificationAgent(Opener opener, BadgeCount badgeCount, QObje
     connect(&m_timer, &QTimer::timeout, this, &NotificationAgent::deliverDueRequests);
     m_dayTimer.setSingleShot(true);
     m_dayTimer.setTimerType(Qt::PreciseTimer);
-    connect(&m_dayTimer, &QTimer::timeout, this, &NotificationAgent::recountBadge);
+    connect(&m_dayTimer, &QTimer::timeout, this, &NotificationAgent::dayBegan);
     connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &NotificationAgent::followRecord);
     connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &NotificationAgent::followRecord);
 }
@@ -105,15 +113,13 @@ void NotificationAgent::setProgram(const QString& path)
     program() = path;
 }
 
-void NotificationAgent::followPendingRequests(bool anyPending)
+void NotificationAgent::followPendingRequests(bool hasWork)
 {
     if (program().isEmpty())
         return;
-    if (!anyPending) {
-        QFile::remove(autostartPath());
+    keepAutostartEntry(hasWork);
+    if (!hasWork)
         return;
-    }
-    writeAutostartEntry();
     // An agent that already runs leaves at once.
     QProcess::startDetached(program(), {option});
 }
@@ -133,17 +139,18 @@ bool NotificationAgent::start()
     PrivateFiles::makeFolder(folder);
     m_watcher.addPath(folder);
     connect(new SystemClockChanges(this), &SystemClockChanges::changed, this, &NotificationAgent::clockChanged);
-    QMetaObject::invokeMethod(this, &NotificationAgent::deliverDueRequests, Qt::QueuedConnection);
-    // The day may have changed since the app last counted (or the desktop session is new).
+    // The day may have changed since the app last counted (or the desktop session is new);
+    // counted first, as the count decides whether an agent without requests stays.
     QMetaObject::invokeMethod(this, &NotificationAgent::recountBadge, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &NotificationAgent::deliverDueRequests, Qt::QueuedConnection);
     return true;
 }
 
 void NotificationAgent::clockChanged()
 {
     NotificationRecord::update([](NotificationRecord& record) { record.rearm(QDateTime::currentDateTime()); });
-    followRecord();
     recountBadge();
+    followRecord();
 }
 
 void NotificationAgent::recountBadge()
@@ -154,16 +161,22 @@ void NotificationAgent::recountBadge()
     // The first moment of the next day, also where midnight is skipped.
     m_dayTimer.start(std::chrono::milliseconds(
         std::clamp<qint64>(now.msecsTo(now.date().addDays(1).startOfDay()), 0, INT_MAX)));
-    // The running app counts for itself. The count reads the app's store: never under the
-    // record's lock.
-    if (appIsRunning())
+    // The count reads the app's store: never under the record's lock. An unreadable store
+    // keeps no agent for the badge.
+    const std::optional<BadgeOutlook> outlook = m_badgeCount();
+    m_badgeChangesLater = outlook && outlook->changesOnALaterDay;
+    // The running app sets the badge for itself.
+    if (!outlook || appIsRunning())
         return;
-    const std::optional<int> count = m_badgeCount();
-    if (!count)
-        return;
-    const int badge = qMax(0, *count);
+    const int badge = qMax(0, outlook->count);
     if (NotificationRecord::update([badge](NotificationRecord& record) { record.badge = badge; }))
         DesktopNotifications::publishBadge(badge);
+}
+
+void NotificationAgent::dayBegan()
+{
+    recountBadge();
+    followRecord();
 }
 
 void NotificationAgent::deliverDueRequests()
@@ -196,8 +209,11 @@ void NotificationAgent::followRecord()
     const NotificationRecord record = NotificationRecord::read();
     if (record.pending.isEmpty()) {
         m_timer.stop();
+        // Started at login again only while a later day changes the badge.
+        if (!program().isEmpty())
+            keepAutostartEntry(m_badgeChangesLater);
         // A damaged file may yet be mended by the app.
-        if (!record.damaged)
+        if (!record.damaged && !m_badgeChangesLater)
             emit finished();
         return;
     }
@@ -221,10 +237,12 @@ bool NotificationAgent::appIsRunning()
         return false;
     }
     m_app = app;
-    // When the app ends, what it has not delivered is the agent's again.
+    // When the app ends, what it has not delivered is the agent's again, and its to-dos
+    // may have changed what a later day shows.
     connect(app, &QLocalSocket::disconnected, this, [this, app] {
         app->deleteLater();
         m_app = nullptr;
+        recountBadge();
         deliverDueRequests();
     });
     return true;

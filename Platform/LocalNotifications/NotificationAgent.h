@@ -18,10 +18,10 @@ class DesktopNotifications;
 // Delivers the pending requests while the app is not running, as the phone platform does:
 // sleeps until the next trigger date, shows what is due as a desktop notification and takes it
 // out of the record. One agent runs per home folder, started at login through the desktop's
-// autostart folder while requests are pending, and by the app. While the app runs, its own
-// centre delivers and the agent only follows the record. The agent ends when nothing is pending.
-// While it runs without the app, it also sets the launcher badge anew at its start and when a
-// day begins, as the app counts it.
+// autostart folder while it has work, and by the app. While the app runs, its own centre
+// delivers and the agent only follows the record. While it runs without the app, it also sets
+// the launcher badge anew at its start and when a day begins, as the app counts it. It ends
+// when nothing is pending and no day to come changes the badge.
 class PLATFORM_LOCALNOTIFICATIONS_EXPORT NotificationAgent : public QObject
 {
     Q_OBJECT
@@ -33,9 +33,15 @@ public:
     // Opens the app on a delivered notification; by default starts the program with openOption.
     using Opener = std::function<void(const DeliveredNotification&)>;
 
-    // The launcher badge for the day of the moment, counted from the app's data; none when its
-    // data cannot be read, which leaves the badge as it is.
-    using BadgeCount = std::function<std::optional<int>()>;
+    // The launcher badge for the day of the moment, counted from the app's data, and whether a
+    // later day shows another count.
+    struct BadgeOutlook
+    {
+        int count = 0;
+        bool changesOnALaterDay = false;
+    };
+    // None when the app's data cannot be read, which leaves the badge as it is.
+    using BadgeCount = std::function<std::optional<BadgeOutlook>()>;
 
     explicit NotificationAgent(Opener opener = {}, BadgeCount badgeCount = {}, QObject* parent = nullptr);
     ~NotificationAgent() override;
@@ -43,8 +49,9 @@ public:
     // The program that runs the agent with `option`; without one there is no autostart entry
     // and no agent is started.
     static void setProgram(const QString& program);
-    // Writes or removes the autostart entry and starts the agent when requests are pending.
-    static void followPendingRequests(bool anyPending);
+    // Writes or removes the autostart entry, and starts the agent when it has work: requests
+    // pending, or a badge to set on a later day.
+    static void followPendingRequests(bool hasWork);
 
     // False when another agent runs on this home folder.
     bool start();
@@ -55,7 +62,7 @@ public slots:
     void clockChanged();
 
 signals:
-    // Nothing is pending any more.
+    // Nothing is pending any more, and no later day changes the badge.
     void finished();
 
 private slots:
@@ -67,6 +74,7 @@ private:
     void followRecord();
     bool appIsRunning();
     void recountBadge();
+    void dayBegan();
 
     Opener m_opener;
     BadgeCount m_badgeCount;
@@ -77,6 +85,8 @@ private:
     QTimer m_dayTimer;
     QLocalSocket* m_app = nullptr;
     bool m_started = false;
+    // From the last count: the agent stays for a day that changes the badge.
+    bool m_badgeChangesLater = false;
     std::shared_ptr<DesktopNotifications> m_desktop;
 };
 

@@ -266,8 +266,10 @@ private slots:
         keep({pendingAt(QStringLiteral("later"), inSeconds(3600))});
         std::atomic<int> open = 4;
         std::atomic<bool> readable = true;
-        RunningAgent agent({}, [&]() -> std::optional<int> {
-            return readable ? std::optional(open.load()) : std::nullopt;
+        RunningAgent agent({}, [&]() -> std::optional<NotificationAgent::BadgeOutlook> {
+            if (!readable)
+                return std::nullopt;
+            return NotificationAgent::BadgeOutlook{open.load(), true};
         });
         QVERIFY(agent.start());
         QTRY_COMPARE(NotificationRecord::read().badge, 4);
@@ -287,20 +289,49 @@ private slots:
                          QStringLiteral("Update"), &m_desktop, SLOT(launcherUpdate(QString, QVariantMap)));
     }
 
-    void theRunningAppCountsItsOwnBadge()
+    void theRunningAppSetsItsOwnBadge()
     {
         RunningCopy app(RunningCopy::defaultFolder());
         QVERIFY(app.claim());
         keep({pendingAt(QStringLiteral("later"), inSeconds(3600))});
         std::atomic<int> counted = 0;
-        RunningAgent agent({}, [&]() -> std::optional<int> {
+        RunningAgent agent({}, [&]() -> std::optional<NotificationAgent::BadgeOutlook> {
             ++counted;
-            return 4;
+            return NotificationAgent::BadgeOutlook{4, true};
         });
         QVERIFY(agent.start());
         agent.clockChanged();
-        QCOMPARE(counted.load(), 0);
+        QVERIFY(counted > 0);
         QCOMPARE(NotificationRecord::read().badge, 0);
+    }
+
+    // With no request pending the agent stays, and is started at login, while a day to come
+    // changes the badge; once none does, it ends and leaves no entry.
+    void theAgentStaysForABadgeALaterDayChanges()
+    {
+        QTemporaryDir config;
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        NotificationAgent::setProgram(QStringLiteral("/bin/true"));
+        const QDir autostart(config.filePath(QStringLiteral("autostart")));
+        std::atomic<bool> later = true;
+        RunningAgent agent({}, [&]() -> std::optional<NotificationAgent::BadgeOutlook> {
+            return NotificationAgent::BadgeOutlook{later ? 2 : 0, later.load()};
+        });
+        QVERIFY(agent.start());
+        QTRY_COMPARE(NotificationRecord::read().badge, 2);
+        QTRY_COMPARE(autostart.entryList({QStringLiteral("*.desktop")}, QDir::Files).size(), 1);
+        // A request added and delivered meanwhile leaves the agent for the badge.
+        keep({pendingAt(QStringLiteral("soon"), inSeconds(1))});
+        QTRY_VERIFY(NotificationRecord::read().pending.isEmpty());
+        QTRY_COMPARE(autostart.entryList({QStringLiteral("*.desktop")}, QDir::Files).size(), 1);
+        QVERIFY(!agent.hasFinished());
+
+        later = false;
+        agent.clockChanged();
+        QTRY_VERIFY(agent.hasFinished());
+        QVERIFY(autostart.entryList({QStringLiteral("*.desktop")}, QDir::Files).isEmpty());
+        NotificationAgent::setProgram(QString());
+        qunsetenv("XDG_CONFIG_HOME");
     }
 
     void oneAgentPerHome()

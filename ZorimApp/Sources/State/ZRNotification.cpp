@@ -221,13 +221,14 @@ QCoro::Task<> ZRNotification::updateBadgeCountIfNeeded()
     return updateBadge(m_notificationCenter);
 }
 
-std::optional<int> ZRNotification::closedAppBadgeCount()
+std::optional<Platform::NotificationAgent::BadgeOutlook> ZRNotification::closedAppBadgeOutlook()
 {
     if (!ZorimUserDefaults::Setting::needsShowCountBadge().wrappedValue())
-        return 0;
+        return Platform::NotificationAgent::BadgeOutlook{};
     // The agent runs for days: the zone may have changed since it last counted.
     LocalTimeZone::reload();
     const QDateTime start = Date::startOfDay(Clock::now());
+    const QDateTime next = Date::startOfNextDay(start);
     try {
         const auto container = ZorimCoreData::readOnlyContainer();
         std::optional<Platform::ObjectStoreError> failure;
@@ -240,11 +241,19 @@ std::optional<int> ZRNotification::closedAppBadgeCount()
             throw *failure;
         const auto store = container->newBackgroundContext();
         QList<TodoModel> todos;
+        bool anyOpenLater = false;
         store->performAndWait([&] {
-            const auto window = TodoFetch::dayWindow(start, Date::startOfNextDay(start));
-            todos = TodoFetch::records(store->fetch<TodoManagedObject>(TodoFetch::sorted(TodayTodo::entityName, window)));
+            todos = TodoFetch::records(store->fetch<TodoManagedObject>(
+                TodoFetch::sorted(TodayTodo::entityName, TodoFetch::dayWindow(start, next))));
+            Platform::FetchRequest later = TodoFetch::sorted(
+                TodayTodo::entityName,
+                Platform::Predicate::andPredicate({Platform::Predicate::greaterOrEqual(QStringLiteral("date"), next),
+                                                   Platform::Predicate::equal(QStringLiteral("completed"), false)}));
+            later.setFetchLimit(1);
+            anyOpenLater = !store->fetch<TodoManagedObject>(later).isEmpty();
         });
-        return int(openCount(todos));
+        const int count = int(openCount(todos));
+        return Platform::NotificationAgent::BadgeOutlook{count, count > 0 || anyOpenLater};
     } catch (const std::exception& error) {
         ZRLog::e(error, Logger::notification(), context, Logger::AnalyticsLogType::notification);
         return std::nullopt;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Data/TodoModel.h"
+#include "NotificationAgent.h"
 #include "UserNotificationCenter.h"
 #include "ZorimAppExport.h"
 
@@ -59,9 +60,10 @@ public:
     QCoro::Task<> updateBadgeCountIfNeeded();
 
     // The badge as updateBadgeCountIfNeeded sets it, counted at once from the store opened only
-    // to read, for the delivery agent while the app is closed; none (logged) when the store
-    // cannot be read.
-    static std::optional<int> closedAppBadgeCount();
+    // to read, for the delivery agent while the app is closed, and whether a later day shows
+    // another count (open to-dos today or on a later day); none (logged) when the store cannot
+    // be read.
+    static std::optional<Platform::NotificationAgent::BadgeOutlook> closedAppBadgeOutlook();
 
     // The system settings' page of the app's notifications.
     Q_INVOKABLE void openSettings();

@@ -46,7 +46,7 @@ int runNotificationAgent(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
     Platform::NotificationAgent::setProgram(QCoreApplication::applicationFilePath());
-    Platform::NotificationAgent agent({}, &ZRNotification::closedAppBadgeCount);
+    Platform::NotificationAgent agent({}, &ZRNotification::closedAppBadgeOutlook);
     QObject::connect(&agent, &Platform::NotificationAgent::finished, &application, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     if (!agent.start())
@@ -93,5 +93,10 @@ int runZorimApp(int argc, char* argv[])
     // Alarms go on after the window closes.
     if (!Platform::NotificationRecord::read().pending.isEmpty())
         Platform::NotificationAgent::followPendingRequests(true);
-    return application.exec();
+    const int status = application.exec();
+    // So does the badge, on a later day that changes it.
+    const auto outlook = ZRNotification::closedAppBadgeOutlook();
+    if (outlook && outlook->changesOnALaterDay)
+        Platform::NotificationAgent::followPendingRequests(true);
+    return status;
 }

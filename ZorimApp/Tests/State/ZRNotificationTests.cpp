@@ -268,16 +268,26 @@ private slots:
         m_store->add(Kind::today, "late", local(2024, 10, 27, 23, 30));
         m_store->add(Kind::today, "done", local(2024, 10, 27, 10), true);
         m_store->add(Kind::today, "tomorrow", local(2024, 10, 28, 0, 0));
+        m_store->add(Kind::today, "done later", local(2024, 10, 30, 9), true);
         m_store->add(Kind::someday, "someday", std::nullopt);
         const QStringList files = storeFiles(m_store->home().path());
         QVERIFY(!files.isEmpty());
         const auto stamps = modificationTimes(files);
 
-        QCOMPARE(ZRNotification::closedAppBadgeCount(), std::optional(2));
+        const auto outlook = [] {
+            const auto counted = ZRNotification::closedAppBadgeOutlook();
+            return counted ? std::optional(std::pair(counted->count, counted->changesOnALaterDay)) : std::nullopt;
+        };
+        QCOMPARE(outlook(), std::optional(std::pair(2, true)));
         Clock::pin(local(2024, 10, 28, 0, 1));
-        QCOMPARE(ZRNotification::closedAppBadgeCount(), std::optional(1));
+        QCOMPARE(outlook(), std::optional(std::pair(1, true)));
+        // Only done to-dos later: tomorrow shows none, and so do the days after it.
+        Clock::pin(local(2024, 10, 29, 0, 1));
+        QCOMPARE(outlook(), std::optional(std::pair(0, false)));
+        Clock::pin(local(2024, 10, 26, 12));
+        QCOMPARE(outlook(), std::optional(std::pair(0, true)));
         ZorimUserDefaults::Setting::needsShowCountBadge().setWrappedValue(false);
-        QCOMPARE(ZRNotification::closedAppBadgeCount(), std::optional(0));
+        QCOMPARE(outlook(), std::optional(std::pair(0, false)));
         QCOMPARE(storeFiles(m_store->home().path()), files);
         QCOMPARE(modificationTimes(files), stamps);
     }
@@ -287,7 +297,7 @@ private slots:
         const TemporaryHome empty;
         ZorimUserDefaults::Setting::needsShowCountBadge().setWrappedValue(true);
         LogCapture log;
-        QCOMPARE(ZRNotification::closedAppBadgeCount(), std::nullopt);
+        QVERIFY(!ZRNotification::closedAppBadgeOutlook());
         QCOMPARE(notificationErrors(log).size(), 1);
         QVERIFY(storeFiles(empty.path()).isEmpty());
     }
