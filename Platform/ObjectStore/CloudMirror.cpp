@@ -13,6 +13,7 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QUuid>
+#include <algorithm>
 
 namespace Platform {
 
@@ -35,7 +36,20 @@ struct LogChange
 {
     ObjectChange change;
     qint64 stamp = 0;
+    QHash<QString, Stamp> carried;
 };
+
+// Far beyond any clock: damaged, and it would leave no room for stamps after it.
+constexpr qint64 stampBound = qint64(1) << 62;
+
+std::optional<qint64> stampFromJson(const QJsonValue& json)
+{
+    bool isNumber = false;
+    const qint64 stamp = json.toString().toLongLong(&isNumber);
+    if (!isNumber || stamp < 0 || stamp >= stampBound)
+        return std::nullopt;
+    return stamp;
+}
 
 // A change record's change, or none when it does not fit the model (damaged or foreign
 // input). An insert carries every attribute, an update those it wrote; the earlier form
@@ -44,16 +58,12 @@ std::optional<LogChange> changeFromJson(const ManagedObjectModel& model, const Q
 {
     const auto entity = model.entity(json.value(QLatin1String("entity")).toString());
     const QUuid id = QUuid::fromString(json.value(QLatin1String("id")).toString());
-    bool isNumber = false;
-    qint64 stamp = json.value(QLatin1String("stamp")).toString().toLongLong(&isNumber);
+    auto stamp = stampFromJson(json.value(QLatin1String("stamp")));
     const QString type = json.value(QLatin1String("type")).toString();
-    // Far beyond any clock: damaged, and it would leave no room for stamps after it.
-    constexpr qint64 stampBound = qint64(1) << 62;
-    if (!entity || id.isNull() || !isNumber || stamp < 0 || stamp >= (hybrid ? stampBound : stampBound >> HybridClock::counterBits))
+    if (!entity || id.isNull() || !stamp || (!hybrid && *stamp >= stampBound >> HybridClock::counterBits))
         return std::nullopt;
-    if (!hybrid)
-        stamp = HybridClock::fromMilliseconds(stamp);
-    LogChange result{{{entity->name(), id}, PersistentHistoryChangeType::Delete, {}, 0}, stamp};
+    LogChange result{{{entity->name(), id}, PersistentHistoryChangeType::Delete, {}, 0},
+                     hybrid ? *stamp : HybridClock::fromMilliseconds(*stamp), {}};
     if (type == QLatin1String("delete"))
         return result;
     if (type == QLatin1String("insert") || !hybrid)
@@ -71,6 +81,16 @@ std::optional<LogChange> changeFromJson(const ManagedObjectModel& model, const Q
         if (!read)
             return std::nullopt;
         result.change.values.insert(attribute.name, *read);
+    }
+    // The stamps of what a move copied, no later than the move itself.
+    const QJsonObject carried = json.value(QLatin1String("carried")).toObject();
+    for (auto it = carried.constBegin(); it != carried.constEnd(); ++it) {
+        const QJsonObject field = it.value().toObject();
+        const auto fieldStamp = stampFromJson(field.value(QLatin1String("stamp")));
+        const QString origin = field.value(QLatin1String("origin")).toString();
+        if (!entity->attribute(it.key()) || !fieldStamp || *fieldStamp > result.stamp || origin.isEmpty())
+            return std::nullopt;
+        result.carried.insert(it.key(), {*fieldStamp, origin});
     }
     return result;
 }
@@ -185,11 +205,20 @@ QList<ObjectChange> CloudMirror::applyChunk(const QString& origin, const ChangeL
             continue;
         *importedSeq = seq;
         const bool hybrid = line.value(stampsKey).toString() == hybridStamps;
+        QList<LogChange> changes;
         for (const QJsonValue& value : line.value(QLatin1String("changes")).toArray()) {
-            auto incoming = changeFromJson(model, value.toObject(), hybrid);
+            if (auto incoming = changeFromJson(model, value.toObject(), hybrid))
+                changes.append(*incoming);
+        }
+        // The deletes of a save last: a move's insert then finds the object it moves where
+        // it was, with the edits made there that the move did not see.
+        std::stable_partition(changes.begin(), changes.end(), [](const LogChange& incoming) {
+            return incoming.change.type != PersistentHistoryChangeType::Delete;
+        });
+        for (LogChange& incoming : changes) {
             QList<ObjectChange> displaced;
-            if (incoming && m_store->mergeRemote(incoming->change, {incoming->stamp, origin}, &displaced))
-                applied.append(incoming->change);
+            if (m_store->mergeRemote(incoming.change, {incoming.stamp, origin}, incoming.carried, &displaced))
+                applied.append(incoming.change);
             applied.append(displaced);
         }
     }

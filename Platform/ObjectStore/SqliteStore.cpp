@@ -127,7 +127,7 @@ void SqliteStore::createTables(SqliteDatabase& db, const ManagedObjectModel& mod
         " Z_ENTITY TEXT NOT NULL, Z_OBJECT TEXT NOT NULL, Z_TYPE INTEGER NOT NULL, Z_PROPERTIES TEXT);"
         "CREATE INDEX IF NOT EXISTS Z_CHANGE_TRANSACTION ON Z_CHANGE (Z_TRANSACTION);"
         "CREATE TABLE IF NOT EXISTS Z_TOMBSTONE (Z_ENTITY TEXT NOT NULL, Z_OBJECT TEXT NOT NULL,"
-        " Z_STAMP INTEGER NOT NULL, Z_ORIGIN TEXT NOT NULL, PRIMARY KEY (Z_ENTITY, Z_OBJECT));"
+        " Z_STAMP INTEGER NOT NULL, Z_ORIGIN TEXT NOT NULL, Z_IDENTITY, PRIMARY KEY (Z_ENTITY, Z_OBJECT));"
         "CREATE TABLE IF NOT EXISTS Z_FIELD_STAMP (Z_ENTITY TEXT NOT NULL, Z_OBJECT TEXT NOT NULL,"
         " Z_ATTRIBUTE TEXT NOT NULL, Z_STAMP INTEGER NOT NULL, Z_ORIGIN TEXT NOT NULL,"
         " PRIMARY KEY (Z_ENTITY, Z_OBJECT, Z_ATTRIBUTE)) WITHOUT ROWID;"
@@ -137,6 +137,9 @@ void SqliteStore::createTables(SqliteDatabase& db, const ManagedObjectModel& mod
         "CREATE TABLE IF NOT EXISTS Z_MIRROR_OUTBOX (Z_SEQ INTEGER PRIMARY KEY AUTOINCREMENT, Z_PAYLOAD TEXT NOT NULL);"
         "CREATE TABLE IF NOT EXISTS Z_MIRROR_IMPORTED (Z_ORIGIN TEXT PRIMARY KEY, Z_SEQ INTEGER NOT NULL,"
         " Z_OFFSET INTEGER NOT NULL);"));
+    SqliteStatement tombstoneColumns(db, QStringLiteral("SELECT 1 FROM pragma_table_info('Z_TOMBSTONE') WHERE name = 'Z_IDENTITY'"));
+    if (!tombstoneColumns.step())
+        db.exec(QStringLiteral("ALTER TABLE Z_TOMBSTONE ADD COLUMN Z_IDENTITY"));
     for (const auto& entity : model.entities()) {
         const QString table = quoted(entity->name());
         db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Z_ID TEXT PRIMARY KEY, Z_OPT INTEGER NOT NULL,"
@@ -258,10 +261,11 @@ std::optional<StoredRow> SqliteStore::readRow(const EntityDescription& entity, c
     return rowFrom(entity, statement);
 }
 
-bool SqliteStore::mergeRemote(ObjectChange& change, const Stamp& stamp, QList<ObjectChange>* displaced)
+bool SqliteStore::mergeRemote(ObjectChange& change, const Stamp& stamp, const QHash<QString, Stamp>& carried,
+                              QList<ObjectChange>* displaced)
 {
     m_clock.observe(stamp.first);
-    return StampedRows::merge(db(), *m_model, *m_model->entity(change.id.entityName), change, stamp, displaced);
+    return StampedRows::merge(db(), *m_model, *m_model->entity(change.id.entityName), change, stamp, carried, displaced);
 }
 
 void SqliteStore::appendHistory(const std::optional<QString>& author, const QDateTime& timestamp,
@@ -287,7 +291,7 @@ void SqliteStore::appendHistory(const std::optional<QString>& author, const QDat
     }
 }
 
-QJsonObject SqliteStore::outboxChange(const ObjectChange& change, qint64 stamp) const
+QJsonObject SqliteStore::outboxChange(const ObjectChange& change, qint64 stamp, const QHash<QString, Stamp>& carried) const
 {
     QJsonObject json{{QStringLiteral("entity"), change.id.entityName},
                      {QStringLiteral("id"), uuidText(change.id.uuid)},
@@ -300,6 +304,13 @@ QJsonObject SqliteStore::outboxChange(const ObjectChange& change, qint64 stamp) 
         for (auto it = change.values.cbegin(); it != change.values.cend(); ++it)
             values.insert(it.key(), AttributeValues::toJson(entity->attribute(it.key())->type, it.value()));
         json.insert(QStringLiteral("values"), values);
+    }
+    if (!carried.isEmpty()) {
+        QJsonObject stamps;
+        for (auto it = carried.cbegin(); it != carried.cend(); ++it)
+            stamps.insert(it.key(), QJsonObject{{QStringLiteral("stamp"), QString::number(it->first)},
+                                                {QStringLiteral("origin"), it->second}});
+        json.insert(QStringLiteral("carried"), stamps);
     }
     return json;
 }
@@ -373,7 +384,7 @@ void SqliteStore::exportRestoredState()
             ObjectChange change{{entity->name(), row.id}, PersistentHistoryChangeType::Insert, {}, row.version};
             for (qsizetype index = 0; index < attributes.size(); ++index)
                 change.values.insert(attributes.at(index).name, row.values.at(index));
-            outbox.append(outboxChange(change, stamp));
+            outbox.append(outboxChange(change, stamp, {}));
             if (outbox.size() == changesPerSave) {
                 appendOutbox(outbox);
                 outbox = {};
@@ -393,6 +404,20 @@ SavedChanges SqliteStore::write(const WriteRequest& request)
     QJsonArray outbox;
     // One stamp for the whole save, later than everything the store has seen.
     const Stamp stamp{m_clock.tick(request.timestamp.toMSecsSinceEpoch()), m_identifier};
+    // A move deletes an object and inserts one of the same identity: the values it copies
+    // keep their stamps, so that edits made elsewhere meanwhile are not undone by the copy.
+    QSet<ManagedObjectID> deleted;
+    for (const WriteRequest::Item& item : request.items) {
+        if (item.change.type == PersistentHistoryChangeType::Delete)
+            deleted.insert(item.change.id);
+    }
+    QHash<ManagedObjectID, QHash<QString, Stamp>> carried;
+    if (m_mirrored && !deleted.isEmpty()) {
+        for (const WriteRequest::Item& item : request.items) {
+            if (item.change.type == PersistentHistoryChangeType::Insert)
+                carried.insert(item.change.id, StampedRows::movedStamps(db(), *m_model, item.change, deleted));
+        }
+    }
     for (const WriteRequest::Item& item : request.items) {
         ObjectChange change = item.change;
         const auto entity = m_model->entity(change.id.entityName);
@@ -407,13 +432,13 @@ SavedChanges SqliteStore::write(const WriteRequest& request)
                                            .arg(change.id.entityName, uuidText(change.id.uuid)));
         }
         if (change.type == PersistentHistoryChangeType::Delete)
-            StampedRows::remove(db(), change.id.entityName, change.id.uuid, stamp, m_mirrored);
+            StampedRows::remove(db(), *m_model, *entity, change.id.uuid, stamp, m_mirrored);
         else if (change.type == PersistentHistoryChangeType::Insert)
-            change.version = StampedRows::insert(db(), *entity, change.id.uuid, change.values, stamp);
+            change.version = StampedRows::insert(db(), *entity, change.id.uuid, change.values, stamp, carried.value(change.id));
         else
             change.version = StampedRows::update(db(), *entity, change.id.uuid, change.values, stamp);
         if (m_mirrored)
-            outbox.append(outboxChange(change, stamp.first));
+            outbox.append(outboxChange(change, stamp.first, carried.value(change.id)));
         written.changes.append(change);
     }
     appendHistory(request.author, request.timestamp, written.changes);

@@ -82,7 +82,8 @@ public:
     std::optional<StoredRow> readRow(const EntityDescription& entity, const QUuid& id);
     // Under the lock, inside a transaction: takes what of another installation's change wins
     // (see StampedRows::merge); false when nothing does. Objects it displaces are added to displaced.
-    bool mergeRemote(ObjectChange& change, const Stamp& stamp, QList<ObjectChange>* displaced);
+    bool mergeRemote(ObjectChange& change, const Stamp& stamp, const QHash<QString, Stamp>& carried,
+                     QList<ObjectChange>* displaced);
     // Under the lock, inside a transaction: one history transaction for the changes.
     void appendHistory(const std::optional<QString>& author, const QDateTime& timestamp,
                        const QList<ObjectChange>& changes);
@@ -111,7 +112,7 @@ private:
     void createSchema();
     void readSchema();
     StoredRow rowFrom(const EntityDescription& entity, SqliteStatement& statement) const;
-    QJsonObject outboxChange(const ObjectChange& change, qint64 stamp) const;
+    QJsonObject outboxChange(const ObjectChange& change, qint64 stamp, const QHash<QString, Stamp>& carried) const;
     void appendOutbox(const QJsonArray& changes);
     void exportRestoredState();
 

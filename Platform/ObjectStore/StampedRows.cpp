@@ -31,11 +31,63 @@ std::optional<Stamp> made(SqliteDatabase& db, const QString& entityName, const Q
     return stamp;
 }
 
-std::optional<Stamp> tombstone(SqliteDatabase& db, const QString& entityName, const QUuid& id)
+struct Tombstone
 {
-    SqliteStatement statement(db, QStringLiteral("SELECT Z_STAMP, Z_ORIGIN FROM Z_TOMBSTONE WHERE Z_ENTITY = ? AND Z_OBJECT = ?"));
+    Stamp stamp;
+    QVariant identity; // the stored value of the model's shared identity, when known
+};
+
+std::optional<Tombstone> tombstone(SqliteDatabase& db, const QString& entityName, const QUuid& id)
+{
+    SqliteStatement statement(db, QStringLiteral("SELECT Z_STAMP, Z_ORIGIN, Z_IDENTITY FROM Z_TOMBSTONE"
+                                                 " WHERE Z_ENTITY = ? AND Z_OBJECT = ?"));
     statement.bindAll({entityName, uuidText(id)});
-    return stampOf(statement);
+    const auto stamp = stampOf(statement);
+    if (!stamp)
+        return std::nullopt;
+    return Tombstone{*stamp, statement.column(2)};
+}
+
+void bury(SqliteDatabase& db, const QString& entityName, const QUuid& id, const Stamp& stamp, const QVariant& identity)
+{
+    if (const auto held = tombstone(db, entityName, id); held && held->stamp >= stamp) {
+        if (held->identity.isNull() && !identity.isNull()) {
+            SqliteStatement name(db, QStringLiteral("UPDATE Z_TOMBSTONE SET Z_IDENTITY = ? WHERE Z_ENTITY = ? AND Z_OBJECT = ?"));
+            name.bindAll({identity, entityName, uuidText(id)});
+            name.step();
+        }
+        return;
+    }
+    SqliteStatement record(db, QStringLiteral("INSERT OR REPLACE INTO Z_TOMBSTONE VALUES (?, ?, ?, ?, ?)"));
+    record.bindAll({entityName, uuidText(id), stamp.first, stamp.second, identity});
+    record.step();
+}
+
+// The stored value of the model's shared identity an entity's object carries, or null.
+QVariant identityIn(const ManagedObjectModel& model, const EntityDescription& entity, const QHash<QString, QVariant>& values)
+{
+    const auto& shared = model.sharedIdentity();
+    const AttributeDescription* attribute = shared ? entity.attribute(*shared) : nullptr;
+    const QVariant value = attribute ? values.value(*shared) : QVariant();
+    return value.isValid() && !value.isNull() ? AttributeValues::toStorage(attribute->type, value) : QVariant();
+}
+
+// Every attribute of a row; empty when there is no such row.
+QHash<QString, QVariant> rowValues(SqliteDatabase& db, const EntityDescription& entity, const QUuid& id)
+{
+    QStringList columns;
+    for (const AttributeDescription& attribute : entity.attributes())
+        columns.append(SqliteStore::quoted(attribute.name));
+    SqliteStatement row(db, QStringLiteral("SELECT %1 FROM %2 WHERE Z_ID = ?")
+                                .arg(columns.join(QLatin1String(", ")), SqliteStore::quoted(entity.name())));
+    row.bind(1, uuidText(id));
+    QHash<QString, QVariant> values;
+    if (!row.step())
+        return values;
+    int column = 0;
+    for (const AttributeDescription& attribute : entity.attributes())
+        values.insert(attribute.name, AttributeValues::fromStorage(attribute.type, row, column++));
+    return values;
 }
 
 // The attributes' own stamps; those written only by the insert have none.
@@ -48,6 +100,31 @@ QHash<QString, Stamp> fieldStamps(SqliteDatabase& db, const QString& entityName,
     while (statement.step())
         stamps.insert(statement.columnText(0), {statement.columnInt(1), statement.columnText(2)});
     return stamps;
+}
+
+// Values with the stamp of each: its own, or the one they were all written with.
+struct Stamped
+{
+    QHash<QString, QVariant> values;
+    QHash<QString, Stamp> stamps;
+    Stamp otherwise;
+
+    Stamp of(const QString& name) const { return stamps.value(name, otherwise); }
+    // Takes what of other is newer.
+    void take(const Stamped& other)
+    {
+        for (auto it = other.values.cbegin(); it != other.values.cend(); ++it) {
+            if (other.of(it.key()) > of(it.key())) {
+                values.insert(it.key(), it.value());
+                stamps.insert(it.key(), other.of(it.key()));
+            }
+        }
+    }
+};
+
+Stamped storedRow(SqliteDatabase& db, const EntityDescription& entity, const QUuid& id, const Stamp& rowMade)
+{
+    return {rowValues(db, entity, id), fieldStamps(db, entity.name(), id), rowMade};
 }
 
 void writeValues(SqliteDatabase& db, const EntityDescription& entity, const QUuid& id,
@@ -83,6 +160,35 @@ void writeFieldStamps(SqliteDatabase& db, const QString& entityName, const QUuid
     }
 }
 
+// Writes onto a row those of incoming's values (of an object of entity from) that are newer
+// than the row's. Returns the values taken; sets version to the row's.
+QHash<QString, QVariant> absorb(SqliteDatabase& db, const EntityDescription& from,
+                                const Stamped& incoming, const EntityDescription& entity, const QUuid& id, qint64* version)
+{
+    const auto rowMade = made(db, entity.name(), id, version);
+    if (!rowMade)
+        return {};
+    const QHash<QString, Stamp> stamps = fieldStamps(db, entity.name(), id);
+    QHash<QString, QVariant> taken;
+    QHash<QString, Stamp> takenStamps;
+    for (auto it = incoming.values.cbegin(); it != incoming.values.cend(); ++it) {
+        const AttributeDescription* source = from.attribute(it.key());
+        const AttributeDescription* target = entity.attribute(it.key());
+        if (!source || !target || source->type != target->type)
+            continue;
+        if (incoming.of(it.key()) > stamps.value(it.key(), *rowMade)) {
+            taken.insert(it.key(), it.value());
+            takenStamps.insert(it.key(), incoming.of(it.key()));
+        }
+    }
+    if (taken.isEmpty())
+        return taken;
+    *version += 1;
+    writeValues(db, entity, id, taken, *version);
+    writeFieldStamps(db, entity.name(), id, takenStamps);
+    return taken;
+}
+
 // An update can arrive before the insert of its object, when the two come from different
 // installations' logs; it waits here for the insert.
 void park(SqliteDatabase& db, const EntityDescription& entity, const ObjectChange& change, const Stamp& stamp)
@@ -96,28 +202,22 @@ void park(SqliteDatabase& db, const EntityDescription& entity, const ObjectChang
     statement.step();
 }
 
-// Takes the parked updates of an object being inserted at insertStamp into its values,
-// returning the stamps of the attributes they won.
-QHash<QString, Stamp> unpark(SqliteDatabase& db, const EntityDescription& entity, const QUuid& id,
-                             const Stamp& insertStamp, QHash<QString, QVariant>& values)
+// Takes the newer of the parked updates of an object being inserted into its values.
+void unpark(SqliteDatabase& db, const EntityDescription& entity, const QUuid& id, Stamped& inserted)
 {
-    QHash<QString, Stamp> stamps;
     SqliteStatement parked(db, QStringLiteral("SELECT Z_STAMP, Z_ORIGIN, Z_VALUES FROM Z_MIRROR_EARLY"
                                               " WHERE Z_ENTITY = ? AND Z_OBJECT = ?"));
     parked.bindAll({entity.name(), uuidText(id)});
     while (parked.step()) {
-        const Stamp stamp{parked.columnInt(0), parked.columnText(1)};
+        Stamped update{{}, {}, {parked.columnInt(0), parked.columnText(1)}};
         const QJsonObject json = QJsonDocument::fromJson(parked.columnText(2).toUtf8()).object();
         for (auto it = json.constBegin(); it != json.constEnd(); ++it) {
             const AttributeDescription* attribute = entity.attribute(it.key());
-            const auto value = attribute ? AttributeValues::fromJson(attribute->type, it.value()) : std::nullopt;
-            if (value && stamp > stamps.value(it.key(), insertStamp)) {
-                values.insert(it.key(), *value);
-                stamps.insert(it.key(), stamp);
-            }
+            if (const auto value = attribute ? AttributeValues::fromJson(attribute->type, it.value()) : std::nullopt)
+                update.values.insert(it.key(), *value);
         }
+        inserted.take(update);
     }
-    return stamps;
 }
 
 void dropParked(SqliteDatabase& db, const QString& entityName, const QUuid& id)
@@ -129,38 +229,60 @@ void dropParked(SqliteDatabase& db, const QString& entityName, const QUuid& id)
 
 struct Holder
 {
-    QString entityName;
+    std::shared_ptr<const EntityDescription> entity;
     QUuid id;
     Stamp made;
 };
 
-// The other objects that carry the same value of the model's shared identity.
-QList<Holder> sameIdentity(SqliteDatabase& db, const ManagedObjectModel& model, const ObjectChange& change)
+// The objects but the one named that carry a stored value of the model's shared identity.
+QList<Holder> holdersOf(SqliteDatabase& db, const ManagedObjectModel& model, const QVariant& identity, const ManagedObjectID& except)
 {
     QList<Holder> holders;
     const auto& shared = model.sharedIdentity();
-    const QVariant value = shared ? change.values.value(*shared) : QVariant();
-    if (!value.isValid() || value.isNull())
+    if (!shared || identity.isNull())
         return holders;
     for (const auto& entity : model.entities()) {
         if (!entity->attribute(*shared))
             continue;
         SqliteStatement rows(db, QStringLiteral("SELECT Z_ID, Z_STAMP, Z_ORIGIN FROM %1 WHERE %2 = ?")
                                      .arg(SqliteStore::quoted(entity->name()), SqliteStore::quoted(*shared)));
-        rows.bind(1, AttributeValues::toStorage(AttributeType::UUID, value));
+        rows.bind(1, identity);
         while (rows.step()) {
             const QUuid id = rows.columnUuid(0);
-            if (entity->name() != change.id.entityName || id != change.id.uuid)
-                holders.append({entity->name(), id, {rows.columnInt(1), rows.columnText(2)}});
+            if (entity->name() != except.entityName || id != except.uuid)
+                holders.append({entity, id, {rows.columnInt(1), rows.columnText(2)}});
         }
     }
     return holders;
 }
 
+std::optional<Holder> newest(const QList<Holder>& holders)
+{
+    const auto found = std::max_element(holders.cbegin(), holders.cend(),
+                                        [](const Holder& a, const Holder& b) { return a.made < b.made; });
+    return found == holders.cend() ? std::nullopt : std::optional(*found);
+}
+
+// A change of an object that a move has put elsewhere since goes, field by field, to where
+// the object is now; the change is left saying what was done there.
+bool redirect(SqliteDatabase& db, const ManagedObjectModel& model, const EntityDescription& from, const Stamped& incoming,
+              const QVariant& identity, ObjectChange& change)
+{
+    const auto holder = newest(holdersOf(db, model, identity, change.id));
+    if (!holder)
+        return false;
+    qint64 version = 0;
+    const QHash<QString, QVariant> taken = absorb(db, from, incoming, *holder->entity, holder->id, &version);
+    if (taken.isEmpty())
+        return false;
+    change = {{holder->entity->name(), holder->id}, PersistentHistoryChangeType::Update, taken, version};
+    return true;
+}
+
 } // namespace
 
 qint64 insert(SqliteDatabase& db, const EntityDescription& entity, const QUuid& id,
-              const QHash<QString, QVariant>& values, const Stamp& stamp)
+              const QHash<QString, QVariant>& values, const Stamp& stamp, const QHash<QString, Stamp>& carried)
 {
     qint64 version = 0;
     if (made(db, entity.name(), id, &version))
@@ -171,6 +293,7 @@ qint64 insert(SqliteDatabase& db, const EntityDescription& entity, const QUuid& 
     insert.step();
     writeValues(db, entity, id, values, 1);
     dropFieldStamps(db, entity.name(), id);
+    writeFieldStamps(db, entity.name(), id, carried);
     SqliteStatement clear(db, QStringLiteral("DELETE FROM Z_TOMBSTONE WHERE Z_ENTITY = ? AND Z_OBJECT = ?"));
     clear.bindAll({entity.name(), uuidText(id)});
     clear.step();
@@ -191,68 +314,99 @@ qint64 update(SqliteDatabase& db, const EntityDescription& entity, const QUuid& 
     return version + 1;
 }
 
-void remove(SqliteDatabase& db, const QString& entityName, const QUuid& id, const Stamp& stamp, bool keepTombstone)
+void remove(SqliteDatabase& db, const ManagedObjectModel& model, const EntityDescription& entity, const QUuid& id,
+            const Stamp& stamp, bool keepTombstone)
 {
-    SqliteStatement remove(db, QStringLiteral("DELETE FROM %1 WHERE Z_ID = ?").arg(SqliteStore::quoted(entityName)));
+    // Kept with the tombstone, so that edits made before a move find the object where it went.
+    const QVariant identity = keepTombstone ? identityIn(model, entity, rowValues(db, entity, id)) : QVariant();
+    SqliteStatement remove(db, QStringLiteral("DELETE FROM %1 WHERE Z_ID = ?").arg(SqliteStore::quoted(entity.name())));
     remove.bind(1, uuidText(id));
     remove.step();
-    dropFieldStamps(db, entityName, id);
-    dropParked(db, entityName, id);
-    if (!keepTombstone)
-        return;
-    if (const auto held = tombstone(db, entityName, id); held && *held >= stamp)
-        return;
-    SqliteStatement record(db, QStringLiteral("INSERT OR REPLACE INTO Z_TOMBSTONE VALUES (?, ?, ?, ?)"));
-    record.bindAll({entityName, uuidText(id), stamp.first, stamp.second});
-    record.step();
+    dropFieldStamps(db, entity.name(), id);
+    dropParked(db, entity.name(), id);
+    if (keepTombstone)
+        bury(db, entity.name(), id, stamp, identity);
+}
+
+QHash<QString, Stamp> movedStamps(SqliteDatabase& db, const ManagedObjectModel& model, const ObjectChange& insert,
+                                  const QSet<ManagedObjectID>& deleted)
+{
+    const auto entity = model.entity(insert.id.entityName);
+    QHash<QString, Stamp> carried;
+    for (const Holder& holder : holdersOf(db, model, identityIn(model, *entity, insert.values), insert.id)) {
+        if (!deleted.contains({holder.entity->name(), holder.id}))
+            continue;
+        const Stamped before = storedRow(db, *holder.entity, holder.id, holder.made);
+        for (auto it = insert.values.cbegin(); it != insert.values.cend(); ++it) {
+            const AttributeDescription* source = holder.entity->attribute(it.key());
+            const AttributeDescription* target = entity->attribute(it.key());
+            if (source && source->type == target->type && before.values.contains(it.key())
+                && AttributeValues::compare(target->type, before.values.value(it.key()), it.value()) == 0)
+                carried.insert(it.key(), before.of(it.key()));
+        }
+    }
+    return carried;
 }
 
 bool merge(SqliteDatabase& db, const ManagedObjectModel& model, const EntityDescription& entity, ObjectChange& change,
-           const Stamp& stamp, QList<ObjectChange>* displaced)
+           const Stamp& stamp, const QHash<QString, Stamp>& carried, QList<ObjectChange>* displaced)
 {
     const QString& entityName = change.id.entityName;
     const QUuid& id = change.id.uuid;
-    const auto rowMade = made(db, entityName, id, nullptr);
+    qint64 version = 0;
+    const auto rowMade = made(db, entityName, id, &version);
     if (change.type == PersistentHistoryChangeType::Delete) {
         // A delete that saw the row made removes it; one older than the row's insert is
         // about an earlier life of the object.
         const bool removes = rowMade && stamp > *rowMade;
-        if (!rowMade || removes)
-            remove(db, entityName, id, stamp, true);
+        if (!rowMade)
+            bury(db, entityName, id, stamp, QVariant());
+        else if (removes)
+            remove(db, model, entity, id, stamp, true);
         return removes;
     }
-    if (!rowMade) {
-        const auto deleted = tombstone(db, entityName, id);
-        if (change.type == PersistentHistoryChangeType::Update && !deleted)
-            park(db, entity, change, stamp);
-        if (change.type == PersistentHistoryChangeType::Update || (deleted && *deleted >= stamp))
+    Stamped incoming{change.values, carried, stamp};
+    if (rowMade) {
+        // Written field by field where newer; an insert over a row already there included.
+        const QHash<QString, QVariant> taken = absorb(db, entity, incoming, entity, id, &version);
+        if (taken.isEmpty())
             return false;
-        const QList<Holder> holders = sameIdentity(db, model, change);
-        if (std::any_of(holders.cbegin(), holders.cend(), [&](const Holder& holder) { return holder.made > stamp; })) {
-            remove(db, entityName, id, stamp, true); // a later move put the object elsewhere
-            return false;
-        }
-        for (const Holder& holder : holders) {
-            remove(db, holder.entityName, holder.id, stamp, true);
-            displaced->append({{holder.entityName, holder.id}, PersistentHistoryChangeType::Delete, {}, 0});
-        }
-        const QHash<QString, Stamp> stamps = unpark(db, entity, id, stamp, change.values);
-        change.version = insert(db, entity, id, change.values, stamp);
-        writeFieldStamps(db, entityName, id, stamps);
-        dropParked(db, entityName, id);
+        change = {change.id, PersistentHistoryChangeType::Update, taken, version};
         return true;
     }
-    const QHash<QString, Stamp> stamps = fieldStamps(db, entityName, id);
-    QHash<QString, QVariant> taken;
-    for (auto it = change.values.cbegin(); it != change.values.cend(); ++it) {
-        if (stamp > stamps.value(it.key(), *rowMade))
-            taken.insert(it.key(), it.value());
+    const auto deleted = tombstone(db, entityName, id);
+    if (change.type == PersistentHistoryChangeType::Update) {
+        // Waits for the insert when the object was never seen here: its delete may have
+        // come first, and the insert says where a move put it.
+        const bool unseen = !deleted || (deleted->identity.isNull() && model.sharedIdentity()
+                                         && entity.attribute(*model.sharedIdentity()));
+        if (unseen) {
+            park(db, entity, change, stamp);
+            return false;
+        }
+        return redirect(db, model, entity, incoming, deleted->identity, change);
     }
-    if (taken.isEmpty())
-        return false;
-    change.type = PersistentHistoryChangeType::Update;
-    change.values = taken;
-    change.version = update(db, entity, id, taken, stamp);
+    const QVariant identity = identityIn(model, entity, change.values);
+    unpark(db, entity, id, incoming);
+    dropParked(db, entityName, id);
+    const QList<Holder> holders = holdersOf(db, model, identity, change.id);
+    const auto later = newest(holders);
+    if ((deleted && deleted->stamp >= stamp) || (later && later->made > stamp)) {
+        // Deleted since, or a later move put the object elsewhere: what of it is newer goes there.
+        bury(db, entityName, id, deleted ? qMax(deleted->stamp, stamp) : stamp, identity);
+        return redirect(db, model, entity, incoming, identity, change);
+    }
+    QHash<QString, Stamp> own = incoming.stamps;
+    own.removeIf([&](const auto& field) { return field.value() == stamp; });
+    change.version = insert(db, entity, id, incoming.values, stamp, own);
+    for (const Holder& holder : holders) {
+        // Moved here: edits of the object where it was that this move did not see come along.
+        const Stamped before = storedRow(db, *holder.entity, holder.id, holder.made);
+        absorb(db, *holder.entity, before, entity, id, &change.version);
+        remove(db, model, *holder.entity, holder.id, stamp, true);
+        displaced->append({{holder.entity->name(), holder.id}, PersistentHistoryChangeType::Delete, {}, 0});
+    }
+    change.values = rowValues(db, entity, id);
     return true;
 }
 

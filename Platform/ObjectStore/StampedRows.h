@@ -5,6 +5,7 @@
 #include "SavedChanges.h"
 
 #include <QHash>
+#include <QSet>
 #include <QUuid>
 #include <QVariant>
 #include <optional>
@@ -15,30 +16,40 @@ class SqliteDatabase;
 
 // The rows of a mirrored store with the stamps that order changes between installations:
 // the stamp of the insert that made a row (its Z_STAMP and Z_ORIGIN), one for each attribute
-// written since (Z_FIELD_STAMP; an attribute without one carries the row's), and a tombstone
-// for a deleted row (Z_TOMBSTONE). Changes merge attribute by attribute, the later stamp
-// winning each; a delete wins over the writes it did not see the row made after, and an
-// update never brings a deleted row back. An update that comes before the insert of its
-// object (from another installation's log) waits in Z_MIRROR_EARLY for it. Every call runs
-// inside the caller's transaction.
+// written since or carried over by a move (Z_FIELD_STAMP; an attribute without one carries
+// the row's), and a tombstone for a deleted row with the shared identity it had (Z_TOMBSTONE).
+// Changes merge attribute by attribute, the later stamp winning each; a delete wins over the
+// writes it did not see the row made after, and an update never brings a deleted row back.
+// Edits of an object that a move put elsewhere follow it there. An update that comes before
+// the insert of its object (from another installation's log) waits in Z_MIRROR_EARLY for it.
+// Every call runs inside the caller's transaction.
 namespace StampedRows {
 
 // A new row, or the values written over a row already there; returns the row's version.
+// carried: the attributes a move copied unchanged, with the stamps they had where they were.
 qint64 insert(SqliteDatabase& db, const EntityDescription& entity, const QUuid& id,
-              const QHash<QString, QVariant>& values, const Stamp& stamp);
+              const QHash<QString, QVariant>& values, const Stamp& stamp, const QHash<QString, Stamp>& carried = {});
 // Writes the values with their stamp; returns the row's new version.
 qint64 update(SqliteDatabase& db, const EntityDescription& entity, const QUuid& id,
               const QHash<QString, QVariant>& values, const Stamp& stamp);
 // Removes the row; with keepTombstone, remembers the delete for merges to come.
-void remove(SqliteDatabase& db, const QString& entityName, const QUuid& id, const Stamp& stamp, bool keepTombstone);
+void remove(SqliteDatabase& db, const ManagedObjectModel& model, const EntityDescription& entity, const QUuid& id,
+            const Stamp& stamp, bool keepTombstone);
+
+// For an insert that moves an object (one of the deleted objects carries its shared
+// identity): the stamps of the attributes it copies unchanged.
+QHash<QString, Stamp> movedStamps(SqliteDatabase& db, const ManagedObjectModel& model, const ObjectChange& insert,
+                                  const QSet<ManagedObjectID>& deleted);
 
 // Takes what of another installation's change wins over what the store holds: false when
-// nothing does. The change is left saying what was done: an update's values are those
-// taken, an insert over a row already there becomes an update, and the version is set.
-// Of the objects that carry one value of the model's shared identity, the one inserted last
-// (the newest move) stays; the others are removed, and added to displaced as deletes.
+// nothing does. carried: attributes stamped apart from the change (see insert). The change
+// is left saying what was done: an update's values are those taken, an insert over a row
+// already there becomes an update, a change of an object moved since becomes an update of
+// where it is now, and the version is set. Of the objects that carry one value of the
+// model's shared identity, the one inserted last (the newest move) stays with the newer
+// values of the others; the others are removed, and added to displaced as deletes.
 bool merge(SqliteDatabase& db, const ManagedObjectModel& model, const EntityDescription& entity, ObjectChange& change,
-           const Stamp& stamp, QList<ObjectChange>* displaced);
+           const Stamp& stamp, const QHash<QString, Stamp>& carried, QList<ObjectChange>* displaced);
 
 // Every row, field and tombstone stamp of the earlier wall-time form to the hybrid form.
 void convertWallTimeStamps(SqliteDatabase& db, const ManagedObjectModel& model);

@@ -198,6 +198,16 @@ private:
         return result;
     }
 
+    // A new object of the same identity takes the Item's place, as a to-do moves between lists.
+    static void moveItem(ManagedObjectContext& context, const std::shared_ptr<ManagedObject>& item, qint64 rank)
+    {
+        auto moved = context.insertNewObject(QStringLiteral("Item"));
+        for (const QString& key : {QStringLiteral("id"), QStringLiteral("title"), QStringLiteral("done")})
+            moved->setValue(key, item->value(key));
+        moved->setValue(QStringLiteral("rank"), rank);
+        context.deleteObject(item);
+    }
+
     static std::shared_ptr<ManagedObject> only(ManagedObjectContext& context)
     {
         return context.fetch(FetchRequest(QStringLiteral("Item"))).first();
@@ -486,7 +496,7 @@ private slots:
     {
         QRandomGenerator random(20261212);
         QList<QUuid> known;
-        for (int operation = 0; operation < 400; ++operation) {
+        for (int operation = 0; operation < 600; ++operation) {
             Side& side = random.bounded(2) ? m_a : m_b;
             side.clock += random.bounded(1, 2000) - (random.bounded(10) == 0 ? 5000 : 0); // now and then a step back
             const int choice = random.bounded(10);
@@ -498,7 +508,7 @@ private slots:
                 known.append(saveItem(*side.context, QStringLiteral("item %1").arg(operation), random.bounded(50)));
             } else {
                 const QUuid id = known.at(random.bounded(known.size()));
-                const int action = random.bounded(6);
+                const int action = random.bounded(8);
                 side.context->performAndWait([&] {
                     FetchRequest request(QStringLiteral("Item"));
                     request.setPredicate(Predicate::equal(QStringLiteral("id"), id));
@@ -511,8 +521,10 @@ private slots:
                         found.first()->setValue(QStringLiteral("title"), QStringLiteral("edit %1").arg(operation));
                     else if (action < 5)
                         found.first()->setValue(QStringLiteral("rank"), qint64(random.bounded(50)));
-                    else
+                    else if (action < 6)
                         found.first()->setValue(QStringLiteral("done"), !found.first()->value(QStringLiteral("done")).toBool());
+                    else
+                        moveItem(*side.context, found.first(), random.bounded(50));
                     side.context->save();
                 });
             }
@@ -521,6 +533,10 @@ private slots:
         const QStringList a = fullState(m_a);
         QCOMPARE(a, fullState(m_b));
         QVERIFY(!a.isEmpty());
+        QSet<QString> ids;
+        for (const QString& item : a)
+            ids.insert(item.section(QLatin1Char(' '), 0, 0));
+        QCOMPARE(ids.size(), a.size());
     }
 
     void aMovedObjectIsStoredOnceWhereItsNewestMovePutIt_data()
@@ -570,6 +586,68 @@ private slots:
         syncBoth();
         QCOMPARE(places(m_a), expected);
         QCOMPARE(places(m_b), expected);
+    }
+
+    // A moves the Item to a new object of the same identity (as a to-do moves between its
+    // lists) and ranks it 7; B edits it concurrently.
+    void anEditConcurrentWithAMoveSurvivesIt_data()
+    {
+        QTest::addColumn<QStringList>("steps"); // "A move", "A move renamed", "B rename", "B complete", "sync A", "sync B"
+        QTest::addColumn<QStringList>("expected"); // "title done rank"
+        QTest::newRow("renamed after the move") << QStringList{"A move", "B rename"} << QStringList{"by B false 7"};
+        QTest::newRow("renamed before the move") << QStringList{"B rename", "A move"} << QStringList{"by B false 7"};
+        QTest::newRow("completed, the mover syncs first")
+            << QStringList{"B complete", "A move", "sync A", "sync B"} << QStringList{"start true 7"};
+        QTest::newRow("completed, the editor syncs first")
+            << QStringList{"A move", "B complete", "sync B", "sync A"} << QStringList{"start true 7"};
+        QTest::newRow("a rename in the move wins over an earlier one")
+            << QStringList{"B rename", "A move renamed"} << QStringList{"moved false 7"};
+        QTest::newRow("a later rename wins over one in the move")
+            << QStringList{"A move renamed", "B rename"} << QStringList{"by B false 7"};
+        QTest::newRow("renamed after seeing the move, moved again before seeing the rename")
+            << QStringList{"A move", "sync A", "sync B", "B rename", "A move"} << QStringList{"by B false 7"};
+    }
+    void anEditConcurrentWithAMoveSurvivesIt()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, expected);
+        const QUuid id = saveItem(*m_a.context, QStringLiteral("start"), 1);
+        syncBoth();
+        qint64 elapsed = 0;
+        for (const QString& step : std::as_const(steps)) {
+            const QStringList words = step.split(QLatin1Char(' '));
+            Side& side = words.constLast() == QLatin1String("A") || words.at(0) == QLatin1String("A") ? m_a : m_b;
+            if (words.at(0) == QLatin1String("sync")) {
+                sync(side);
+                continue;
+            }
+            elapsed += 1000;
+            write(side, elapsed, [&](ManagedObjectContext& c) {
+                FetchRequest request(QStringLiteral("Item"));
+                request.setPredicate(Predicate::equal(QStringLiteral("id"), id));
+                const auto found = c.fetch(request);
+                QCOMPARE(found.size(), 1);
+                const auto& item = found.first();
+                if (words.at(1) == QLatin1String("rename")) {
+                    item->setValue(QStringLiteral("title"), QStringLiteral("by B"));
+                } else if (words.at(1) == QLatin1String("complete")) {
+                    item->setValue(QStringLiteral("done"), true);
+                } else {
+                    moveItem(c, item, 7);
+                    if (words.size() > 2)
+                        c.fetch(request).first()->setValue(QStringLiteral("title"), QStringLiteral("moved"));
+                }
+            });
+        }
+        syncBoth();
+        const auto described = [](Side& side) {
+            QStringList result;
+            for (const QString& line : fullState(side))
+                result.append(line.section(QLatin1Char(' '), 1));
+            return result;
+        };
+        QCOMPARE(described(m_a), expected);
+        QCOMPARE(described(m_b), expected);
     }
 
     void aPeerLogOfTheEarlierFormIsRead()
