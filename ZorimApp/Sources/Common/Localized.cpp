@@ -63,9 +63,14 @@ QString localized(const QString& key)
     return current ? current->value(key, key) : englishLocalized(key);
 }
 
+QLocale contentLocale()
+{
+    return QLocale(code(currentContentLanguage()));
+}
+
 QString localizedDate(const QString& key, const QDateTime& date)
 {
-    return QLocale().toString(LocalTimeZone::of(date), localized(key));
+    return contentLocale().toString(LocalTimeZone::of(date), localized(key));
 }
 
 QString localizedFormat(const QString& pattern, const QVariantList& arguments)

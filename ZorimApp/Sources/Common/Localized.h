@@ -3,6 +3,7 @@
 #include "ZorimAppExport.h"
 
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 #include <QUrl>
 #include <QVariantList>
@@ -20,8 +21,13 @@ ZORIM_APP_EXPORT QString localized(const QString& key);
 // A placeholder without an argument gives the empty text.
 ZORIM_APP_EXPORT QString localizedFormat(const QString& pattern, const QVariantList& arguments);
 
+// The locale of the content language: the names of months and weekdays and the morning and
+// afternoon markers of a formatted date are in the language of the texts around them,
+// whatever the system's locale.
+ZORIM_APP_EXPORT QLocale contentLocale();
+
 // The date in local time, formatted by the Qt date pattern that the key's localised text
-// holds ("MMMM yyyy"), with the system's locale.
+// holds ("MMMM yyyy"), in the content language's locale.
 ZORIM_APP_EXPORT QString localizedDate(const QString& key, const QDateTime& date);
 
 // The image named by the base name and "_kr" when the content language is Korean,

@@ -6,7 +6,7 @@
 #include <QString>
 
 // An alarm time as the option sheet's alarm row and an alarm's subtitle show it, in the
-// current locale and time zone.
+// content language's locale ("오후" in Korean) and the local time zone.
 class ZORIM_APP_EXPORT NotificationDateFormatter
 {
 public:

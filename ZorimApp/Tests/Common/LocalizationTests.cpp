@@ -211,6 +211,32 @@ private slots:
         QCOMPARE(::forceCharWrapping(text).toUtf8().count("\xE2\x80\x8B"), expected.count(QChar(0x200B)));
     }
 
+    // Month and weekday names and the morning marker are in the language of the texts,
+    // not in the system's: here a German system.
+    void datesSpeakTheContentLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("English month") << "en-US" << "calendar_month_title" << "March 2026";
+        QTest::newRow("Korean month") << "ko-KR" << "calendar_month_title" << QString::fromUtf8("2026년 3월");
+        QTest::newRow("English day") << "en-US" << "popup_date_picker_day_format" << "Thu, Mar 5";
+        QTest::newRow("Korean day") << "ko-KR" << "popup_date_picker_day_format" << QString::fromUtf8("3월 5일 (목)");
+        QTest::newRow("English time") << "en-US" << "setting_row_breif_date_format" << "9:30 AM";
+        QTest::newRow("Korean time") << "ko-KR" << "setting_row_breif_date_format" << QString::fromUtf8("오전 9:30");
+    }
+    void datesSpeakTheContentLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, key);
+        QFETCH(QString, expected);
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        PreferredLanguages::override(QStringList{language});
+        const QString text = localizedDate(key, QDateTime(QDate(2026, 3, 5), QTime(9, 30)));
+        QLocale::setDefault(QLocale::system());
+        QCOMPARE(text, expected);
+    }
+
     void imagesByLanguage()
     {
         PreferredLanguages::override(QStringList{"en-US"});

@@ -2,7 +2,6 @@
 
 #include "Common/Clock.h"
 #include "Common/Date.h"
-#include "Common/LocalTimeZone.h"
 #include "Common/Localized.h"
 #include "Common/Logger.h"
 #include "Common/ZRLog.h"
@@ -61,7 +60,7 @@ void DateSelectViewModel::setNotification(ZRNotification* notification)
 
 QString DateSelectViewModel::monthTitle() const
 {
-    return LocalTimeZone::of(m_currentDate).toString(localized(QStringLiteral("bottom_sheet_date_select_title")));
+    return localizedDate(QStringLiteral("bottom_sheet_date_select_title"), m_currentDate);
 }
 
 void DateSelectViewModel::open(const TodoModel& todo)

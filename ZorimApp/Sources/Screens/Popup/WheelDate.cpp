@@ -1,11 +1,8 @@
 #include "WheelDate.h"
 
-#include "Common/ContentLanguage.h"
 #include "Common/Date.h"
 #include "Common/LocalTimeZone.h"
 #include "Common/Localized.h"
-
-#include <QLocale>
 
 QDateTime WheelDate::compose(const QDateTime& start, int dayOffset, int hour, int minute, Components components)
 {
@@ -28,6 +25,5 @@ int WheelDate::minute(const QDateTime& date)
 QString WheelDate::dayTitle(const QDateTime& start, int dayOffset)
 {
     const QDate day = LocalTimeZone::of(start).date().addDays(dayOffset);
-    const QLocale locale(code(currentContentLanguage()));
-    return locale.toString(day, localized(QStringLiteral("popup_date_picker_day_format")));
+    return contentLocale().toString(day, localized(QStringLiteral("popup_date_picker_day_format")));
 }

@@ -3,7 +3,6 @@
 
 #include "Common/Clock.h"
 #include "Common/Date.h"
-#include "Common/LocalTimeZone.h"
 #include "Common/Localized.h"
 #include "Common/Logger.h"
 #include "Common/SerialExecutor.h"
@@ -138,7 +137,7 @@ QString TodoOptionsSettingViewModel::ddayDateText() const
     const auto dday = m_todoModel.ddayDate();
     if (!dday)
         return localized(QStringLiteral("bottom_sheet_dday_none"));
-    const QString date = LocalTimeZone::of(*dday).toString(localized(QStringLiteral("bottom_sheet_dday_date")));
+    const QString date = localizedDate(QStringLiteral("bottom_sheet_dday_date"), *dday);
     return localizedFormat(localized(QStringLiteral("bottom_sheet_dday_until")), {date});
 }
 

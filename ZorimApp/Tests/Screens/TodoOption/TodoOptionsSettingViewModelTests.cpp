@@ -5,6 +5,7 @@
 #include "TemporaryHome.h"
 
 #include "Common/Clock.h"
+#include "Common/ContentLanguage.h"
 #include "Common/Localized.h"
 #include "Data/TodoOptionList.h"
 #include "Data/UuidText.h"
@@ -148,6 +149,36 @@ private slots:
         QVERIFY(m_store->find("A").receiveNotification);
         QCOMPARE(m_bus->take(), QStringList{"execute:reloadCalendar"});
         QVERIFY(!viewModel->isNotiPermissionAlert());
+    }
+
+    // The alarm row names morning and afternoon in the sheet's language, also on a system of
+    // another language.
+    void theAlarmTimeSpeaksTheSheetsLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QTime>("time");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("Korean morning") << "ko-KR" << QTime(9, 0) << QString::fromUtf8("2024.06.05. 오전 09:00");
+        QTest::newRow("Korean afternoon") << "ko-KR" << QTime(15, 5) << QString::fromUtf8("2024.06.05. 오후 03:05");
+        QTest::newRow("English afternoon") << "en-US" << QTime(15, 5) << "2024.06.05. PM 03:05";
+    }
+    void theAlarmTimeSpeaksTheSheetsLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QTime, time);
+        QFETCH(QString, expected);
+        TodoModel todo = m_store->seed(Type::today, "A", 0, QDateTime(QDate(2024, 6, 5), QTime(8, 0)));
+        todo.options = {TodoModel::Option::alarm(QDateTime(QDate(2024, 6, 5), time))};
+        todo.receiveNotification = true;
+        storeMeanwhile(todo, todo, TodoFields(TodoField::options) | TodoField::receiveNotification);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        PreferredLanguages::override(QStringList{language});
+        const auto viewModel = sheet(todo);
+        QTRY_VERIFY(viewModel->todoModel().alarmDate().has_value());
+        const QString text = viewModel->alarmDateText();
+        PreferredLanguages::override(std::nullopt);
+        QLocale::setDefault(QLocale::system());
+        QCOMPARE(text, expected);
     }
 
     // The alarm's store does not bring the old text back, nor the rename the old alarm.
