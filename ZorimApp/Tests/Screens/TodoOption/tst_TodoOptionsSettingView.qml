@@ -220,16 +220,22 @@ Item {
             compare(tapped.signalArguments[0][0].todo, "Alarm")
         }
 
-        function test_rowContentTakesTapsTheSpacerNone() {
+        // Where the row is tapped, as a share of its width and height.
+        function test_theWholeRowTakesTheTap_data() {
+            return [
+                { tag: "title", x: 0.1, y: 0.5 },
+                { tag: "empty middle", x: 0.5, y: 0.5 },
+                { tag: "empty space above the middle", x: 0.5, y: 0.1 },
+                { tag: "value", x: 0.95, y: 0.5 },
+            ]
+        }
+        function test_theWholeRowTakesTheTap(data) {
             open(sheet.seed("today", "Rows", 0, march(5)))
             const tapped = signalSpy.createObject(root, { target: view, signalName: "repeatTapped" })
             const row = item("repeatRow")
-            tap(findChild(row, "leading"))
+            tap(row, row.width * data.x, row.height * data.y)
             compare(tapped.count, 1)
-            tap(row, row.width / 2)
-            compare(tapped.count, 1)
-            tap(findChild(row, "trailing"))
-            compare(tapped.count, 2)
+            compare(tapped.signalArguments[0][0].todo, "Rows")
         }
 
         function test_buttonsAnnounceTheirScreens() {
