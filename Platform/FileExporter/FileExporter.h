@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+#include <stdexcept>
+
+#if defined(PLATFORM_FILEEXPORTER_LIBRARY)
+#define PLATFORM_FILEEXPORTER_EXPORT Q_DECL_EXPORT
+#else
+#define PLATFORM_FILEEXPORTER_EXPORT Q_DECL_IMPORT
+#endif
+
+namespace Platform {
+
+// Stands for the platform's file exporter once the user has picked a place (the picking is
+// a save dialog of the app's views): a document lands there whole or not at all, and a file
+// it replaces stays as it was until every byte of the new one is on the disk.
+class PLATFORM_FILEEXPORTER_EXPORT FileExporter
+{
+public:
+    struct PLATFORM_FILEEXPORTER_EXPORT Error : std::runtime_error
+    {
+        using std::runtime_error::runtime_error;
+    };
+
+    // The folder a save dialog opens in: the user's documents folder when it exists, else
+    // the home folder.
+    static QString defaultFolder();
+    // Writes the document's bytes to the local file `destination`; throws Error when they
+    // are not all on the disk.
+    static void write(const QByteArray& bytes, const QString& destination);
+};
+
+} // namespace Platform
