@@ -80,4 +80,17 @@ QtObject {
             onConfirm: root.viewModel.repeatModifyPopupConfirm()
         }
     }
+
+    readonly property Component appReviewPopup: Component {
+        AppReviewPopupView {
+            onCancel: root.viewModel.appReviewCancel()
+            onConfirm: root.viewModel.appReviewConfirm()
+        }
+    }
+
+    readonly property Component appBadReviewPopup: Component {
+        AppBadReviewPopup {
+            onConfirm: root.viewModel.appBadReviewConfirm()
+        }
+    }
 }

@@ -72,6 +72,8 @@ Item {
             return dateSelectView
         case HomeViewState.FullCoverCase.showsRepeatSetting:
             return repeatSettingView
+        case HomeViewState.FullCoverCase.showsLegacy:
+            return legacyView
         default:
             return emptyView
         }
@@ -93,6 +95,10 @@ Item {
             return popups.repeatDeletePopup
         case HomeViewState.PopupCase.showsRepeatModifyPopup:
             return popups.repeatModifyPopup
+        case HomeViewState.PopupCase.showsAppReviewPopup:
+            return popups.appReviewPopup
+        case HomeViewState.PopupCase.showsAppBadReviewPopup:
+            return popups.appBadReviewPopup
         default:
             return emptyView
         }
@@ -115,6 +121,8 @@ Item {
         switch (router.pushCase) {
         case HomeViewState.PushState.timeline:
             return timelinePage
+        case HomeViewState.PushState.backup:
+            return backupPage
         default:
             return emptyView
         }
@@ -316,6 +324,26 @@ Item {
         TimelineView {
             control: root.zorimState.control
             date: root.zorimState.calendarControl.currentSelectedDate
+        }
+    }
+
+    Component {
+        id: legacyView
+        LagacyContentView {
+            objectName: "legacyView"
+            onEmailTapped: model.legacyEmailTapped()
+        }
+    }
+
+    Component {
+        id: backupPage
+        SettingDetailView {
+            title: Localization.localized("backup_navigation_title")
+
+            SettingBackupView {
+                width: parent.width
+                coreData: root.coreData
+            }
         }
     }
 

@@ -22,6 +22,8 @@ const QString typeName = QStringLiteral("HomeViewModel");
 
 // The app's store page; a desktop has no store app, so its web page.
 const QString appStoreLink = QStringLiteral("https://apps.apple.com/app/id0000000000");
+// Where users of the earlier version ask for their to-dos.
+const QString legacyFormLink = QStringLiteral("https://forms.zorim.app/legacy");
 
 // Localised once, on first use, for the rest of the run.
 const QString& deleteToastMessage()
@@ -291,6 +293,13 @@ void HomeViewModel::appReviewCancel()
 void HomeViewModel::appBadReviewConfirm()
 {
     dismiss(PresentType::appBadReview());
+}
+
+void HomeViewModel::legacyEmailTapped() const
+{
+    const QUrl url(legacyFormLink, QUrl::StrictMode);
+    if (url.isValid())
+        Platform::UrlOpener::open(url);
 }
 
 ZorimControl* HomeViewModel::control() const

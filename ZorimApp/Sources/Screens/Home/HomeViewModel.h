@@ -101,6 +101,8 @@ public:
     // Closes the popup; 0.3 s later opens the follow-up popup.
     Q_INVOKABLE void appReviewCancel();
     Q_INVOKABLE void appBadReviewConfirm();
+    // Opens the outside web form; the legacy notice stays.
+    Q_INVOKABLE void legacyEmailTapped() const;
 
 signals:
     void homeStateChanged();

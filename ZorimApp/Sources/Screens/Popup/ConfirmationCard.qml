@@ -3,10 +3,10 @@ import QtQuick
 import QtQuick.Layouts
 import ZorimApp
 
-// The confirmation card of the popups that ask before they act: a title, a text, what the
-// popup lays between (`middle`), and a cancel and a confirm button sharing the row equally
-// whatever their labels. Long texts wrap and the card grows with them. Its width is the
-// popup container's.
+// The confirmation card of the popups that ask before they act: what the popup lays on top
+// (`header`), a title, a text, what the popup lays between (`middle`), and a cancel and a
+// confirm button sharing the row equally whatever their labels, or the confirm button alone
+// across it. Long texts wrap and the card grows with them. Its width is the popup container's.
 Rectangle {
     id: root
 
@@ -15,6 +15,10 @@ Rectangle {
     property string cancelText
     property string confirmText
     property color confirmColor: Colors.vembaRed
+    property bool showsCancel: true
+    // Laid above the title, each as wide as the card; none by default.
+    property alias header: headerSlot.data
+    property real titleTop: 30
     // Laid between the text and the buttons, each as wide as the card; none by default.
     property alias middle: middleSlot.data
     property real buttonsTop: 30
@@ -36,7 +40,6 @@ Rectangle {
         readonly property real buttonFontSize: 16
         readonly property color cancelTextColor: Colors.gray800
         readonly property color confirmTextColor: Colors.white
-        readonly property real titleTop: 30
         readonly property real titleHorizontal: 40
         readonly property real descriptionTop: 20
         readonly property real descriptionHorizontal: 20
@@ -81,10 +84,16 @@ Rectangle {
         width: root.width
         spacing: 0
 
+        ColumnLayout {
+            id: headerSlot
+            Layout.fillWidth: true
+            spacing: 0
+        }
+
         Text {
             objectName: "title"
             Layout.fillWidth: true
-            Layout.topMargin: design.titleTop
+            Layout.topMargin: root.titleTop
             Layout.leftMargin: design.titleHorizontal
             Layout.rightMargin: design.titleHorizontal
             horizontalAlignment: Text.AlignHCenter
@@ -124,6 +133,7 @@ Rectangle {
 
             CardButton {
                 objectName: "cancelButton"
+                visible: root.showsCancel
                 text: root.cancelText
                 textColor: design.cancelTextColor
                 color: design.cancelBackground

@@ -38,10 +38,10 @@ Item {
         font.weight: Font.Medium
         font.underline: true
 
-        TapHandler {
-            // The tap is the text's alone.
-            grabPermissions: PointerHandler.CanTakeOverFromAnything
-            onTapped: root.noSeeDidTap()
+        // Takes the whole tap, so the caller's tap on the banner never sees it.
+        MouseArea {
+            anchors.fill: parent
+            onClicked: root.noSeeDidTap()
         }
     }
 }

@@ -4,10 +4,10 @@ import QtQuick.Controls
 import ZorimApp
 
 // The settings screen: its bar with the close button, the list (header buttons, seven
-// switch rows, the brief time under the brief switch) and the banner floating over the
-// list's bottom, on a page stack of its own for the FAQ page. Every switch writes its
-// setting at once through the view model; the daily briefs follow the brief switch and
-// time from the moment the screen is shown.
+// switch rows, the brief time under the brief switch, the backup row) and the banner
+// floating over the list's bottom, on a page stack of its own for the FAQ and backup pages.
+// Every switch writes its setting at once through the view model; the daily briefs follow
+// the brief switch and time from the moment the screen is shown.
 Item {
     id: root
 
@@ -58,6 +58,11 @@ Item {
     }
 
     Component.onCompleted: breif.appear()
+
+    QtObject {
+        id: viewState
+        property bool isShowBreifPopup: false
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -136,6 +141,8 @@ Item {
                 contentHeight: rows.height
                 // The list does not bounce.
                 boundsBehavior: Flickable.StopAtBounds
+                // Its last row can scroll out from under the banner.
+                bottomMargin: banner.visible ? banner.height + SafeArea.bottom : 0
                 ScrollIndicator.vertical: ScrollIndicator {}
 
                 Column {
@@ -206,6 +213,10 @@ Item {
                                 color: design.breifContent
                                 opacity: breifPresence.value
 
+                                TapHandler {
+                                    onTapped: viewState.isShowBreifPopup = true
+                                }
+
                                 Row {
                                     id: breifBoxRow
                                     x: design.breifContentHorizontal
@@ -245,6 +256,25 @@ Item {
                             }
                         }
                     }
+
+                    // The row is the label of the link to the backup page.
+                    Item {
+                        objectName: "backupRow"
+                        width: rows.width
+                        implicitHeight: backupRow.implicitHeight
+
+                        SettingRowView {
+                            id: backupRow
+                            width: parent.width
+                            image: "icBackUp"
+                            title: Localization.localized("setting_back_up_title")
+                            isShowSwitch: false
+                        }
+
+                        TapHandler {
+                            onTapped: navigation.push(backupPage)
+                        }
+                    }
                 }
             }
 
@@ -261,12 +291,55 @@ Item {
                 image: Localization.imageNamedByLanguage(design.bannerImage)
                 onNoSeeDidTap: settingModel.needsShowBanner = false
 
+                TapHandler {
+                    onTapped: settingModel.openStorePage()
+                }
+
                 Behavior on presence {
                     NumberAnimation {
                         duration: design.bannerDuration
                         easing.type: Easing.InOutQuad
                     }
                 }
+            }
+        }
+    }
+
+    // Over the whole screen, bar included; the wheel starts at the time on screen.
+    PresentModifier {
+        objectName: "breifPopupPresentation"
+        anchors.fill: parent
+        presentType: PresentModifier.PresentType.Popup
+        needsDismissOnBackgroundTap: true
+        isShowing: viewState.isShowBreifPopup
+        builder: breifPopup
+        onDismissRequested: viewState.isShowBreifPopup = false
+    }
+
+    Component {
+        id: breifPopup
+
+        BreifPopupView {
+            startDate: breif.breifDate
+            onCancel: viewState.isShowBreifPopup = false
+            onComplete: date => {
+                viewState.isShowBreifPopup = false
+                breif.chooseBreifTime(date)
+            }
+        }
+    }
+
+    Component {
+        id: backupPage
+
+        SettingDetailView {
+            objectName: "backupPage"
+            title: Localization.localized("backup_navigation_title")
+
+            SettingBackupView {
+                objectName: "backupView"
+                width: parent.width
+                coreData: root.coreData
             }
         }
     }

@@ -142,3 +142,10 @@ void SettingViewModel::showInstagram()
         return;
     Platform::UrlOpener::open(Platform::UrlOpener::canOpen(appUrl) ? appUrl : webUrl);
 }
+
+void SettingViewModel::openStorePage()
+{
+    const QUrl url(storePageUrl, QUrl::StrictMode);
+    if (url.isValid() && Platform::UrlOpener::canOpen(url))
+        Platform::UrlOpener::open(url);
+}

@@ -46,6 +46,8 @@ public:
     // The maker's profile, in the social app when the desktop can open it, else on the web.
     static inline const QString instagramAppUrl = QStringLiteral("instagram://user?username=zorim.todo");
     static inline const QString instagramWebUrl = QStringLiteral("https://www.instagram.com/zorim.todo");
+    // The maker's other app in its store, which the banner shows.
+    static inline const QString storePageUrl = QStringLiteral("https://apps.apple.com/app/id0000000001");
 
     explicit SettingViewModel(QObject* parent = nullptr);
     SettingViewModel(ZorimControl* control, ZorimCoreData* coreData, ZorimUserDefaultState* userDefaultState,
@@ -84,6 +86,8 @@ public:
     // Opens the mail sheet only when the desktop has a mail program.
     Q_INVOKABLE void showMailView();
     Q_INVOKABLE void showInstagram();
+    // The banner's store page, when the desktop can open it.
+    Q_INVOKABLE void openStorePage();
 
 signals:
     void controlChanged();

@@ -6,7 +6,15 @@ zorim_app_sources(
         SettingBreifSchedule.cpp
         MailView.h
         MailView.cpp
+        SettingBackupViewModel.h
+        SettingBackupViewModel.cpp
+        ZipDocuments.h
+        ZipDocuments.cpp
     QML_FILES
+        AppBadReviewPopup.qml
+        AppReviewPopupView.qml
+        LagacyContentView.qml
+        SettingBackupView.qml
         SettingBannerView.qml
         SettingDetailView.qml
         SettingHeaderView.qml

@@ -2,6 +2,8 @@
 #include "RecordingCoreData.h"
 
 #include "Common/Clock.h"
+#include "Containers.h"
+#include "Defaults.h"
 #include "Data/TodayTodoProvider.h"
 #include "ManagedObjectContext.h"
 #include "State/ZorimState.h"
@@ -9,6 +11,8 @@
 #include "ZorimCoreData.h"
 #include "ZorimUserDefaults.h"
 
+#include <QDesktopServices>
+#include <QDirIterator>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QSet>
@@ -54,7 +58,7 @@ QCoro::Task<bool> removeToday()
 } // namespace
 
 // What the home screen tests see besides the screen: a root state of their own, a store
-// object in a temporary home, and what was sent on the bus.
+// object in a temporary home, what was sent on the bus, and the web addresses opened.
 class HomeTestSupport : public QObject
 {
     Q_OBJECT
@@ -68,7 +72,9 @@ public:
     HomeTestSupport()
     {
         m_coreData.load({});
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "openUrl");
     }
+    ~HomeTestSupport() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
 
     QObject* zorimState() { return &m_state; }
     QObject* coreData() { return &m_coreData; }
@@ -98,6 +104,24 @@ public:
     Q_INVOKABLE void presentTodoSetting() { m_state.control()->present(ZorimControl::PresentType::todoSetting(m_todo)); }
     Q_INVOKABLE void dismissTodoSetting() { m_state.control()->dismiss(ZorimControl::PresentType::todoSetting(m_todo)); }
     Q_INVOKABLE void presentLegacy() { m_state.control()->present(ZorimControl::PresentType::legacy()); }
+    Q_INVOKABLE void presentAppReview() { m_state.control()->present(ZorimControl::PresentType::appReview()); }
+    Q_INVOKABLE void openUrl(const QUrl& url) { m_openedUrls << url.toString(); }
+    Q_INVOKABLE QStringList takeOpenedUrls() { return std::exchange(m_openedUrls, {}); }
+    Q_INVOKABLE int reloadCount() const { return m_coreData.cloudSyncAtReload.size(); }
+    Q_INVOKABLE void storeSetting(const QString& key, bool value)
+    {
+        Platform::Defaults::suite(ZorimUserDefaults::appGroupIdentidier())->setObject(key, value);
+    }
+    // What the cloud folder holds, in bytes.
+    Q_INVOKABLE qint64 cloudBytes() const
+    {
+        qint64 bytes = 0;
+        QDirIterator files(Platform::Containers::home() + QStringLiteral("/CloudDrive"), QDir::Files,
+                           QDirIterator::Subdirectories);
+        while (files.hasNext())
+            bytes += files.nextFileInfo().size();
+        return bytes;
+    }
     Q_INVOKABLE void presentDeletePopup() { m_state.control()->present(ZorimControl::PresentType::deletePopup(TodoModel::dummy())); }
     Q_INVOKABLE void presentAlarmPopup() { m_state.control()->present(ZorimControl::PresentType::datePickerAlarmPopup(m_todo)); }
     Q_INVOKABLE void dismissDeletePopup() { m_state.control()->dismiss(ZorimControl::PresentType::deletePopup(TodoModel::dummy())); }
@@ -107,6 +131,7 @@ private:
     RecordingCoreData m_coreData;
     ZorimState m_state{nullptr};
     HomeBusLog m_log{*m_state.control()};
+    QStringList m_openedUrls;
     const TodoModel m_todo{.id = QUuid::createUuid(), .todo = QStringLiteral("Slides out")};
 };
 

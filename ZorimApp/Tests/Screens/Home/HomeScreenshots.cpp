@@ -93,6 +93,8 @@ private slots:
 
         PhoneScreen screen(qobject_cast<QQuickItem*>(object.get()));
         QVERIFY(screen.isExposed());
+        // The legacy notice of each launch, closed.
+        m_state.control()->dismiss(ZorimControl::PresentType::legacy());
         if (withToast)
             m_state.control()->present(ZorimControl::PresentType::messageToast(QStringLiteral("오늘로 이동했어요")));
         // Past the stored lists' load and the toast's rise.

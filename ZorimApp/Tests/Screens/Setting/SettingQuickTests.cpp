@@ -1,8 +1,11 @@
 #include "../../State/StateTestSupport.h"
 #include "../Home/RecordingCoreData.h"
+#include "BackupArchive.h"
+#include "DesktopAssociations.h"
 #include "State/ZorimState.h"
 #include "ZorimUserDefaults.h"
 
+#include <QDesktopServices>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QtQuickTest>
@@ -10,7 +13,7 @@
 
 // What the settings screen's tests see besides the screen: a root state of their own, a
 // loaded store in a temporary home with one open someday to-do, the stored settings and the
-// centre's pending briefs.
+// centre's pending briefs; a desktop that opens web pages, here.
 class SettingTestSupport : public QObject
 {
     Q_OBJECT
@@ -30,7 +33,10 @@ public:
         someday.type = TodoModel::TodoType::someday;
         someday.todo = QStringLiteral("open someday");
         QCoro::waitFor(SomedayTodoProvider::shared().createTodo(someday));
+        m_desktop.addProgram(QStringLiteral("https"));
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "openUrl");
     }
+    ~SettingTestSupport() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
 
     QObject* zorimState() { return &m_state; }
     QObject* coreData() { return &m_coreData; }
@@ -54,8 +60,84 @@ public:
             count += request.identifier.startsWith(QStringLiteral("Breif_"));
         return count;
     }
+    Q_INVOKABLE void storeBreifTime(const QDateTime& time)
+    {
+        m_state.userDefaults()->changeUserDeaults(ZorimUserDefaultState::Type::breifDate(time));
+    }
+    Q_INVOKABLE QDateTime storedBreifTime() const { return ZorimUserDefaults::Setting::breifDate().wrappedValue(); }
+    // The hour and minute ("09:05") of each pending brief.
+    Q_INVOKABLE QStringList pendingBriefTimes() const
+    {
+        QStringList times;
+        for (const auto& request : pendingOf(Platform::UserNotificationCenter::current())) {
+            if (!request.identifier.startsWith(QStringLiteral("Breif_")) || !request.trigger)
+                continue;
+            const auto& fields = request.trigger->dateComponents;
+            times << QTime(fields.hour.value_or(-1), fields.minute.value_or(-1)).toString(QStringLiteral("HH:mm"));
+        }
+        return times;
+    }
+
+    Q_INVOKABLE void openUrl(const QUrl& url) { m_openedUrls << url.toString(); }
+    Q_INVOKABLE QStringList takeOpenedUrls() { return std::exchange(m_openedUrls, {}); }
+
+    Q_INVOKABLE void saveToday(const QString& text)
+    {
+        TodoModel today;
+        today.id = QUuid::createUuid();
+        today.type = TodoModel::TodoType::today;
+        today.todo = text;
+        today.date = QDateTime::currentDateTime();
+        QCoro::waitFor(TodayTodoProvider::shared().createTodo(today));
+    }
+    // The app badge once the app has updated it, as it does when it goes to the background.
+    Q_INVOKABLE int badgeAfterUpdate()
+    {
+        auto update = [this]() -> QCoro::Task<> {
+            try {
+                co_await m_state.notification()->updateBadgeCountIfNeeded();
+            } catch (const std::exception&) {
+            }
+        };
+        QCoro::waitFor(update());
+        return Platform::UserNotificationCenter::current().badgeCount();
+    }
+    Q_INVOKABLE void saveSomeday(const QString& text)
+    {
+        TodoModel someday;
+        someday.id = QUuid::createUuid();
+        someday.type = TodoModel::TodoType::someday;
+        someday.todo = text;
+        QCoro::waitFor(SomedayTodoProvider::shared().createTodo(someday));
+    }
+    // An empty folder of its own for each call.
+    Q_INVOKABLE QUrl emptyFolder()
+    {
+        m_folders.push_back(std::make_unique<QTemporaryDir>());
+        return QUrl::fromLocalFile(m_folders.back()->path());
+    }
+    Q_INVOKABLE void writeFile(const QUrl& file, const QString& text)
+    {
+        QFile out(file.toLocalFile());
+        if (out.open(QIODevice::WriteOnly))
+            out.write(text.toUtf8());
+    }
+    Q_INVOKABLE QString fileText(const QUrl& file) const
+    {
+        QFile in(file.toLocalFile());
+        return in.open(QIODevice::ReadOnly) ? QString::fromUtf8(in.readAll()) : QString();
+    }
+    // "entries | integrity | someday to-dos with the text".
+    Q_INVOKABLE QString readBackup(const QUrl& archive, const QString& somedayText) const
+    {
+        const BackupReading reading = ::readBackup(archive.toLocalFile(), somedayText);
+        return QStringLiteral("%1 | %2 | %3").arg(reading.entries.join(','), reading.integrity).arg(reading.somedayCount);
+    }
 
 private:
+    DesktopAssociations m_desktop;
+    QStringList m_openedUrls;
+    std::vector<std::unique_ptr<QTemporaryDir>> m_folders;
     TemporaryHome m_home;
     RecordingCoreData m_coreData;
     ZorimState m_state{nullptr};

@@ -188,6 +188,18 @@ private slots:
         QCOMPARE(app.received, QList<QUrl>{QUrl(SettingViewModel::instagramAppUrl)});
     }
 
+    void theStorePageOpensOnlyWhenTheDesktopCan()
+    {
+        DesktopAssociations desktop;
+        UrlReceiver web;
+        QDesktopServices::setUrlHandler("https", &web, "open");
+        m_viewModel->openStorePage();
+        desktop.addProgram("https");
+        m_viewModel->openStorePage();
+        QDesktopServices::unsetUrlHandler("https");
+        QCOMPARE(web.received, QList<QUrl>{QUrl(SettingViewModel::storePageUrl)});
+    }
+
 private:
     TemporaryHome m_home;
     ZorimControl m_control;

@@ -35,12 +35,48 @@ Item {
         name: "HomeView"
         when: windowShown
 
+        // A new screen, its legacy notice closed with a tap on the dimmed backdrop.
         function createHome() {
+            const home = createHomeWithNotice()
+            mouseClick(home, home.width / 2, 40)
+            tryCompare(home, "isShowsFullCover", false)
+            const cover = findChild(home, "fullCoverPresentation")
+            tryVerify(() => cover.contentItem === null)
+            return home
+        }
+
+        // Each new screen shows the legacy notice.
+        function createHomeWithNotice() {
             testSupport.clearBusLog()
             const home = createTemporaryObject(homeComponent, root)
             verify(home)
             waitForRendering(home)
+            const cover = findChild(home, "fullCoverPresentation")
+            tryVerify(() => cover.contentItem !== null && cover.contentItem.objectName === "legacyView")
+            // Risen to rest against the bottom edge.
+            const notice = cover.contentItem
+            tryVerify(() => Math.abs(notice.mapToItem(home, 0, notice.height).y - home.height) < 0.5)
             return home
+        }
+
+        // The settings cover, shown as the header's icon shows it.
+        function openSetting(home) {
+            testSupport.presentSetting()
+            tryCompare(home, "isShowsSheet", true)
+            const setting = findChild(home, "settingView")
+            tryCompare(findChild(home, "sheetPresentation"), "y", 0)
+            waitForRendering(setting)
+            return setting
+        }
+
+        function closeSetting(home, setting) {
+            mouseClick(findChild(setting, "closeButton"))
+            tryCompare(home, "isShowsSheet", false)
+            tryCompare(findChild(home, "sheetPresentation"), "active", false)
+        }
+
+        function rowSwitch(setting, flag) {
+            return findChild(findChild(setting, flag + "Row"), "switch")
         }
 
         function count(list, entry) {
@@ -81,11 +117,11 @@ Item {
             compare(cover.contentItem, sheet)
             tryVerify(() => cover.contentItem === null)
 
-            // The notice has no view here: nothing shows, not the sheet shown before.
+            // The next request shows its own view, not the sheet shown before.
             testSupport.presentLegacy()
             tryCompare(home, "isShowsFullCover", true)
-            wait(50)
-            verify(cover.contentItem === null)
+            tryVerify(() => cover.contentItem !== null)
+            compare(cover.contentItem.objectName, "legacyView")
         }
 
         function test_theHiddenSheetStaysBelowTheScreenWithoutSliding() {
@@ -98,7 +134,7 @@ Item {
         }
 
         function test_theLegacyNoticeIsRequestedOncePerScreen() {
-            const home = createHome()
+            const home = createHomeWithNotice()
             compare(count(testSupport.busLog, "present:legacy"), 1)
             tryCompare(home.homeState, "fullCoverCase", HomeViewState.FullCoverCase.showsLegacy)
             verify(home.isShowsFullCover)
@@ -110,8 +146,131 @@ Item {
             compare(count(testSupport.busLog, "present:legacy"), 1)
 
             // A new screen asks again.
-            createHome()
+            createHomeWithNotice()
             compare(count(testSupport.busLog, "present:legacy"), 1)
+        }
+
+        // Its button opens the web form as often as it is tapped; the sheet stays.
+        function test_theLegacyNoticesButtonOpensTheForm() {
+            const home = createHomeWithNotice()
+            const notice = findChild(home, "fullCoverPresentation").contentItem
+            testSupport.takeOpenedUrls()
+            mouseClick(findChild(notice, "emailButton"))
+            mouseClick(findChild(notice, "emailButton"))
+            compare(testSupport.takeOpenedUrls(), ["https://forms.zorim.app/legacy", "https://forms.zorim.app/legacy"])
+            verify(home.isShowsFullCover)
+            compare(findChild(home, "fullCoverPresentation").contentItem, notice)
+        }
+
+        function reviewPopup(home) {
+            testSupport.presentAppReview()
+            tryCompare(home, "isShowsPopup", true)
+            const slot = findChild(home, "popupPresentation")
+            tryVerify(() => slot.contentItem !== null && slot.contentItem.parent.opacity === 1)
+            return slot.contentItem
+        }
+
+        // Declined: the follow-up comes once the first has gone; its button closes it.
+        function test_aDeclinedReviewLeadsToTheFollowUp() {
+            const home = createHome()
+            const popup = reviewPopup(home)
+            // Equal shares of the row, however long the labels; the layout rounds to whole points.
+            fuzzyCompare(findChild(popup, "cancelButton").width, findChild(popup, "confirmButton").width, 1)
+            testSupport.clearBusLog()
+            mouseClick(findChild(popup, "cancelButton"))
+            compare(testSupport.busLog, ["dismiss:appReview"])
+            tryCompare(testSupport, "busLog", ["dismiss:appReview", "present:appBadReview"])
+            const slot = findChild(home, "popupPresentation")
+            tryVerify(() => slot.contentItem !== null && findChild(slot.contentItem, "cancelButton") !== null
+                      && !findChild(slot.contentItem, "cancelButton").visible
+                      && slot.contentItem.parent.opacity === 1)
+            mouseClick(findChild(slot.contentItem, "confirmButton"))
+            compare(testSupport.busLog[2], "dismiss:appBadReview")
+            tryCompare(home, "isShowsPopup", false)
+            compare(testSupport.takeOpenedUrls(), [])
+        }
+
+        function test_anAcceptedReviewOpensTheStorePage() {
+            const home = createHome()
+            const popup = reviewPopup(home)
+            testSupport.clearBusLog()
+            testSupport.takeOpenedUrls()
+            mouseClick(findChild(popup, "confirmButton"))
+            compare(testSupport.busLog, ["dismiss:appReview"])
+            compare(testSupport.takeOpenedUrls(), ["https://apps.apple.com/app/id0000000000"])
+            tryCompare(home, "isShowsPopup", false)
+        }
+
+        // The backdrop closes the popup and calls neither button's answer.
+        function test_aBackdropTapLeadsNowhere() {
+            const home = createHome()
+            reviewPopup(home)
+            testSupport.clearBusLog()
+            testSupport.takeOpenedUrls()
+            mouseClick(home, home.width / 2, 40)
+            tryCompare(home, "isShowsPopup", false)
+            wait(2 * 300)
+            compare(testSupport.busLog, [])
+            compare(testSupport.takeOpenedUrls(), [])
+        }
+
+        // The switch reaches the to-do page at once; closing the settings shows it flipped.
+        function test_theSomedayOnTopSwitchFlipsTheSections() {
+            const home = createHome()
+            tryVerify(() => home.isLoaded)
+            verify(testSupport.storeTodayTodo("Flip"))
+            const todoView = findChild(home, "todoView")
+            tryCompare(todoView.viewModel.todayTodoList, "count", 1)
+            function somedayIsOnTop() {
+                const someday = findChild(home, "somedaySection")
+                const today = findChild(home, "todaySection")
+                return someday.mapToItem(home, 0, 0).y < today.mapToItem(home, 0, 0).y
+            }
+            const before = somedayIsOnTop()
+            compare(todoView.showsSomedayTodoUpside, before)
+
+            const setting = openSetting(home)
+            mouseClick(rowSwitch(setting, "needsPinSomedayTodoToTopSide"))
+            compare(todoView.showsSomedayTodoUpside, !before)
+            closeSetting(home, setting)
+            tryVerify(() => somedayIsOnTop() === !before)
+
+            // And back.
+            const again = openSetting(home)
+            mouseClick(rowSwitch(again, "needsPinSomedayTodoToTopSide"))
+            closeSetting(home, again)
+            tryVerify(() => somedayIsOnTop() === before)
+            verify(testSupport.removeTodayTodos())
+        }
+
+        // Cloud sync off reloads the store once; once the settings are closed the to-do page
+        // writes into the reloaded store, which keeps its changes out of the cloud folder.
+        function test_cloudSyncOffTakesTheProvidersOffTheCloud() {
+            testSupport.storeSetting("shouldUseICloudSync", true)
+            const home = createHome()
+            tryVerify(() => home.isLoaded)
+            const cloud = testSupport.cloudBytes()
+            verify(testSupport.storeTodayTodo("Mirrored"))
+            tryVerify(() => testSupport.cloudBytes() > cloud, 5000)
+
+            const reloads = testSupport.reloadCount()
+            const setting = openSetting(home)
+            mouseClick(rowSwitch(setting, "needsUseICloudSync"))
+            compare(testSupport.reloadCount(), reloads + 1)
+            closeSetting(home, setting)
+            compare(testSupport.reloadCount(), reloads + 1)
+
+            const offline = testSupport.cloudBytes()
+            verify(testSupport.storeTodayTodo("Kept here"))
+            const todoView = findChild(home, "todoView")
+            tryCompare(todoView.viewModel.todayTodoList, "count", 2)
+            wait(2500)
+            compare(testSupport.cloudBytes(), offline)
+
+            const back = openSetting(home)
+            mouseClick(rowSwitch(back, "needsUseICloudSync"))
+            closeSetting(home, back)
+            verify(testSupport.removeTodayTodos())
         }
 
         function test_theIconAndTheTitleOpenTheSettings_data() {

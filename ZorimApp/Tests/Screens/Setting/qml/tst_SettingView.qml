@@ -1,6 +1,8 @@
 import QtQuick
+import QtQuick.Controls
 import QtTest
 import ZorimApp
+import "../../Popup/qml" as Popup
 
 Item {
     id: root
@@ -22,7 +24,13 @@ Item {
         signalName: "dismissRequested"
     }
 
+    Popup.WheelDriver {
+        id: driver
+        test: testCase
+    }
+
     TestCase {
+        id: testCase
         name: "SettingView"
         when: windowShown
 
@@ -35,6 +43,67 @@ Item {
 
         function rowSwitch(setting, flag) {
             return findChild(findChild(setting, flag + "Row"), "switch")
+        }
+
+        // The brief time box opens the popup; it is on screen once it stopped growing.
+        function openBreifPopup(setting) {
+            const box = findChild(setting, "breifTimeBox")
+            tryCompare(box.parent, "height", box.height)
+            mouseClick(box)
+            const presentation = findChild(setting, "breifPopupPresentation")
+            verify(presentation.isShowing)
+            tryVerify(() => presentation.contentItem !== null && presentation.contentItem.parent.opacity === 1)
+            waitForRendering(presentation.contentItem)
+            return presentation.contentItem
+        }
+
+        // Thirty pending briefs, every one at `time`.
+        function briefsAllAt(time) {
+            const times = testSupport.pendingBriefTimes()
+            return times.length === 30 && times.every(each => each === time)
+        }
+
+        // The backup page, pushed by a tap on its row, saving into a folder of the test's own.
+        function openBackupPage(setting, folder) {
+            const navigation = findChild(setting, "settingNavigation")
+            // The row lies under the banner until the list is scrolled to its end.
+            const list = findChild(setting, "settingList")
+            mouseDrag(list, list.width / 2, list.height - 150, 0, -400)
+            tryVerify(() => !list.moving)
+            mouseClick(findChild(setting, "backupRow"))
+            tryCompare(navigation, "busy", false)
+            compare(navigation.depth, 2)
+            const page = findChild(navigation.currentItem, "backupView")
+            page.exportFolder = folder
+            return page
+        }
+
+        // A shown item of the save dialog or of its question, which lie over the window.
+        function dialogItem(name) {
+            let found = null
+            tryVerify(() => {
+                found = findChild(root.Overlay.overlay, name)
+                return found !== null && found.visible && found.width > 0
+            }, 5000, name)
+            return found
+        }
+
+        // A shown button of a dialog, found by its words.
+        function dialogButton(text) {
+            function search(item) {
+                // A button: it has words and repeats while held.
+                if (item.visible && item.autoRepeat !== undefined && item.text === text)
+                    return item
+                for (let i = 0; i < item.children.length; ++i) {
+                    const found = search(item.children[i])
+                    if (found)
+                        return found
+                }
+                return null
+            }
+            let button = null
+            tryVerify(() => (button = search(root.Overlay.overlay)) !== null, 5000, text)
+            return button
         }
 
         function init() {
@@ -67,6 +136,17 @@ Item {
             verify(testSupport.storedSetting(data.key))
             verify(testSupport.zorimState.userDefaults[data.mirror])
             compare(testSupport.reloadCount, reloads)
+        }
+
+        function test_theBadgeSwitchSetsTheNextBadge() {
+            testSupport.storeSetting("shouldShowCountBadge", true)
+            testSupport.saveToday("open today")
+            const setting = createSetting()
+            compare(testSupport.badgeAfterUpdate(), 1)
+            mouseClick(rowSwitch(setting, "needsShowCountBadgee"))
+            compare(testSupport.badgeAfterUpdate(), 0)
+            mouseClick(rowSwitch(setting, "needsShowCountBadgee"))
+            compare(testSupport.badgeAfterUpdate(), 1)
         }
 
         function test_cloudSyncReloadsTheStoreOncePerFlip() {
@@ -107,6 +187,76 @@ Item {
             tryVerify(() => testSupport.pendingBriefCount() === 0)
         }
 
+        function test_aTimeChosenOnTheWheelRetimesTheBriefs() {
+            testSupport.storeSetting("shouldBriefAlarm", true)
+            testSupport.storeBreifTime(new Date(2000, 0, 1, 9, 0))
+            const setting = createSetting()
+            tryVerify(() => briefsAllAt("09:00"))
+            const shown = findChild(setting, "breifTime").text
+
+            const popup = openBreifPopup(setting)
+            driver.turn(findChild(popup, "minuteColumn"), 1)
+            mouseClick(findChild(popup, "completeButton"))
+            verify(!findChild(setting, "breifPopupPresentation").isShowing)
+            const stored = testSupport.storedBreifTime()
+            compare(stored.getHours(), 9)
+            compare(stored.getMinutes(), 5)
+            verify(findChild(setting, "breifTime").text !== shown)
+            tryVerify(() => briefsAllAt("09:05"))
+        }
+
+        function test_aPopupClosedWithoutCompleteChangesNothing_data() {
+            return [{ tag: "cancel" }, { tag: "backdrop" }]
+        }
+        function test_aPopupClosedWithoutCompleteChangesNothing(data) {
+            testSupport.storeSetting("shouldBriefAlarm", true)
+            testSupport.storeBreifTime(new Date(2000, 0, 1, 9, 0))
+            const setting = createSetting()
+            tryVerify(() => briefsAllAt("09:00"))
+            const shown = findChild(setting, "breifTime").text
+
+            const popup = openBreifPopup(setting)
+            driver.turn(findChild(popup, "minuteColumn"), 1)
+            if (data.tag === "cancel")
+                mouseClick(findChild(popup, "cancelButton"))
+            else
+                mouseClick(setting, setting.width / 2, setting.height - 10)
+            verify(!findChild(setting, "breifPopupPresentation").isShowing)
+            compare(testSupport.storedBreifTime().getMinutes(), 0)
+            compare(findChild(setting, "breifTime").text, shown)
+            verify(briefsAllAt("09:00"))
+        }
+
+        function test_aBackupLandsWhereTheUserSavesIt() {
+            testSupport.saveSomeday("saved a moment before")
+            const folder = testSupport.emptyFolder()
+            const page = openBackupPage(createSetting(), folder)
+            mouseClick(findChild(page, "backupButton"))
+            compare(dialogItem("fileNameTextField").text, "Zorim_backup")
+            mouseClick(dialogButton("Save"))
+
+            const saved = folder + "/Zorim_backup.zip"
+            tryVerify(() => testSupport.readBackup(saved, "saved a moment before") === "Zorim.sqlite | ok | 1")
+        }
+
+        function test_aFileThatIsThereIsReplacedOnlyWhenTheUserSaysSo() {
+            testSupport.saveSomeday("the newer one")
+            const folder = testSupport.emptyFolder()
+            const saved = folder + "/Zorim_backup.zip"
+            testSupport.writeFile(saved, "an earlier backup")
+            const page = openBackupPage(createSetting(), folder)
+            mouseClick(findChild(page, "backupButton"))
+            mouseClick(dialogButton("Save"))
+            verify(dialogItem("replaceQuestionText").text.indexOf("Zorim_backup.zip") >= 0)
+            mouseClick(dialogButton("No"))
+            compare(testSupport.fileText(saved), "an earlier backup")
+
+            // Back in the dialog, the same name once more.
+            mouseClick(dialogButton("Save"))
+            mouseClick(dialogButton("Yes"))
+            tryVerify(() => testSupport.readBackup(saved, "the newer one") === "Zorim.sqlite | ok | 1")
+        }
+
         function test_theFaqPageComesAndGoesWithItsBackButtonNearTheEdge() {
             const setting = createSetting()
             const navigation = findChild(setting, "settingNavigation")
@@ -137,6 +287,20 @@ Item {
 
             const next = createSetting()
             verify(!findChild(next, "banner").visible)
+        }
+
+        function test_aTapOnTheBannerOpensTheStorePageAndKeepsIt() {
+            const setting = createSetting()
+            const banner = findChild(setting, "banner")
+            tryCompare(banner, "presence", 1)
+            testSupport.takeOpenedUrls()
+            mouseClick(banner, banner.width / 4, banner.height / 2)
+            compare(testSupport.takeOpenedUrls(), ["https://apps.apple.com/app/id0000000001"])
+            verify(setting.viewModel.needsShowBanner)
+
+            mouseClick(findChild(banner, "noSee"))
+            compare(testSupport.takeOpenedUrls(), [])
+            verify(!setting.viewModel.needsShowBanner)
         }
 
         function test_theCloseButtonAsksToBeDismissed() {

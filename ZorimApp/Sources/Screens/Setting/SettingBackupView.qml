@@ -1,0 +1,264 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Dialogs
+import ZorimApp
+
+// The backup page: a button that makes an archive of the store and offers it to a save
+// dialog under the name "Zorim_backup", and a guide under it. A place that holds a file
+// already is replaced only when the user says so. Shown inside a settings detail page.
+Item {
+    id: root
+
+    required property ZorimCoreData coreData
+    // Where the save dialog opens.
+    property url exportFolder: model.exportFolder
+    readonly property SettingBackupViewModel viewModel: model
+
+    implicitHeight: column.implicitHeight
+
+    QtObject {
+        id: viewStrings
+        readonly property string buttonTitle: "backup_button_title"
+        readonly property string guideTitle: "backup_guide_title"
+        readonly property string guideDescription1: "backup_guide_description1"
+        readonly property string guideDescription2: "backup_guide_description2"
+    }
+
+    QtObject {
+        id: design
+        readonly property real buttonTitleFontSize: 15
+        readonly property color buttonTextColor: Colors.gray900
+        readonly property real buttonLetterSpace: -0.31
+        readonly property real guideTitleFontSize: 20
+        readonly property color guideTitleTextColor: Colors.gray900
+        readonly property real guideTitleLetterSpace: -0.37
+        readonly property real guideDescriptionFontSize: 16
+        readonly property color guideDescriptionTextColor: Colors.gray900
+        readonly property real guideDescriptionLetterSpace: -0.31
+        readonly property color titleContainer: Colors.gray100
+        readonly property color guideBorder: Colors.gray200
+        readonly property string backupImage: "icBackUpYellow"
+        readonly property string arrowImage: "icArrowBlack"
+        readonly property string guideImage: "imgBackupGuide"
+        readonly property real titleIcon: 30
+        readonly property size arrow: Qt.size(7, 14)
+        readonly property real buttonContainerTop: 20
+        readonly property real buttonContent: 20
+        readonly property real buttonTitleLeading: 14
+        readonly property real guideContainerTop: 20
+        readonly property real guideContainerHorizontal: 20
+        readonly property real guideTitleTop: 31
+        readonly property real guide1DescriptionTop: 30
+        readonly property real guideImageTop: 25
+        readonly property real guide2DescriptionTop: 39
+        readonly property real guide2DescriptionBottom: 46
+        readonly property real guideContentHorizontal: 20
+        readonly property real guideImageLeading: 27
+        readonly property real guideImageTrailing: 5
+        readonly property real radius: 12
+        readonly property string defaultFilename: "Zorim_backup"
+        readonly property string suffix: "zip"
+        // The dialogs' own words, in the language of Qt's dialog around them.
+        readonly property string saveLabel: "Save"
+        readonly property string replaceQuestion: "“%1” already exists. Do you want to replace it?"
+        readonly property real questionMargin: 27
+    }
+
+    QtObject {
+        id: viewState
+        // The latest archive.
+        property url backupURL
+        property url destination
+        readonly property string destinationName: decodeURIComponent(String(destination).split("/").pop())
+    }
+
+    SettingBackupViewModel {
+        id: model
+        onDidBackupAt: url => {
+            viewState.backupURL = url
+            fileExporter.selectedFile = String(root.exportFolder) + "/" + design.defaultFilename
+            fileExporter.open()
+        }
+    }
+
+    Column {
+        id: column
+        width: root.width
+
+        Item {
+            width: parent.width
+            height: design.buttonContainerTop + backupButton.height
+
+            Rectangle {
+                id: backupButton
+                objectName: "backupButton"
+                x: design.buttonContent
+                y: design.buttonContainerTop
+                width: parent.width - 2 * design.buttonContent
+                height: buttonRow.height + 2 * design.buttonContent
+                radius: design.radius
+                color: design.titleContainer
+
+                Row {
+                    id: buttonRow
+                    x: design.buttonContent
+                    y: design.buttonContent
+                    width: parent.width - 2 * design.buttonContent
+
+                    Image {
+                        id: buttonIcon
+                        width: design.titleIcon
+                        height: design.titleIcon
+                        sourceSize.width: design.titleIcon
+                        sourceSize.height: design.titleIcon
+                        source: Localization.image(design.backupImage)
+                    }
+
+                    Text {
+                        id: buttonTitle
+                        anchors.verticalCenter: parent.verticalCenter
+                        leftPadding: design.buttonTitleLeading
+                        text: Localization.localized(viewStrings.buttonTitle)
+                        color: design.buttonTextColor
+                        font.pixelSize: design.buttonTitleFontSize
+                        font.bold: true
+                        font.letterSpacing: design.buttonLetterSpace
+                    }
+
+                    Item {
+                        width: buttonRow.width - buttonIcon.width - buttonTitle.width - buttonArrow.width
+                        height: 1
+                    }
+
+                    Image {
+                        id: buttonArrow
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: design.arrow.width
+                        height: design.arrow.height
+                        sourceSize.width: design.arrow.width
+                        sourceSize.height: design.arrow.height
+                        source: Localization.image(design.arrowImage)
+                    }
+                }
+
+                TapHandler {
+                    onTapped: model.backup(root.coreData)
+                }
+            }
+        }
+
+        Item {
+            width: parent.width
+            height: design.guideContainerTop + guide.height
+
+            Rectangle {
+                id: guide
+                x: design.guideContainerHorizontal
+                y: design.guideContainerTop
+                width: parent.width - 2 * design.guideContainerHorizontal
+                height: guideColumn.implicitHeight
+                radius: design.radius
+                color: "transparent"
+                border.width: 1
+                border.color: design.guideBorder
+
+                Column {
+                    id: guideColumn
+                    width: parent.width
+
+                    Text {
+                        x: design.guideContentHorizontal
+                        width: parent.width - 2 * design.guideContentHorizontal
+                        topPadding: design.guideTitleTop
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
+                        text: Localization.localized(viewStrings.guideTitle)
+                        color: design.guideTitleTextColor
+                        font.pixelSize: design.guideTitleFontSize
+                        font.bold: true
+                        font.letterSpacing: design.guideTitleLetterSpace
+                    }
+
+                    Text {
+                        x: design.guideContentHorizontal
+                        width: Math.min(implicitWidth, parent.width - 2 * design.guideContentHorizontal)
+                        topPadding: design.guide1DescriptionTop
+                        wrapMode: Text.Wrap
+                        text: Localization.forceCharWrapping(Localization.localized(viewStrings.guideDescription1))
+                        color: design.guideDescriptionTextColor
+                        font.pixelSize: design.guideDescriptionFontSize
+                        font.letterSpacing: design.guideDescriptionLetterSpace
+                    }
+
+                    Item {
+                        width: parent.width
+                        height: design.guideImageTop + guideImage.height
+
+                        Image {
+                            id: guideImage
+                            x: design.guideImageLeading
+                            y: design.guideImageTop
+                            width: parent.width - design.guideImageLeading - design.guideImageTrailing
+                            height: implicitWidth > 0 ? width * implicitHeight / implicitWidth : 0
+                            fillMode: Image.PreserveAspectFit
+                            sourceSize.width: width
+                            source: Localization.imageNamedByLanguage(design.guideImage)
+                        }
+                    }
+
+                    Text {
+                        x: design.guideContentHorizontal
+                        width: parent.width - 2 * design.guideContentHorizontal
+                        topPadding: design.guide2DescriptionTop
+                        bottomPadding: design.guide2DescriptionBottom
+                        wrapMode: Text.Wrap
+                        text: Localization.forceCharWrapping(Localization.localized(viewStrings.guideDescription2))
+                        color: design.guideDescriptionTextColor
+                        font.pixelSize: design.guideDescriptionFontSize
+                        font.letterSpacing: design.guideDescriptionLetterSpace
+                    }
+                }
+            }
+        }
+    }
+
+    // Qt's save dialog takes a file that is there already without asking, so the page asks.
+    FileDialog {
+        id: fileExporter
+        objectName: "fileExporter"
+        fileMode: FileDialog.SaveFile
+        currentFolder: root.exportFolder
+        defaultSuffix: design.suffix
+        acceptLabel: design.saveLabel
+        onAccepted: {
+            viewState.destination = selectedFile
+            if (model.isTaken(selectedFile))
+                replaceQuestion.open()
+            else
+                model.exportBackup(viewState.backupURL, viewState.destination)
+        }
+    }
+
+    // Over the whole window, like the dialog it answers.
+    Dialog {
+        id: replaceQuestion
+        objectName: "replaceQuestion"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: parent ? parent.width - 2 * design.questionMargin : 0
+        modal: true
+        standardButtons: Dialog.Yes | Dialog.No
+
+        Label {
+            objectName: "replaceQuestionText"
+            width: replaceQuestion.availableWidth
+            wrapMode: Text.Wrap
+            text: design.replaceQuestion.arg(viewState.destinationName)
+        }
+
+        onAccepted: model.exportBackup(viewState.backupURL, viewState.destination)
+        // No: back to the save dialog for another name.
+        onRejected: fileExporter.open()
+    }
+}
