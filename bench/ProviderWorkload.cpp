@@ -1,5 +1,6 @@
 #include "ProviderWorkload.h"
 #include "BenchmarkTodos.h"
+#include "Finish.h"
 #include "RawSqlite.h"
 
 #include "Common/Date.h"
@@ -12,54 +13,12 @@
 #include "TodoManagedObject.h"
 #include "ZorimCoreData.h"
 
-#include <QCoreApplication>
 #include <sqlite3.h>
 #include <stdexcept>
-#include <variant>
 
 namespace {
 
 constexpr int objectsPerSave = 5000;
-
-// What an awaited call ended with.
-template<typename T>
-struct Settled
-{
-    bool done = false;
-    std::exception_ptr failure;
-    std::optional<std::conditional_t<std::is_void_v<T>, std::monostate, T>> value;
-};
-
-template<typename T>
-QCoro::Task<> settle(QCoro::Task<T>& task, Settled<T>& settled)
-{
-    try {
-        if constexpr (std::is_void_v<T>) {
-            co_await task;
-        } else {
-            T value = co_await task;
-            settled.value.emplace(std::move(value));
-        }
-    } catch (...) {
-        settled.failure = std::current_exception();
-    }
-    settled.done = true;
-}
-
-// Awaits a provider call as the app's GUI thread does, inside the thread's running event
-// loop; QCoro::waitFor would add a loop made and torn down for every call to each figure.
-template<typename T>
-T finish(QCoro::Task<T> task)
-{
-    Settled<T> settled;
-    QCoro::Task<> settling = settle(task, settled);
-    while (!settled.done)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    if (settled.failure)
-        std::rethrow_exception(settled.failure);
-    if constexpr (!std::is_void_v<T>)
-        return std::move(*settled.value);
-}
 
 } // namespace
 

@@ -1,3 +1,4 @@
+#include "CalendarBenchmarks.h"
 #include "ListBenchmarks.h"
 #include "ProviderWorkload.h"
 #include "RatioReporter.h"
@@ -48,6 +49,8 @@ int main(int argc, char** argv)
     ListBenchmarks::registerAll(listSize, lazily(rawStores, listSize));
     for (const int size : storeSizes)
         TimelineBenchmarks::registerAll(size, lazily(providerStores, size), lazily(rawStores, size));
+    for (const int size : storeSizes)
+        CalendarBenchmarks::registerAll(size, lazily(providerStores, size));
 
     RatioReporter reporter({std::pair("TwoYearSeries", "YearSeries"), std::pair("RepeatTwoYearWrite", "RepeatYearWrite"),
                             std::pair("RepeatYearWrite", "YearSeries")});
