@@ -53,6 +53,8 @@ zorim_app_sources(
         ReadRect.cpp
         SafeArea.h
         SafeArea.cpp
+        TemplateImage.h
+        TemplateImage.cpp
     QML_FILES
         RoundedCorners.qml
         SwipeBackStackView.qml

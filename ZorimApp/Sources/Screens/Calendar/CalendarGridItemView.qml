@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Shapes
 import ZorimApp
 
 // One day of the calendar: its number, a mark tinted by the day's state with the number
@@ -35,15 +34,13 @@ Item {
         readonly property color selectedImageColor: Colors.gray900
         readonly property color completeColor: Colors.zorimGreen
         readonly property color notCompleteColor: Colors.vembaRed
+        readonly property string shapeImage: "shapeZorimMonth"
         readonly property string checkImage: "icCheck"
         readonly property size checkImageSize: Qt.size(25, 14)
         readonly property real checkImageBottom: 4
         readonly property real imageTop: 2
         readonly property real todayTop: 1
         readonly property real todayFontSize: 10
-        readonly property size shapeSize: Qt.size(28, 26)
-        // A rounded blob, flatter at the top.
-        readonly property string shapePath: "M14 0C22 0 28 4 28 12C28 20 22 26 14 26C6 26 0 20 0 12C0 4 6 0 14 0Z"
         readonly property int selectionDuration: 1000
 
         function tintColor(tint) {
@@ -77,26 +74,19 @@ Item {
         }
 
         Item {
-            width: design.shapeSize.width
-            height: design.imageTop + design.shapeSize.height
+            width: shape.implicitWidth
+            height: design.imageTop + shape.implicitHeight
             anchors.horizontalCenter: parent.horizontalCenter
 
-            Shape {
+            TemplateImage {
                 id: shape
                 objectName: "shape"
-                property color fillColor: design.tintColor(root.tint)
                 y: design.imageTop
-                width: design.shapeSize.width
-                height: design.shapeSize.height
+                name: design.shapeImage
+                fillColor: design.tintColor(root.tint)
                 opacity: root.isCurrentMonth ? 1 : 0
                 Behavior on fillColor {
                     ColorAnimation { duration: design.selectionDuration; easing.type: Easing.InOutQuad }
-                }
-
-                ShapePath {
-                    strokeWidth: -1
-                    fillColor: shape.fillColor
-                    PathSvg { path: design.shapePath }
                 }
             }
 
