@@ -19,21 +19,22 @@ SerialQueue::SerialQueue(Kind kind, const QString& name) : m_receiver(new QObjec
     m_thread = new QThread;
     m_thread->setObjectName(name);
     m_receiver->moveToThread(m_thread);
+    // Timers and watchers made in the work stop on their own thread: the receiver and its
+    // children are deleted there as the thread ends, also after the application has gone.
+    QObject::connect(m_thread, &QThread::finished, [receiver = m_receiver] { delete receiver; });
     m_thread->start();
 }
 
 SerialQueue::~SerialQueue()
 {
-    // Work still queued is dropped together with the receiver. A thread that has ended
-    // delivers nothing more, so its receiver is deleted once it has ended.
+    // Work still queued is dropped together with the receiver.
     if (!m_thread) {
         QMetaObject::invokeMethod(m_receiver, &QObject::deleteLater, Qt::QueuedConnection);
         return;
     }
     m_thread->quit();
-    const auto end = [thread = m_thread, receiver = m_receiver] {
+    const auto end = [thread = m_thread] {
         thread->wait();
-        delete receiver;
         delete thread;
     };
     if (QThread::currentThread() == m_thread) {

@@ -4,6 +4,7 @@
 #include <Containers.h>
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 #include <QThread>
 #include <QTimeZone>
@@ -487,6 +488,19 @@ private slots:
         QVERIFY(workThread && workThread != QThread::currentThread());
         QCOMPARE(resumedThread, QThread::currentThread());
         QCOMPARE(errorCode, int(ObjectStoreError::StoreIOFailed));
+    }
+
+    void aWatchedStoreClosesOnItsMonitorsThread()
+    {
+        // The monitor's timer and folder watcher must be stopped by the thread they run on.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("another thread")));
+        Options options;
+        options.remoteChanges = true;
+        options.mirrored = true;
+        options.cloudDirectory = m_home->filePath(QStringLiteral("Cloud"));
+        auto container = loadedContainer(storePath(), options);
+        saveItem(*configuredContext(*container), QStringLiteral("watched"));
+        container.reset();
     }
 
     void registeredSubclassesAreMadeForTheirEntity()
