@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QUuid>
 #include <cmath>
+#include <cstring>
 
 namespace Platform::AttributeValues {
 
@@ -202,8 +203,18 @@ std::weak_ordering compare(AttributeType type, const QVariant& left, const QVari
         return left.toString().toUtf8().compare(right.toString().toUtf8()) <=> 0; // as SQLite's binary collation
     case AttributeType::Date:
         return left.toDateTime().toMSecsSinceEpoch() <=> right.toDateTime().toMSecsSinceEpoch();
-    case AttributeType::UUID:
-        return uuidText(left.toUuid()).compare(uuidText(right.toUuid())) <=> 0;
+    case AttributeType::UUID: {
+        // Field by field, most significant first: the order of their upper-case texts.
+        const QUuid a = left.toUuid();
+        const QUuid b = right.toUuid();
+        if (a.data1 != b.data1)
+            return a.data1 <=> b.data1;
+        if (a.data2 != b.data2)
+            return a.data2 <=> b.data2;
+        if (a.data3 != b.data3)
+            return a.data3 <=> b.data3;
+        return std::memcmp(a.data4, b.data4, sizeof a.data4) <=> 0;
+    }
     case AttributeType::Binary:
         return left.toByteArray().compare(right.toByteArray()) <=> 0;
     }

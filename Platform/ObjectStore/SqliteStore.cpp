@@ -11,6 +11,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QUuid>
+#include <algorithm>
+#include <numeric>
+#include <vector>
 #include <sqlite3.h>
 
 namespace Platform {
@@ -238,18 +241,65 @@ QList<StoredRow> SqliteStore::fetch(const EntityDescription& entity, const std::
             throw ObjectStoreError(ObjectStoreError::InvalidRequest, QStringLiteral("Unknown sort key \"%1\"").arg(sort.key));
         order.append(quoted(sort.key) + (sort.ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC")));
     }
-    if (!order.isEmpty())
+    // SQLite sorts whole records, which costs more than the read itself on a large table:
+    // without a limit the rows are sorted here by their values, as a context sorts its
+    // unsaved objects.
+    if (!order.isEmpty() && limit > 0)
         sql += QStringLiteral(" ORDER BY ") + order.join(QLatin1String(", "));
     if (limit > 0)
         sql += QStringLiteral(" LIMIT %1").arg(limit);
 
-    QMutexLocker locker(&m_mutex);
-    SqliteStatement statement(db(), sql);
-    statement.bindAll(bindings);
     QList<StoredRow> rows;
-    while (statement.step())
-        rows.append(rowFrom(entity, statement));
+    {
+        QMutexLocker locker(&m_mutex);
+        SqliteStatement statement(db(), sql);
+        statement.bindAll(bindings);
+        while (statement.step())
+            rows.append(rowFrom(entity, statement));
+    }
+    if (limit <= 0)
+        sortRows(entity, sorts, rows);
     return rows;
+}
+
+void SqliteStore::sortRows(const EntityDescription& entity, const QList<SortDescriptor>& sorts, QList<StoredRow>& rows)
+{
+    if (sorts.isEmpty() || rows.size() < 2)
+        return;
+    struct Key
+    {
+        AttributeType type;
+        qsizetype column;
+        bool ascending;
+    };
+    QList<Key> keys;
+    for (const SortDescriptor& sort : sorts)
+        keys.append({entity.attribute(sort.key)->type, entity.attributeIndex(sort.key), sort.ascending});
+    // The sort values side by side, so that comparing does not chase each row's values.
+    const qsizetype width = keys.size();
+    std::vector<QVariant> values;
+    values.reserve(size_t(rows.size() * width));
+    for (const StoredRow& row : std::as_const(rows)) {
+        for (const Key& key : std::as_const(keys))
+            values.push_back(row.values.at(key.column));
+    }
+    std::vector<qsizetype> order(size_t(rows.size()));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype left, qsizetype right) {
+        for (qsizetype at = 0; at < width; ++at) {
+            const Key& key = keys.at(at);
+            const auto compared = AttributeValues::compare(key.type, values[size_t(left * width + at)],
+                                                           values[size_t(right * width + at)]);
+            if (compared != 0)
+                return key.ascending ? compared < 0 : compared > 0;
+        }
+        return false;
+    });
+    QList<StoredRow> sorted;
+    sorted.reserve(rows.size());
+    for (const qsizetype from : order)
+        sorted.append(std::move(rows[from]));
+    rows = std::move(sorted);
 }
 
 std::optional<StoredRow> SqliteStore::readRow(const EntityDescription& entity, const QUuid& id)

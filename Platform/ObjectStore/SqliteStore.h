@@ -112,6 +112,8 @@ private:
     void createSchema();
     void readSchema();
     StoredRow rowFrom(const EntityDescription& entity, SqliteStatement& statement) const;
+    // In the order the sort descriptors ask, equal rows as read.
+    static void sortRows(const EntityDescription& entity, const QList<SortDescriptor>& sorts, QList<StoredRow>& rows);
     QJsonObject outboxChange(const ObjectChange& change, qint64 stamp, const QHash<QString, Stamp>& carried) const;
     void appendOutbox(const QJsonArray& changes);
     void exportRestoredState();

@@ -15,6 +15,7 @@ using namespace Platform;
 using namespace StoreFixture;
 
 Q_DECLARE_METATYPE(std::optional<Platform::Predicate>)
+Q_DECLARE_METATYPE(QList<Platform::SortDescriptor>)
 
 namespace {
 
@@ -257,6 +258,69 @@ private slots:
         unsaved->performAndWait([&] {
             insertRows(*unsaved);
             QCOMPARE(sortedTitles(unsaved->fetch(request)), expected);
+        });
+    }
+
+    // Stored rows read whole, stored rows read with a limit and unsaved objects come in one
+    // order: ids as their stored upper-case texts, no value first, ties as the next key says.
+    void sortOrder_data()
+    {
+        QTest::addColumn<QList<SortDescriptor>>("sorts");
+        QTest::addColumn<QStringList>("expected");
+        const QString rank = QStringLiteral("rank");
+        const QString id = QStringLiteral("id");
+        const QString title = QStringLiteral("title");
+        QTest::newRow("rank, then id") << QList<SortDescriptor>{{rank, true}, {id, true}} << QStringList{"b", "c", "a", "d"};
+        QTest::newRow("rank descending, then title") << QList<SortDescriptor>{{rank, false}, {title, true}} << QStringList{"a", "c", "d", "b"};
+        QTest::newRow("date with no value, then title") << QList<SortDescriptor>{{QStringLiteral("due"), true}, {title, true}} << QStringList{"b", "d", "c", "a"};
+        QTest::newRow("title descending") << QList<SortDescriptor>{{title, false}} << QStringList{"d", "c", "b", "a"};
+    }
+    void sortOrder()
+    {
+        QFETCH(QList<SortDescriptor>, sorts);
+        QFETCH(QStringList, expected);
+        struct Row
+        {
+            const char* title;
+            qint64 rank;
+            const char* id;
+            QDateTime due;
+        };
+        const Row rows[] = {{"a", 1, "10000000-0000-0000-0000-00000000000B", day(2)},
+                            {"b", 0, "10000000-0000-0000-0000-00000000000A", {}},
+                            {"c", 1, "0FFFFFFF-FFFF-FFFF-FFFF-FFFFFFFFFFFF", day(1)},
+                            {"d", 1, "10000000-0000-0000-8000-000000000000", {}}};
+        const auto insert = [&rows](ManagedObjectContext& context) {
+            for (const Row& row : rows) {
+                auto item = context.insertNewObject(QStringLiteral("Item"));
+                item->setValue(QStringLiteral("title"), QString::fromLatin1(row.title));
+                item->setValue(QStringLiteral("rank"), row.rank);
+                item->setValue(QStringLiteral("id"), QUuid::fromString(QLatin1String(row.id)));
+                item->setValue(QStringLiteral("due"), row.due.isValid() ? QVariant(row.due) : QVariant());
+            }
+        };
+        const auto titlesOf = [](const QList<std::shared_ptr<ManagedObject>>& objects) {
+            QStringList titles;
+            for (const auto& object : objects)
+                titles.append(object->value(QStringLiteral("title")).toString());
+            return titles;
+        };
+        FetchRequest request(QStringLiteral("Item"));
+        request.setSortDescriptors(sorts);
+
+        auto saved = configuredContext(*loadedContainer(storePath()));
+        saved->performAndWait([&] {
+            insert(*saved);
+            saved->save();
+            QCOMPARE(titlesOf(saved->fetch(request)), expected);
+            FetchRequest limited = request;
+            limited.setFetchLimit(int(std::size(rows)));
+            QCOMPARE(titlesOf(saved->fetch(limited)), expected);
+        });
+        auto unsaved = configuredContext(*loadedContainer(storePath(QStringLiteral("Unsaved.sqlite"))));
+        unsaved->performAndWait([&] {
+            insert(*unsaved);
+            QCOMPARE(titlesOf(unsaved->fetch(request)), expected);
         });
     }
 

@@ -98,7 +98,10 @@ QCoro::Task<> TimelineViewModel::fetchTask(QPointer<TimelineViewModel> self)
         QList<TodoModel> todos = co_await std::move(reading);
         if (!self || generation != self->m_loadGeneration)
             co_return;
-        QFuture<TimelineDays> grouping = QtConcurrent::run(&TimelineDays::group, std::move(todos), startOfToday);
+        // Moved in, not passed on as a shared copy: the grouping moves each to-do into its row.
+        QFuture<TimelineDays> grouping = QtConcurrent::run([todos = std::move(todos), startOfToday]() mutable {
+            return TimelineDays::group(std::move(todos), startOfToday);
+        });
         TimelineDays days = co_await grouping;
         if (!self || generation != self->m_loadGeneration)
             co_return;
