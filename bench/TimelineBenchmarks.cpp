@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <qcoro/qcorotask.h>
 
 namespace TimelineBenchmarks {
 
@@ -64,6 +66,37 @@ void reload(State& state, ProviderWorkload& store)
     state.counters["rows"] = double(viewModel.list()->count());
 }
 
+// Bytes the heap hands out now, in every thread (main() keeps one arena).
+double heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd);
+}
+
+// What the timeline's state holds after a load, against the list the provider's read gives.
+void heap(State& state, ProviderWorkload& store)
+{
+    const auto useCase = useCaseOver(store);
+    settle();
+    double readList = 0;
+    double timeline = 0;
+    for (auto _ : state) {
+        {
+            const double before = heapInUse();
+            QCoro::Task<QList<TodoModel>> reading = useCase->fetch();
+            const QList<TodoModel> todos = QCoro::waitFor(reading);
+            readList = heapInUse() - before;
+        }
+        const double before = heapInUse();
+        auto viewModel = std::make_unique<TimelineViewModel>(useCase);
+        awaitLoad(*viewModel, [&viewModel] { viewModel->fetch(); });
+        timeline = heapInUse() - before;
+    }
+    state.counters["readListMB"] = readList / 1e6;
+    state.counters["timelineMB"] = timeline / 1e6;
+    state.counters["ratio"] = timeline / readList;
+}
+
 void rawRead(State& state, RawSqliteWorkload& store)
 {
     qsizetype rows = 0;
@@ -91,6 +124,9 @@ void registerAll(int todayCount, std::function<ProviderWorkload&()> provider, st
             ->UseRealTime()
             ->Unit(benchmark::kMillisecond);
     }
+    benchmark::RegisterBenchmark(("TimelineHeap/" + size).c_str(), [provider](State& state) { heap(state, provider()); })
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
 }
 
 } // namespace TimelineBenchmarks

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 #include <iostream>
+#include <malloc.h>
 #include <map>
 #include <memory>
 
@@ -33,6 +34,9 @@ std::function<Workload&()> lazily(std::map<int, std::unique_ptr<Workload>>& made
 
 int main(int argc, char** argv)
 {
+    // One heap arena for every thread, so that mallinfo2 counts what the store's and the
+    // grouping's threads allocate too.
+    mallopt(M_ARENA_MAX, 1);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

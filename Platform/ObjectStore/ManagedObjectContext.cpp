@@ -273,8 +273,12 @@ void ManagedObjectContext::save()
     request.author = transactionAuthor();
     request.timestamp = m_coordinator->now();
     const bool checksVersions = mergePolicy() == MergePolicy::Error;
+    const auto& model = m_coordinator->managedObjectModel();
+    const std::optional<QString> identityKey = model ? model->sharedIdentity() : std::nullopt;
     for (const auto& object : m_pending.objects()) {
         ObjectChange change{object->m_id, PersistentHistoryChangeType::Update, {}, 0};
+        if (identityKey && object->entity().attribute(*identityKey))
+            change.identity = object->currentValue(*identityKey);
         if (object->m_deleted) {
             change.type = PersistentHistoryChangeType::Delete;
         } else {

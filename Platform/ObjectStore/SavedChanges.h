@@ -17,6 +17,9 @@ struct ObjectChange
     PersistentHistoryChangeType type = PersistentHistoryChangeType::Insert;
     QHash<QString, QVariant> values; // insert: every attribute; update: the attributes written
     qint64 version = 0;              // the row's version after the change
+    // The object's value of the model's shared identity, as a saving context knows it also for
+    // an update or a deletion that does not write it; no value when the change does not tell.
+    QVariant identity;
 };
 
 struct SavedChanges

@@ -13,4 +13,8 @@ void TodoStoreChange::add(const TodoStoreChange& other)
     someday = someday || other.someday;
     everyDay = everyDay || other.everyDay;
     days.unite(other.days);
+    if (todayIds && other.todayIds)
+        todayIds->unite(*other.todayIds);
+    else
+        todayIds.reset();
 }

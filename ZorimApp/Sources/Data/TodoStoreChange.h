@@ -6,6 +6,8 @@
 #include <QDate>
 #include <QMetaType>
 #include <QSet>
+#include <QUuid>
+#include <optional>
 
 // What one change of the store touched: which lists, and of the today to-dos which
 // local days (every day when a change does not tell its day, such as a deletion or an
@@ -16,6 +18,10 @@ struct ZORIM_APP_EXPORT TodoStoreChange
     bool someday = false;
     bool everyDay = false;
     QSet<QDate> days;
+    // The ids of the today to-dos it wrote; none when a change does not tell its to-do (a
+    // restore, another process's deletion, an edit from the cloud). With the days above, the
+    // old day of each known to-do tells a page every day that changed.
+    std::optional<QSet<QUuid>> todayIds = QSet<QUuid>();
 
     // Whether a page showing that list (for today, that day) must read it again.
     bool touches(TodoModel::TodoType type, const QDate& day = {}) const;

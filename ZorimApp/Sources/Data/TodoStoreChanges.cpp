@@ -14,14 +14,20 @@ TodoStoreChange changeOf(const Platform::Notification& notification)
 {
     TodoStoreChange change;
     if (notification.userInfo.value(Platform::PersistentStoreReplacedKey).toBool())
-        return {.today = true, .someday = true, .everyDay = true};
+        return {.today = true, .someday = true, .everyDay = true, .days = {}, .todayIds = std::nullopt};
     const auto saved = notification.userInfo.value(Platform::PersistentStoreChangesKey).value<Platform::SavedChanges>();
     const QString dateKey = QStringLiteral("date");
+    const QString idKey = QStringLiteral("id");
     for (const Platform::ObjectChange& object : saved.changes) {
         if (object.id.entityName == SomedayTodo::entityName) {
             change.someday = true;
         } else if (object.id.entityName == TodayTodo::entityName) {
             change.today = true;
+            const QVariant id = object.identity.isValid() ? object.identity : object.values.value(idKey);
+            if (id.isValid() && change.todayIds)
+                change.todayIds->insert(id.toUuid());
+            else
+                change.todayIds.reset();
             const auto date = object.values.constFind(dateKey);
             if (date == object.values.cend())
                 change.everyDay = true;

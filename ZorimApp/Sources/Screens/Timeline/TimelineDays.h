@@ -21,9 +21,9 @@ struct ZORIM_APP_EXPORT TimelineRow
     bool isHeader() const { return !todo.has_value(); }
 };
 
-// Every dated to-do grouped by its local day: the rows to show, ascending by day, each day
-// a header followed by its to-dos in read order; the counts of each month; and the day of the
-// first to-do at or after the start of today. A to-do without a date is in none of them.
+// Dated to-dos grouped by their local day: the rows to show, ascending by day, each day a
+// header followed by its to-dos in read order, and the counts of each month. A to-do without
+// a date is in none of them.
 struct ZORIM_APP_EXPORT TimelineDays
 {
     struct Count
@@ -35,10 +35,11 @@ struct ZORIM_APP_EXPORT TimelineDays
     QList<TimelineRow> rows;
     // By monthKey().
     QHash<int, Count> months;
-    std::optional<QDate> upcomingDay;
 
     static int monthKey(QDate date) { return date.year() * 12 + date.month() - 1; }
 
     // Takes the to-dos in read order; any thread. One local conversion per to-do.
-    static TimelineDays group(QList<TodoModel> todos, const QDateTime& startOfToday);
+    static TimelineDays group(QList<TodoModel> todos);
+    // The counts of each month of the rows.
+    static QHash<int, Count> countMonths(const QList<TimelineRow>& rows);
 };

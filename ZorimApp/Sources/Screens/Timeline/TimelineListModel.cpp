@@ -14,12 +14,15 @@ TimelineListModel::TimelineListModel(QObject* parent)
 
 int TimelineListModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size() + qsizetype(m_pending.size()));
+    return parent.isValid() ? 0 : int(m_rows.size() + qsizetype(m_pending.size()) + m_tail.size());
 }
 
 const TimelineRow& TimelineListModel::row(int row) const
 {
-    return row < m_rows.size() ? m_rows.at(row) : m_pending.at(row - m_rows.size());
+    if (row < m_rows.size())
+        return m_rows.at(row);
+    const qsizetype pending = row - m_rows.size();
+    return pending < qsizetype(m_pending.size()) ? m_pending.at(pending) : m_tail.at(pending - qsizetype(m_pending.size()));
 }
 
 QString TimelineListModel::title(const QDateTime& day)
@@ -72,6 +75,23 @@ int TimelineListModel::rowOf(QDate date) const
     return int(found - m_rows.cbegin());
 }
 
+int TimelineListModel::firstRowFrom(QDate date) const
+{
+    const auto found = std::lower_bound(m_rows.cbegin(), m_rows.cend(), date,
+                                        [](const TimelineRow& row, QDate date) { return row.date < date; });
+    return found == m_rows.cend() ? -1 : int(found - m_rows.cbegin());
+}
+
+QSet<QDate> TimelineListModel::daysOf(const QSet<QUuid>& ids) const
+{
+    QSet<QDate> days;
+    for (const TimelineRow& row : m_rows) {
+        if (row.todo && ids.contains(row.todo->id))
+            days.insert(row.date);
+    }
+    return days;
+}
+
 std::optional<TodoModel> TimelineListModel::todo(const QUuid& id) const
 {
     for (const TimelineRow& row : m_rows) {
@@ -81,16 +101,39 @@ std::optional<TodoModel> TimelineListModel::todo(const QUuid& id) const
     return std::nullopt;
 }
 
-// The rows are swept top down: placed rows lie above the sweep, the old rows not yet placed
-// below it. Days are compared by date; a day shown before and after keeps its header, and its
-// to-dos are matched by id.
 void TimelineListModel::assign(QList<TimelineRow> rows)
+{
+    replace(0, m_rows.size(), std::move(rows));
+}
+
+void TimelineListModel::assignDays(const QList<QDate>& days, const QList<TimelineRow>& rows)
+{
+    const auto byDate = [](const TimelineRow& row, QDate date) { return row.date < date; };
+    for (const QDate& date : days) {
+        const auto first = std::lower_bound(rows.cbegin(), rows.cend(), date, byDate);
+        auto last = first;
+        while (last != rows.cend() && last->date == date)
+            ++last;
+        const auto from = std::lower_bound(m_rows.cbegin(), m_rows.cend(), date, byDate);
+        auto to = from;
+        while (to != m_rows.cend() && to->date == date)
+            ++to;
+        replace(from - m_rows.cbegin(), to - m_rows.cbegin(), QList<TimelineRow>(first, last));
+    }
+}
+
+// The rows are swept top down: placed rows lie above the sweep, the old rows not yet placed
+// below it, then the rows below the span. Days are compared by date; a day shown before and
+// after keeps its header, and its to-dos are matched by id.
+void TimelineListModel::replace(qsizetype spanStart, qsizetype spanEnd, QList<TimelineRow> rows)
 {
     const int countBefore = count();
     m_changed.clear();
-    m_pending.assign(std::make_move_iterator(m_rows.begin()), std::make_move_iterator(m_rows.end()));
-    m_rows.clear();
-    m_rows.reserve(rows.size());
+    m_tail = QList<TimelineRow>(std::make_move_iterator(m_rows.begin() + spanEnd), std::make_move_iterator(m_rows.end()));
+    m_pending.assign(std::make_move_iterator(m_rows.begin() + spanStart),
+                     std::make_move_iterator(m_rows.begin() + spanEnd));
+    m_rows.resize(spanStart);
+    m_rows.reserve(spanStart + rows.size() + m_tail.size());
 
     for (qsizetype from = 0; from < rows.size() || !m_pending.empty();) {
         if (m_pending.empty()) {
@@ -123,6 +166,9 @@ void TimelineListModel::assign(QList<TimelineRow> rows)
             from = to;
         }
     }
+
+    m_rows.append(std::move(m_tail));
+    m_tail.clear();
 
     for (qsizetype first = 0; first < m_changed.size();) {
         qsizetype last = first;

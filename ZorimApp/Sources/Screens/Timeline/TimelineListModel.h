@@ -5,6 +5,7 @@
 
 #include <QAbstractListModel>
 #include <QList>
+#include <QSet>
 #include <QUuid>
 #include <QtQml/qqmlregistration.h>
 #include <deque>
@@ -14,7 +15,8 @@
 // day. Rows keep their identity by day and, below a header, by the to-do's id: an assignment
 // removes, moves and inserts only the rows that differ and announces a change only for rows
 // that show something new, so a completion neither moves the list nor ends an open edit. An
-// assignment takes time linear in the rows, plus the moves within each day. GUI thread only.
+// assignment takes time linear in the rows, plus the moves within each day; replacing the rows
+// of a few days only touches theirs, besides moving the rows below them. GUI thread only.
 class ZORIM_APP_EXPORT TimelineListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -44,9 +46,15 @@ public:
     const QList<TimelineRow>& rows() const { return m_rows; }
     // The header row of the day; -1 when it is not shown.
     int rowOf(QDate date) const;
+    // The header row of the first day shown from that day on; -1 when there is none.
+    int firstRowFrom(QDate date) const;
     std::optional<TodoModel> todo(const QUuid& id) const;
+    // The days that show a to-do with one of the ids.
+    QSet<QDate> daysOf(const QSet<QUuid>& ids) const;
 
     void assign(QList<TimelineRow> rows);
+    // The rows of each of the days become the given rows of that day (none: the day goes).
+    void assignDays(const QList<QDate>& days, const QList<TimelineRow>& rows);
 
     static QString title(const QDateTime& day);
 
@@ -55,6 +63,8 @@ signals:
 
 private:
     const TimelineRow& row(int row) const;
+    // The rows [spanStart, spanEnd) become `rows`, whose days lie in the same span.
+    void replace(qsizetype spanStart, qsizetype spanEnd, QList<TimelineRow> rows);
     // The next rows [from, to) of `rows` become placed rows.
     void insert(QList<TimelineRow>& rows, qsizetype from, qsizetype to);
     // The first `count` pending rows go.
@@ -64,10 +74,12 @@ private:
     // Places the pending row at `at`, showing `values`.
     void place(qsizetype at, TimelineRow&& values);
 
-    // The placed rows, then while an assignment runs the old rows not placed yet: each change
-    // of an assignment happens at the boundary, so it costs the same at any length.
+    // The placed rows, then while an assignment runs the old rows not placed yet and the rows
+    // below the replaced span: each change of an assignment happens at the boundary, so it
+    // costs the same at any length.
     QList<TimelineRow> m_rows;
     std::deque<TimelineRow> m_pending;
+    QList<TimelineRow> m_tail;
     // Rows placed by the assignment under way that show something new.
     QList<qsizetype> m_changed;
 };

@@ -1,7 +1,10 @@
 #include "TimelineUseCase.h"
 
 #include "Data/TodayTodoProvider.h"
+#include "Common/Date.h"
 #include "Screens/Todo/TodoUseCase.h"
+
+#include <algorithm>
 
 TimelineUseCase::TimelineUseCase()
     : TimelineUseCase(TodayTodoProvider::shared(), TodoUseCase::shared())
@@ -18,6 +21,23 @@ QCoro::Task<QList<TodoModel>> TimelineUseCase::fetch()
 {
     QCoro::Task<QList<TodoModel>> reading = m_todayTodoProvider.readAll();
     co_return co_await std::move(reading);
+}
+
+QCoro::Task<QList<TodoModel>> TimelineUseCase::fetchDays(QList<QDate> days)
+{
+    std::sort(days.begin(), days.end());
+    QList<TodoModel> todos;
+    for (qsizetype first = 0; first < days.size();) {
+        qsizetype last = first;
+        while (last + 1 < days.size() && days.at(last + 1) == days.at(last).addDays(1))
+            ++last;
+        const QDateTime start = Date::startOfDay(days.at(first));
+        const QDateTime end = Date::startOfDay(days.at(last).addDays(1));
+        QCoro::Task<QList<TodoModel>> reading = m_todayTodoProvider.readTodo(start, end);
+        todos.append(co_await std::move(reading));
+        first = last + 1;
+    }
+    co_return todos;
 }
 
 QCoro::Task<> TimelineUseCase::update(TodoModel todo, TodoFields fields)

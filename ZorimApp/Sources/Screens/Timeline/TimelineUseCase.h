@@ -4,6 +4,7 @@
 #include "Data/TodoModel.h"
 #include "ZorimAppExport.h"
 
+#include <QDate>
 #include <QList>
 #include <memory>
 #include <qcoro/qcorotask.h>
@@ -22,6 +23,9 @@ public:
 
     // Every stored dated to-do, sorted by index only, so the days interleave.
     QCoro::Task<QList<TodoModel>> fetch();
+    // The to-dos of the local days, ascending, one read for each run of consecutive days, each
+    // read sorted by index.
+    QCoro::Task<QList<TodoModel>> fetchDays(QList<QDate> days);
     // Stores the given fields of the to-do as stored now; a to-do no longer stored is left alone.
     QCoro::Task<> update(TodoModel todo, TodoFields fields);
 

@@ -2,7 +2,6 @@
 #include "TimelineUseCase.h"
 
 #include "Common/Clock.h"
-#include "Common/Date.h"
 #include "Common/LocalTimeZone.h"
 #include "Common/Localized.h"
 #include "Data/TodoFailureLog.h"
@@ -44,8 +43,7 @@ TimelineViewModel::~TimelineViewModel() = default;
 QString TimelineViewModel::monthTitle() const
 {
     const QLocale locale;
-    return locale.toUpper(
-        locale.toString(LocalTimeZone::of(m_date), localized(QStringLiteral("timeline_month_title_format"))));
+    return locale.toUpper(locale.toString(LocalTimeZone::of(m_date), localized(QStringLiteral("timeline_month_title_format"))));
 }
 
 QString TimelineViewModel::countText() const
@@ -77,14 +75,24 @@ void TimelineViewModel::followEvent(const ZorimControl::Event& event)
 
 void TimelineViewModel::followStore(const TodoStoreChange& change)
 {
-    if (change.today)
+    if (!change.today)
+        return;
+    if (!m_isLoaded || m_fullLoadPending || !change.todayIds) {
         fetch();
+        return;
+    }
+    // The new day of a to-do that moved comes with the change; its old day is where it is shown.
+    QSet<QDate> days = change.days;
+    days.unite(m_list->daysOf(*change.todayIds));
+    if (!days.isEmpty())
+        fetchDays(days);
 }
 
 // Loading
 
 void TimelineViewModel::fetch()
 {
+    m_fullLoadPending = true;
     fetchTask(this);
 }
 
@@ -92,30 +100,58 @@ QCoro::Task<> TimelineViewModel::fetchTask(QPointer<TimelineViewModel> self)
 {
     const quint64 generation = ++self->m_loadGeneration;
     const std::shared_ptr<TimelineUseCase> useCase = self->m_useCase;
-    const QDateTime startOfToday = Date::startOfDay(Clock::now());
     try {
         QCoro::Task<QList<TodoModel>> reading = useCase->fetch();
         QList<TodoModel> todos = co_await std::move(reading);
         if (!self || generation != self->m_loadGeneration)
             co_return;
         // Moved in, not passed on as a shared copy: the grouping moves each to-do into its row.
-        QFuture<TimelineDays> grouping = QtConcurrent::run([todos = std::move(todos), startOfToday]() mutable {
-            return TimelineDays::group(std::move(todos), startOfToday);
-        });
-        TimelineDays days = co_await grouping;
+        QFuture<TimelineDays> grouping = QtConcurrent::run(
+            [todos = std::move(todos)]() mutable { return TimelineDays::group(std::move(todos)); });
+        co_await grouping;
         if (!self || generation != self->m_loadGeneration)
             co_return;
-        self->apply(std::move(days));
+        // Taken, not copied: rows shared with the future would be copied once more when placed.
+        TimelineDays days = grouping.takeResult();
+        self->m_months = std::move(days.months);
+        self->m_list->assign(std::move(days.rows));
+        self->m_fullLoadPending = false;
+        self->applied();
     } catch (...) {
         logTodoFailure(std::current_exception(), typeName);
     }
 }
 
-void TimelineViewModel::apply(TimelineDays days)
+void TimelineViewModel::fetchDays(const QSet<QDate>& days)
 {
-    m_upcomingDay = days.upcomingDay;
-    m_months = std::move(days.months);
-    m_list->assign(std::move(days.rows));
+    m_staleDays.unite(days);
+    fetchDaysTask(this, m_staleDays.values());
+}
+
+QCoro::Task<> TimelineViewModel::fetchDaysTask(QPointer<TimelineViewModel> self, QList<QDate> days)
+{
+    const quint64 generation = ++self->m_loadGeneration;
+    const std::shared_ptr<TimelineUseCase> useCase = self->m_useCase;
+    try {
+        QCoro::Task<QList<TodoModel>> reading = useCase->fetchDays(days);
+        QList<TodoModel> todos = co_await std::move(reading);
+        if (!self || generation != self->m_loadGeneration)
+            co_return;
+        // A few days' to-dos: grouped here, and the months counted again over every row.
+        std::sort(days.begin(), days.end());
+        self->m_list->assignDays(days, TimelineDays::group(std::move(todos)).rows);
+        self->m_months = TimelineDays::countMonths(self->m_list->rows());
+        self->applied();
+    } catch (...) {
+        logTodoFailure(std::current_exception(), typeName);
+    }
+}
+
+void TimelineViewModel::applied()
+{
+    m_staleDays.clear();
+    const int upcoming = m_list->firstRowFrom(localDate(Clock::now()));
+    m_upcomingDay = upcoming >= 0 ? std::optional(m_list->rows().at(upcoming).date) : std::nullopt;
     updateDate(m_date);
     m_isLoaded = true;
     emit loaded();

@@ -20,8 +20,9 @@ class TimelineUseCase;
 // The state of the timeline: every dated to-do by day, the month in view with its counts,
 // the first day with an upcoming to-do, and the completion and renaming of a shown to-do.
 // Loads run their grouping off the GUI thread and the newest request stands; the rows are
-// read again whenever the store's dated to-dos change, whoever wrote, and on
-// `reloadCalendar`. Lives and is called on the GUI thread.
+// read again whenever the store's dated to-dos change, whoever wrote (only the days the
+// change touched, when it tells them), and all of them on `reloadCalendar`. Lives and is
+// called on the GUI thread.
 class ZORIM_APP_EXPORT TimelineViewModel : public QObject
 {
     Q_OBJECT
@@ -92,8 +93,11 @@ signals:
 
 private:
     static QCoro::Task<> fetchTask(QPointer<TimelineViewModel> self);
+    static QCoro::Task<> fetchDaysTask(QPointer<TimelineViewModel> self, QList<QDate> days);
     static QCoro::Task<> writeTask(std::shared_ptr<TimelineUseCase> useCase, TodoModel todo, TodoFields fields);
-    void apply(TimelineDays days);
+    void applied();
+    // Reads again the days a change touched, with those of earlier changes not applied yet.
+    void fetchDays(const QSet<QDate>& days);
     void followStore(const TodoStoreChange& change);
     void followEvent(const ZorimControl::Event& event);
     std::optional<TodoModel> shownTodo(const QString& todoId) const;
@@ -110,5 +114,9 @@ private:
     QMetaObject::Connection m_controlConnection;
     // Loads that overlap are applied newest-request-wins.
     quint64 m_loadGeneration = 0;
+    // A full load asked for and not applied yet: the days of a change cannot be laid over it.
+    bool m_fullLoadPending = false;
+    // Days changed in the store and not applied yet.
+    QSet<QDate> m_staleDays;
     bool m_isLoaded = false;
 };

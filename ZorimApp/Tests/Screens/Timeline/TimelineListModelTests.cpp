@@ -151,12 +151,68 @@ private slots:
         }
     }
 
+    // The rows of the given days become those assigned for them; every other row stays the
+    // row it was, whoever holds it.
+    void assignDaysTouchesOnlyThoseDays_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QList<int>>("days");
+        QTest::addColumn<QString>("dayRows");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("changed");
+        QTest::newRow("a completion in the middle") << "1:AB 3:CD 6:E" << QList<int>{3} << "3:C*D" << "1:AB 3:C*D 6:E" << 1;
+        QTest::newRow("the first day goes") << "1:AB 3:C" << QList<int>{1} << "" << "3:C" << 0;
+        QTest::newRow("the last day goes") << "1:AB 3:C" << QList<int>{3} << "" << "1:AB" << 0;
+        QTest::newRow("a new day between") << "1:AB 3:C" << QList<int>{2} << "2:D" << "1:AB 2:D 3:C" << 0;
+        QTest::newRow("a new last day") << "1:AB" << QList<int>{5} << "5:D" << "1:AB 5:D" << 0;
+        QTest::newRow("moved to another day") << "1:AB 3:C 6:E" << QList<int>{1, 6} << "1:A 6:EB" << "1:A 3:C 6:EB" << 0;
+        QTest::newRow("reordered in its day") << "1:ABC 3:D" << QList<int>{1} << "1:BCA" << "1:BCA 3:D" << 0;
+        QTest::newRow("into an empty list") << "" << QList<int>{2} << "2:A" << "2:A" << 0;
+    }
+    void assignDaysTouchesOnlyThoseDays()
+    {
+        QFETCH(QString, before);
+        QFETCH(QList<int>, days);
+        QFETCH(QString, dayRows);
+        QFETCH(QString, after);
+        QFETCH(int, changed);
+        TimelineListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.assign(rows(before));
+        QList<QPersistentModelIndex> held;
+        QStringList keys;
+        for (int row = 0; row < model.rowCount(); ++row) {
+            held.append(model.index(row));
+            keys.append(model.index(row).data(TodoListModel::TodoIdRole).toString()
+                        + model.index(row).data(TimelineListModel::DayRole).toString());
+        }
+        QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        QList<QDate> dates;
+        for (const int day : days)
+            dates.append(firstDay.addDays(day));
+        model.assignDays(dates, rows(dayRows));
+        QCOMPARE(shown(model), after);
+        QCOMPARE(changes.count(), changed);
+        QCOMPARE(resets.count(), 0);
+        for (qsizetype at = 0; at < held.size(); ++at) {
+            if (!held.at(at).isValid())
+                continue;
+            const QModelIndex now = held.at(at);
+            QCOMPARE(now.data(TodoListModel::TodoIdRole).toString() + now.data(TimelineListModel::DayRole).toString(),
+                     keys.at(at));
+        }
+    }
+
     void findsRows()
     {
         TimelineListModel model;
         model.assign(rows("1:AB 3:C 6:D"));
         QCOMPARE(model.rowOf(firstDay.addDays(3)), 3);
         QCOMPARE(model.rowOf(firstDay.addDays(2)), -1);
+        QCOMPARE(model.firstRowFrom(firstDay.addDays(2)), 3);
+        QCOMPARE(model.firstRowFrom(firstDay.addDays(7)), -1);
+        QCOMPARE(model.daysOf({todo("B").id, todo("D").id, todo("Z").id}), (QSet<QDate>{firstDay.addDays(1), firstDay.addDays(6)}));
         QCOMPARE(model.lastDayRow(), 5);
         QCOMPARE(model.todo(todo("C").id)->todo, "C");
         QVERIFY(!model.todo(todo("Z").id));

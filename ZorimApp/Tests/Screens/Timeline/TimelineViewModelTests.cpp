@@ -302,6 +302,74 @@ private slots:
         QCOMPARE(m_viewModel->doneCount(), completes ? 1 : 0);
     }
 
+    // Whatever a write changes (a field, a day, a list's existence), the rows and counts end as
+    // a whole new load shows them, though only the days it touched are read again.
+    void storeChangesShowAsAFullLoad_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<int>("done");
+        QTest::newRow("complete") << "complete" << QStringList{"2024-05-03", "a", "b", "2024-05-20", "c"} << 2;
+        QTest::newRow("rename") << "rename" << QStringList{"2024-05-03", "a", "b", "2024-05-20", "walk"} << 1;
+        QTest::newRow("to another day") << "move" << QStringList{"2024-05-03", "b", "2024-05-20", "c", "2024-05-21", "a"} << 1;
+        QTest::newRow("the last of its day deleted") << "delete" << QStringList{"2024-05-03", "a", "b"} << 1;
+        QTest::newRow("created on a new day") << "create" << QStringList{"2024-05-03", "a", "b", "2024-05-10", "new", "2024-05-20", "c"} << 1;
+        QTest::newRow("undated one renamed") << "undated" << QStringList{"2024-05-03", "a", "b", "2024-05-20", "c"} << 1;
+    }
+    void storeChangesShowAsAFullLoad()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QStringList, expected);
+        QFETCH(int, done);
+        seed("a", 0, at(2024, 5, 3));
+        seed("b", 1, at(2024, 5, 3), true);
+        seed("c", 0, at(2024, 5, 20));
+        seed("nowhere", 2, std::nullopt);
+        load();
+        QSignalSpy loaded(m_viewModel.get(), &TimelineViewModel::loaded);
+        const std::shared_ptr<TodoUseCase> useCase = m_store->useCase();
+        const auto write = [&]() -> QCoro::Task<> {
+            TodoModel c = m_store->find("c");
+            if (operation == "complete") {
+                c.completed = true;
+                return useCase->update(c, TodoField::completed);
+            }
+            if (operation == "rename") {
+                c.todo = "walk";
+                return useCase->update(c, TodoField::text);
+            }
+            if (operation == "move") {
+                TodoModel a = m_store->find("a");
+                a.date = at(2024, 5, 21);
+                return useCase->update(a, TodoField::date);
+            }
+            if (operation == "delete")
+                return useCase->deleteTodo(c);
+            if (operation == "create")
+                return useCase->create(
+                    TodoModel{.id = QUuid::createUuid(), .type = Type::today, .index = 0, .todo = "new", .date = at(2024, 5, 10)});
+            TodoModel undated = m_store->find("nowhere");
+            undated.todo = "still nowhere";
+            return useCase->update(undated, TodoField::text);
+        };
+        QCoro::Task<> writing = write();
+        QCoro::waitFor(writing);
+        if (operation != "undated")
+            QTRY_VERIFY(loaded.count() > 0);
+        QTRY_COMPARE(shown(list()), expected);
+        QCOMPARE(m_viewModel->doneCount(), done);
+
+        TimelineViewModel fresh(std::make_shared<TimelineUseCase>(m_store->todayProvider(), m_store->useCase()));
+        fresh.updateDate(at(2024, 5, 3));
+        QSignalSpy freshLoaded(&fresh, &TimelineViewModel::loaded);
+        fresh.fetch();
+        QTRY_COMPARE(freshLoaded.count(), 1);
+        QCOMPARE(shown(list()), shown(*fresh.list()));
+        QCOMPARE(m_viewModel->doneCount(), fresh.doneCount());
+        QCOMPARE(m_viewModel->totalCount(), fresh.totalCount());
+        QCOMPARE(m_viewModel->upcomingRow(), fresh.upcomingRow());
+    }
+
     void completingTwiceReopens()
     {
         seed("done", 0, at(2024, 5, 20), true);
