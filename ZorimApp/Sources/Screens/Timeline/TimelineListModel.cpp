@@ -4,7 +4,6 @@
 #include "Screens/Todo/TodoListModel.h"
 
 #include <QHash>
-#include <QLocale>
 #include <algorithm>
 
 TimelineListModel::TimelineListModel(QObject* parent)
@@ -27,8 +26,7 @@ const TimelineRow& TimelineListModel::row(int row) const
 
 QString TimelineListModel::title(const QDateTime& day)
 {
-    const QLocale locale;
-    return locale.toUpper(locale.toString(day, localized(QStringLiteral("timeline_section_title_format"))));
+    return contentLocale().toUpper(localizedDate(QStringLiteral("timeline_section_title_format"), day));
 }
 
 QVariant TimelineListModel::data(const QModelIndex& index, int role) const

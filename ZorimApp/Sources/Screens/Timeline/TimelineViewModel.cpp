@@ -9,7 +9,6 @@
 #include "Data/UuidText.h"
 #include "Screens/Todo/TodoRowRequests.h"
 
-#include <QLocale>
 #include <QtConcurrent/QtConcurrentRun>
 #include <qcoro/qcorofuture.h>
 
@@ -42,8 +41,7 @@ TimelineViewModel::~TimelineViewModel() = default;
 
 QString TimelineViewModel::monthTitle() const
 {
-    const QLocale locale;
-    return locale.toUpper(locale.toString(LocalTimeZone::of(m_date), localized(QStringLiteral("timeline_month_title_format"))));
+    return contentLocale().toUpper(localizedDate(QStringLiteral("timeline_month_title_format"), m_date));
 }
 
 QString TimelineViewModel::countText() const

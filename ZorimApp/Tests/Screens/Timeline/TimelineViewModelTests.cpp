@@ -4,6 +4,7 @@
 #include "TemporaryHome.h"
 
 #include "Common/Clock.h"
+#include "Common/ContentLanguage.h"
 #include "Data/TodoOptionList.h"
 #include "Data/UuidText.h"
 #include "Screens/Timeline/TimelineUseCase.h"
@@ -114,6 +115,28 @@ private slots:
         QCOMPARE(m_viewModel->monthTitle(), "MAY 2024");
         QCOMPARE(list().data(list().index(2), TimelineListModel::TitleRole).toString(), "MAY 1, WED");
         QCOMPARE(list().data(list().index(2), TimelineListModel::DayRole).toDateTime(), at(2024, 5, 1, 0));
+    }
+
+    // Month and weekday names in the language of the texts, whatever the system's locale.
+    void titlesFollowTheContentLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("monthTitle");
+        QTest::addColumn<QString>("dayTitle");
+        QTest::newRow("en") << "en" << "MAY 2024" << "MAY 1, WED";
+        QTest::newRow("ko") << "ko" << "2024년 5월" << "5월 1일 수";
+    }
+    void titlesFollowTheContentLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, monthTitle);
+        QFETCH(QString, dayTitle);
+        PreferredLanguages::override(QStringList{language});
+        seed("May 1", 0, at(2024, 5, 1));
+        load();
+        QCOMPARE(m_viewModel->monthTitle(), monthTitle);
+        QCOMPARE(list().data(list().index(0), TimelineListModel::TitleRole).toString(), dayTitle);
+        PreferredLanguages::override(std::nullopt);
     }
 
     void upcoming_data()
