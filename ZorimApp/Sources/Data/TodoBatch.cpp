@@ -188,6 +188,17 @@ void TodoBatch::remove(const Place& place)
     place.list->m_changed = true;
 }
 
+std::optional<QByteArray> TodoBatch::storedOptions(const Place& place) const
+{
+    return place.list->m_objects.at(place.position)->options();
+}
+
+void TodoBatch::setStoredOptions(const Place& place, const QByteArray& options)
+{
+    place.list->m_objects.at(place.position)->setOptions(options);
+    place.list->m_changed = true;
+}
+
 void TodoBatch::transfer(const Place& from, List& target, qsizetype position, const TodoModel& values, TodoFields fields)
 {
     std::shared_ptr<TodoManagedObject> object = from.list->m_objects.takeAt(from.position);

@@ -4,6 +4,7 @@
 #include "TodoModel.h"
 #include "ZorimAppExport.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QDateTime>
 #include <QList>
@@ -80,6 +81,10 @@ public:
     // Never the date: a to-do changes its day by a transfer.
     void update(const Place& place, const TodoModel& values, TodoFields fields);
     void remove(const Place& place);
+    // The options' bytes as stored, also when they cannot be read; none when the row has none.
+    std::optional<QByteArray> storedOptions(const Place& place) const;
+    // Stores the options' bytes as given, for a write that keeps elements it cannot read.
+    void setStoredOptions(const Place& place, const QByteArray& options);
     // Takes the to-do out of its list into target at a position, with the fields of values
     // applied. Into the other kind of list it becomes an object of that entity carrying
     // every stored value, options included as stored.

@@ -6,6 +6,21 @@
 
 namespace TodoOptionList {
 
+namespace {
+
+QJsonArray parsedArray(const QByteArray& data)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(data, &error);
+    if (error.error != QJsonParseError::NoError)
+        throw CodingError(QStringLiteral("The data is not valid JSON: %1.").arg(error.errorString()).toStdString());
+    if (!document.isArray())
+        throw CodingError("Expected an array of options.");
+    return document.array();
+}
+
+} // namespace
+
 QByteArray encode(const QList<TodoOption>& options)
 {
     QJsonArray array;
@@ -19,16 +34,24 @@ QList<TodoOption> decode(const QByteArray& data)
     // Most to-dos have no options; their list needs no parser.
     if (data == "[]")
         return {};
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(data, &error);
-    if (error.error != QJsonParseError::NoError)
-        throw CodingError(QStringLiteral("The data is not valid JSON: %1.").arg(error.errorString()).toStdString());
-    if (!document.isArray())
-        throw CodingError("Expected an array of options.");
     QList<TodoOption> options;
-    for (const QJsonValue& element : document.array())
+    for (const QJsonValue& element : parsedArray(data))
         options.append(TodoOption::fromJson(element));
     return options;
+}
+
+QByteArray replacing(const std::optional<QByteArray>& stored, const TodoOption& option)
+{
+    const QJsonObject replacement = option.toJson();
+    QJsonArray array;
+    if (stored) {
+        for (const QJsonValue& element : parsedArray(*stored)) {
+            if (!element.isObject() || element.toObject().keys() != replacement.keys())
+                array.append(element);
+        }
+    }
+    array.append(replacement);
+    return QJsonDocument(array).toJson(QJsonDocument::Compact);
 }
 
 } // namespace TodoOptionList

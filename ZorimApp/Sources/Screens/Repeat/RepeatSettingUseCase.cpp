@@ -2,6 +2,7 @@
 
 #include "Common/Clock.h"
 #include "Common/Date.h"
+#include "Data/TodoOptionList.h"
 #include "Screens/Todo/TodoUseCase.h"
 
 #include <QUuid>
@@ -87,6 +88,8 @@ bool RepeatSettingUseCase::write(TodoBatch& batch, const RepeatModel& repeatMode
         return false;
     TodoModel origin = *stored;
     origin.options = withRule(origin.options, repeatModel);
+    // Options this version cannot read stay on the origin and go with its occurrences.
+    const QByteArray options = TodoOptionList::replacing(batch.storedOptions(*place), TodoOption::repeat(repeatModel));
     // Every list the series touches is read before the first change, so that no later
     // read has to look through this batch's changes.
     const QList<TodoModel> series = batch.todayTodosWhere(
@@ -99,7 +102,7 @@ bool RepeatSettingUseCase::write(TodoBatch& batch, const RepeatModel& repeatMode
     if (!dates.isEmpty())
         batch.readDays(dates.first(), Date::addDay(dates.last(), 1));
 
-    TodoUseCase::update(batch, origin, TodoField::options, false);
+    batch.setStoredOptions(*place, options);
     for (const TodoModel& occurrence : series) {
         TodoBatch::List& list = batch.todayList(TodoBatch::dayOf(occurrence.date));
         if (const auto position = list.position(occurrence.id))
@@ -109,6 +112,8 @@ bool RepeatSettingUseCase::write(TodoBatch& batch, const RepeatModel& repeatMode
         const TodoModel occurrence{.id = QUuid::createUuid(), .type = TodoModel::TodoType::today, .index = 0,
                                    .todo = origin.todo, .date = date, .options = origin.options};
         TodoUseCase::create(batch, occurrence);
+        // Index 0: create put it at the top of its day.
+        batch.setStoredOptions({&batch.listFor(occurrence), 0}, options);
     }
     return true;
 }

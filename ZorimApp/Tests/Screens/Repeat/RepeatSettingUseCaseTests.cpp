@@ -8,6 +8,7 @@
 #include "Data/TodoOptionList.h"
 #include "Screens/Repeat/RepeatSettingUseCase.h"
 
+#include <QJsonDocument>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -392,6 +393,43 @@ private slots:
             QCOMPARE(each.options.size(), 2);
             QCOMPARE(each.receiveNotification, each.id == todo.id);
         }
+    }
+
+    void unreadableOptionsStay_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QByteArray>("kept");
+        QTest::newRow("an option of another version") << QByteArray(R"([{"alarm":{"_0":736502400}},{"reminder":{"_0":1}}])")
+                                                      << QByteArray(R"({"alarm":{"_0":736502400}},{"reminder":{"_0":1}},)");
+        QTest::newRow("an unreadable rule is replaced") << QByteArray(R"([{"repeat":{"_0":7}},{"reminder":{"_0":1}}])")
+                                                        << QByteArray(R"({"reminder":{"_0":1}},)");
+    }
+
+    // Options this version cannot read stay on the origin and go with every occurrence.
+    void unreadableOptionsStay()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(QByteArray, kept);
+        open("Europe/Berlin");
+        const TodoModel todo = m_store->seed(Type::today, "R", 0, at("2024-04-01"), false, stored);
+        const RepeatModel rule(todo.id, RepeatModel::RepeatType::everyday(), at("2024-04-01"), at("2024-04-03"));
+        QCOMPARE(write("everyday", rule), std::optional(true));
+        const QByteArray options =
+            "[" + kept + QJsonDocument(TodoOption::repeat(rule).toJson()).toJson(QJsonDocument::Compact) + "]";
+        QCOMPARE(m_store->allStoredOptions(Type::today, "R"), QByteArrayList(3, options));
+    }
+
+    // Options that are not a list at all cannot take the rule: nothing is written.
+    void optionsThatAreNoListRefuseTheRule()
+    {
+        open("Europe/Berlin");
+        const QByteArray stored = R"({"alarm":1})";
+        const TodoModel todo = m_store->seed(Type::today, "R", 0, at("2024-04-01"), false, stored);
+        const RepeatModel rule(todo.id, RepeatModel::RepeatType::everyday(), at("2024-04-01"), at("2024-04-03"));
+        const QStringList before = snapshot();
+        QCOMPARE(write("everyday", rule), std::nullopt);
+        QCOMPARE(m_store->allStoredOptions(Type::today, "R"), QByteArrayList{stored});
+        QCOMPARE(snapshot(), before);
     }
 };
 

@@ -97,7 +97,14 @@ public:
     // The options' bytes as the disk holds them.
     QByteArray storedOptions(Type type, const QString& text) const
     {
-        return column(QStringLiteral("SELECT options FROM \"%1\" WHERE todo = '%2'").arg(TodoEntity::entityName(type), text));
+        return allStoredOptions(type, text).value(0);
+    }
+
+    // Those of every to-do with that text, by date.
+    QByteArrayList allStoredOptions(Type type, const QString& text) const
+    {
+        return column(
+            QStringLiteral("SELECT options FROM \"%1\" WHERE todo = '%2' ORDER BY date").arg(TodoEntity::entityName(type), text));
     }
 
     // The disk refuses every insert and update of a row of the entity with that text.
@@ -169,18 +176,18 @@ private:
         QVERIFY2(result == SQLITE_OK, error);
         sqlite3_close(db);
     }
-    QByteArray column(const QString& sql) const
+    QByteArrayList column(const QString& sql) const
     {
         sqlite3* db = nullptr;
         sqlite3_open(m_path.toUtf8().constData(), &db);
         sqlite3_stmt* statement = nullptr;
         sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr);
-        QByteArray value;
-        if (sqlite3_step(statement) == SQLITE_ROW)
-            value = QByteArray(static_cast<const char*>(sqlite3_column_blob(statement, 0)), sqlite3_column_bytes(statement, 0));
+        QByteArrayList values;
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            values.append(QByteArray(static_cast<const char*>(sqlite3_column_blob(statement, 0)), sqlite3_column_bytes(statement, 0)));
         sqlite3_finalize(statement);
         sqlite3_close(db);
-        return value;
+        return values;
     }
 
     const QString m_path;
