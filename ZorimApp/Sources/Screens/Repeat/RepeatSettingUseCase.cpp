@@ -9,12 +9,6 @@
 
 namespace {
 
-bool belongsTo(const TodoModel& todo, const QUuid& ruleId)
-{
-    const auto rule = todo.repeatModel();
-    return rule && rule->id == ruleId;
-}
-
 // The origin's options with the rule in place of every repeat option it had.
 QList<TodoOption> withRule(const QList<TodoOption>& options, const RepeatModel& repeatModel)
 {
@@ -90,24 +84,18 @@ bool RepeatSettingUseCase::write(TodoBatch& batch, const RepeatModel& repeatMode
     origin.options = withRule(origin.options, repeatModel);
     // Options this version cannot read stay on the origin and go with its occurrences.
     const QByteArray options = TodoOptionList::replacing(batch.storedOptions(*place), TodoOption::repeat(repeatModel));
-    // Every list the series touches is read before the first change, so that no later
-    // read has to look through this batch's changes.
-    const QList<TodoModel> series = batch.todayTodosWhere(
-        [&repeatModel](const TodoModel& todo) { return belongsTo(todo, repeatModel.id) && todo.id != repeatModel.id; });
     // Without a date the series starts on the current day.
     const QDateTime base = origin.date.value_or(now);
     const QList<QDateTime> dates = repeatModel.endDate
         ? occurrenceDates(base, origin.date ? 1 : 0, *repeatModel.endDate, weekdays)
         : QList<QDateTime>();
+    // The new days are read before the first change, so that their read need not look
+    // through this batch's changes.
     if (!dates.isEmpty())
         batch.readDays(dates.first(), Date::addDay(dates.last(), 1));
 
     batch.setStoredOptions(*place, options);
-    for (const TodoModel& occurrence : series) {
-        TodoBatch::List& list = batch.todayList(TodoBatch::dayOf(occurrence.date));
-        if (const auto position = list.position(occurrence.id))
-            batch.remove({&list, *position});
-    }
+    TodoUseCase::deleteSeries(batch, repeatModel.id, repeatModel.id);
     for (const QDateTime& date : dates) {
         const TodoModel occurrence{.id = QUuid::createUuid(), .type = TodoModel::TodoType::today, .index = 0,
                                    .todo = origin.todo, .date = date, .options = origin.options};

@@ -119,11 +119,11 @@ QCoro::Task<QList<TodoModel>> TodoUseCase::deleteSeries(QUuid ruleId)
     co_return *deleted;
 }
 
-QList<TodoModel> TodoUseCase::deleteSeries(TodoBatch& batch, const QUuid& ruleId)
+QList<TodoModel> TodoUseCase::deleteSeries(TodoBatch& batch, const QUuid& ruleId, const std::optional<QUuid>& sparing)
 {
-    const QList<TodoModel> series = batch.todayTodosWhere([&ruleId](const TodoModel& todo) {
+    const QList<TodoModel> series = batch.todayTodosWhere([&ruleId, &sparing](const TodoModel& todo) {
         const auto rule = todo.repeatModel();
-        return rule && rule->id == ruleId;
+        return rule && rule->id == ruleId && todo.id != sparing;
     });
     for (const TodoModel& todo : series) {
         TodoBatch::List& list = batch.todayList(TodoBatch::dayOf(todo.date));

@@ -68,7 +68,9 @@ public:
     static void reorder(TodoBatch& batch, const TodoModel& fromModel, qint64 toIndex);
     static void create(TodoBatch& batch, const TodoModel& todo);
     static void deleteTodo(TodoBatch& batch, const TodoModel& todo);
-    static QList<TodoModel> deleteSeries(TodoBatch& batch, const QUuid& ruleId);
+    // Every today to-do of the series but the one with the id `sparing`, when given.
+    static QList<TodoModel> deleteSeries(TodoBatch& batch, const QUuid& ruleId,
+                                         const std::optional<QUuid>& sparing = std::nullopt);
     static void update(TodoBatch& batch, const TodoModel& todo, TodoFields fields, bool movesCompletedToEnd);
     static void updateType(TodoBatch& batch, const TodoModel& oldModel, qint64 position, TodoModel newModel,
                            const QDateTime& selectedDate, TodoFields fields);
