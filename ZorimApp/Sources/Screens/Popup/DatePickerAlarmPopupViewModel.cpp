@@ -10,38 +10,24 @@ DatePickerAlarmPopupViewModel::DatePickerAlarmPopupViewModel(QObject* parent)
 }
 
 DatePickerAlarmPopupViewModel::DatePickerAlarmPopupViewModel(std::shared_ptr<TodoUseCase> useCase, QObject* parent)
-    : QObject(parent)
+    : TodoPopupViewModel(parent)
     , m_useCase(std::move(useCase))
 {
 }
 
-void DatePickerAlarmPopupViewModel::setTodoModel(const TodoModel& todoModel)
-{
-    m_todoModel = todoModel;
-    emit todoModelChanged();
-}
-
-void DatePickerAlarmPopupViewModel::setControl(ZorimControl* control)
-{
-    if (m_control == control)
-        return;
-    m_control = control;
-    emit controlChanged();
-}
-
 QDateTime DatePickerAlarmPopupViewModel::startDate() const
 {
-    return m_todoModel.alarmDate().value_or(Clock::now());
+    return todoModel().alarmDate().value_or(Clock::now());
 }
 
 void DatePickerAlarmPopupViewModel::update(const QDateTime& date)
 {
-    auto write = [useCase = m_useCase, todo = m_todoModel, date]() -> QCoro::Task<> {
+    auto write = [useCase = m_useCase, todo = todoModel(), date]() -> QCoro::Task<> {
         co_await useCase.update(todo, date);
     };
     QPointer<DatePickerAlarmPopupViewModel> self(this);
     auto reported = [self] { emit self->didSuccess(); };
-    auto unreported = [control = m_control, todo = m_todoModel] {
+    auto unreported = [control = QPointer<ZorimControl>(control()), todo = todoModel()] {
         if (control)
             control->execute(ZorimControl::Event::updateTodo(todo));
     };

@@ -1,14 +1,9 @@
 #pragma once
 
 #include "DatePickerAlarmPopupUseCase.h"
-
-#include "Data/TodoModel.h"
-#include "State/ZorimControl.h"
-#include "ZorimAppExport.h"
+#include "TodoPopupViewModel.h"
 
 #include <QDateTime>
-#include <QObject>
-#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
 
@@ -16,13 +11,10 @@
 // sends didSuccess(); one that ends after the popup is gone tells the bus the to-do was
 // updated, as the host would have, so the option sheet beneath reads the stored alarm.
 // GUI thread only.
-class ZORIM_APP_EXPORT DatePickerAlarmPopupViewModel : public QObject
+class ZORIM_APP_EXPORT DatePickerAlarmPopupViewModel : public TodoPopupViewModel
 {
     Q_OBJECT
     QML_ELEMENT
-    // The to-do as the popup was opened with it; never re-read.
-    Q_PROPERTY(TodoModel todoModel READ todoModel WRITE setTodoModel NOTIFY todoModelChanged)
-    Q_PROPERTY(ZorimControl* control READ control WRITE setControl NOTIFY controlChanged)
     // Where the wheel starts: the to-do's alarm, else now.
     Q_PROPERTY(QDateTime startDate READ startDate NOTIFY todoModelChanged)
 
@@ -31,22 +23,14 @@ public:
     // For tests: the store over another ordering service.
     DatePickerAlarmPopupViewModel(std::shared_ptr<TodoUseCase> useCase, QObject* parent = nullptr);
 
-    const TodoModel& todoModel() const { return m_todoModel; }
-    void setTodoModel(const TodoModel& todoModel);
-    ZorimControl* control() const { return m_control; }
-    void setControl(ZorimControl* control);
     QDateTime startDate() const;
 
     // Starts storing the alarm and returns at once; every tap starts one of its own.
     Q_INVOKABLE void update(const QDateTime& date);
 
 signals:
-    void todoModelChanged();
-    void controlChanged();
     void didSuccess();
 
 private:
     const DatePickerAlarmPopupUseCase m_useCase;
-    TodoModel m_todoModel;
-    QPointer<ZorimControl> m_control;
 };

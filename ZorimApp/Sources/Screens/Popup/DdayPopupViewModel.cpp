@@ -10,33 +10,19 @@ DdayPopupViewModel::DdayPopupViewModel(QObject* parent)
 }
 
 DdayPopupViewModel::DdayPopupViewModel(std::shared_ptr<TodoUseCase> useCase, QObject* parent)
-    : QObject(parent)
+    : TodoPopupViewModel(parent)
     , m_useCase(std::move(useCase))
 {
 }
 
-void DdayPopupViewModel::setTodoModel(const TodoModel& todoModel)
-{
-    m_todoModel = todoModel;
-    emit todoModelChanged();
-}
-
-void DdayPopupViewModel::setControl(ZorimControl* control)
-{
-    if (m_control == control)
-        return;
-    m_control = control;
-    emit controlChanged();
-}
-
 QDateTime DdayPopupViewModel::targetDate() const
 {
-    return m_todoModel.ddayDate().value_or(Clock::now());
+    return todoModel().ddayDate().value_or(Clock::now());
 }
 
 void DdayPopupViewModel::update(const QDateTime& date)
 {
-    auto work = [useCase = m_useCase, todo = m_todoModel, date]() -> QCoro::Task<> {
+    auto work = [useCase = m_useCase, todo = todoModel(), date]() -> QCoro::Task<> {
         co_await useCase.update(todo, date);
     };
     write(std::move(work), &DdayPopupViewModel::didUpdateDday);
@@ -44,7 +30,7 @@ void DdayPopupViewModel::update(const QDateTime& date)
 
 void DdayPopupViewModel::deleteDday()
 {
-    auto work = [useCase = m_useCase, todo = m_todoModel]() -> QCoro::Task<> { co_await useCase.deleteDday(todo); };
+    auto work = [useCase = m_useCase, todo = todoModel()]() -> QCoro::Task<> { co_await useCase.deleteDday(todo); };
     write(std::move(work), &DdayPopupViewModel::didDeleteDday);
 }
 
@@ -52,7 +38,7 @@ void DdayPopupViewModel::write(std::function<QCoro::Task<>()> work, void (DdayPo
 {
     QPointer<DdayPopupViewModel> self(this);
     auto reported = [self, result] { emit(self->*result)(); };
-    auto unreported = [control = m_control, todo = m_todoModel] {
+    auto unreported = [control = QPointer<ZorimControl>(control()), todo = todoModel()] {
         if (control) {
             control->execute(ZorimControl::Event::reloadCalendar());
             control->execute(ZorimControl::Event::updateTodo(todo));

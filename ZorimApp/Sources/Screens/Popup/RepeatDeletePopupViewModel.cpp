@@ -1,5 +1,4 @@
 #include "RepeatDeletePopupViewModel.h"
-#include "PopupWrite.h"
 
 #include "Screens/Todo/TodoUseCase.h"
 
@@ -27,50 +26,20 @@ RepeatDeletePopupViewModel::RepeatDeletePopupViewModel(QObject* parent)
 }
 
 RepeatDeletePopupViewModel::RepeatDeletePopupViewModel(std::shared_ptr<TodoUseCase> useCase, QObject* parent)
-    : QObject(parent)
-    , m_useCase(std::move(useCase))
+    : DeletionPopupViewModel(std::move(useCase), parent)
 {
-}
-
-void RepeatDeletePopupViewModel::setTodoModel(const TodoModel& todoModel)
-{
-    m_todoModel = todoModel;
-    emit todoModelChanged();
-}
-
-void RepeatDeletePopupViewModel::setControl(ZorimControl* control)
-{
-    if (m_control == control)
-        return;
-    m_control = control;
-    emit controlChanged();
-}
-
-void RepeatDeletePopupViewModel::setNotification(ZRNotification* notification)
-{
-    if (m_notification == notification)
-        return;
-    m_notification = notification;
-    emit notificationChanged();
 }
 
 void RepeatDeletePopupViewModel::deleteTodo(RepeatDeleteOption option)
 {
-    auto write = [useCase = m_useCase, todo = m_todoModel, option, notification = m_notification]() -> QCoro::Task<> {
-        const QList<TodoModel> gone = co_await deleted(useCase, todo, option);
-        for (const TodoModel& each : gone) {
-            if (notification)
-                notification->removeTodoNotification(each);
-        }
-    };
     QPointer<RepeatDeletePopupViewModel> self(this);
-    auto reloadCalendar = [control = m_control] {
+    auto deletion = [option](std::shared_ptr<TodoUseCase> useCase, TodoModel todo) {
+        return deleted(std::move(useCase), std::move(todo), option);
+    };
+    auto reported = [self, control = QPointer<ZorimControl>(control())] {
+        emit self->didSuccesDelete();
         if (control)
             control->execute(ZorimControl::Event::reloadCalendar());
     };
-    auto reported = [self, reloadCalendar] {
-        emit self->didSuccesDelete();
-        reloadCalendar();
-    };
-    runPopupWrite(this, std::move(write), std::move(reported), std::move(reloadCalendar));
+    runDeletion(std::move(deletion), std::move(reported));
 }

@@ -2,6 +2,10 @@ zorim_app_sources(
     SOURCES
         PopupWrite.h
         PopupWrite.cpp
+        TodoPopupViewModel.h
+        TodoPopupViewModel.cpp
+        DeletionPopupViewModel.h
+        DeletionPopupViewModel.cpp
         DeletePopupViewModel.h
         DeletePopupViewModel.cpp
         RepeatDeletePopupViewModel.h
