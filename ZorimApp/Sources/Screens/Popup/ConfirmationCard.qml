@@ -7,6 +7,7 @@ import ZorimApp
 // (`header`), a title, a text, what the popup lays between (`middle`), and a cancel and a
 // confirm button sharing the row equally whatever their labels, or the confirm button alone
 // across it. Long texts wrap and the card grows with them. Its width is the popup container's.
+// The popups' tap handlers grab their taps, so that the page under the popup never sees them.
 Rectangle {
     id: root
 
@@ -75,6 +76,7 @@ Rectangle {
         }
 
         TapHandler {
+            gesturePolicy: TapHandler.ReleaseWithinBounds
             onTapped: button.tapped()
         }
     }

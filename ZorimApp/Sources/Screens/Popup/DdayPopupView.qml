@@ -70,6 +70,7 @@ WheelPopupCard {
             font.pixelSize: design.deleteButtonFontSize
 
             TapHandler {
+                gesturePolicy: TapHandler.ReleaseWithinBounds
                 onTapped: viewModel.deleteDday()
             }
         }

@@ -125,6 +125,7 @@ ConfirmationCard {
                         }
 
                         TapHandler {
+                            gesturePolicy: TapHandler.ReleaseWithinBounds
                             onTapped: viewState.currentSelectedOption = row.modelData.option
                         }
                     }

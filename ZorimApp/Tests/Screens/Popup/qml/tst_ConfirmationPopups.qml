@@ -44,6 +44,60 @@ Item {
         SignalSpy {}
     }
 
+    property var todoUnderTest: null
+
+    Component {
+        id: wheelCard
+        WheelPopupCard {
+            startDate: new Date(2024, 4, 5, 9, 0)
+        }
+    }
+
+    Component {
+        id: repeatDeleteUnderTest
+        RepeatDeletePopupView {
+            todoModel: window.todoUnderTest
+            control: popupStore.control
+            notification: popupStore.notification
+        }
+    }
+
+    Component {
+        id: ddayUnderTest
+        DdayPopupView {
+            todoModel: window.todoUnderTest
+            control: popupStore.control
+        }
+    }
+
+    // A page that counts the taps reaching it, under the home screen's popup container.
+    Component {
+        id: pageUnderPopup
+        Item {
+            id: page
+            property int taps: 0
+            property Component content
+            readonly property Item popup: modifier.contentItem
+            width: window.width
+            height: window.height
+
+            Item {
+                anchors.fill: parent
+                TapHandler {
+                    onTapped: page.taps++
+                }
+            }
+
+            PresentModifier {
+                id: modifier
+                anchors.fill: parent
+                presentType: PresentModifier.PresentType.Popup
+                isShowing: true
+                builder: page.content
+            }
+        }
+    }
+
     TestCase {
         name: "ConfirmationPopups"
         when: windowShown
@@ -60,6 +114,32 @@ Item {
 
         function texts(rows) {
             return rows.map(row => row.todo + ":" + row.index)
+        }
+
+        // A row under the popup must not start its rename or complete when a button is tapped.
+        function test_tapsOnThePopupDoNotReachThePageBelow_data() {
+            return [
+                {"tag": "confirmation", "content": card, "names": ["cancelButton", "confirmButton"]},
+                {"tag": "wheel", "content": wheelCard, "names": ["cancelButton", "completeButton"]},
+                {"tag": "repeat delete", "content": repeatDeleteUnderTest,
+                 "names": ["option" + RepeatDeletePopupViewModel.RepeatDeleteOption.deleteAll,
+                           "option" + RepeatDeletePopupViewModel.RepeatDeleteOption.deleteToday]},
+                {"tag": "D-day", "content": ddayUnderTest, "names": ["unsetButton"]}
+            ]
+        }
+        function test_tapsOnThePopupDoNotReachThePageBelow(data) {
+            const day = new Date(2024, 4, 5, 9, 0)
+            window.todoUnderTest = data.tag === "D-day"
+                ? popupStore.seedSomedayWithDday("Under", day)
+                : popupStore.seedRepeat("Under", 0, day, "{6f1c2a4e-1111-4a4a-9b9b-000000000009}", day, day)
+            const page = createTemporaryObject(pageUnderPopup, window, {"content": data.content})
+            tryVerify(() => page.popup !== null)
+            waitForRendering(page)
+            wait(400)
+            for (const name of data.names)
+                tap(page.popup, name)
+            wait(50)
+            compare(page.taps, 0)
         }
 
         function test_buttonsShareTheRowEqually_data() {
