@@ -27,6 +27,13 @@ Rectangle {
     signal cancelTapped()
     signal confirmTapped()
 
+    // A button's share of the row, known before the row is laid out: the row keeps the heights
+    // its buttons had when first measured, so a label wrapped at a passing narrower width
+    // would leave its button, and the card, that tall.
+    readonly property real buttonWidth: showsCancel
+        ? (width - 2 * design.buttonsHorizontal - design.buttonsSpace) / 2
+        : width - 2 * design.buttonsHorizontal
+
     implicitWidth: 336
     implicitHeight: column.implicitHeight
     color: Colors.white
@@ -68,7 +75,7 @@ Rectangle {
         Text {
             id: label
             anchors.centerIn: parent
-            width: parent.width
+            width: root.buttonWidth
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             font.pixelSize: design.buttonFontSize

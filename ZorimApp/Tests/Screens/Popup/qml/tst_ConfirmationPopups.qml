@@ -142,6 +142,31 @@ Item {
             compare(page.taps, 0)
         }
 
+        // Laid out once at the width the card is made with and again at the width it ends at,
+        // each button is as tall as its label needs, and the card as tall as its content.
+        function test_buttonsAreAsTallAsTheirLabels_data() {
+            return [
+                {"tag": "delete", "cancel": "Cancel", "confirm": "Delete", "showsCancel": true},
+                {"tag": "move", "cancel": "Keep it", "confirm": "Move anyway", "showsCancel": true},
+                {"tag": "confirm alone", "cancel": "", "confirm": "Move anyway", "showsCancel": false}
+            ]
+        }
+        function test_buttonsAreAsTallAsTheirLabels(data) {
+            const popup = createTemporaryObject(card, window, {"title": "T", "description": "D", "cancelText": data.cancel,
+                                                               "confirmText": data.confirm, "showsCancel": data.showsCancel})
+            waitForRendering(popup)
+            popup.width = 100
+            waitForRendering(popup)
+            popup.width = 336
+            waitForRendering(popup)
+            const confirm = findChild(popup, "confirmButton")
+            compare(confirm.height, confirm.implicitHeight)
+            if (data.showsCancel)
+                compare(findChild(popup, "cancelButton").height, confirm.height)
+            fuzzyCompare(confirm.mapToItem(popup, 0, confirm.height).y + 20, popup.height, 1)
+            verify(confirm.height < 60)
+        }
+
         function test_buttonsShareTheRowEqually_data() {
             return [
                 {"tag": "short and long", "cancel": "Cancel", "confirm": "Move it to someday all the same"},
