@@ -36,9 +36,9 @@ Item {
         readonly property size track: Qt.size(51, 31)
         readonly property real knobInset: 2
         readonly property color trackOn: "#34C759"
-        readonly property color trackOff: "#E9E9EB"
+        readonly property color trackOff: Colors.gray400
         readonly property color knob: Colors.white
-        readonly property color knobBorder: Qt.rgba(0, 0, 0, 0.08)
+        readonly property color knobBorder: Qt.rgba(0, 0, 0, 0.12)
         readonly property int toggleDuration: 200
     }
 
@@ -89,6 +89,7 @@ Item {
                     x: (toggle.width - width) / 2
                     y: (toggle.height - height) / 2
                     radius: height / 2
+                    antialiasing: true
                     color: toggle.checked ? design.trackOn : design.trackOff
 
                     Behavior on color {
@@ -102,6 +103,7 @@ Item {
                         width: parent.height - 2 * design.knobInset
                         height: width
                         radius: width / 2
+                        antialiasing: true
                         x: design.knobInset + toggle.visualPosition * (parent.width - width - 2 * design.knobInset)
                         y: design.knobInset
                         color: design.knob

@@ -104,6 +104,7 @@ public:
     Q_INVOKABLE void presentTodoSetting() { m_state.control()->present(ZorimControl::PresentType::todoSetting(m_todo)); }
     Q_INVOKABLE void dismissTodoSetting() { m_state.control()->dismiss(ZorimControl::PresentType::todoSetting(m_todo)); }
     Q_INVOKABLE void presentLegacy() { m_state.control()->present(ZorimControl::PresentType::legacy()); }
+    Q_INVOKABLE void pushBackup() { emit m_state.control()->push(ZorimControl::PushType::backup); }
     Q_INVOKABLE void presentAppReview() { m_state.control()->present(ZorimControl::PresentType::appReview()); }
     Q_INVOKABLE void openUrl(const QUrl& url) { m_openedUrls << url.toString(); }
     Q_INVOKABLE QStringList takeOpenedUrls() { return std::exchange(m_openedUrls, {}); }

@@ -48,6 +48,8 @@ private slots:
     {
         m_engine.addImportPath(QStringLiteral(ZORIM_QML_DIR));
         ZorimUserDefaults::Setting::needsBriefAlarm().setWrappedValue(true);
+        // One switch off, to show both looks.
+        ZorimUserDefaults::Setting::needsShowCountBadge().setWrappedValue(false);
         ZorimUserDefaults::Setting::breifDate().setWrappedValue(QDateTime(QDate(2026, 3, 5), QTime(8, 30)));
         m_state = std::make_unique<ZorimState>(nullptr);
         m_coreData.load({});

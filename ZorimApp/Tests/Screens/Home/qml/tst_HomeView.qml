@@ -150,6 +150,20 @@ Item {
             compare(count(testSupport.busLog, "present:legacy"), 1)
         }
 
+        // The request no screen sends shows the settings' backup page, which its back button leaves.
+        function test_theBackupPushShowsTheBackupPage() {
+            const home = createHome()
+            const navigation = findChild(home, "navigation")
+            testSupport.pushBackup()
+            tryCompare(home, "isPush", true)
+            tryCompare(navigation, "busy", false)
+            compare(navigation.depth, 2)
+            verify(findChild(navigation.currentItem, "backupButton") !== null)
+            mouseClick(findChild(navigation.currentItem, "backButton"))
+            tryCompare(navigation, "depth", 1)
+            verify(!home.isPush)
+        }
+
         // Its button opens the web form as often as it is tapped; the sheet stays.
         function test_theLegacyNoticesButtonOpensTheForm() {
             const home = createHomeWithNotice()
@@ -241,6 +255,19 @@ Item {
             closeSetting(home, again)
             tryVerify(() => somedayIsOnTop() === before)
             verify(testSupport.removeTodayTodos())
+        }
+
+        // The calendar's weekday row follows the switch while the settings are still open.
+        function test_theFirstWeekdaySwitchReachesTheCalendar() {
+            const home = createHome()
+            const first = findChild(findChild(home, "calendarView"), "weekday0")
+            const before = first.weekDay
+            const setting = openSetting(home)
+            mouseClick(rowSwitch(setting, "needsStartWithMonday"))
+            compare(first.weekDay, before === 1 ? 0 : 1)
+            mouseClick(rowSwitch(setting, "needsStartWithMonday"))
+            compare(first.weekDay, before)
+            closeSetting(home, setting)
         }
 
         // Cloud sync off reloads the store once; once the settings are closed the to-do page

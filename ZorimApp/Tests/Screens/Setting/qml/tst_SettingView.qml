@@ -19,6 +19,13 @@ Item {
         }
     }
 
+    Component {
+        id: reviewPopup
+        AppReviewPopupView {
+            width: 336
+        }
+    }
+
     SignalSpy {
         id: dismissed
         signalName: "dismissRequested"
@@ -301,6 +308,15 @@ Item {
             mouseClick(findChild(banner, "noSee"))
             compare(testSupport.takeOpenedUrls(), [])
             verify(!setting.viewModel.needsShowBanner)
+        }
+
+        // Nobody listens: a tap does nothing, and the popup stays.
+        function test_aReviewPopupWithoutAnswersStays() {
+            const popup = createTemporaryObject(reviewPopup, root)
+            waitForRendering(popup)
+            mouseClick(findChild(popup, "cancelButton"))
+            mouseClick(findChild(popup, "confirmButton"))
+            verify(popup.visible)
         }
 
         function test_theCloseButtonAsksToBeDismissed() {
