@@ -39,7 +39,7 @@ private slots:
             QVERIFY(old.open(QIODevice::WriteOnly));
             old.write("an older and longer backup");
         }
-        const QByteArray bytes("PK\x03\x04 archive", 14);
+        const QByteArray bytes = QByteArrayLiteral("PK\x03\x04 archive");
         FileExporter::write(bytes, destination);
         QCOMPARE(contents(destination), bytes);
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"Zorim_backup.zip"});
