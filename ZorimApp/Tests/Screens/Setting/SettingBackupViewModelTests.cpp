@@ -48,6 +48,8 @@ private slots:
 
     void cleanup()
     {
+        // The provider lets go of its context before the store goes.
+        SomedayTodoProvider::shared().configure(nullptr, nullptr);
         m_coreData.reset();
         m_home.reset();
     }
