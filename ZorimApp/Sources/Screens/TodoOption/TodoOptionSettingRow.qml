@@ -2,8 +2,8 @@ import QtQuick
 import ZorimApp
 
 // The repeat or D-day row of the option sheet: icon and title at the leading edge, an
-// optional count and the value with its arrow at the trailing edge. The whole row takes a
-// tap, the empty stretch between them too.
+// optional count and the value with its arrow at the trailing edge. Only these drawn parts
+// take a tap, not the empty stretch between them.
 Item {
     id: root
 
@@ -46,6 +46,11 @@ Item {
             font.bold: true
             color: design.titleTextColor
         }
+
+        TapHandler {
+            gesturePolicy: TapHandler.ReleaseWithinBounds
+            onTapped: root.tapped()
+        }
     }
 
     Row {
@@ -67,10 +72,10 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             text: root.value
         }
-    }
 
-    TapHandler {
-        gesturePolicy: TapHandler.ReleaseWithinBounds
-        onTapped: root.tapped()
+        TapHandler {
+            gesturePolicy: TapHandler.ReleaseWithinBounds
+            onTapped: root.tapped()
+        }
     }
 }

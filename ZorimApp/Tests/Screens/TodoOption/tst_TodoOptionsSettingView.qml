@@ -220,22 +220,16 @@ Item {
             compare(tapped.signalArguments[0][0].todo, "Alarm")
         }
 
-        // Where the row is tapped, as a share of its width and height.
-        function test_theWholeRowTakesTheTap_data() {
-            return [
-                { tag: "title", x: 0.1, y: 0.5 },
-                { tag: "empty middle", x: 0.5, y: 0.5 },
-                { tag: "empty space above the middle", x: 0.5, y: 0.1 },
-                { tag: "value", x: 0.95, y: 0.5 },
-            ]
-        }
-        function test_theWholeRowTakesTheTap(data) {
+        function test_rowContentTakesTapsTheSpacerNone() {
             open(sheet.seed("today", "Rows", 0, march(5)))
             const tapped = signalSpy.createObject(root, { target: view, signalName: "repeatTapped" })
             const row = item("repeatRow")
-            tap(row, row.width * data.x, row.height * data.y)
+            tap(findChild(row, "leading"))
             compare(tapped.count, 1)
-            compare(tapped.signalArguments[0][0].todo, "Rows")
+            tap(row, row.width / 2)
+            compare(tapped.count, 1)
+            tap(findChild(row, "trailing"))
+            compare(tapped.count, 2)
         }
 
         function test_buttonsAnnounceTheirScreens() {
