@@ -7,6 +7,7 @@ zorim_app_sources(
     QML_FILES
         PresentTransition.qml
         ContentSlot.qml
+        OverlayTapHandler.qml
         BottomSheetView.qml
         PopupView.qml
         PresentModifier.qml

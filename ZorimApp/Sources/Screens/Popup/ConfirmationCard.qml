@@ -82,8 +82,7 @@ Rectangle {
             font.bold: true
         }
 
-        TapHandler {
-            gesturePolicy: TapHandler.ReleaseWithinBounds
+        OverlayTapHandler {
             onTapped: button.tapped()
         }
     }

@@ -59,18 +59,25 @@ WheelPopupCard {
             color: design.buttonTopBorder
         }
 
-        Text {
+        // An item around the text: a Text passes a press on to the items under it, which
+        // would take the tap over.
+        Item {
             objectName: "unsetButton"
             width: root.width
-            topPadding: design.deleteButtonTextVertical
-            bottomPadding: design.deleteButtonTextVertical
-            horizontalAlignment: Text.AlignHCenter
-            text: Localization.localized(viewStrings.unset)
-            color: design.deleteButtonTextColor
-            font.pixelSize: design.deleteButtonFontSize
+            implicitHeight: unsetLabel.implicitHeight
 
-            TapHandler {
-                gesturePolicy: TapHandler.ReleaseWithinBounds
+            Text {
+                id: unsetLabel
+                width: parent.width
+                topPadding: design.deleteButtonTextVertical
+                bottomPadding: design.deleteButtonTextVertical
+                horizontalAlignment: Text.AlignHCenter
+                text: Localization.localized(viewStrings.unset)
+                color: design.deleteButtonTextColor
+                font.pixelSize: design.deleteButtonFontSize
+            }
+
+            OverlayTapHandler {
                 onTapped: viewModel.deleteDday()
             }
         }

@@ -124,8 +124,7 @@ ConfirmationCard {
                             font.pixelSize: design.optionFontSize
                         }
 
-                        TapHandler {
-                            gesturePolicy: TapHandler.ReleaseWithinBounds
+                        OverlayTapHandler {
                             onTapped: viewState.currentSelectedOption = row.modelData.option
                         }
                     }

@@ -53,16 +53,24 @@ Rectangle {
             width: parent.width
             height: titleText.implicitHeight + 2 * design.titleEdgePadding
 
-            Text {
+            // Each button is an item around its text: a Text passes a press on to the items
+            // under it, which would take the tap over.
+            Item {
                 objectName: "cancelButton"
                 x: design.titleEdgePadding
                 anchors.verticalCenter: parent.verticalCenter
-                text: root.cancelText
-                color: design.textColor
-                font.pixelSize: design.buttonFontSize
-                font.bold: true
+                implicitWidth: cancelLabel.implicitWidth
+                implicitHeight: cancelLabel.implicitHeight
 
-                TapHandler {
+                Text {
+                    id: cancelLabel
+                    text: root.cancelText
+                    color: design.textColor
+                    font.pixelSize: design.buttonFontSize
+                    font.bold: true
+                }
+
+                OverlayTapHandler {
                     onTapped: root.cancelTapped()
                 }
             }
@@ -77,17 +85,23 @@ Rectangle {
                 font.bold: true
             }
 
-            Text {
+            Item {
                 objectName: "completeButton"
                 anchors.right: parent.right
                 anchors.rightMargin: design.titleEdgePadding
                 anchors.verticalCenter: parent.verticalCenter
-                text: root.completeText
-                color: design.textColor
-                font.pixelSize: design.buttonFontSize
-                font.bold: true
+                implicitWidth: completeLabel.implicitWidth
+                implicitHeight: completeLabel.implicitHeight
 
-                TapHandler {
+                Text {
+                    id: completeLabel
+                    text: root.completeText
+                    color: design.textColor
+                    font.pixelSize: design.buttonFontSize
+                    font.bold: true
+                }
+
+                OverlayTapHandler {
                     onTapped: root.completeTapped(root.date)
                 }
             }

@@ -38,7 +38,7 @@ Item {
             fillMode: Image.Stretch
             source: Localization.image(design.backImage)
 
-            TapHandler {
+            OverlayTapHandler {
                 onTapped: root.StackView.view.pop()
             }
         }

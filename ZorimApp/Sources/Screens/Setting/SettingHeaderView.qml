@@ -75,7 +75,7 @@ Item {
                             elide: Text.ElideRight
                         }
 
-                        TapHandler {
+                        OverlayTapHandler {
                             onTapped: {
                                 switch (cell.modelData.name) {
                                 case "qna":

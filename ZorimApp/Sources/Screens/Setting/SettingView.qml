@@ -123,7 +123,7 @@ Item {
                     sourceSize.height: design.close
                     source: Localization.image(design.closeImage)
 
-                    TapHandler {
+                    OverlayTapHandler {
                         onTapped: root.dismissRequested()
                     }
                 }

@@ -39,6 +39,20 @@ QCoro::Task<bool> storeToday(QString text)
     }
 }
 
+QCoro::Task<std::optional<TodoModel>> storedToday(QString text)
+{
+    try {
+        QCoro::Task<QList<TodoModel>> reading = TodayTodoProvider::shared().readAll();
+        const QList<TodoModel> todos = co_await std::move(reading);
+        for (const TodoModel& todo : todos) {
+            if (todo.todo == text)
+                co_return todo;
+        }
+    } catch (const std::exception&) {
+    }
+    co_return std::nullopt;
+}
+
 // Every dated to-do goes, so the next test starts without them.
 QCoro::Task<bool> removeToday()
 {
@@ -103,6 +117,14 @@ public:
     // The option sheet of a to-do that is not stored.
     Q_INVOKABLE void presentTodoSetting() { m_state.control()->present(ZorimControl::PresentType::todoSetting(m_todo)); }
     Q_INVOKABLE void dismissTodoSetting() { m_state.control()->dismiss(ZorimControl::PresentType::todoSetting(m_todo)); }
+    // The option sheet of a stored to-do of today, as its row's more button opens it.
+    Q_INVOKABLE bool presentTodoSettingOfStored(const QString& text)
+    {
+        const std::optional<TodoModel> todo = QCoro::waitFor(storedToday(text));
+        if (todo)
+            m_state.control()->present(ZorimControl::PresentType::todoSetting(*todo));
+        return todo.has_value();
+    }
     Q_INVOKABLE void presentLegacy() { m_state.control()->present(ZorimControl::PresentType::legacy()); }
     Q_INVOKABLE void pushBackup() { emit m_state.control()->push(ZorimControl::PushType::backup); }
     Q_INVOKABLE void presentAppReview() { m_state.control()->present(ZorimControl::PresentType::appReview()); }

@@ -79,6 +79,16 @@ Item {
             return findChild(findChild(setting, flag + "Row"), "switch")
         }
 
+        // Until a presentation has come to rest, a tap may be released off its button.
+        function waitForSheetAtRest(home, sheet) {
+            tryVerify(() => Math.abs(sheet.mapToItem(home, 0, sheet.height).y - home.height) < 0.5, 5000)
+        }
+
+        function waitForPopupAtRest(popup) {
+            tryVerify(() => popup.contentItem !== null && popup.contentItem.parent.scale === 1
+                      && popup.contentItem.parent.opacity === 1, 5000)
+        }
+
         function count(list, entry) {
             return list.filter(e => e === entry).length
         }
@@ -415,6 +425,7 @@ Item {
         // The calendar stands 30 points under the header as its week strip; completing the
         // day's one to-do in the list turns today's mark into a check.
         function test_completingInTheListMarksTheCalendarDay() {
+            verify(testSupport.removeTodayTodos())
             const home = createHome()
             const header = findChild(home, "headerView")
             const calendar = findChild(home, "calendarView")
@@ -452,26 +463,24 @@ Item {
             verify(calendar.showsArrowButtons)
         }
 
-        // Delete in a row's option sheet asks first: the popup shows over the sheet and
+        // Delete in a to-do's option sheet asks first: the popup shows over the sheet and
         // takes the taps there.
         function test_deleteInTheOptionSheetShowsThePopupOverIt() {
             verify(testSupport.removeTodayTodos())
             const home = createHome()
             verify(testSupport.storeTodayTodo("Recycle the boxes"))
             tryVerify(() => findChild(home, "todayRows") !== null && findChild(home, "todayRows").count === 1)
-            mouseClick(findChild(findChild(home, "todayRows").itemAt(0), "moreButton"))
+            verify(testSupport.presentTodoSettingOfStored("Recycle the boxes"))
             const cover = findChild(home, "fullCoverPresentation")
             tryVerify(() => cover.contentItem !== null)
             const deleteButton = findChild(cover.contentItem, "deleteButton")
-            tryVerify(() => deleteButton.mapToItem(home, 0, 0).y + deleteButton.height <= home.height)
-            wait(PresentConstant.transitionDuration * 1000)
+            waitForSheetAtRest(home, cover.contentItem)
             mouseClick(deleteButton)
 
             tryCompare(home, "isShowsPopup", true)
             compare(home.homeState.popupCase, HomeViewState.PopupCase.showsDeletePopup)
             const popup = findChild(home, "popupPresentation")
-            tryVerify(() => popup.contentItem !== null)
-            wait(PresentConstant.transitionDuration * 1000)
+            waitForPopupAtRest(popup)
             mouseClick(findChild(popup.contentItem, "confirmButton"))
 
             // Deleted: the popup and the sheet close, and the empty state replaces the list.
@@ -486,10 +495,33 @@ Item {
             testSupport.presentAlarmPopup()
             tryCompare(home, "isShowsPopup", true)
             const popup = findChild(home, "popupPresentation")
-            tryVerify(() => popup.contentItem !== null)
-            wait(PresentConstant.transitionDuration * 1000)
+            waitForPopupAtRest(popup)
             mouseClick(findChild(popup.contentItem, "cancelButton"))
             tryCompare(home, "isShowsPopup", false)
+        }
+
+        // A tap on a popup's button is the popup's alone: the row under it does not start
+        // writing.
+        function test_aTapOnAPopupsButtonReachesNothingUnderIt() {
+            verify(testSupport.removeTodayTodos())
+            const home = createHome()
+            verify(testSupport.storeTodayTodo("Under the popup"))
+            tryVerify(() => findChild(home, "todayRows") !== null && findChild(home, "todayRows").count === 1)
+            const text = findChild(findChild(home, "todayRows").itemAt(0), "textArea")
+            testSupport.presentDeletePopup()
+            const popup = findChild(home, "popupPresentation")
+            waitForPopupAtRest(popup)
+            const button = findChild(popup.contentItem, "cancelButton")
+            const row = text.mapToItem(home, text.width / 2, text.height / 2)
+            const point = Qt.point(button.mapToItem(home, button.width / 2, 0).x, row.y)
+            verify(button.contains(button.mapFromItem(home, point.x, point.y)), "the button lies over the row")
+            verify(text.contains(text.mapFromItem(home, point.x, point.y)), "the button lies over the row")
+            testSupport.clearBusLog()
+            mouseClick(home, point.x, point.y)
+
+            tryCompare(home, "isShowsPopup", false)
+            wait(100)
+            compare(testSupport.busLog, ["dismiss:deletePopup(TEST)"])
         }
 
         function test_aSlotOtherThanNoneRaisesItsFlag() {
