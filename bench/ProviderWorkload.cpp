@@ -4,8 +4,10 @@
 #include "RawSqlite.h"
 
 #include "Common/Date.h"
+#include "Data/TodoBatch.h"
 #include "Data/TodoEntity.h"
 #include "Data/TodoFetch.h"
+#include "Data/TodoOptionList.h"
 #include "Screens/Repeat/RepeatSettingUseCase.h"
 
 #include "SomedayTodo.h"
@@ -13,6 +15,8 @@
 #include "TodoManagedObject.h"
 #include "ZorimCoreData.h"
 
+#include <map>
+#include <set>
 #include <sqlite3.h>
 #include <stdexcept>
 
@@ -141,6 +145,66 @@ void ProviderWorkload::writeRepeat(const RepeatModel& rule)
         : finish(m_repeat->createEverydayTodo(rule));
     if (!written)
         throw std::runtime_error("the series' origin is not stored");
+}
+
+void ProviderWorkload::deleteRepeatSeries(const QUuid& ruleId)
+{
+    finish(m_todos.deleteSeries(ruleId));
+}
+
+void ProviderWorkload::writeRepeatInOneHop(const TodoModel& origin, const RepeatModel& rule, const QDateTime& lastDay)
+{
+    rewriteSeriesInOneHop(origin, rule, lastDay);
+}
+
+void ProviderWorkload::deleteRepeatSeriesInOneHop(const TodoModel& origin, const QDateTime& lastDay)
+{
+    rewriteSeriesInOneHop(origin, std::nullopt, lastDay);
+}
+
+void ProviderWorkload::rewriteSeriesInOneHop(const TodoModel& origin, const std::optional<RepeatModel>& rule,
+                                             const QDateTime& lastDay)
+{
+    auto work = [&] {
+        const QList<QDateTime> dates = rule && rule->endDate
+            ? RepeatSettingUseCase::occurrenceDates(*origin.date, 1, *rule->endDate, allWeekDays())
+            : QList<QDateTime>();
+        const QByteArray options = rule ? TodoOptionList::encode({TodoOption::repeat(*rule)}) : QByteArray();
+        const auto days = TodoFetch::dayWindow(Date::startOfDay(*origin.date), Date::startOfNextDay(lastDay));
+        std::map<QDate, QList<std::shared_ptr<TodoManagedObject>>> kept;
+        for (auto& object : m_context->fetch<TodoManagedObject>(TodoFetch::sorted(TodayTodo::entityName, days))) {
+            const auto stored = TodoEntity::toModel(*object);
+            const auto storedRule = stored ? stored->repeatModel() : std::nullopt;
+            const bool isOrigin = object->id() == origin.id;
+            if (isOrigin ? !rule : storedRule && storedRule->id == origin.id) {
+                m_context->deleteObject(object);
+                continue;
+            }
+            if (isOrigin)
+                object->setOptions(options);
+            kept[TodoBatch::dayOf(object->date())].append(std::move(object));
+        }
+        std::set<QDate> topTaken;
+        for (const QDateTime& date : dates) {
+            TodoModel occurrence = origin;
+            occurrence.id = QUuid::createUuid();
+            occurrence.index = 0;
+            occurrence.date = date;
+            occurrence.options = {TodoOption::repeat(*rule)};
+            TodoEntity::make(*m_context->insertNewObject<TodoManagedObject>(TodayTodo::entityName), occurrence);
+            topTaken.insert(TodoBatch::dayOf(date));
+        }
+        for (auto& [day, objects] : kept) {
+            qint64 index = topTaken.contains(day) ? 1 : 0;
+            for (const auto& object : objects) {
+                if (object->index() != index)
+                    object->setIndex(index);
+                ++index;
+            }
+        }
+        m_context->save();
+    };
+    finish(m_context->run(std::move(work)));
 }
 
 qint64 ProviderWorkload::committedTransactions()

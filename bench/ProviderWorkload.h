@@ -43,9 +43,15 @@ public:
     void createSeriesInOneHop(const QList<TodoModel>& series);
     // Takes a series out again, in one transaction through the use case.
     void deleteSeries(const QList<TodoModel>& series);
-    // Gives the origin the rule and writes its series through the repeat setting's use case:
-    // an every-day rule writes, a rule of kind none takes the series out.
-    void writeRepeat(const RepeatModel& rule);
+    // Through the repeat setting's use case and the series deletion of the to-do use case.
+    void writeRepeat(const RepeatModel& rule) override;
+    void deleteRepeatSeries(const QUuid& ruleId) override;
+    // The least the same writes can cost through the store, where the series lies on the days
+    // from the origin's through lastDay: one hop onto the context, one fetch of those days,
+    // the origin given the rule (or deleted with its series), the series' old to-dos deleted,
+    // the new ones inserted, those days numbered 0..n-1, one save.
+    void writeRepeatInOneHop(const TodoModel& origin, const RepeatModel& rule, const QDateTime& lastDay);
+    void deleteRepeatSeriesInOneHop(const TodoModel& origin, const QDateTime& lastDay);
 
     // The screens' ways to the store, for benchmarks of a screen's own loads and writes.
     TodayTodoProvider& todayProvider() { return m_today; }
@@ -53,6 +59,7 @@ public:
 
 private:
     void fill();
+    void rewriteSeriesInOneHop(const TodoModel& origin, const std::optional<RepeatModel>& rule, const QDateTime& lastDay);
 
     QTemporaryDir m_home;
     std::unique_ptr<ZorimCoreData> m_coreData;

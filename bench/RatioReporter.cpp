@@ -4,7 +4,7 @@
 
 namespace {
 
-// What a figure of the compared ways is set against, the first that was run.
+// What a figure of the compared ways is set against, each that was run.
 const std::string otherWays[] = {"/Raw/", "/OneHop/", "/WindowRead/"};
 
 // The way a benchmark set against another went: through the providers or the app's own
@@ -97,7 +97,6 @@ void RatioReporter::printRatios(std::ostream& out) const
                           other->second.time, other->second.unit.c_str(), provider.time / other->second.time,
                           transactions.c_str());
             out << line;
-            break;
         }
     }
     for (const auto& [work, bySize] : providerTimes) {

@@ -3,8 +3,11 @@
 
 #include "Common/Date.h"
 #include "Data/TodoOptionList.h"
+#include "Screens/Repeat/RepeatSettingUseCase.h"
 
+#include <algorithm>
 #include <sqlite3.h>
+#include <stdexcept>
 
 namespace {
 
@@ -52,6 +55,9 @@ struct RawSqliteWorkload::Statements
         , readSomeday(connection,
                       QByteArray("SELECT ").append(columns).append(" FROM SomedayTodo ORDER BY \"index\"").constData())
         , readAllToday(connection, QByteArray("SELECT ").append(columns).append(" FROM TodayTodo").constData())
+        , readTodayById(connection, QByteArray("SELECT ").append(columns).append(" FROM TodayTodo WHERE id = ?").constData())
+        , optionsToday(connection, "UPDATE TodayTodo SET options = ? WHERE id = ?")
+        , readSeries(connection, "SELECT id, date, \"index\" FROM TodayTodo WHERE CAST(options AS TEXT) LIKE ?")
     {
     }
 
@@ -68,6 +74,9 @@ struct RawSqliteWorkload::Statements
     RawStatement readDay;
     RawStatement readSomeday;
     RawStatement readAllToday;
+    RawStatement readTodayById;
+    RawStatement optionsToday;
+    RawStatement readSeries;
 };
 
 RawSqliteWorkload::RawSqliteWorkload(int todayCount)
@@ -219,4 +228,61 @@ void RawSqliteWorkload::moveToTop(const TodoModel& from, const TodoModel& to)
     top.index = 0;
     insert(to.type == someday ? m_statements->insertSomeday : m_statements->insertToday, top);
     m_statements->commit.run();
+}
+
+void RawSqliteWorkload::writeRepeat(const RepeatModel& rule)
+{
+    m_statements->begin.run();
+    RawStatement& read = m_statements->readTodayById;
+    read.bind(1, idText(rule.id));
+    std::optional<TodoModel> origin;
+    while (read.step()) {
+        origin = TodoModel{.id = rule.id, .type = TodoModel::TodoType::today, .index = 0, .todo = read.text(7),
+                           .date = QDateTime::fromMSecsSinceEpoch(read.integer(2))};
+    }
+    if (!origin)
+        throw std::runtime_error("the series' origin is not stored");
+    origin->options = {TodoOption::repeat(rule)};
+    m_statements->optionsToday.bindBlob(1, TodoOptionList::encode(origin->options));
+    m_statements->optionsToday.bind(2, idText(rule.id));
+    m_statements->optionsToday.run();
+    deleteSeriesRows(rule.id, rule.id);
+    if (rule.endDate && rule.type.kind() != RepeatModel::RepeatType::Kind::none) {
+        for (const QDateTime& date : RepeatSettingUseCase::occurrenceDates(*origin->date, 1, *rule.endDate, allWeekDays())) {
+            TodoModel occurrence = *origin;
+            occurrence.id = QUuid::createUuid();
+            occurrence.date = date;
+            shift(occurrence, 0, 1);
+            insert(m_statements->insertToday, occurrence);
+        }
+    }
+    m_statements->commit.run();
+}
+
+void RawSqliteWorkload::deleteRepeatSeries(const QUuid& ruleId)
+{
+    m_statements->begin.run();
+    deleteSeriesRows(ruleId, std::nullopt);
+    m_statements->commit.run();
+}
+
+void RawSqliteWorkload::deleteSeriesRows(const QUuid& ruleId, const std::optional<QUuid>& sparing)
+{
+    QList<TodoModel> series;
+    RawStatement& read = m_statements->readSeries;
+    read.bind(1, "%" + idText(ruleId) + "%");
+    while (read.step()) {
+        const QUuid id = QUuid::fromString(read.text(0));
+        if (id != sparing) {
+            series.append(TodoModel{.id = id, .type = TodoModel::TodoType::today, .index = read.integer(2),
+                                    .date = QDateTime::fromMSecsSinceEpoch(read.integer(1))});
+        }
+    }
+    // The highest first, so that each closing up leaves the indexes still to come as read.
+    std::sort(series.begin(), series.end(), [](const TodoModel& a, const TodoModel& b) { return a.index > b.index; });
+    for (const TodoModel& todo : series) {
+        m_statements->deleteToday.bind(1, idText(todo.id));
+        m_statements->deleteToday.run();
+        shift(todo, todo.index + 1, -1);
+    }
 }

@@ -23,6 +23,10 @@ public:
     void update(const TodoModel& model) override;
     void moveTopToEnd(const QList<TodoModel>& day) override;
     void moveToTop(const TodoModel& from, const TodoModel& to) override;
+    // The series found by the rule's id in the options' text, as the app finds it by the
+    // options' rule; each deleted to-do's day closed up with one statement.
+    void writeRepeat(const RepeatModel& rule) override;
+    void deleteRepeatSeries(const QUuid& ruleId) override;
     qint64 committedTransactions() override { return m_commits; }
 
 private:
@@ -34,6 +38,8 @@ private:
     static void bindEdit(RawStatement& statement, const TodoModel& model, int first);
     // Adds step to the index of each to-do of the model's list from the index on.
     void shift(const TodoModel& listOf, qint64 fromIndex, qint64 step);
+    // Within a transaction: every to-do whose options name the rule's id, but `sparing`.
+    void deleteSeriesRows(const QUuid& ruleId, const std::optional<QUuid>& sparing);
 
     QTemporaryDir m_folder;
     RawConnection m_connection;

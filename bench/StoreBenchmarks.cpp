@@ -5,6 +5,7 @@
 #include "Common/Date.h"
 
 #include <benchmark/benchmark.h>
+#include <functional>
 #include <tuple>
 
 namespace StoreBenchmarks {
@@ -145,31 +146,89 @@ void everydaySeries(State& state, ProviderWorkload& store, int days,
 }
 
 // A rule on a stored origin: its every-day series written, written again over itself, and
-// switched off, each one transaction through the repeat setting's use case.
+// switched off, each one transaction. With oneHop (the same store as store) the timed write
+// is the store's least work for it.
 enum class RepeatStep { write, regenerate, switchOff };
 
-void repeatSeries(State& state, ProviderWorkload& store, int days, RepeatStep step)
+TodoModel seriesOrigin()
 {
     TodoModel origin = BenchmarkTodos::fresh(0);
     origin.todo = QStringLiteral("repeat origin");
+    return origin;
+}
+
+void repeatSeries(State& state, TodoStoreWorkload& store, ProviderWorkload* oneHop, int days, RepeatStep step)
+{
+    const TodoModel origin = seriesOrigin();
     store.create(origin);
-    const RepeatModel everyday(origin.id, RepeatModel::RepeatType::everyday(), origin.date,
-                               Date::addDay(*origin.date, days));
+    const QDateTime lastDay = Date::addDay(*origin.date, days);
+    const RepeatModel everyday(origin.id, RepeatModel::RepeatType::everyday(), origin.date, lastDay);
     const RepeatModel off(origin.id, RepeatModel::RepeatType::none(), origin.date);
     const auto prepare = [&] {
         if (step != RepeatStep::write)
             store.writeRepeat(everyday);
     };
+    const auto write = [&](const RepeatModel& rule) {
+        if (oneHop)
+            oneHop->writeRepeatInOneHop(origin, rule, lastDay);
+        else
+            store.writeRepeat(rule);
+    };
     prepare();
     timeWrites(
-        state, store, [&](qint64) { store.writeRepeat(step == RepeatStep::switchOff ? off : everyday); },
+        state, store, [&](qint64) { write(step == RepeatStep::switchOff ? off : everyday); },
         [&] {
             store.writeRepeat(off);
             prepare();
         });
-    store.writeRepeat(off);
-    store.deleteSeries({origin});
+    store.deleteRepeatSeries(origin.id);
     expectRestored(state, store.readDay(BenchmarkTodos::day(0)), BenchmarkTodos::todosPerDay);
+}
+
+// Every to-do of a stored every-day series, the origin included, deleted in one transaction.
+void seriesDelete(State& state, TodoStoreWorkload& store, ProviderWorkload* oneHop, int days)
+{
+    const TodoModel origin = seriesOrigin();
+    const QDateTime lastDay = Date::addDay(*origin.date, days);
+    const RepeatModel everyday(origin.id, RepeatModel::RepeatType::everyday(), origin.date, lastDay);
+    const auto write = [&] {
+        store.create(origin);
+        store.writeRepeat(everyday);
+    };
+    write();
+    timeWrites(
+        state, store,
+        [&](qint64) {
+            if (oneHop)
+                oneHop->deleteRepeatSeriesInOneHop(origin, lastDay);
+            else
+                store.deleteRepeatSeries(origin.id);
+        },
+        write);
+    store.deleteRepeatSeries(origin.id);
+    expectRestored(state, store.readDay(BenchmarkTodos::day(0)), BenchmarkTodos::todosPerDay);
+}
+
+using ThreeWayWork = std::function<void(State&, TodoStoreWorkload& store, ProviderWorkload* oneHop)>;
+
+// Registers a work done three ways: through the app's use cases and in one hop on the provider
+// store, and by raw SQLite ("<name>/Provider/<n>", "<name>/OneHop/<n>", "<name>/Raw/<n>").
+void registerThreeWays(const std::string& name, int todayCount, const std::function<ProviderWorkload&()>& provider,
+                       const WorkloadSource& raw, const ThreeWayWork& work)
+{
+    const std::pair<const char*, std::function<void(State&)>> ways[] = {
+        {"Provider", [provider, work](State& state) { work(state, provider(), nullptr); }},
+        {"OneHop",
+         [provider, work](State& state) {
+             ProviderWorkload& store = provider();
+             work(state, store, &store);
+         }},
+        {"Raw", [raw, work](State& state) { work(state, raw(), nullptr); }},
+    };
+    for (const auto& [way, run] : ways) {
+        const std::string fullName = name + '/' + way + '/' + std::to_string(todayCount);
+        benchmark::RegisterBenchmark(fullName.c_str(), run)->UseRealTime()->Unit(benchmark::kMillisecond);
+    }
 }
 
 } // namespace
@@ -211,7 +270,7 @@ void registerSeries(int todayCount, std::function<ProviderWorkload&()> provider)
     }
 }
 
-void registerRepeat(int todayCount, std::function<ProviderWorkload&()> provider)
+void registerRepeat(int todayCount, std::function<ProviderWorkload&()> provider, WorkloadSource raw)
 {
     const std::tuple<const char*, int, RepeatStep> works[] = {
         {"RepeatYearWrite", 365, RepeatStep::write},
@@ -220,10 +279,21 @@ void registerRepeat(int todayCount, std::function<ProviderWorkload&()> provider)
         {"RepeatYearSwitchOff", 365, RepeatStep::switchOff},
     };
     for (const auto& [name, days, step] : works) {
-        const std::string fullName = std::string(name) + "/Provider/" + std::to_string(todayCount);
-        benchmark::RegisterBenchmark(fullName.c_str(), [provider, days = days, step = step](State& state) {
-            repeatSeries(state, provider(), days, step);
-        })->UseRealTime()->Unit(benchmark::kMillisecond);
+        registerThreeWays(name, todayCount, provider, raw,
+                          [days = days, step = step](State& state, TodoStoreWorkload& store, ProviderWorkload* oneHop) {
+                              repeatSeries(state, store, oneHop, days, step);
+                          });
+    }
+}
+
+void registerSeriesDelete(int todayCount, std::function<ProviderWorkload&()> provider, WorkloadSource raw)
+{
+    const std::pair<const char*, int> lengths[] = {{"SeriesDeleteYear", 365}, {"SeriesDeleteTwoYear", 730}};
+    for (const auto& [name, days] : lengths) {
+        registerThreeWays(name, todayCount, provider, raw,
+                          [days = days](State& state, TodoStoreWorkload& store, ProviderWorkload* oneHop) {
+                              seriesDelete(state, store, oneHop, days);
+                          });
     }
 }
 

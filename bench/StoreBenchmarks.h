@@ -21,7 +21,11 @@ void registerAll(int todayCount, WorkloadSource provider, WorkloadSource raw);
 void registerSeries(int todayCount, std::function<ProviderWorkload&()> provider);
 
 // Registers a repeat rule's every-day series written for one and two years, written again,
-// and switched off, through the repeat setting's use case ("<work>/Provider/<todayCount>").
-void registerRepeat(int todayCount, std::function<ProviderWorkload&()> provider);
+// and switched off, each through the repeat setting's use case, in one hop and by raw SQLite
+// ("<work>/Provider/<todayCount>", "<work>/OneHop/<todayCount>", "<work>/Raw/<todayCount>").
+void registerRepeat(int todayCount, std::function<ProviderWorkload&()> provider, WorkloadSource raw);
+
+// Registers the deletion of a whole every-day series of one and two years, the three ways.
+void registerSeriesDelete(int todayCount, std::function<ProviderWorkload&()> provider, WorkloadSource raw);
 
 } // namespace StoreBenchmarks

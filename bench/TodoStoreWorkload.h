@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Data/RepeatModel.h"
 #include "Data/TodoModel.h"
 
 #include <QDate>
@@ -25,6 +26,14 @@ public:
     // The to-do `from`, at the top of its list, goes to the top of the list of `to`'s type
     // (and day) with `to`'s values.
     virtual void moveToTop(const TodoModel& from, const TodoModel& to) = 0;
+
+    // Each one transaction. Gives the stored origin (the today to-do whose id is the rule's)
+    // the rule and writes its every-day series at the top of each day after the origin's
+    // through the rule's end date, in place of every other to-do of the series; a rule of
+    // kind none only takes the series out.
+    virtual void writeRepeat(const RepeatModel& rule) = 0;
+    // Deletes every to-do of the series, the origin included, closing up each day.
+    virtual void deleteRepeatSeries(const QUuid& ruleId) = 0;
 
     // How many write transactions the store has committed so far.
     virtual qint64 committedTransactions() = 0;

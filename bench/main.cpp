@@ -48,7 +48,8 @@ int main(int argc, char** argv)
     for (const int size : storeSizes) {
         StoreBenchmarks::registerAll(size, lazily(providerStores, size), lazily(rawStores, size));
         StoreBenchmarks::registerSeries(size, lazily(providerStores, size));
-        StoreBenchmarks::registerRepeat(size, lazily(providerStores, size));
+        StoreBenchmarks::registerRepeat(size, lazily(providerStores, size), lazily(rawStores, size));
+        StoreBenchmarks::registerSeriesDelete(size, lazily(providerStores, size), lazily(rawStores, size));
     }
     ListBenchmarks::registerAll(listSize, lazily(rawStores, listSize));
     for (const int size : storeSizes)
@@ -57,7 +58,7 @@ int main(int argc, char** argv)
         CalendarBenchmarks::registerAll(size, lazily(providerStores, size));
 
     RatioReporter reporter({std::pair("TwoYearSeries", "YearSeries"), std::pair("RepeatTwoYearWrite", "RepeatYearWrite"),
-                            std::pair("RepeatYearWrite", "YearSeries")});
+                            std::pair("SeriesDeleteTwoYear", "SeriesDeleteYear")});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatios(std::cout);
     benchmark::Shutdown();
