@@ -23,13 +23,13 @@
 
 namespace {
 
-QCoro::Task<bool> storeToday(QString text)
+QCoro::Task<bool> storeToday(QString text, QDateTime date)
 {
     TodoModel todo = TodoModel::dummy();
     todo.id = QUuid::createUuid();
     todo.type = TodoModel::TodoType::today;
     todo.todo = std::move(text);
-    todo.date = Clock::now();
+    todo.date = std::move(date);
     try {
         QCoro::Task<> create = TodayTodoProvider::shared().createTodo(todo);
         co_await std::move(create);
@@ -101,7 +101,12 @@ public:
 
     Q_INVOKABLE void clearBusLog() { m_log.entries.clear(); }
     // A to-do of today, stored through the provider the screen configured.
-    Q_INVOKABLE bool storeTodayTodo(const QString& text) { return QCoro::waitFor(storeToday(text)); }
+    Q_INVOKABLE bool storeTodayTodo(const QString& text) { return QCoro::waitFor(storeToday(text, Clock::now())); }
+    // A to-do of the day `days` days before today.
+    Q_INVOKABLE bool storePastTodo(const QString& text, int days)
+    {
+        return QCoro::waitFor(storeToday(text, Clock::now().addDays(-days)));
+    }
     Q_INVOKABLE bool removeTodayTodos() { return QCoro::waitFor(removeToday()); }
     Q_INVOKABLE void setStoredSettingGuide(bool shows)
     {

@@ -280,6 +280,72 @@ Item {
             closeSetting(home, setting)
         }
 
+        // The switch reaches the next completion on the to-do page: the completed to-do goes
+        // to the end of the day's list, or keeps its place.
+        function test_theCompletedToEndSwitchPlacesTheNextCompletion_data() {
+            return [
+                { tag: "switched on", stored: false, movesToEnd: true },
+                { tag: "switched off", stored: true, movesToEnd: false }
+            ]
+        }
+        function test_theCompletedToEndSwitchPlacesTheNextCompletion(data) {
+            verify(testSupport.removeTodayTodos())
+            testSupport.storeSetting("shouldReorderCompleteTodoToLast", data.stored)
+            const home = createHome()
+            tryVerify(() => home.isLoaded)
+            for (const text of ["Third", "Second", "First"])
+                verify(testSupport.storeTodayTodo(text))
+            tryVerify(() => findChild(home, "todayRows") !== null && findChild(home, "todayRows").count === 3)
+            const rows = findChild(home, "todayRows")
+            const top = findChild(rows.itemAt(0), "textArea").text
+
+            const setting = openSetting(home)
+            const toggle = rowSwitch(setting, "needsReorderCompleteTodoToLast")
+            compare(toggle.checked, data.stored)
+            mouseClick(toggle)
+            closeSetting(home, setting)
+
+            mouseClick(findChild(rows.itemAt(0), "checkButton"))
+            const place = data.movesToEnd ? 2 : 0
+            tryVerify(() => findChild(home, "todoView").viewModel.todayTodoList.get(place).completed)
+            tryCompare(findChild(rows.itemAt(place), "textArea"), "text", top)
+            testSupport.storeSetting("shouldReorderCompleteTodoToLast", true)
+            verify(testSupport.removeTodayTodos())
+        }
+
+        // Every day cell the calendar has built, on all its pages.
+        function dayCells(item) {
+            let cells = item.objectName === "dayCell" ? [item] : []
+            for (let i = 0; i < item.children.length; ++i)
+                cells = cells.concat(dayCells(item.children[i]))
+            return cells
+        }
+
+        // A past day with an open to-do turns red and back with the switch, while the settings
+        // are still open.
+        function test_theRedDaysSwitchReachesTheCalendar() {
+            verify(testSupport.removeTodayTodos())
+            const home = createHome()
+            tryVerify(() => home.isLoaded)
+            verify(testSupport.storePastTodo("Left open", 1))
+            const yesterday = new Date()
+            yesterday.setDate(yesterday.getDate() - 1)
+            const cell = dayCells(findChild(home, "pager"))
+                .find(each => each.model.asDate.toDateString() === yesterday.toDateString())
+            verify(cell)
+            tryCompare(cell, "tint", CalendarViewModel.NotComplete)
+
+            const setting = openSetting(home)
+            const toggle = rowSwitch(setting, "needsFillRedColorLastTodo")
+            verify(toggle.checked)
+            mouseClick(toggle)
+            compare(cell.tint, CalendarViewModel.Day)
+            mouseClick(toggle)
+            compare(cell.tint, CalendarViewModel.NotComplete)
+            closeSetting(home, setting)
+            verify(testSupport.removeTodayTodos())
+        }
+
         // Cloud sync off reloads the store once; once the settings are closed the to-do page
         // writes into the reloaded store, which keeps its changes out of the cloud folder.
         function test_cloudSyncOffTakesTheProvidersOffTheCloud() {
