@@ -14,6 +14,11 @@ QString Localization::localized(const QString& key) const
     return ::localized(key);
 }
 
+QString Localization::localizedFormat(const QString& key, const QVariantList& arguments) const
+{
+    return ::localizedFormat(::localized(key), arguments);
+}
+
 QString Localization::localizedDate(const QString& key, const QDateTime& date) const
 {
     return ::localizedDate(key, date);

@@ -5,6 +5,7 @@
 #include <QQmlEngine>
 #include <QString>
 #include <QUrl>
+#include <QVariantList>
 
 // The localisation lookup as QML sees it: Localization.localized("key").
 class Localization : public QObject
@@ -17,6 +18,8 @@ public:
     explicit Localization(QObject* parent = nullptr);
 
     Q_INVOKABLE QString localized(const QString& key) const;
+    // The key's localised pattern filled with the arguments ("%@" and the like).
+    Q_INVOKABLE QString localizedFormat(const QString& key, const QVariantList& arguments) const;
     Q_INVOKABLE QString localizedDate(const QString& key, const QDateTime& date) const;
     Q_INVOKABLE QString forceCharWrapping(const QString& text) const;
     Q_INVOKABLE QUrl image(const QString& name) const;

@@ -23,6 +23,11 @@ Item {
         readonly property string guideTitle: "backup_guide_title"
         readonly property string guideDescription1: "backup_guide_description1"
         readonly property string guideDescription2: "backup_guide_description2"
+        readonly property string saveTitle: "backup_save_title"
+        readonly property string saveButton: "backup_save_button"
+        readonly property string replaceQuestion: "backup_replace_question"
+        readonly property string replaceYes: "backup_replace_yes"
+        readonly property string replaceNo: "backup_replace_no"
     }
 
     QtObject {
@@ -59,10 +64,10 @@ Item {
         readonly property real radius: 12
         readonly property string defaultFilename: "Zorim_backup"
         readonly property string suffix: "zip"
-        // The dialogs' own words, in the language of Qt's dialog around them.
-        readonly property string saveLabel: "Save"
-        readonly property string replaceQuestion: "“%1” already exists. Do you want to replace it?"
         readonly property real questionMargin: 27
+        // The save dialog, within the window's safe area.
+        readonly property real saveDialogMargin: 12
+        readonly property real saveDialogMaximumHeight: 600
     }
 
     QtObject {
@@ -79,6 +84,12 @@ Item {
             viewState.backupURL = url
             fileExporter.selectedFile = String(root.exportFolder) + "/" + design.defaultFilename
             fileExporter.open()
+            const window = root.Window.window
+            if (window)
+                SaveDialogFrame.fit(fileExporter, Qt.size(window.width - 2 * design.saveDialogMargin,
+                                                          Math.min(design.saveDialogMaximumHeight,
+                                                                   window.height - SafeArea.top - SafeArea.bottom
+                                                                   - 2 * design.saveDialogMargin)))
         }
     }
 
@@ -230,7 +241,8 @@ Item {
         fileMode: FileDialog.SaveFile
         currentFolder: root.exportFolder
         defaultSuffix: design.suffix
-        acceptLabel: design.saveLabel
+        title: Localization.localized(viewStrings.saveTitle)
+        acceptLabel: Localization.localized(viewStrings.saveButton)
         onAccepted: {
             viewState.destination = selectedFile
             if (model.isTaken(selectedFile))
@@ -254,7 +266,12 @@ Item {
             objectName: "replaceQuestionText"
             width: replaceQuestion.availableWidth
             wrapMode: Text.Wrap
-            text: design.replaceQuestion.arg(viewState.destinationName)
+            text: Localization.localizedFormat(viewStrings.replaceQuestion, [viewState.destinationName])
+        }
+
+        Component.onCompleted: {
+            standardButton(Dialog.Yes).text = Localization.localized(viewStrings.replaceYes)
+            standardButton(Dialog.No).text = Localization.localized(viewStrings.replaceNo)
         }
 
         onAccepted: model.exportBackup(viewState.backupURL, viewState.destination)

@@ -90,11 +90,14 @@ private slots:
         const QPointF inButton = button->mapToScene(QPointF(8, button->height() / 2));
         QVERIFY(PhoneScreen::isNear(image.pixelColor(inButton.toPoint()), QColor(246, 248, 250), 8));
 
-        if (language == QLatin1String("en")) {
-            tap(findItem(setting.get(), "backupButton"));
-            QTest::qWait(1500);
-            screen.shoot(QStringLiteral(SETTING_SHOTS_DIR), "save_dialog_en");
-        }
+        tap(findItem(setting.get(), "backupButton"));
+        QTest::qWait(1500);
+        screen.shoot(QStringLiteral(SETTING_SHOTS_DIR), "save_dialog_" + language);
+        // The dialog's name field lies within the window.
+        const auto* name = findItem(setting->window()->contentItem(), "fileNameTextField");
+        QVERIFY(name);
+        const QRectF field = name->mapRectToScene(QRectF(0, 0, name->width(), name->height()));
+        QVERIFY(QRectF(0, 0, setting->width(), setting->height()).contains(field));
 
         auto faq = make("SettingView { width: 390; height: 844 }");
         PhoneScreen faqScreen(faq.get());

@@ -234,13 +234,25 @@ Item {
             verify(briefsAllAt("09:00"))
         }
 
+        // Wholly inside the window.
+        function isInWindow(item) {
+            const topLeft = item.mapToItem(root, 0, 0)
+            return topLeft.x >= 0 && topLeft.y >= 0 && topLeft.x + item.width <= root.width
+                && topLeft.y + item.height <= root.height
+        }
+
         function test_aBackupLandsWhereTheUserSavesIt() {
             testSupport.saveSomeday("saved a moment before")
             const folder = testSupport.emptyFolder()
             const page = openBackupPage(createSetting(), folder)
             mouseClick(findChild(page, "backupButton"))
-            compare(dialogItem("fileNameTextField").text, "Zorim_backup")
-            mouseClick(dialogButton("Save"))
+            const name = dialogItem("fileNameTextField")
+            compare(name.text, "Zorim_backup")
+            compare(dialogItem("dialogTitleBarLabel").text, Localization.localized("backup_save_title"))
+            const save = dialogButton(Localization.localized("backup_save_button"))
+            verify(isInWindow(name))
+            verify(isInWindow(save))
+            mouseClick(save)
 
             const saved = folder + "/Zorim_backup.zip"
             tryVerify(() => testSupport.readBackup(saved, "saved a moment before") === "Zorim.sqlite | ok | 1")
@@ -253,14 +265,15 @@ Item {
             testSupport.writeFile(saved, "an earlier backup")
             const page = openBackupPage(createSetting(), folder)
             mouseClick(findChild(page, "backupButton"))
-            mouseClick(dialogButton("Save"))
-            verify(dialogItem("replaceQuestionText").text.indexOf("Zorim_backup.zip") >= 0)
-            mouseClick(dialogButton("No"))
+            mouseClick(dialogButton(Localization.localized("backup_save_button")))
+            compare(dialogItem("replaceQuestionText").text,
+                    Localization.localized("backup_replace_question").replace("%@", "Zorim_backup.zip"))
+            mouseClick(dialogButton(Localization.localized("backup_replace_no")))
             compare(testSupport.fileText(saved), "an earlier backup")
 
             // Back in the dialog, the same name once more.
-            mouseClick(dialogButton("Save"))
-            mouseClick(dialogButton("Yes"))
+            mouseClick(dialogButton(Localization.localized("backup_save_button")))
+            mouseClick(dialogButton(Localization.localized("backup_replace_yes")))
             tryVerify(() => testSupport.readBackup(saved, "the newer one") === "Zorim.sqlite | ok | 1")
         }
 
