@@ -2,6 +2,7 @@
 #include "ObjectStoreError.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <cerrno>
 #include <fcntl.h>
@@ -88,6 +89,29 @@ qint64 lastLineEnd(int fd, qint64 size)
     return 0;
 }
 
+// A log's first line is its header when it has one, which is short.
+constexpr qint64 firstLineBytes = 64 * 1024;
+
+std::optional<QJsonObject> firstRecordOf(int fd)
+{
+    const QByteArray start = readAt(fd, 0, firstLineBytes);
+    const qsizetype newline = start.indexOf('\n');
+    return newline < 0 ? std::nullopt : decode(QByteArrayView(start).first(newline));
+}
+
+void writeAll(int fd, const QString& path, const QByteArray& bytes, qint64 at)
+{
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        const ssize_t done = ::pwrite(fd, bytes.constData() + written, size_t(bytes.size() - written), off_t(at + written));
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0)
+            fail(path, QStringLiteral("write"));
+        written += done;
+    }
+}
+
 } // namespace
 
 QByteArray encode(const QJsonObject& record)
@@ -125,17 +149,38 @@ void append(const QString& path, const QByteArray& lines)
     const qint64 end = lastLineEnd(log.get(), status.st_size);
     if (end != status.st_size && ::ftruncate(log.get(), off_t(end)) != 0)
         fail(path, QStringLiteral("repair"));
-    qint64 written = 0;
-    while (written < lines.size()) {
-        const ssize_t done = ::pwrite(log.get(), lines.constData() + written, size_t(lines.size() - written), off_t(end + written));
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done <= 0)
-            fail(path, QStringLiteral("write"));
-        written += done;
-    }
+    writeAll(log.get(), path, lines, end);
     if (::fsync(log.get()) != 0)
         fail(path, QStringLiteral("sync"));
+}
+
+void replace(const QString& path, const QByteArray& lines)
+{
+    // Written whole and synced beside the log before it takes the log's name; a leftover of
+    // a replacement that stopped is written over.
+    const QString next = path + QStringLiteral(".next");
+    {
+        Descriptor log(openPlain(next, O_WRONLY | O_CREAT | O_TRUNC));
+        if (log.get() < 0)
+            fail(next, QStringLiteral("open"));
+        writeAll(log.get(), next, lines, 0);
+        if (::fsync(log.get()) != 0)
+            fail(next, QStringLiteral("sync"));
+    }
+    if (::rename(QFile::encodeName(next).constData(), QFile::encodeName(path).constData()) != 0)
+        fail(path, QStringLiteral("replace"));
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    Descriptor directory(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (directory.get() < 0 || ::fsync(directory.get()) != 0)
+        fail(path, QStringLiteral("sync the folder of"));
+}
+
+std::optional<QJsonObject> firstRecord(const QString& path)
+{
+    Descriptor log(openPlain(path, O_RDONLY));
+    if (log.get() < 0)
+        return std::nullopt;
+    return firstRecordOf(log.get());
 }
 
 Chunk read(const QString& path, qint64 offset, qint64 budget)
@@ -146,6 +191,8 @@ Chunk read(const QString& path, qint64 offset, qint64 budget)
     if (log.get() < 0 || ::fstat(log.get(), &status) != 0)
         return chunk;
     const qint64 size = status.st_size;
+    // From the file read, not one that took its name since.
+    chunk.first = firstRecordOf(log.get()).value_or(QJsonObject());
     QByteArray pending; // the unfinished line, from chunk.end on
     bool overlong = false; // passing over a line too long to read
     for (qint64 position = offset; position < size && chunk.end - offset < budget;) {

@@ -26,10 +26,18 @@ std::optional<QJsonObject> decode(QByteArrayView line);
 // this. Throws ObjectStoreError; a link or anything but a plain file at path is refused.
 void append(const QString& path, const QByteArray& lines);
 
+// Puts a log of the given lines in place of the one at path in one step: a reader sees the
+// whole old log or the whole new one. The log's only writer calls this. Throws ObjectStoreError.
+void replace(const QString& path, const QByteArray& lines);
+
+// The record of the log's first line, when it is whole; none when there is no such log.
+std::optional<QJsonObject> firstRecord(const QString& path);
+
 struct Chunk
 {
     QList<QJsonObject> records;
     qint64 end = 0; // where the next read starts
+    QJsonObject first; // the record of the first line of the file read, empty when none
 };
 // Reads the whole lines from offset on, stopping after about budget bytes; an unfinished
 // last line is left for a later read. A line longer than maxRecordBytes is passed over.

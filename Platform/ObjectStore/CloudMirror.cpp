@@ -5,15 +5,18 @@
 #include "PersistentStoreCoordinator.h"
 #include "PrivateFiles.h"
 #include "SqliteStore.h"
+#include "StampedRows.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QUuid>
 #include <algorithm>
+#include <limits>
 
 namespace Platform {
 
@@ -35,9 +38,16 @@ const QString hybridStamps = QStringLiteral("hybrid");
 struct LogChange
 {
     ObjectChange change;
-    qint64 stamp = 0;
+    Stamp stamp;
     QHash<QString, Stamp> carried;
 };
+
+// Keys of the records of a log written anew (see CloudMirror).
+const QString generationKey = QStringLiteral("generation");
+const QString throughKey = QStringLiteral("through");
+const QString bytesKey = QStringLiteral("bytes");
+const QString importedKey = QStringLiteral("imported");
+constexpr qsizetype changesPerLine = 500;
 
 // Far beyond any clock: damaged, and it would leave no room for stamps after it.
 constexpr qint64 stampBound = qint64(1) << 62;
@@ -53,8 +63,11 @@ std::optional<qint64> stampFromJson(const QJsonValue& json)
 
 // A change record's change, or none when it does not fit the model (damaged or foreign
 // input). An insert carries every attribute, an update those it wrote; the earlier form
-// carried every attribute with both and is taken as inserts.
-std::optional<LogChange> changeFromJson(const ManagedObjectModel& model, const QJsonObject& json, bool hybrid)
+// carried every attribute with both and is taken as inserts. A change is the log's origin's
+// unless it names another; one of a state line carries its attributes' own stamps, later
+// ones included.
+std::optional<LogChange> changeFromJson(const ManagedObjectModel& model, const QJsonObject& json, const QString& logOrigin,
+                                        bool hybrid, bool state)
 {
     const auto entity = model.entity(json.value(QLatin1String("entity")).toString());
     const QUuid id = QUuid::fromString(json.value(QLatin1String("id")).toString());
@@ -62,8 +75,11 @@ std::optional<LogChange> changeFromJson(const ManagedObjectModel& model, const Q
     const QString type = json.value(QLatin1String("type")).toString();
     if (!entity || id.isNull() || !stamp || (!hybrid && *stamp >= stampBound >> HybridClock::counterBits))
         return std::nullopt;
+    const QString origin = json.value(QLatin1String("origin")).toString(logOrigin);
+    if (origin.isEmpty())
+        return std::nullopt;
     LogChange result{{{entity->name(), id}, PersistentHistoryChangeType::Delete, {}, 0},
-                     hybrid ? *stamp : HybridClock::fromMilliseconds(*stamp), {}};
+                     {hybrid ? *stamp : HybridClock::fromMilliseconds(*stamp), origin}, {}};
     if (type == QLatin1String("delete"))
         return result;
     if (type == QLatin1String("insert") || !hybrid)
@@ -87,12 +103,20 @@ std::optional<LogChange> changeFromJson(const ManagedObjectModel& model, const Q
     for (auto it = carried.constBegin(); it != carried.constEnd(); ++it) {
         const QJsonObject field = it.value().toObject();
         const auto fieldStamp = stampFromJson(field.value(QLatin1String("stamp")));
-        const QString origin = field.value(QLatin1String("origin")).toString();
-        if (!entity->attribute(it.key()) || !fieldStamp || *fieldStamp > result.stamp || origin.isEmpty())
+        const QString fieldOrigin = field.value(QLatin1String("origin")).toString();
+        if (!entity->attribute(it.key()) || !fieldStamp || (!state && *fieldStamp > result.stamp.first)
+            || fieldOrigin.isEmpty())
             return std::nullopt;
-        result.carried.insert(it.key(), {*fieldStamp, origin});
+        result.carried.insert(it.key(), {*fieldStamp, fieldOrigin});
     }
     return result;
+}
+
+qint64 numberIn(const QJsonObject& record, const QString& key)
+{
+    bool isNumber = false;
+    const qint64 number = record.value(key).toString().toLongLong(&isNumber);
+    return isNumber && number > 0 ? number : 0;
 }
 
 } // namespace
@@ -107,19 +131,36 @@ QString CloudMirror::logPath(const QString& storeIdentifier) const
     return QDir(m_folder).filePath(storeIdentifier + logSuffix);
 }
 
-void CloudMirror::exportChanges()
+QJsonObject CloudMirror::importedSeqs()
+{
+    QJsonObject imported;
+    SqliteStatement positions(m_store->database(), QStringLiteral("SELECT Z_ORIGIN, Z_SEQ FROM Z_MIRROR_IMPORTED"));
+    while (positions.step())
+        imported.insert(positions.columnText(0), QString::number(positions.columnInt(1)));
+    return imported;
+}
+
+void CloudMirror::exportChanges(const QDateTime& now)
 {
     QByteArray lines;
     qint64 last = 0;
+    qint64 lastTransaction = 0;
     {
         QMutexLocker locker(&m_store->mutex());
-        SqliteStatement pending(m_store->database(), QStringLiteral("SELECT Z_SEQ, Z_PAYLOAD FROM Z_MIRROR_OUTBOX ORDER BY Z_SEQ"));
+        SqliteDatabase& db = m_store->database();
+        const QJsonObject imported = importedSeqs();
+        // The history the lines carry: every transaction committed before their changes were read.
+        SqliteStatement transactions(db, QStringLiteral("SELECT IFNULL(MAX(Z_PK), 0) FROM Z_TRANSACTION"));
+        lastTransaction = transactions.step() ? transactions.columnInt(0) : 0;
+        SqliteStatement pending(db, QStringLiteral("SELECT Z_SEQ, Z_PAYLOAD FROM Z_MIRROR_OUTBOX ORDER BY Z_SEQ"));
         while (pending.step()) {
             last = pending.columnInt(0);
-            const QJsonObject line{{QStringLiteral("seq"), QString::number(last)},
-                                   {QStringLiteral("origin"), m_store->identifier()},
-                                   {stampsKey, hybridStamps},
-                                   {QStringLiteral("changes"), QJsonDocument::fromJson(pending.columnText(1).toUtf8()).array()}};
+            QJsonObject line{{QStringLiteral("seq"), QString::number(last)},
+                             {QStringLiteral("origin"), m_store->identifier()},
+                             {stampsKey, hybridStamps},
+                             {QStringLiteral("changes"), QJsonDocument::fromJson(pending.columnText(1).toUtf8()).array()}};
+            if (!imported.isEmpty())
+                line.insert(importedKey, imported);
             lines += ChangeLogFile::encode(line);
         }
     }
@@ -132,10 +173,70 @@ void CloudMirror::exportChanges()
     ChangeLogFile::append(logPath(m_store->identifier()), lines);
     // Should the program stop before this, the lines are written again and skipped by
     // their numbers on import.
-    QMutexLocker locker(&m_store->mutex());
-    SqliteStatement done(m_store->database(), QStringLiteral("DELETE FROM Z_MIRROR_OUTBOX WHERE Z_SEQ <= ?"));
-    done.bind(1, last);
-    done.step();
+    {
+        QMutexLocker locker(&m_store->mutex());
+        SqliteDatabase& db = m_store->database();
+        SqliteTransaction transaction(db);
+        SqliteStatement done(db, QStringLiteral("DELETE FROM Z_MIRROR_OUTBOX WHERE Z_SEQ <= ?"));
+        done.bind(1, last);
+        done.step();
+        SqliteStatement exported(db, QStringLiteral("INSERT OR REPLACE INTO Z_MIRROR_EXPORTED VALUES (?, ?)"));
+        exported.bindAll({last, lastTransaction});
+        exported.step();
+        transaction.commit();
+    }
+    compactWhenLarge(last, now);
+}
+
+void CloudMirror::compactWhenLarge(qint64 through, const QDateTime& now)
+{
+    const QString path = logPath(m_store->identifier());
+    const auto header = ChangeLogFile::firstRecord(path);
+    const qint64 compacted = header ? numberIn(*header, bytesKey) : 0;
+    const qint64 size = QFileInfo(path).size();
+    if (size < compactionFloorBytes || size < 2 * compacted)
+        return;
+    const qint64 keptFrom = HybridClock::fromMilliseconds(
+        now.toMSecsSinceEpoch() - qint64(tombstoneRetentionDays) * 24 * 60 * 60 * 1000);
+    QList<StampedRows::StampedChange> state;
+    QJsonObject imported;
+    {
+        QMutexLocker locker(&m_store->mutex());
+        state = StampedRows::state(m_store->database(), m_store->model(), keptFrom);
+        imported = importedSeqs();
+    }
+    const QString origin = m_store->identifier();
+    const QJsonObject lineStart{{QStringLiteral("origin"), origin}, {stampsKey, hybridStamps}};
+    QByteArray body;
+    QJsonArray changes;
+    const auto writeLine = [&](QJsonObject line) {
+        line.insert(QStringLiteral("changes"), changes);
+        body += ChangeLogFile::encode(line);
+        changes = {};
+    };
+    QJsonObject stateLine = lineStart;
+    stateLine.insert(throughKey, QString::number(through));
+    for (const StampedRows::StampedChange& item : std::as_const(state)) {
+        QJsonObject record = m_store->changeRecord(item.change, item.stamp.first, item.fields);
+        if (item.stamp.second != origin)
+            record.insert(QStringLiteral("origin"), item.stamp.second);
+        changes.append(record);
+        if (changes.size() == changesPerLine)
+            writeLine(stateLine);
+    }
+    if (!changes.isEmpty())
+        writeLine(stateLine);
+    // Numbered as the last line of the log it replaces, so that lines appended later follow on.
+    QJsonObject last = lineStart;
+    last.insert(QStringLiteral("seq"), QString::number(through));
+    if (!imported.isEmpty())
+        last.insert(importedKey, imported);
+    writeLine(last);
+    const QJsonObject head{{QStringLiteral("origin"), origin},
+                           {generationKey, uuidText(QUuid::createUuid())},
+                           {bytesKey, QString::number(body.size())}};
+    ChangeLogFile::replace(path, ChangeLogFile::encode(head) + body);
+    qCInfo(lcMirror) << "Wrote the change log" << path << "anew:" << size << "bytes became" << body.size();
 }
 
 QList<CloudMirror::ForeignLog> CloudMirror::foreignLogs() const
@@ -165,32 +266,41 @@ QList<CloudMirror::ForeignLog> CloudMirror::foreignLogs() const
 SavedChanges CloudMirror::importChanges(const QDateTime& now)
 {
     const QList<ForeignLog> logs = foreignLogs();
-    QHash<QString, std::pair<qint64, qint64>> positions; // origin: last sequence number, offset
+    QHash<QString, Position> positions;
     {
         QMutexLocker locker(&m_store->mutex());
-        SqliteStatement position(m_store->database(), QStringLiteral("SELECT Z_ORIGIN, Z_SEQ, Z_OFFSET FROM Z_MIRROR_IMPORTED"));
+        SqliteStatement position(m_store->database(),
+                                 QStringLiteral("SELECT Z_ORIGIN, Z_SEQ, Z_OFFSET, IFNULL(Z_GENERATION, '') FROM Z_MIRROR_IMPORTED"));
         while (position.step())
-            positions.insert(position.columnText(0), {position.columnInt(1), position.columnInt(2)});
+            positions.insert(position.columnText(0), {position.columnInt(1), position.columnInt(2), position.columnText(3)});
     }
     SavedChanges applied;
     for (const ForeignLog& log : logs) {
-        auto [importedSeq, offset] = positions.value(log.origin, {0, 0});
-        if (offset > log.size)
-            offset = 0; // the log was replaced: read it again, the numbers skip what is known
+        Position position = positions.value(log.origin);
+        if (position.offset > log.size)
+            position.offset = 0; // the log was replaced: read it again, the numbers skip what is known
         // Read in pieces outside the store's lock, each applied in a transaction of its own,
         // so a long log neither holds the store nor fills the memory.
         for (;;) {
-            const ChangeLogFile::Chunk chunk = ChangeLogFile::read(log.path, offset, importBudgetBytes);
-            if (chunk.end == offset)
+            const ChangeLogFile::Chunk chunk = ChangeLogFile::read(log.path, position.offset, importBudgetBytes);
+            const QString generation = chunk.first.value(generationKey).toString();
+            if (generation != position.generation) {
+                // Written anew since: read from its start, the state lines tell what was missed.
+                position.generation = generation;
+                if (position.offset != 0) {
+                    position.offset = 0;
+                    continue;
+                }
+            }
+            if (chunk.end == position.offset)
                 break;
-            applied.changes.append(applyChunk(log.origin, chunk, &importedSeq, now));
-            offset = chunk.end;
+            applied.changes.append(applyChunk(log.origin, chunk, &position, now));
         }
     }
     return applied;
 }
 
-QList<ObjectChange> CloudMirror::applyChunk(const QString& origin, const ChangeLogFile::Chunk& chunk, qint64* importedSeq,
+QList<ObjectChange> CloudMirror::applyChunk(const QString& origin, const ChangeLogFile::Chunk& chunk, Position* position,
                                             const QDateTime& now)
 {
     QMutexLocker locker(&m_store->mutex());
@@ -198,18 +308,30 @@ QList<ObjectChange> CloudMirror::applyChunk(const QString& origin, const ChangeL
     const ManagedObjectModel& model = m_store->model();
     SqliteTransaction transaction(db);
     QList<ObjectChange> applied;
+    qint64 acknowledged = 0; // of this store's log
+    bool tookChanges = false;
     for (const QJsonObject& line : chunk.records) {
-        bool isNumber = false;
-        const qint64 seq = line.value(QLatin1String("seq")).toString().toLongLong(&isNumber);
-        if (!isNumber || seq <= *importedSeq || line.value(QLatin1String("origin")).toString() != origin)
+        if (line.value(QLatin1String("origin")).toString() != origin)
             continue;
-        *importedSeq = seq;
+        acknowledged = qMax(acknowledged, numberIn(line.value(importedKey).toObject(), m_store->identifier()));
+        // A state line counts for a reader that had not read the log it replaced to its end.
+        const bool state = line.contains(throughKey);
+        if (state) {
+            if (numberIn(line, throughKey) <= position->seq)
+                continue;
+        } else {
+            const qint64 seq = numberIn(line, QStringLiteral("seq"));
+            if (seq <= position->seq)
+                continue;
+            position->seq = seq;
+        }
         const bool hybrid = line.value(stampsKey).toString() == hybridStamps;
         QList<LogChange> changes;
         for (const QJsonValue& value : line.value(QLatin1String("changes")).toArray()) {
-            if (auto incoming = changeFromJson(model, value.toObject(), hybrid))
+            if (auto incoming = changeFromJson(model, value.toObject(), origin, hybrid, state))
                 changes.append(*incoming);
         }
+        tookChanges = tookChanges || !changes.isEmpty();
         // The deletes of a save last: a move's insert then finds the object it moves where
         // it was, with the edits made there that the move did not see.
         std::stable_partition(changes.begin(), changes.end(), [](const LogChange& incoming) {
@@ -217,17 +339,79 @@ QList<ObjectChange> CloudMirror::applyChunk(const QString& origin, const ChangeL
         });
         for (LogChange& incoming : changes) {
             QList<ObjectChange> displaced;
-            if (m_store->mergeRemote(incoming.change, {incoming.stamp, origin}, incoming.carried, &displaced))
+            if (m_store->mergeRemote(incoming.change, incoming.stamp, incoming.carried, &displaced))
                 applied.append(incoming.change);
             applied.append(displaced);
         }
     }
-    SqliteStatement record(db, QStringLiteral("INSERT OR REPLACE INTO Z_MIRROR_IMPORTED VALUES (?, ?, ?)"));
-    record.bindAll({origin, *importedSeq, chunk.end});
+    position->offset = chunk.end;
+    SqliteStatement record(db, QStringLiteral("INSERT INTO Z_MIRROR_IMPORTED (Z_ORIGIN, Z_SEQ, Z_OFFSET, Z_GENERATION, Z_ACKED)"
+                                              " VALUES (?, ?, ?, ?, ?) ON CONFLICT (Z_ORIGIN) DO UPDATE SET"
+                                              " Z_SEQ = excluded.Z_SEQ, Z_OFFSET = excluded.Z_OFFSET,"
+                                              " Z_GENERATION = excluded.Z_GENERATION,"
+                                              " Z_ACKED = MAX(IFNULL(Z_ACKED, 0), excluded.Z_ACKED)"));
+    record.bindAll({origin, position->seq, position->offset, position->generation, acknowledged});
     record.step();
+    if (tookChanges) {
+        // The peer learns what was imported from a line of this store's log, which carries
+        // no changes and so asks for no answer.
+        SqliteStatement waiting(db, QStringLiteral("SELECT 1 FROM Z_MIRROR_OUTBOX WHERE Z_PAYLOAD = '[]'"));
+        if (!waiting.step())
+            db.exec(QStringLiteral("INSERT INTO Z_MIRROR_OUTBOX (Z_PAYLOAD) VALUES ('[]')"));
+    }
     m_store->appendHistory(CloudImportAuthor, now, applied);
     transaction.commit();
     return applied;
+}
+
+void CloudMirror::pruneHistory(const QDateTime& now)
+{
+    const QList<ForeignLog> peers = foreignLogs();
+    QMutexLocker locker(&m_store->mutex());
+    SqliteDatabase& db = m_store->database();
+    // How far every peer has imported this store's log; with no peer, all of it.
+    qint64 imported = std::numeric_limits<qint64>::max();
+    SqliteStatement acknowledged(db, QStringLiteral("SELECT IFNULL(Z_ACKED, 0) FROM Z_MIRROR_IMPORTED WHERE Z_ORIGIN = ?"));
+    for (const ForeignLog& peer : peers) {
+        acknowledged.reset();
+        acknowledged.bind(1, peer.origin);
+        imported = qMin(imported, acknowledged.step() ? acknowledged.columnInt(0) : 0);
+    }
+    acknowledged.reset();
+    SqliteStatement exported(db, QStringLiteral("SELECT Z_SEQ, Z_TRANSACTION FROM Z_MIRROR_EXPORTED WHERE Z_SEQ <= ?"
+                                                " ORDER BY Z_SEQ DESC LIMIT 1"));
+    exported.bind(1, imported);
+    qint64 seq = 0;
+    qint64 upTo = 0; // the last transaction every peer has imported
+    if (exported.step()) {
+        seq = exported.columnInt(0);
+        upTo = exported.columnInt(1);
+    }
+    exported.reset();
+    // Imports came from the peers' own logs; this store's transactions wait for the peers.
+    const QString prunable = QStringLiteral("Z_TIMESTAMP < ?1 AND (Z_PK <= ?2 OR Z_AUTHOR IS ?3)");
+    const QVariantList bindings{now.toMSecsSinceEpoch() - qint64(historyRetentionSeconds) * 1000, upTo, CloudImportAuthor};
+    SqliteStatement due(db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM Z_TRANSACTION WHERE %1)"
+                                           " OR EXISTS (SELECT 1 FROM Z_MIRROR_EXPORTED WHERE Z_SEQ < ?4)")
+                                .arg(prunable));
+    due.bindAll(bindings + QVariantList{seq});
+    const bool anything = due.step() && due.columnInt(0) != 0;
+    due.reset();
+    if (!anything)
+        return;
+    SqliteTransaction transaction(db);
+    SqliteStatement changes(db, QStringLiteral("DELETE FROM Z_CHANGE WHERE Z_TRANSACTION IN"
+                                               " (SELECT Z_PK FROM Z_TRANSACTION WHERE %1)").arg(prunable));
+    changes.bindAll(bindings);
+    changes.step();
+    SqliteStatement transactions(db, QStringLiteral("DELETE FROM Z_TRANSACTION WHERE %1").arg(prunable));
+    transactions.bindAll(bindings);
+    transactions.step();
+    // The newest mark every peer has passed is all the next pruning needs.
+    SqliteStatement marks(db, QStringLiteral("DELETE FROM Z_MIRROR_EXPORTED WHERE Z_SEQ < ?"));
+    marks.bind(1, seq);
+    marks.step();
+    transaction.commit();
 }
 
 } // namespace Platform

@@ -3,6 +3,7 @@
 #include "ChangeLogFile.h"
 #include "SavedChanges.h"
 
+#include <QDateTime>
 #include <QString>
 #include <memory>
 
@@ -17,20 +18,36 @@ class SqliteStore;
 // anything but plain files passed over) and applies each object's change when it is
 // newer than what the store holds (by stamp, then by store identifier): the newest write of
 // an object wins, deletes included.
+//
+// Growth is bounded. Each line says how far this store has imported the others' logs, and
+// a store that imported changes says so in a line of its own. A log that has grown past
+// compactionFloorBytes and twice its size when last written anew is written anew, in one
+// step, as the state it leads to: a header naming this generation of the log, every object
+// with its stamps, the deletes of the last tombstoneRetentionDays, and its last number. A
+// reader that finds another generation reads it from its start; the state lines count for
+// it unless it had read the old log to its end. History transactions every peer has
+// imported are removed once historyRetentionSeconds old.
 class CloudMirror
 {
 public:
+    static constexpr qint64 compactionFloorBytes = 64 * 1024;
+    static constexpr int tombstoneRetentionDays = 30;
+    static constexpr int historyRetentionSeconds = 60 * 60;
+
     CloudMirror(std::shared_ptr<SqliteStore> store, QString folder);
 
     QString folder() const { return m_folder; }
 
-    // Appends the saved changes not yet in the log; one call at a time, since the log is
-    // written outside the store's lock. Throws ObjectStoreError when the log cannot be
-    // written; the changes then stay waiting in the store.
-    void exportChanges();
+    // Appends the saved changes not yet in the log, then writes the log anew when it has
+    // grown enough; one call at a time, since the log is written outside the store's lock.
+    // Throws ObjectStoreError when the log cannot be written; the changes then stay waiting
+    // in the store.
+    void exportChanges(const QDateTime& now);
     // Applies the other logs' new changes as transactions of CloudImportAuthor, writing
     // nothing when there is nothing new.
     SavedChanges importChanges(const QDateTime& now);
+    // Removes the history transactions that every peer has imported and that are old enough.
+    void pruneHistory(const QDateTime& now);
 
 private:
     struct ForeignLog
@@ -39,10 +56,19 @@ private:
         QString path;
         qint64 size = 0;
     };
+    struct Position
+    {
+        qint64 seq = 0; // the last line number taken
+        qint64 offset = 0; // where reading goes on
+        QString generation; // of the log read, empty for a log never written anew
+    };
 
     QString logPath(const QString& storeIdentifier) const;
     QList<ForeignLog> foreignLogs() const;
-    QList<ObjectChange> applyChunk(const QString& origin, const ChangeLogFile::Chunk& chunk, qint64* importedSeq,
+    // Under the lock: how far this store has imported each other log.
+    QJsonObject importedSeqs();
+    void compactWhenLarge(qint64 through, const QDateTime& now);
+    QList<ObjectChange> applyChunk(const QString& origin, const ChangeLogFile::Chunk& chunk, Position* position,
                                    const QDateTime& now);
 
     std::shared_ptr<SqliteStore> m_store;

@@ -139,10 +139,19 @@ void SqliteStore::createTables(SqliteDatabase& db, const ManagedObjectModel& mod
         "CREATE INDEX IF NOT EXISTS Z_MIRROR_EARLY_OBJECT ON Z_MIRROR_EARLY (Z_ENTITY, Z_OBJECT);"
         "CREATE TABLE IF NOT EXISTS Z_MIRROR_OUTBOX (Z_SEQ INTEGER PRIMARY KEY AUTOINCREMENT, Z_PAYLOAD TEXT NOT NULL);"
         "CREATE TABLE IF NOT EXISTS Z_MIRROR_IMPORTED (Z_ORIGIN TEXT PRIMARY KEY, Z_SEQ INTEGER NOT NULL,"
-        " Z_OFFSET INTEGER NOT NULL);"));
-    SqliteStatement tombstoneColumns(db, QStringLiteral("SELECT 1 FROM pragma_table_info('Z_TOMBSTONE') WHERE name = 'Z_IDENTITY'"));
-    if (!tombstoneColumns.step())
-        db.exec(QStringLiteral("ALTER TABLE Z_TOMBSTONE ADD COLUMN Z_IDENTITY"));
+        " Z_OFFSET INTEGER NOT NULL, Z_GENERATION TEXT, Z_ACKED INTEGER);"
+        "CREATE TABLE IF NOT EXISTS Z_MIRROR_EXPORTED (Z_SEQ INTEGER PRIMARY KEY, Z_TRANSACTION INTEGER NOT NULL);"));
+    // Columns added since the first stores were made.
+    const QList<std::pair<QString, QString>> addedColumns{{QStringLiteral("Z_TOMBSTONE"), QStringLiteral("Z_IDENTITY")},
+                                                          {QStringLiteral("Z_MIRROR_IMPORTED"), QStringLiteral("Z_GENERATION TEXT")},
+                                                          {QStringLiteral("Z_MIRROR_IMPORTED"), QStringLiteral("Z_ACKED INTEGER")}};
+    SqliteStatement column(db, QStringLiteral("SELECT 1 FROM pragma_table_info(?) WHERE name = ?"));
+    for (const auto& [table, declaration] : addedColumns) {
+        column.reset();
+        column.bindAll({table, declaration.section(QLatin1Char(' '), 0, 0)});
+        if (!column.step())
+            db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(table, declaration));
+    }
     for (const auto& entity : model.entities()) {
         const QString table = quoted(entity->name());
         db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Z_ID TEXT PRIMARY KEY, Z_OPT INTEGER NOT NULL,"
@@ -315,6 +324,8 @@ bool SqliteStore::mergeRemote(ObjectChange& change, const Stamp& stamp, const QH
                               QList<ObjectChange>* displaced)
 {
     m_clock.observe(stamp.first);
+    for (const Stamp& field : carried)
+        m_clock.observe(field.first);
     return StampedRows::merge(db(), *m_model, *m_model->entity(change.id.entityName), change, stamp, carried, displaced);
 }
 
@@ -341,7 +352,7 @@ void SqliteStore::appendHistory(const std::optional<QString>& author, const QDat
     }
 }
 
-QJsonObject SqliteStore::outboxChange(const ObjectChange& change, qint64 stamp, const QHash<QString, Stamp>& carried) const
+QJsonObject SqliteStore::changeRecord(const ObjectChange& change, qint64 stamp, const QHash<QString, Stamp>& carried) const
 {
     QJsonObject json{{QStringLiteral("entity"), change.id.entityName},
                      {QStringLiteral("id"), uuidText(change.id.uuid)},
@@ -434,7 +445,7 @@ void SqliteStore::exportRestoredState()
             ObjectChange change{{entity->name(), row.id}, PersistentHistoryChangeType::Insert, {}, row.version};
             for (qsizetype index = 0; index < attributes.size(); ++index)
                 change.values.insert(attributes.at(index).name, row.values.at(index));
-            outbox.append(outboxChange(change, stamp, {}));
+            outbox.append(changeRecord(change, stamp, {}));
             if (outbox.size() == changesPerSave) {
                 appendOutbox(outbox);
                 outbox = {};
@@ -488,7 +499,7 @@ SavedChanges SqliteStore::write(const WriteRequest& request)
         else
             change.version = StampedRows::update(db(), *entity, change.id.uuid, change.values, stamp);
         if (m_mirrored)
-            outbox.append(outboxChange(change, stamp.first, carried.value(change.id)));
+            outbox.append(changeRecord(change, stamp.first, carried.value(change.id)));
         written.changes.append(change);
     }
     appendHistory(request.author, request.timestamp, written.changes);

@@ -84,6 +84,8 @@ public:
     // (see StampedRows::merge); false when nothing does. Objects it displaces are added to displaced.
     bool mergeRemote(ObjectChange& change, const Stamp& stamp, const QHash<QString, Stamp>& carried,
                      QList<ObjectChange>* displaced);
+    // A change as the cloud mirror's log records it, stamped; carried: attributes stamped apart.
+    QJsonObject changeRecord(const ObjectChange& change, qint64 stamp, const QHash<QString, Stamp>& carried) const;
     // Under the lock, inside a transaction: one history transaction for the changes.
     void appendHistory(const std::optional<QString>& author, const QDateTime& timestamp,
                        const QList<ObjectChange>& changes);
@@ -114,7 +116,6 @@ private:
     StoredRow rowFrom(const EntityDescription& entity, SqliteStatement& statement) const;
     // In the order the sort descriptors ask, equal rows as read.
     static void sortRows(const EntityDescription& entity, const QList<SortDescriptor>& sorts, QList<StoredRow>& rows);
-    QJsonObject outboxChange(const ObjectChange& change, qint64 stamp, const QHash<QString, Stamp>& carried) const;
     void appendOutbox(const QJsonArray& changes);
     void exportRestoredState();
 

@@ -410,6 +410,42 @@ bool merge(SqliteDatabase& db, const ManagedObjectModel& model, const EntityDesc
     return true;
 }
 
+QList<StampedChange> state(SqliteDatabase& db, const ManagedObjectModel& model, qint64 keptFrom)
+{
+    QHash<ManagedObjectID, QHash<QString, Stamp>> fields;
+    SqliteStatement field(db, QStringLiteral("SELECT Z_ENTITY, Z_OBJECT, Z_ATTRIBUTE, Z_STAMP, Z_ORIGIN FROM Z_FIELD_STAMP"));
+    while (field.step())
+        fields[{field.columnText(0), QUuid::fromString(field.columnText(1))}].insert(field.columnText(2),
+                                                                                   {field.columnInt(3), field.columnText(4)});
+    QList<StampedChange> changes;
+    for (const auto& entity : model.entities()) {
+        QStringList columns{QStringLiteral("Z_ID"), QStringLiteral("Z_STAMP"), QStringLiteral("Z_ORIGIN")};
+        for (const AttributeDescription& attribute : entity->attributes())
+            columns.append(SqliteStore::quoted(attribute.name));
+        SqliteStatement rows(db, QStringLiteral("SELECT %1 FROM %2 ORDER BY Z_ID")
+                                     .arg(columns.join(QLatin1String(", ")), SqliteStore::quoted(entity->name())));
+        while (rows.step()) {
+            const ManagedObjectID id{entity->name(), rows.columnUuid(0)};
+            StampedChange row{{id, PersistentHistoryChangeType::Insert, {}, 0}, {rows.columnInt(1), rows.columnText(2)}, fields.value(id)};
+            int column = 3;
+            for (const AttributeDescription& attribute : entity->attributes())
+                row.change.values.insert(attribute.name, AttributeValues::fromStorage(attribute.type, rows, column++));
+            changes.append(std::move(row));
+        }
+    }
+    SqliteStatement tombstones(db, QStringLiteral("SELECT Z_ENTITY, Z_OBJECT, Z_STAMP, Z_ORIGIN FROM Z_TOMBSTONE"
+                                                  " WHERE Z_STAMP >= ? ORDER BY Z_ENTITY, Z_OBJECT"));
+    tombstones.bind(1, keptFrom);
+    while (tombstones.step()) {
+        const auto entity = model.entity(tombstones.columnText(0));
+        const QUuid id = QUuid::fromString(tombstones.columnText(1));
+        if (entity && !id.isNull())
+            changes.append({{{entity->name(), id}, PersistentHistoryChangeType::Delete, {}, 0},
+                            {tombstones.columnInt(2), tombstones.columnText(3)}, {}});
+    }
+    return changes;
+}
+
 void convertWallTimeStamps(SqliteDatabase& db, const ManagedObjectModel& model)
 {
     QStringList tables{QStringLiteral("Z_TOMBSTONE"), QStringLiteral("Z_FIELD_STAMP"), QStringLiteral("Z_MIRROR_EARLY")};

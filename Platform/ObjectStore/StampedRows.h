@@ -51,6 +51,18 @@ QHash<QString, Stamp> movedStamps(SqliteDatabase& db, const ManagedObjectModel& 
 bool merge(SqliteDatabase& db, const ManagedObjectModel& model, const EntityDescription& entity, ObjectChange& change,
            const Stamp& stamp, const QHash<QString, Stamp>& carried, QList<ObjectChange>* displaced);
 
+// A change with the stamps it carries: what a store's state is made of.
+struct StampedChange
+{
+    ObjectChange change;
+    Stamp stamp;
+    QHash<QString, Stamp> fields; // the attributes' own stamps, earlier or later than stamp
+};
+// What the store holds, as the changes that make it: an insert of each row with the stamp
+// that made it and its attributes' own stamps, and a delete of each tombstone stamped from
+// keptFrom on.
+QList<StampedChange> state(SqliteDatabase& db, const ManagedObjectModel& model, qint64 keptFrom);
+
 // Every row, field and tombstone stamp of the earlier wall-time form to the hybrid form.
 void convertWallTimeStamps(SqliteDatabase& db, const ManagedObjectModel& model);
 // The newest stamp held.

@@ -73,7 +73,7 @@ void StoreMonitor::exportChanges()
     if (!m_mirror)
         return;
     try {
-        m_mirror->exportChanges();
+        m_mirror->exportChanges(m_hub->now());
     } catch (const ObjectStoreError& error) {
         qCWarning(lcMonitor) << error.message();
     }
@@ -82,9 +82,12 @@ void StoreMonitor::exportChanges()
 void StoreMonitor::check()
 {
     try {
-        exportChanges();
         SavedChanges arrived = m_mirror ? m_mirror->importChanges(m_hub->now()) : SavedChanges();
         const bool imported = !arrived.changes.isEmpty();
+        // Own saves, and the line that tells the peers what was imported.
+        exportChanges();
+        if (m_mirror)
+            m_mirror->pruneHistory(m_hub->now());
         bool otherCommit = false;
         arrived.changes.append(m_store->takeForeignChanges(&otherCommit).changes);
         m_hub->distribute(arrived, nullptr);

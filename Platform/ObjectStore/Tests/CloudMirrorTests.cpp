@@ -3,6 +3,8 @@
 
 #include <NotificationCenter.h>
 
+#include <CloudMirror.h>
+
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -208,6 +210,34 @@ private:
         context.deleteObject(item);
     }
 
+    static QList<PersistentHistoryTransaction> history(Side& side)
+    {
+        QList<PersistentHistoryTransaction> transactions;
+        side.context->performAndWait([&] {
+            transactions = side.context->execute(PersistentHistoryChangeRequest::fetchHistory(std::nullopt)).transactions;
+        });
+        return transactions;
+    }
+
+    // Renames an Item a save, each in turn, count times, the clock a millisecond on each save.
+    static void editRepeatedly(Side& side, int count)
+    {
+        side.context->performAndWait([&] {
+            const auto items = side.context->fetch(FetchRequest(QStringLiteral("Item")));
+            for (int edit = 0; edit < count; ++edit) {
+                side.clock += 1;
+                items.at(edit % items.size())->setValue(QStringLiteral("title"), QStringLiteral("edit %1").arg(side.clock));
+                side.context->save();
+            }
+        });
+    }
+
+    bool writtenAnew(const Side& side) const
+    {
+        QFile log(logPath(side));
+        return log.open(QIODevice::ReadOnly) && log.readLine().contains("\"generation\"");
+    }
+
     static std::shared_ptr<ManagedObject> only(ManagedObjectContext& context)
     {
         return context.fetch(FetchRequest(QStringLiteral("Item"))).first();
@@ -246,10 +276,10 @@ private slots:
             QCOMPARE(transactions.size(), 1);
             QCOMPARE(transactions.first().author, CloudImportAuthor);
         });
-        // A store writes only its own log, and only once it has saved something.
-        const QString aLog = m_a.container->persistentStoreCoordinator()->persistentStores().first()->identifier()
-            + QStringLiteral(".jsonl");
-        QCOMPARE(QDir(m_home->filePath(QStringLiteral("Cloud/Fixture"))).entryList(QDir::Files), QStringList{aLog});
+        // A store writes only its own log: A its save, B that it imported it.
+        QStringList logs{identifier(m_a) + QStringLiteral(".jsonl"), identifier(m_b) + QStringLiteral(".jsonl")};
+        logs.sort();
+        QCOMPARE(QDir(cloudFolder()).entryList(QDir::Files, QDir::Name), logs);
     }
 
     void savesReachTheOtherSideUnasked()
@@ -673,6 +703,109 @@ private slots:
         open(m_b, QStringLiteral("B.sqlite"));
         sync(m_b);
         QCOMPARE(titles(*m_b.context), QStringList{"renamed"});
+    }
+
+    void theLogAndTheHistoryShrinkOnceEverythingIsDeleted()
+    {
+        for (int item = 0; item < 20; ++item)
+            saveItem(*m_a.context, QStringLiteral("item %1").arg(item), item);
+        syncBoth();
+        editRepeatedly(m_a, 10'000);
+        write(m_a, m_a.clock + 1, [](ManagedObjectContext& c) {
+            for (const auto& item : c.fetch(FetchRequest(QStringLiteral("Item"))))
+                c.deleteObject(item);
+        });
+        syncBoth();
+        QVERIFY(writtenAnew(m_a));
+        // Nothing left but the deletes, well under the size that has a log written anew.
+        QVERIFY(QFileInfo(logPath(m_a)).size() < CloudMirror::compactionFloorBytes);
+        QVERIFY(!history(m_a).isEmpty()); // within the hour history readers are given
+        m_a.clock += 2 * qint64(CloudMirror::historyRetentionSeconds) * 1000;
+        m_b.clock = m_a.clock;
+        syncBoth();
+        QCOMPARE(history(m_a).size(), 0);
+        QCOMPARE(history(m_b).size(), 0);
+        QCOMPARE(fullState(m_a), QStringList{});
+        QCOMPARE(fullState(m_b), QStringList{});
+    }
+
+    void ownHistoryStaysUntilEveryPeerHasImportedIt()
+    {
+        saveItem(*m_b.context, QStringLiteral("from B"));
+        syncBoth();
+        m_b = {}; // a peer with a log, which has not read A's save below
+        saveItem(*m_a.context, QStringLiteral("from A"), 1);
+        m_a.clock += 2 * qint64(CloudMirror::historyRetentionSeconds) * 1000;
+        sync(m_a);
+        const auto transactions = history(m_a);
+        QCOMPARE(transactions.size(), 1); // the import of B's save went, A's own save stays
+        QCOMPARE(transactions.first().author, QStringLiteral("ZorimCoreData"));
+        open(m_b, QStringLiteral("B.sqlite"));
+        m_b.clock = m_a.clock;
+        syncBoth();
+        QCOMPARE(history(m_a).size(), 0);
+        QCOMPARE(titles(*m_b.context), (QStringList{"from B", "from A"}));
+    }
+
+    void aPeerThatReadPartOfTheOldLogConverges_data()
+    {
+        QTest::addColumn<bool>("writtenAnewBefore");
+        QTest::addColumn<bool>("startOnly"); // B read less than the new log will hold, else half the old one
+        QTest::newRow("a log never written anew, its start read") << false << true;
+        QTest::newRow("a log never written anew, half read") << false << false;
+        QTest::newRow("a log written anew before, its start read") << true << true;
+        QTest::newRow("a log written anew before, half read") << true << false;
+    }
+    void aPeerThatReadPartOfTheOldLogConverges()
+    {
+        QFETCH(bool, writtenAnewBefore);
+        QFETCH(bool, startOnly);
+        QList<QUuid> ids;
+        for (int item = 0; item < 20; ++item)
+            ids.append(saveItem(*m_a.context, QStringLiteral("item %1").arg(item), item));
+        syncBoth();
+        m_b = {}; // closed, so it reads only what the steps below let it
+        const auto editUntil = [&](const std::function<bool()>& done) {
+            for (int round = 0; round < 100 && !done(); ++round) {
+                editRepeatedly(m_a, 20);
+                sync(m_a);
+            }
+            QVERIFY(done());
+        };
+        if (writtenAnewBefore)
+            editUntil([&] { return writtenAnew(m_a); });
+        editRepeatedly(m_a, 40);
+        // A delete, a move and a new object, which B's part of the log does not hold.
+        write(m_a, m_a.clock + 1, [&](ManagedObjectContext& c) {
+            const auto items = c.fetch(FetchRequest(QStringLiteral("Item")));
+            c.deleteObject(items.at(0));
+            moveItem(c, items.at(1), 99);
+        });
+        saveItem(*m_a.context, QStringLiteral("late"), 50);
+        sync(m_a);
+        // A sync tool has carried part of A's log so far when B reads it.
+        QFile log(logPath(m_a));
+        QVERIFY(log.open(QIODevice::ReadWrite));
+        const QByteArray whole = log.readAll();
+        const qsizetype carried = whole.indexOf('\n', startOnly ? 1024 : whole.size() / 2) + 1;
+        QVERIFY(log.resize(carried));
+        open(m_b, QStringLiteral("B.sqlite"));
+        sync(m_b);
+        QVERIFY(fullState(m_b) != fullState(m_a));
+        m_b = {};
+        QVERIFY(log.seek(carried));
+        log.write(whole.sliced(carried));
+        log.close();
+        const QByteArray before = whole.first(whole.indexOf('\n'));
+        editUntil([&] {
+            QFile now(logPath(m_a));
+            return now.open(QIODevice::ReadOnly) && writtenAnew(m_a) && now.readLine().trimmed() != before;
+        });
+        open(m_b, QStringLiteral("B.sqlite"));
+        syncBoth();
+        const QStringList a = fullState(m_a);
+        QCOMPARE(a.size(), 20);
+        QCOMPARE(fullState(m_b), a);
     }
 
     void syncingWithNothingNewWritesNothing()
