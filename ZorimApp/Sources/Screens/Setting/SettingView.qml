@@ -351,7 +351,10 @@ Item {
             objectName: "faqPage"
             title: Localization.localized("setting_navigation_faq_title")
 
+            // At its own size, centred as a narrower content of a scroll area lies.
             Image {
+                objectName: "faqImage"
+                anchors.horizontalCenter: parent.horizontalCenter
                 source: Localization.imageNamedByLanguage(design.faqImage)
             }
         }

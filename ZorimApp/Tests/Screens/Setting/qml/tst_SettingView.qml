@@ -284,6 +284,8 @@ Item {
             verify(setting.viewModel.needsShowsFaq)
             tryCompare(navigation, "busy", false)
             compare(navigation.depth, 2)
+            const picture = findChild(navigation.currentItem, "faqImage")
+            fuzzyCompare(2 * picture.mapToItem(setting, 0, 0).x + picture.width, setting.width, 1)
             const back = findChild(navigation.currentItem, "backButton")
             verify(back.mapToItem(setting, 0, 0).x < 20)
             // Within the swipe's edge area: the tap still reaches the button.
