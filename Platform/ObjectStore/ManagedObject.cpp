@@ -23,7 +23,7 @@ SubclassRegistry& registry()
 
 } // namespace
 
-ManagedObject::ManagedObject(std::shared_ptr<const EntityDescription> entity) : m_entity(std::move(entity)) {}
+ManagedObject::ManagedObject(std::shared_ptr<const EntityDescription> entity) : ObjectValues(std::move(entity), {}) {}
 
 ManagedObject::~ManagedObject() = default;
 
@@ -50,28 +50,9 @@ std::shared_ptr<ManagedObject> ManagedObject::make(std::shared_ptr<const EntityD
     return factory(entity->name())(entity);
 }
 
-static qsizetype declared(const EntityDescription& entity, const QString& key)
-{
-    const qsizetype index = entity.attributeIndex(key);
-    if (index < 0)
-        throw ObjectStoreError(ObjectStoreError::ModelMissing,
-                               QStringLiteral("%1 has no attribute \"%2\"").arg(entity.name(), key));
-    return index;
-}
-
-QVariant ManagedObject::value(const QString& key) const
-{
-    return m_values.value(declared(*m_entity, key));
-}
-
-bool ManagedObject::holdsUnreadableValue(const QString& key) const
-{
-    return m_unreadable.contains(declared(*m_entity, key));
-}
-
 void ManagedObject::setValue(const QString& key, const QVariant& value)
 {
-    const qsizetype index = declared(*m_entity, key);
+    const qsizetype index = declaredIndex(key);
     const AttributeDescription& attribute = m_entity->attributes().at(index);
     const auto canonical = AttributeValues::coerce(attribute.type, value);
     if (!canonical)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ManagedObjectID.h"
 #include "ManagedObjectModel.h"
 #include "ObjectStoreExport.h"
+#include "ObjectValues.h"
 
 #include <QHash>
 #include <QSet>
@@ -23,7 +23,7 @@ class ManagedObjectContext;
 // constructor) and registering it; every object of that entity is then made as that class:
 //   class Item : public Platform::ManagedObject { using ManagedObject::ManagedObject; ... };
 //   Platform::ManagedObject::registerSubclass<Item>("Item");
-class PLATFORM_OBJECTSTORE_EXPORT ManagedObject
+class PLATFORM_OBJECTSTORE_EXPORT ManagedObject : public ObjectValues
 {
 public:
     using Factory = std::function<std::shared_ptr<ManagedObject>(std::shared_ptr<const EntityDescription>)>;
@@ -45,28 +45,9 @@ public:
     static Factory factory(const QString& entityName);
     static std::shared_ptr<ManagedObject> make(std::shared_ptr<const EntityDescription> entity);
 
-    const EntityDescription& entity() const { return *m_entity; }
-    QString entityName() const { return m_entity->name(); }
-    // The object's identity in the store, whatever its attributes hold.
-    const ManagedObjectID& objectID() const { return m_id; }
-
-    // Throws ObjectStoreError for an attribute the entity does not declare, or (setValue)
-    // a value that cannot take the attribute's type.
-    QVariant value(const QString& key) const;
+    // Throws ObjectStoreError for an attribute the entity does not declare, or a value that
+    // cannot take the attribute's type.
     void setValue(const QString& key, const QVariant& value);
-
-    template<typename T>
-    std::optional<T> typedValue(const QString& key) const
-    {
-        const QVariant stored = value(key);
-        if (!stored.isValid())
-            return std::nullopt;
-        return stored.value<T>();
-    }
-
-    // The value last read from the store for the attribute did not fit its type (a damaged
-    // or foreign file), so it read as no value.
-    bool holdsUnreadableValue(const QString& key) const;
 
     bool hasChanges() const { return m_inserted || m_deleted || !m_changedKeys.isEmpty(); }
 
@@ -77,14 +58,10 @@ private:
     // No value for a key the entity does not declare.
     QVariant currentValue(const QString& key) const { return m_values.value(m_entity->attributeIndex(key)); }
 
-    std::shared_ptr<const EntityDescription> m_entity;
-    ManagedObjectID m_id;
     ManagedObjectContext* m_context = nullptr; // null once the context is gone
-    // In the entity's attribute order: a row's values without a key lookup per value.
-    QList<QVariant> m_values;    // current values
+    // The current values are the inherited ones, in the entity's attribute order.
     QList<QVariant> m_committed; // values as last read from or saved to the store; empty while never stored
     QSet<QString> m_changedKeys;
-    QList<qsizetype> m_unreadable; // attribute indexes, as last read from the store
     qint64 m_version = 0; // the stored row's version when last read
     bool m_inserted = false;
     bool m_deleted = false;

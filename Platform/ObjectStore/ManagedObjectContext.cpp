@@ -123,10 +123,7 @@ void ManagedObjectContext::performAndWait(const std::function<void()>& work)
 
 std::shared_ptr<ManagedObject> ManagedObjectContext::insertNewObject(const QString& entityName)
 {
-    const auto& model = m_coordinator->managedObjectModel();
-    const auto entity = model ? model->entity(entityName) : nullptr;
-    if (!entity)
-        throw ObjectStoreError(ObjectStoreError::ModelMissing, QStringLiteral("No entity \"%1\"").arg(entityName));
+    const auto entity = requireEntity(entityName);
     auto object = ManagedObject::make(entity);
     object->m_id = {entityName, QUuid::createUuid()};
     object->m_context = this;
@@ -196,12 +193,38 @@ std::shared_ptr<ManagedObject> ManagedObjectContext::materialize(const ManagedOb
     return object;
 }
 
-QList<std::shared_ptr<ManagedObject>> ManagedObjectContext::fetch(const FetchRequest& request)
+std::shared_ptr<const EntityDescription> ManagedObjectContext::requireEntity(const QString& entityName) const
 {
     const auto& model = m_coordinator->managedObjectModel();
-    const auto entity = model ? model->entity(request.entityName()) : nullptr;
+    auto entity = model ? model->entity(entityName) : nullptr;
     if (!entity)
-        throw ObjectStoreError(ObjectStoreError::ModelMissing, QStringLiteral("No entity \"%1\"").arg(request.entityName()));
+        throw ObjectStoreError(ObjectStoreError::ModelMissing, QStringLiteral("No entity \"%1\"").arg(entityName));
+    return entity;
+}
+
+QList<ObjectValues> ManagedObjectContext::fetchValues(const FetchRequest& request)
+{
+    const auto entity = requireEntity(request.entityName());
+    QList<ObjectValues> results;
+    if (m_pending.touches(entity->name())) {
+        // Unsaved changes are placed and applied as a fetch of objects does.
+        const QList<std::shared_ptr<ManagedObject>> objects = fetch(request);
+        results.reserve(objects.size());
+        for (const auto& object : objects)
+            results.append(*object);
+        return results;
+    }
+    const auto store = requireStore(m_coordinator->primaryStore());
+    QList<StoredRow> rows = store->m_sqlite->fetch(*entity, request.predicate(), request.sortDescriptors(), request.fetchLimit());
+    results.reserve(rows.size());
+    for (StoredRow& row : rows)
+        results.append(ObjectValues(entity, {entity->name(), row.id}, std::move(row.values), std::move(row.unreadable)));
+    return results;
+}
+
+QList<std::shared_ptr<ManagedObject>> ManagedObjectContext::fetch(const FetchRequest& request)
+{
+    const auto entity = requireEntity(request.entityName());
     const auto store = requireStore(m_coordinator->primaryStore());
     const auto predicate = request.predicate();
     QSet<QString> testedKeys;

@@ -106,6 +106,11 @@ public:
         return typed;
     }
 
+    // What fetch gives, as the objects' values. While no object of the entity has unsaved
+    // changes here, they come straight from the store's rows, and no object is made or
+    // registered: cheaper for reading many objects only to copy their values out.
+    QList<ObjectValues> fetchValues(const FetchRequest& request);
+
     bool hasChanges() const;
     // Writes every change in one SQLite transaction (with a history transaction when the store
     // tracks history). Throws ObjectStoreError; the context then keeps its changes, so that
@@ -124,6 +129,8 @@ private:
     // Enqueues onto this context's queue, keeping the context alive until then.
     std::function<void(std::function<void()>)> queueEnqueuer();
     void objectDidChange(ManagedObject* object);
+    // Throws ObjectStoreError for an entity the model does not have.
+    std::shared_ptr<const EntityDescription> requireEntity(const QString& entityName) const;
     std::shared_ptr<ManagedObject> registeredObject(const ManagedObjectID& id) const;
     // The registered object of a stored row, else a new one made by make.
     std::shared_ptr<ManagedObject> materialize(const ManagedObject::Factory& make,

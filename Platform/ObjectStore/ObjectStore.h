@@ -14,6 +14,7 @@
 //   automatic merging of other contexts' saves, persistent-history requests, and run() to
 //   await work on the context's queue from a coroutine.
 // - ManagedObject: typed attribute values; entities can be given their own subclasses.
+// - ObjectValues: an object's values without the object, as fetchValues reads them.
 // - Persistent history: one transaction (author, timestamp, changes) per save when the store
 //   tracks history; PersistentHistoryToken marks a point in it.
 // - Cloud mirroring: each container appends its saves to a change log of its own in a cloud
@@ -29,6 +30,7 @@
 #include "ManagedObjectID.h"
 #include "ManagedObjectModel.h"
 #include "ObjectStoreError.h"
+#include "ObjectValues.h"
 #include "PersistentContainer.h"
 #include "PersistentHistory.h"
 #include "PersistentStoreCoordinator.h"

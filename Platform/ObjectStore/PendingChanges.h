@@ -31,6 +31,8 @@ public:
 
     // The entity's inserted objects and those with a changed key among keys.
     QList<std::shared_ptr<ManagedObject>> affecting(const QString& entityName, const QSet<QString>& keys) const;
+    // Whether any object of the entity has unsaved changes.
+    bool touches(const QString& entityName) const { return m_entities.contains(entityName); }
     // Whether a fetch of the entity must look at every stored row it returns: some of them
     // may be deleted or changed in the context.
     bool hasStoredChanges(const QString& entityName) const;

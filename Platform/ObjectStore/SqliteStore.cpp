@@ -54,6 +54,47 @@ qint64 singleInt(SqliteDatabase& db, const QString& sql)
     return statement.step() ? statement.columnInt(0) : 0;
 }
 
+// One row's value of one sort key. Integers, truth values, dates and UUIDs are packed into two
+// numbers that order as AttributeValues::compare orders the values, so that sorting many rows
+// compares numbers; values of the other types are compared as they are.
+struct SortValue
+{
+    const QVariant* value;
+    bool valid;
+    quint64 high;
+    quint64 low;
+};
+
+bool packs(AttributeType type)
+{
+    return type == AttributeType::Boolean || type == AttributeType::Integer64 || type == AttributeType::Date
+        || type == AttributeType::UUID;
+}
+
+SortValue sortValue(AttributeType type, const QVariant& value)
+{
+    SortValue packed{&value, value.isValid(), 0, 0};
+    if (!packed.valid || !packs(type))
+        return packed;
+    // Signed numbers flipped into unsigned order.
+    const auto ordered = [](qint64 number) { return quint64(number) ^ (quint64(1) << 63); };
+    switch (type) {
+    case AttributeType::Date:
+        packed.high = ordered(value.toDateTime().toMSecsSinceEpoch());
+        break;
+    case AttributeType::UUID: {
+        const QUuid uuid = value.toUuid();
+        packed.high = quint64(uuid.data1) << 32 | quint64(uuid.data2) << 16 | uuid.data3;
+        for (const uchar byte : uuid.data4)
+            packed.low = packed.low << 8 | byte;
+        break;
+    }
+    default:
+        packed.high = ordered(value.toLongLong());
+    }
+    return packed;
+}
+
 } // namespace
 
 QString SqliteStore::quoted(const QString& name)
@@ -286,29 +327,46 @@ void SqliteStore::sortRows(const EntityDescription& entity, const QList<SortDesc
         keys.append({entity.attribute(sort.key)->type, entity.attributeIndex(sort.key), sort.ascending});
     // The sort values side by side, so that comparing does not chase each row's values.
     const qsizetype width = keys.size();
-    std::vector<QVariant> values;
+    std::vector<SortValue> values;
     values.reserve(size_t(rows.size() * width));
     for (const StoredRow& row : std::as_const(rows)) {
         for (const Key& key : std::as_const(keys))
-            values.push_back(row.values.at(key.column));
+            values.push_back(sortValue(key.type, row.values.at(key.column)));
     }
+    const auto compare = [](AttributeType type, const SortValue& left, const SortValue& right) -> std::weak_ordering {
+        if (!packs(type) || !left.valid || !right.valid)
+            return AttributeValues::compare(type, *left.value, *right.value);
+        if (left.high != right.high)
+            return left.high <=> right.high;
+        return left.low <=> right.low;
+    };
     std::vector<qsizetype> order(size_t(rows.size()));
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](qsizetype left, qsizetype right) {
         for (qsizetype at = 0; at < width; ++at) {
             const Key& key = keys.at(at);
-            const auto compared = AttributeValues::compare(key.type, values[size_t(left * width + at)],
-                                                           values[size_t(right * width + at)]);
+            const auto compared = compare(key.type, values[size_t(left * width + at)], values[size_t(right * width + at)]);
             if (compared != 0)
                 return key.ascending ? compared < 0 : compared > 0;
         }
         return false;
     });
-    QList<StoredRow> sorted;
-    sorted.reserve(rows.size());
-    for (const qsizetype from : order)
-        sorted.append(std::move(rows[from]));
-    rows = std::move(sorted);
+    // Put in place without a second list: each row is moved once, along the cycles of the order.
+    StoredRow* placed = rows.data();
+    for (qsizetype place = 0; place < rows.size(); ++place) {
+        if (order[size_t(place)] == place)
+            continue;
+        StoredRow held = std::move(placed[place]);
+        qsizetype at = place;
+        while (order[size_t(at)] != place) {
+            const qsizetype from = order[size_t(at)];
+            placed[at] = std::move(placed[from]);
+            order[size_t(at)] = at;
+            at = from;
+        }
+        placed[at] = std::move(held);
+        order[size_t(at)] = at;
+    }
 }
 
 std::optional<StoredRow> SqliteStore::readRow(const EntityDescription& entity, const QUuid& id)

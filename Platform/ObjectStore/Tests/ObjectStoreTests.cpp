@@ -59,6 +59,30 @@ QStringList sortedTitles(const QList<std::shared_ptr<ManagedObject>>& objects)
     return result;
 }
 
+const ObjectValues& valuesOf(const ObjectValues& values)
+{
+    return values;
+}
+const ObjectValues& valuesOf(const std::shared_ptr<ManagedObject>& object)
+{
+    return *object;
+}
+
+// Each object's identity and every value, in their order.
+template<typename Objects>
+QList<QVariantList> contents(const Objects& objects)
+{
+    QList<QVariantList> result;
+    for (const auto& object : objects) {
+        const ObjectValues& values = valuesOf(object);
+        QVariantList row{values.objectID().uuid};
+        for (const AttributeDescription& attribute : values.entity().attributes())
+            row << values.value(attribute.name) << values.holdsUnreadableValue(attribute.name);
+        result.append(row);
+    }
+    return result;
+}
+
 } // namespace
 
 class ObjectStoreTests : public QObject
@@ -226,6 +250,54 @@ private slots:
         });
     }
 
+    // Values come straight from the rows only while no Item has an unsaved change; any
+    // change in the context gives what a fetch of objects gives.
+    void fetchValuesGiveWhatFetchGives_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("count");
+        const std::pair<const char*, int> changes[] = {{"none", 3}, {"saved by another context", 4}, {"a Note inserted", 3},
+                                                       {"an Item inserted", 4}, {"rank changed", 2}, {"title changed", 3},
+                                                       {"an Item deleted", 2}};
+        for (const auto& [change, count] : changes)
+            QTest::newRow(change) << QString::fromLatin1(change) << count;
+    }
+    void fetchValuesGiveWhatFetchGives()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, count);
+        auto container = loadedContainer(storePath());
+        auto context = configuredContext(*container);
+        for (int rank = 1; rank <= 4; ++rank)
+            saveItem(*context, QString(QChar('A' + rank - 1)), rank);
+        FetchRequest request(QStringLiteral("Item"));
+        request.setPredicate(Predicate::greaterOrEqual(QStringLiteral("rank"), 2));
+        request.setSortDescriptors({{QStringLiteral("rank"), false}, {QStringLiteral("id"), true}});
+        if (change == QLatin1String("saved by another context"))
+            saveItem(*configuredContext(*container), QStringLiteral("E"), 5);
+
+        context->performAndWait([&] {
+            const auto stored = context->fetch(request);
+            if (change == QLatin1String("a Note inserted"))
+                context->insertNewObject(QStringLiteral("Note"))->setValue(QStringLiteral("text"), QStringLiteral("n"));
+            if (change == QLatin1String("an Item inserted"))
+                context->insertNewObject(QStringLiteral("Item"))->setValue(QStringLiteral("rank"), 3);
+            if (change == QLatin1String("rank changed"))
+                stored.first()->setValue(QStringLiteral("rank"), 1);
+            if (change == QLatin1String("title changed"))
+                stored.last()->setValue(QStringLiteral("title"), QStringLiteral("B2"));
+            if (change == QLatin1String("an Item deleted"))
+                context->deleteObject(stored.at(1));
+
+            const QList<QVariantList> expected = contents(context->fetch(request));
+            QCOMPARE(contents(context->fetchValues(request)), expected);
+            QCOMPARE(expected.size(), count);
+            FetchRequest limited = request;
+            limited.setFetchLimit(2);
+            QCOMPARE(contents(context->fetchValues(limited)), contents(context->fetch(limited)));
+        });
+    }
+
     void predicates_data()
     {
         QTest::addColumn<std::optional<Predicate>>("predicate");
@@ -287,7 +359,7 @@ private slots:
             QDateTime due;
         };
         const Row rows[] = {{"a", 1, "10000000-0000-0000-0000-00000000000B", day(2)},
-                            {"b", 0, "10000000-0000-0000-0000-00000000000A", {}},
+                            {"b", -1, "10000000-0000-0000-0000-00000000000A", {}},
                             {"c", 1, "0FFFFFFF-FFFF-FFFF-FFFF-FFFFFFFFFFFF", day(1)},
                             {"d", 1, "10000000-0000-0000-8000-000000000000", {}}};
         const auto insert = [&rows](ManagedObjectContext& context) {
@@ -313,6 +385,7 @@ private slots:
             insert(*saved);
             saved->save();
             QCOMPARE(titlesOf(saved->fetch(request)), expected);
+            QCOMPARE(contents(saved->fetchValues(request)), contents(saved->fetch(request)));
             FetchRequest limited = request;
             limited.setFetchLimit(int(std::size(rows)));
             QCOMPARE(titlesOf(saved->fetch(limited)), expected);
@@ -321,6 +394,7 @@ private slots:
         unsaved->performAndWait([&] {
             insert(*unsaved);
             QCOMPARE(titlesOf(unsaved->fetch(request)), expected);
+            QCOMPARE(contents(unsaved->fetchValues(request)), contents(unsaved->fetch(request)));
         });
     }
 
@@ -629,9 +703,11 @@ private slots:
 
         auto context = configuredContext(*loadedContainer(storePath()));
         context->performAndWait([&] {
+            const auto values = context->fetchValues(FetchRequest(QStringLiteral("Item")));
             const auto items = context->fetch(FetchRequest(QStringLiteral("Item")));
             QCOMPARE(items.size(), 1);
             QCOMPARE(items.first()->value(attribute), expected);
+            QCOMPARE(contents(values), contents(items));
         });
     }
 };

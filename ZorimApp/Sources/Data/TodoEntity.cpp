@@ -12,9 +12,9 @@
 namespace TodoEntity {
 
 namespace {
-QList<TodoOption> readOptions(const TodoManagedObject& entity)
+QList<TodoOption> readOptions(const Platform::ObjectValues& entity)
 {
-    const auto data = entity.options();
+    const auto data = entity.typedValue<QByteArray>(QStringLiteral("options"));
     if (!data)
         return {};
     try {
@@ -26,7 +26,7 @@ QList<TodoOption> readOptions(const TodoManagedObject& entity)
 }
 // A stored to-do without a readable id or text cannot be shown; it is named by its id,
 // or by its identity in the store when the id itself cannot be read.
-void logUnreadable(const TodoManagedObject& entity, const std::optional<QUuid>& id)
+void logUnreadable(const Platform::ObjectValues& entity, const std::optional<QUuid>& id)
 {
     const QString name = uuidText(id.value_or(entity.objectID().uuid));
     ZRLog::e(QStringLiteral("stored to-do %1 cannot be read").arg(name), Logger::coreData(), entity.entityName());
@@ -79,28 +79,28 @@ TodoManagedObject& make(TodoManagedObject& entity, const TodoModel& model)
     return entity;
 }
 
-std::optional<TodoModel> toModel(const TodoManagedObject& entity)
+std::optional<TodoModel> toModel(const Platform::ObjectValues& entity)
 {
-    const auto id = entity.id();
-    const auto todo = entity.todo();
+    const auto id = entity.typedValue<QUuid>(QStringLiteral("id"));
+    const auto todo = entity.typedValue<QString>(QStringLiteral("todo"));
     if (!id || !todo) {
         logUnreadable(entity, id);
         return std::nullopt;
     }
-    const auto date = entity.date();
+    const auto date = entity.typedValue<QDateTime>(QStringLiteral("date"));
     // Kept as an undated to-do, but told apart from one stored without a date.
     if (!date && entity.holdsUnreadableValue(QStringLiteral("date")))
         ZRLog::e(QStringLiteral("stored to-do %1 has a date that cannot be read").arg(uuidText(*id)), Logger::coreData(),
                  entity.entityName());
     return TodoModel{
         .id = *id,
-        .type = dynamic_cast<const SomedayTodo*>(&entity) ? TodoModel::TodoType::someday : TodoModel::TodoType::today,
-        .index = entity.index(),
+        .type = entity.entityName() == SomedayTodo::entityName ? TodoModel::TodoType::someday : TodoModel::TodoType::today,
+        .index = entity.value(QStringLiteral("index")).toLongLong(),
         .todo = *todo,
         .date = date,
-        .timeZone = entity.timeZone(),
-        .receiveNotification = entity.receiveNotification(),
-        .completed = entity.completed(),
+        .timeZone = entity.typedValue<QString>(QStringLiteral("timeZone")),
+        .receiveNotification = entity.value(QStringLiteral("receiveNotification")).toBool(),
+        .completed = entity.value(QStringLiteral("completed")).toBool(),
         .options = readOptions(entity),
     };
 }

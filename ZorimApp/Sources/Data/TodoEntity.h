@@ -9,6 +9,10 @@
 
 class TodoManagedObject;
 
+namespace Platform {
+class ObjectValues;
+} // namespace Platform
+
 // How a to-do lives in the object store: a TodayTodo object for a today to-do, a
 // SomedayTodo object for a someday to-do, the options as their JSON list.
 // Call these on the queue of the object's context.
@@ -31,8 +35,9 @@ ZORIM_APP_EXPORT void apply(TodoManagedObject& entity, const TodoModel& model, T
 // to-do changes its list without losing what this version cannot read.
 ZORIM_APP_EXPORT void copyStoredValues(const TodoManagedObject& from, TodoManagedObject& to);
 
-// None, with an error entry in the log, when the object has no readable id or text.
+// The record of a to-do object, or of a to-do's values as a fetch of values reads them.
+// None, with an error entry in the log, when it has no readable id or text.
 // Options or a date that cannot be read come back empty, with an error entry in the log.
-ZORIM_APP_EXPORT std::optional<TodoModel> toModel(const TodoManagedObject& entity);
+ZORIM_APP_EXPORT std::optional<TodoModel> toModel(const Platform::ObjectValues& entity);
 
 } // namespace TodoEntity

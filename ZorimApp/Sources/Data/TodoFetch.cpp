@@ -3,7 +3,7 @@
 
 #include "Common/Date.h"
 
-#include "TodoManagedObject.h"
+#include "ObjectValues.h"
 
 using Platform::FetchRequest;
 using Platform::Predicate;
@@ -33,12 +33,12 @@ Predicate dayWindow(const QDateTime& start, const QDateTime& end)
                                     Predicate::less(dateKey, Date::startOfDay(end))});
 }
 
-QList<TodoModel> records(const QList<std::shared_ptr<TodoManagedObject>>& objects)
+QList<TodoModel> records(const QList<Platform::ObjectValues>& objects)
 {
     QList<TodoModel> models;
     models.reserve(objects.size());
-    for (const auto& object : objects) {
-        if (auto model = TodoEntity::toModel(*object))
+    for (const Platform::ObjectValues& object : objects) {
+        if (auto model = TodoEntity::toModel(object))
             models.append(std::move(*model));
     }
     return models;

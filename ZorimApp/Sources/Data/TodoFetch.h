@@ -9,10 +9,11 @@
 #include <QDateTime>
 #include <QList>
 #include <QUuid>
-#include <memory>
 #include <optional>
 
-class TodoManagedObject;
+namespace Platform {
+class ObjectValues;
+} // namespace Platform
 
 // The fetches every reader of stored to-dos makes, and their records.
 namespace TodoFetch {
@@ -23,7 +24,7 @@ ZORIM_APP_EXPORT Platform::FetchRequest sorted(const QString& entityName, std::o
 ZORIM_APP_EXPORT Platform::FetchRequest byId(const QString& entityName, const QUuid& id);
 // To-dos dated from the start of start's day up to, not including, the start of end's day.
 ZORIM_APP_EXPORT Platform::Predicate dayWindow(const QDateTime& start, const QDateTime& end);
-// The records of the objects that read as to-dos, in their order.
-ZORIM_APP_EXPORT QList<TodoModel> records(const QList<std::shared_ptr<TodoManagedObject>>& objects);
+// The records of the fetched values that read as to-dos, in their order.
+ZORIM_APP_EXPORT QList<TodoModel> records(const QList<Platform::ObjectValues>& objects);
 
 } // namespace TodoFetch

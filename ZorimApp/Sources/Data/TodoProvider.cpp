@@ -110,7 +110,7 @@ QCoro::Task<QList<TodoModel>> TodoProvider::read(std::optional<Predicate> predic
         co_return {};
     }
     auto work = [context, fetch = TodoFetch::sorted(TodoEntity::entityName(m_kind.type), std::move(predicate))] {
-        return TodoFetch::records(context->fetch<TodoManagedObject>(fetch));
+        return TodoFetch::records(context->fetchValues(fetch));
     };
     co_return co_await context->run(std::move(work));
 }

@@ -243,7 +243,7 @@ std::optional<Platform::NotificationAgent::BadgeOutlook> ZRNotification::closedA
         QList<TodoModel> todos;
         bool anyOpenLater = false;
         store->performAndWait([&] {
-            todos = TodoFetch::records(store->fetch<TodoManagedObject>(
+            todos = TodoFetch::records(store->fetchValues(
                 TodoFetch::sorted(TodayTodo::entityName, TodoFetch::dayWindow(start, next))));
             Platform::FetchRequest later = TodoFetch::sorted(
                 TodayTodo::entityName,

@@ -48,19 +48,27 @@ private slots:
         const TodoModel written{.id = QUuid::createUuid(), .type = Type::someday, .index = 7, .todo = "우유",
                                 .date = date, .timeZone = "Asia/Seoul", .receiveNotification = true,
                                 .completed = true, .options = {TodoOption::dday(date), TodoOption::none()}};
-        std::optional<TodoModel> read;
+        // From the object, and once saved from the values a fetch of values reads.
+        QList<std::optional<TodoModel>> reads;
         m_context->performAndWait([&] {
             const auto object = m_context->insertNewObject<TodoManagedObject>(entity);
-            read = TodoEntity::toModel(TodoEntity::make(*object, written));
+            reads.append(TodoEntity::toModel(TodoEntity::make(*object, written)));
+            m_context->save();
+            const auto stored = m_context->fetchValues(Platform::FetchRequest(entity));
+            QCOMPARE(stored.size(), 1);
+            reads.append(TodoEntity::toModel(stored.first()));
         });
-        QVERIFY(read.has_value());
-        QVERIFY(*read == written);
-        QCOMPARE(read->type, type);
-        QCOMPARE(read->index, 7);
-        QCOMPARE(read->date, date);
-        QCOMPARE(read->timeZone, QStringLiteral("Asia/Seoul"));
-        QVERIFY(read->receiveNotification);
-        QCOMPARE(read->ddayDate(), date);
+        QCOMPARE(reads.size(), 2);
+        for (const std::optional<TodoModel>& read : reads) {
+            QVERIFY(read.has_value());
+            QVERIFY(*read == written);
+            QCOMPARE(read->type, type);
+            QCOMPARE(read->index, 7);
+            QCOMPARE(read->date, date);
+            QCOMPARE(read->timeZone, QStringLiteral("Asia/Seoul"));
+            QVERIFY(read->receiveNotification);
+            QCOMPARE(read->ddayDate(), date);
+        }
     }
 
     void writingWithoutDateClearsIt()
@@ -144,23 +152,31 @@ private slots:
         const QString storeIdentity = overwriteStoredValue(TodayTodo::entityName, column, stored);
 
         LogCapture log;
-        std::optional<TodoModel> read = TodoModel();
+        // Read from the fetched values, then from the object.
+        QList<std::optional<TodoModel>> reads;
         m_context->performAndWait([&] {
+            const auto values = m_context->fetchValues(Platform::FetchRequest(TodayTodo::entityName));
+            QCOMPARE(values.size(), 1);
+            reads.append(TodoEntity::toModel(values.first()));
             const auto objects = m_context->fetch<TodoManagedObject>(Platform::FetchRequest(TodayTodo::entityName));
             QCOMPARE(objects.size(), 1);
-            read = TodoEntity::toModel(*objects.first());
+            reads.append(TodoEntity::toModel(*objects.first()));
         });
-        QCOMPARE(read.has_value(), yieldsRecord);
-        if (read)
-            QVERIFY(!read->date);
+        QCOMPARE(reads.size(), 2);
+        for (const std::optional<TodoModel>& read : reads) {
+            QCOMPARE(read.has_value(), yieldsRecord);
+            if (read)
+                QVERIFY(!read->date);
+        }
         QStringList errors;
         for (const auto& line : log.lines()) {
             if (line.type == QtCriticalMsg && line.category == "ZORIM_coreData")
                 errors << line.message;
         }
-        QCOMPARE(errors.size(), 1);
+        QCOMPARE(errors.size(), 2);
         const QString name = namedByItsId ? id.toString(QUuid::WithoutBraces) : storeIdentity;
-        QVERIFY2(errors.first().contains(name, Qt::CaseInsensitive), qPrintable(errors.first()));
+        for (const QString& error : errors)
+            QVERIFY2(error.contains(name, Qt::CaseInsensitive), qPrintable(error));
     }
 
 private:

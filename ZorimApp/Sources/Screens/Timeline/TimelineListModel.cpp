@@ -131,7 +131,9 @@ void TimelineListModel::replace(qsizetype spanStart, qsizetype spanEnd, QList<Ti
     m_pending.assign(std::make_move_iterator(m_rows.begin() + spanStart),
                      std::make_move_iterator(m_rows.begin() + spanEnd));
     m_rows.resize(spanStart);
-    m_rows.reserve(spanStart + rows.size() + m_tail.size());
+    // Rows for an empty list with nothing to compare against are taken whole by insert.
+    if (!m_rows.isEmpty() || !m_pending.empty())
+        m_rows.reserve(spanStart + rows.size() + m_tail.size());
 
     for (qsizetype from = 0; from < rows.size() || !m_pending.empty();) {
         if (m_pending.empty()) {
@@ -241,8 +243,14 @@ void TimelineListModel::insert(QList<TimelineRow>& rows, qsizetype from, qsizety
         return;
     const int first = int(m_rows.size());
     beginInsertRows({}, first, first + int(to - from) - 1);
-    for (qsizetype at = from; at < to; ++at)
-        m_rows.append(std::move(rows[at]));
+    // Every row into an empty list with no old rows left (a first load): taken whole, not
+    // moved row by row.
+    if (m_rows.isEmpty() && m_pending.empty() && from == 0 && to == rows.size()) {
+        m_rows.swap(rows);
+    } else {
+        for (qsizetype at = from; at < to; ++at)
+            m_rows.append(std::move(rows[at]));
+    }
     endInsertRows();
 }
 
