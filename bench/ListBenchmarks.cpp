@@ -1,5 +1,6 @@
 #include "ListBenchmarks.h"
 #include "BenchmarkTodos.h"
+#include "RawReadBaseline.h"
 
 #include "Common/Date.h"
 #include "Screens/Todo/TodoListModel.h"
@@ -61,33 +62,15 @@ void listReload(State& state, const QList<TodoModel>& todos)
     state.counters["rows"] = double(model.count());
 }
 
-void rawRead(State& state, RawSqliteWorkload& store)
-{
-    qsizetype rows = 0;
-    for (auto _ : state)
-        rows = store.readAllToday();
-    state.counters["rows"] = double(rows);
-    if (rows != store.todayCount())
-        state.SkipWithError("the read did not give the stored to-dos");
-}
-
 } // namespace
 
 void registerAll(int todayCount, std::function<RawSqliteWorkload&()> raw)
 {
     using Work = void (*)(State&, const QList<TodoModel>&);
     const std::pair<const char*, Work> works[] = {{"DayGrouping", dayGrouping}, {"ListReload", listReload}};
-    for (const auto& [name, work] : works) {
-        const std::string size = std::to_string(todayCount);
-        benchmark::RegisterBenchmark((std::string(name) + "/App/" + size).c_str(),
-                                     [work = work, todayCount](State& state) { work(state, storedToday(todayCount)); })
-            ->UseRealTime()
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((std::string(name) + "/Raw/" + size).c_str(),
-                                     [raw](State& state) { rawRead(state, raw()); })
-            ->UseRealTime()
-            ->Unit(benchmark::kMillisecond);
-    }
+    for (const auto& [name, work] : works)
+        registerAgainstRawRead(
+            name, todayCount, [work = work, todayCount](State& state) { work(state, storedToday(todayCount)); }, raw);
 }
 
 } // namespace ListBenchmarks

@@ -1,5 +1,6 @@
 #include "TimelineBenchmarks.h"
 #include "BenchmarkTodos.h"
+#include "RawReadBaseline.h"
 
 #include "Data/UuidText.h"
 #include "Screens/Timeline/TimelineUseCase.h"
@@ -97,16 +98,6 @@ void heap(State& state, ProviderWorkload& store)
     state.counters["ratio"] = timeline / readList;
 }
 
-void rawRead(State& state, RawSqliteWorkload& store)
-{
-    qsizetype rows = 0;
-    for (auto _ : state)
-        rows = store.readAllToday();
-    state.counters["rows"] = double(rows);
-    if (rows != store.todayCount())
-        state.SkipWithError("the read did not give the stored to-dos");
-}
-
 } // namespace
 
 void registerAll(int todayCount, std::function<ProviderWorkload&()> provider, std::function<RawSqliteWorkload&()> raw)
@@ -114,16 +105,8 @@ void registerAll(int todayCount, std::function<ProviderWorkload&()> provider, st
     using Work = void (*)(State&, ProviderWorkload&);
     const std::pair<const char*, Work> works[] = {{"TimelineLoad", load}, {"TimelineReload", reload}};
     const std::string size = std::to_string(todayCount);
-    for (const auto& [name, work] : works) {
-        benchmark::RegisterBenchmark((std::string(name) + "/App/" + size).c_str(),
-                                     [work = work, provider](State& state) { work(state, provider()); })
-            ->UseRealTime()
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((std::string(name) + "/Raw/" + size).c_str(),
-                                     [raw](State& state) { rawRead(state, raw()); })
-            ->UseRealTime()
-            ->Unit(benchmark::kMillisecond);
-    }
+    for (const auto& [name, work] : works)
+        registerAgainstRawRead(name, todayCount, [work = work, provider](State& state) { work(state, provider()); }, raw);
     benchmark::RegisterBenchmark(("TimelineHeap/" + size).c_str(), [provider](State& state) { heap(state, provider()); })
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
