@@ -4,8 +4,6 @@
 #include "Common/Clock.h"
 #include "Data/SomedayTodoProvider.h"
 #include "Data/TodayTodoProvider.h"
-#include "Data/TodoEntity.h"
-#include "Data/TodoOptionList.h"
 #include "Screens/Todo/TodoOptionPopupViewModel.h"
 #include "State/ZRNotification.h"
 #include "State/ZorimControl.h"
@@ -111,13 +109,7 @@ private:
     QVariant seed(TodoModel::TodoType type, const QString& text, int index, std::optional<QDateTime> date,
                   const QList<TodoOption>& options)
     {
-        const QUuid id = QUuid::createUuid();
-        QHash<QString, QVariant> values{{"id", id}, {"todo", text}, {"index", index}, {"completed", false}};
-        if (date)
-            values.insert("date", *date);
-        if (!options.isEmpty())
-            values.insert("options", TodoOptionList::encode(options));
-        m_store.insert(TodoEntity::entityName(type), values);
+        m_stored.seed(TodoModel{.type = type, .index = index, .todo = text, .date = date, .options = options});
         return find(text);
     }
 

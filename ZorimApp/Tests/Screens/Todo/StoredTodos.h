@@ -57,16 +57,20 @@ public:
             seed(TodoModel{.type = Type::someday, .index = i, .todo = somedayTexts.at(i)});
     }
 
-    // Stores the to-do with exactly its values and a new id.
-    void seed(const TodoModel& todo) const
+    // Stores the to-do with exactly its values, under its id or a new one when it has none.
+    // `options`, when given, are stored as they are in place of the to-do's own: bytes the app
+    // may not be able to read.
+    void seed(const TodoModel& todo, const std::optional<QByteArray>& options = std::nullopt) const
     {
-        QHash<QString, QVariant> values{{QStringLiteral("id"), QUuid::createUuid()},
+        QHash<QString, QVariant> values{{QStringLiteral("id"), todo.id.isNull() ? QUuid::createUuid() : todo.id},
                                         {QStringLiteral("todo"), todo.todo},
                                         {QStringLiteral("index"), todo.index},
                                         {QStringLiteral("completed"), todo.completed}};
         if (todo.date)
             values.insert(QStringLiteral("date"), *todo.date);
-        if (!todo.options.isEmpty())
+        if (options)
+            values.insert(QStringLiteral("options"), *options);
+        else if (!todo.options.isEmpty())
             values.insert(QStringLiteral("options"), TodoOptionList::encode(todo.options));
         m_store.insert(TodoEntity::entityName(todo.type), values);
     }

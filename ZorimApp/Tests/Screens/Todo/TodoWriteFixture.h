@@ -51,13 +51,9 @@ public:
         static quint32 seeded = 0;
         const QString random = QUuid::createUuid().toString(QUuid::WithoutBraces);
         const QUuid id = QUuid::fromString(QStringLiteral("%1").arg(++seeded, 8, 16, QLatin1Char('0')) + random.mid(8));
-        QHash<QString, QVariant> values{{"id", id}, {"todo", text}, {"index", index}, {"completed", completed}};
-        if (date)
-            values.insert("date", *date);
-        if (options)
-            values.insert("options", *options);
-        m_store.insert(TodoEntity::entityName(type), values);
-        return TodoModel{.id = id, .type = type, .index = index, .todo = text, .date = date, .completed = completed};
+        const TodoModel todo{.id = id, .type = type, .index = index, .todo = text, .date = date, .completed = completed};
+        m_stored.seed(todo, options);
+        return todo;
     }
 
     // The stored to-do with that text, from either list.
