@@ -3,8 +3,6 @@
 #include "TemporaryHome.h"
 #include "PrivateSessionBus.h"
 
-#include <QDBusConnection>
-#include <QDBusMessage>
 #include <QTest>
 
 using namespace Platform;
@@ -15,19 +13,15 @@ class DesktopNotificationsTests : public QObject
 
 public:
     explicit DesktopNotificationsTests(const QString& busAddress)
-        : m_bus(QDBusConnection::connectToBus(busAddress, QStringLiteral("desktop")))
+        : m_desktop(busAddress)
     {
     }
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_bus.isConnected());
-        QVERIFY(m_bus.registerService(QStringLiteral("org.freedesktop.Notifications")));
-        QVERIFY(m_bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &m_desktop,
-                                     QDBusConnection::ExportAllSlots));
-        QVERIFY(m_bus.connect(QString(), QString(), QStringLiteral("com.canonical.Unity.LauncherEntry"),
-                              QStringLiteral("Update"), &m_desktop, SLOT(launcherUpdate(QString, QVariantMap))));
+        QVERIFY(m_desktop.serveNotifications());
+        QVERIFY(m_desktop.listenToLauncher());
     }
 
     void shownNotificationOpensAsResponse()
@@ -50,11 +44,7 @@ private slots:
         QCOMPARE(m_desktop.shown.first().body, QStringLiteral("Buy milk - PM 03:05"));
         QVERIFY(m_desktop.shown.first().hints.contains(QStringLiteral("sound-name")));
 
-        QDBusMessage invoked = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/Notifications"),
-                                                          QStringLiteral("org.freedesktop.Notifications"),
-                                                          QStringLiteral("ActionInvoked"));
-        invoked << uint(1) << QStringLiteral("default");
-        QVERIFY(m_bus.send(invoked));
+        QVERIFY(m_desktop.open(1));
         QTRY_COMPARE(delegate->received().size(), 1);
         QCOMPARE(delegate->received().first().notification.request, request);
         QCOMPARE(delegate->received().first().actionIdentifier, NotificationResponse::defaultActionIdentifier);
@@ -86,7 +76,6 @@ private slots:
     }
 
 private:
-    QDBusConnection m_bus;
     FakeDesktop m_desktop;
 };
 

@@ -6,7 +6,6 @@
 #include "TemporaryHome.h"
 #include "UserNotificationCenter.h"
 
-#include <QDBusMessage>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -89,17 +88,14 @@ class NotificationAgentTests : public QObject
 
 public:
     explicit NotificationAgentTests(const QString& busAddress)
-        : m_bus(QDBusConnection::connectToBus(busAddress, QStringLiteral("desktop")))
+        : m_desktop(busAddress)
     {
     }
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_bus.isConnected());
-        QVERIFY(m_bus.registerService(QStringLiteral("org.freedesktop.Notifications")));
-        QVERIFY(m_bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &m_desktop,
-                                     QDBusConnection::ExportAllSlots));
+        QVERIFY(m_desktop.serveNotifications());
     }
     void init()
     {
@@ -214,11 +210,7 @@ private slots:
         center = std::make_unique<UserNotificationCenter>();
         center->setDelegate(delegate);
 
-        QDBusMessage invoked = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/Notifications"),
-                                                          QStringLiteral("org.freedesktop.Notifications"),
-                                                          QStringLiteral("ActionInvoked"));
-        invoked << uint(m_desktop.shown.size()) << QStringLiteral("default");
-        QVERIFY(m_bus.send(invoked));
+        QVERIFY(m_desktop.open(uint(m_desktop.shown.size())));
         QTRY_COMPARE(delegate->received().size(), 1);
         QCOMPARE(delegate->received().first().notification.request.identifier,
                  QStringLiteral("3F2504E0-4F89-11D3-9A0C-0305E82C3301"));
@@ -260,8 +252,7 @@ private slots:
     // a day begins or the clock is set; a count it cannot make leaves the badge.
     void theAgentCountsTheBadgeWhileTheAppIsClosed()
     {
-        QVERIFY(m_bus.connect(QString(), QString(), QStringLiteral("com.canonical.Unity.LauncherEntry"),
-                              QStringLiteral("Update"), &m_desktop, SLOT(launcherUpdate(QString, QVariantMap))));
+        QVERIFY(m_desktop.listenToLauncher());
         m_desktop.launcherUpdates.clear();
         keep({pendingAt(QStringLiteral("later"), inSeconds(3600))});
         std::atomic<int> open = 4;
@@ -285,8 +276,7 @@ private slots:
         readable = false;
         agent.clockChanged();
         QCOMPARE(NotificationRecord::read().badge, 1);
-        m_bus.disconnect(QString(), QString(), QStringLiteral("com.canonical.Unity.LauncherEntry"),
-                         QStringLiteral("Update"), &m_desktop, SLOT(launcherUpdate(QString, QVariantMap)));
+        m_desktop.stopListeningToLauncher();
     }
 
     void theRunningAppSetsItsOwnBadge()
@@ -366,7 +356,6 @@ private slots:
     }
 
 private:
-    QDBusConnection m_bus;
     FakeDesktop m_desktop;
     std::unique_ptr<TemporaryHome> m_home;
 };

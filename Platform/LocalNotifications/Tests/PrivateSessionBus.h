@@ -2,11 +2,13 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
 
-// What a desktop's notification service and launcher see on the session bus.
+// What a desktop's notification service and launcher see on the session bus, on a
+// connection of the desktop's own, and the user's click on a shown notification.
 class FakeDesktop : public QObject
 {
     Q_OBJECT
@@ -22,6 +24,41 @@ public:
     QList<Shown> shown;
     QList<QVariantMap> launcherUpdates;
 
+    explicit FakeDesktop(const QString& busAddress)
+        : m_bus(QDBusConnection::connectToBus(busAddress, QStringLiteral("desktop")))
+    {
+    }
+
+    // Takes the notification service's name and object on the bus; false when the bus refuses.
+    bool serveNotifications()
+    {
+        return m_bus.isConnected() && m_bus.registerService(QStringLiteral("org.freedesktop.Notifications"))
+            && m_bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), this,
+                                    QDBusConnection::ExportAllSlots);
+    }
+
+    // Records the launcher's badge updates into launcherUpdates, from now on.
+    bool listenToLauncher()
+    {
+        return m_bus.connect(QString(), QString(), launcherInterface, launcherSignal, this,
+                             SLOT(launcherUpdate(QString, QVariantMap)));
+    }
+    void stopListeningToLauncher()
+    {
+        m_bus.disconnect(QString(), QString(), launcherInterface, launcherSignal, this,
+                         SLOT(launcherUpdate(QString, QVariantMap)));
+    }
+
+    // The user clicks the notification of that number.
+    bool open(uint notificationId)
+    {
+        QDBusMessage invoked = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/Notifications"),
+                                                          QStringLiteral("org.freedesktop.Notifications"),
+                                                          QStringLiteral("ActionInvoked"));
+        invoked << notificationId << QStringLiteral("default");
+        return m_bus.send(invoked);
+    }
+
 public slots:
     uint Notify(const QString&, uint, const QString&, const QString& summary, const QString& body,
                 const QStringList&, const QVariantMap& hints, int)
@@ -30,6 +67,12 @@ public slots:
         return uint(shown.size());
     }
     void launcherUpdate(const QString&, const QVariantMap& properties) { launcherUpdates << properties; }
+
+private:
+    static inline const QString launcherInterface = QStringLiteral("com.canonical.Unity.LauncherEntry");
+    static inline const QString launcherSignal = QStringLiteral("Update");
+
+    QDBusConnection m_bus;
 };
 
 // Runs the tests on a session bus of their own, opened before anything else uses one; the
