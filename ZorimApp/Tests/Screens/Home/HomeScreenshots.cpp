@@ -1,3 +1,5 @@
+#include "HomeOnScreen.h"
+
 #include "Common/Clock.h"
 #include "Common/ContentLanguage.h"
 #include "Data/SomedayTodoProvider.h"
@@ -10,7 +12,6 @@
 #include <QDir>
 #include "PhoneScreen.h"
 
-#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -84,23 +85,14 @@ private slots:
         QFETCH(bool, withToast);
         PreferredLanguages::override(QStringList{language});
 
-        QQmlComponent component(&m_engine);
-        component.setData("import ZorimApp\nHomeView { width: 390; height: 844 }", QUrl());
-        QScopedPointer<QObject> object(component.createWithInitialProperties(
-            {{"zorimState", QVariant::fromValue<QObject*>(&m_state)},
-             {"coreData", QVariant::fromValue<QObject*>(&m_coreData)}}));
-        QVERIFY2(object, qPrintable(component.errorString()));
-
-        PhoneScreen screen(qobject_cast<QQuickItem*>(object.get()));
-        QVERIFY(screen.isExposed());
-        // The legacy notice of each launch, closed.
-        m_state.control()->dismiss(ZorimControl::PresentType::legacy());
+        HomeOnScreen home(m_engine, m_state, m_coreData);
+        QVERIFY2(home.error().isEmpty(), qPrintable(home.error()));
         if (withToast)
             m_state.control()->present(ZorimControl::PresentType::messageToast(QStringLiteral("오늘로 이동했어요")));
         // Past the stored lists' load and the toast's rise.
         QTest::qWait(800);
 
-        const QImage image = screen.shoot(QStringLiteral(HOME_SHOTS_DIR), QString::fromLatin1(QTest::currentDataTag()));
+        const QImage image = home.screen().shoot(QStringLiteral(HOME_SHOTS_DIR), QString::fromLatin1(QTest::currentDataTag()));
         // The app icon's pink; in the week strip today's mark dark as the selected day, the
         // day before it grey; the grey separator under the calendar; the pink check of the
         // stored completed to-do.

@@ -1,3 +1,5 @@
+#include "../Home/HomeOnScreen.h"
+
 #include "Common/Clock.h"
 #include "Common/ContentLanguage.h"
 #include "Common/Date.h"
@@ -75,22 +77,14 @@ private slots:
         QFETCH(QString, popup);
         PreferredLanguages::override(QStringList{language});
 
-        QQmlComponent component(&m_engine);
-        component.setData("import ZorimApp\nHomeView { width: 390; height: 844 }", QUrl());
-        QScopedPointer<QObject> object(component.createWithInitialProperties(
-            {{"zorimState", QVariant::fromValue<QObject*>(&m_state)},
-             {"coreData", QVariant::fromValue<QObject*>(&m_coreData)}}));
-        QVERIFY2(object, qPrintable(component.errorString()));
-        PhoneScreen screen(qobject_cast<QQuickItem*>(object.get()));
-        QVERIFY(screen.isExposed());
-        // The legacy notice of each launch, closed.
-        m_state.control()->dismiss(ZorimControl::PresentType::legacy());
+        HomeOnScreen home(m_engine, m_state, m_coreData);
+        QVERIFY2(home.error().isEmpty(), qPrintable(home.error()));
         const ZorimControl::PresentType presentation = presented(popup);
         m_state.control()->present(presentation);
         // Past the popup's rise.
         QTest::qWait(900);
 
-        const QImage image = screen.shoot(QStringLiteral(POPUP_SHOTS_DIR), QString::fromLatin1(QTest::currentDataTag()));
+        const QImage image = home.screen().shoot(QStringLiteral(POPUP_SHOTS_DIR), QString::fromLatin1(QTest::currentDataTag()));
         // The white top of the home screen under the dimming; the white card 5 points in from
         // its left edge, in the middle (321 points wide, centred: from x = 34.5).
         QVERIFY(PhoneScreen::isNear(image.pixelColor(380, 10), QColor(122, 122, 122), 12));
