@@ -55,6 +55,37 @@ QString shown(const TimelineListModel& model)
     return days.join(' ');
 }
 
+// Every row of the model as a view holds on to it, with the day or to-do it showed.
+class HeldRows
+{
+public:
+    explicit HeldRows(const TimelineListModel& model)
+    {
+        for (int row = 0; row < model.rowCount(); ++row) {
+            m_held.append(model.index(row));
+            m_keys.append(key(model.index(row)));
+        }
+    }
+
+    // Each row still held shows what it showed.
+    void verifyUnchanged() const
+    {
+        for (qsizetype at = 0; at < m_held.size(); ++at) {
+            if (m_held.at(at).isValid())
+                QCOMPARE(key(m_held.at(at)), m_keys.at(at));
+        }
+    }
+
+private:
+    static QString key(const QModelIndex& index)
+    {
+        return index.data(TodoListModel::TodoIdRole).toString() + index.data(TimelineListModel::DayRole).toString();
+    }
+
+    QList<QPersistentModelIndex> m_held;
+    QStringList m_keys;
+};
+
 } // namespace
 
 class TimelineListModelTests : public QObject
@@ -131,23 +162,13 @@ private slots:
                 }
                 days.append(day_);
             }
-            QList<QPersistentModelIndex> held;
-            QStringList keys;
-            for (int row = 0; row < model.rowCount(); ++row) {
-                held.append(model.index(row));
-                keys.append(model.index(row).data(TodoListModel::TodoIdRole).toString()
-                            + model.index(row).data(TimelineListModel::DayRole).toString());
-            }
+            const HeldRows held(model);
             const QString after = days.join(' ');
             model.assign(rows(after));
             QCOMPARE(shown(model), after);
-            for (qsizetype at = 0; at < held.size(); ++at) {
-                if (!held.at(at).isValid())
-                    continue;
-                const QModelIndex now = held.at(at);
-                QCOMPARE(now.data(TodoListModel::TodoIdRole).toString() + now.data(TimelineListModel::DayRole).toString(),
-                         keys.at(at));
-            }
+            held.verifyUnchanged();
+            if (QTest::currentTestFailed())
+                return;
         }
     }
 
@@ -179,13 +200,7 @@ private slots:
         TimelineListModel model;
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.assign(rows(before));
-        QList<QPersistentModelIndex> held;
-        QStringList keys;
-        for (int row = 0; row < model.rowCount(); ++row) {
-            held.append(model.index(row));
-            keys.append(model.index(row).data(TodoListModel::TodoIdRole).toString()
-                        + model.index(row).data(TimelineListModel::DayRole).toString());
-        }
+        const HeldRows held(model);
         QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
         QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
         QList<QDate> dates;
@@ -195,13 +210,7 @@ private slots:
         QCOMPARE(shown(model), after);
         QCOMPARE(changes.count(), changed);
         QCOMPARE(resets.count(), 0);
-        for (qsizetype at = 0; at < held.size(); ++at) {
-            if (!held.at(at).isValid())
-                continue;
-            const QModelIndex now = held.at(at);
-            QCOMPARE(now.data(TodoListModel::TodoIdRole).toString() + now.data(TimelineListModel::DayRole).toString(),
-                     keys.at(at));
-        }
+        held.verifyUnchanged();
     }
 
     void findsRows()
