@@ -23,11 +23,7 @@ QCoro::Task<> move(std::shared_ptr<TodoOptionSettingUseCase> useCase, TodoModel 
         const auto change = co_await std::move(task);
         if (!change)
             co_return;
-        // The briefs count the open to-dos of their day: both days changed.
-        for (const QDateTime& day : change->days()) {
-            if (notification)
-                notification->addBriefNotification(day);
-        }
+        change->rescheduleBriefs(notification);
         if (self)
             emit self->didSuccessUpdateDate(change->todo);
     } catch (const std::exception& error) {

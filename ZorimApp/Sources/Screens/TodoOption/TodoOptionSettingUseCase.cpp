@@ -4,6 +4,7 @@
 #include "Common/LocalTimeZone.h"
 #include "Data/TodoBatch.h"
 #include "Screens/Todo/TodoUseCase.h"
+#include "State/ZRNotification.h"
 
 #include <functional>
 
@@ -74,6 +75,14 @@ QList<QDateTime> TodoOptionSettingUseCase::DateChange::days() const
     if (todo.date && (!previousDate || !Date::isSameDay(*previousDate, *todo.date)))
         days.append(*todo.date);
     return days;
+}
+
+void TodoOptionSettingUseCase::DateChange::rescheduleBriefs(ZRNotification* notification) const
+{
+    if (!notification)
+        return;
+    for (const QDateTime& day : days())
+        notification->addBriefNotification(day);
 }
 
 TodoModel TodoOptionSettingUseCase::withAlarm(TodoModel todo, bool isOn, const QDateTime& now)

@@ -216,11 +216,7 @@ void TodoOptionsSettingViewModel::delayToTomorrow()
         const auto change = co_await std::move(task);
         if (!change)
             co_return;
-        // The briefs count the open to-dos of their day: both days changed.
-        for (const QDateTime& day : change->days()) {
-            if (notification)
-                notification->addBriefNotification(day);
-        }
+        change->rescheduleBriefs(notification);
         if (!self)
             co_return;
         self->setTodoModel(change->todo);
