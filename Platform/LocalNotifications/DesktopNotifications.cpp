@@ -97,4 +97,14 @@ void DesktopNotifications::publishBadge(int count)
     bus.send(signal);
 }
 
+void DesktopNotifications::followAnswers(QObject* receiver)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return;
+    bus.connect(QString(), path, service, QStringLiteral("ActionInvoked"), receiver, SLOT(actionInvoked(uint, QString)));
+    bus.connect(QString(), path, service, QStringLiteral("NotificationClosed"), receiver,
+                SLOT(notificationClosed(uint, uint)));
+}
+
 } // namespace Platform

@@ -6,6 +6,8 @@
 #include <QMutex>
 #include <optional>
 
+class QObject;
+
 namespace Platform {
 
 // The desktop side of delivery: notifications over org.freedesktop.Notifications and the
@@ -24,6 +26,11 @@ public:
     void forget(uint desktopId);
 
     static void publishBadge(int count);
+
+    // Hands the desktop's answers on the session bus, when there is one, to the receiver's
+    // slots actionInvoked(uint desktopId, QString actionKey) and
+    // notificationClosed(uint desktopId, uint reason).
+    static void followAnswers(QObject* receiver);
 
 private:
     QMutex m_mutex;

@@ -10,7 +10,6 @@
 #include "SystemClockChanges.h"
 
 #include <QCryptographicHash>
-#include <QDBusConnection>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -128,13 +127,7 @@ bool NotificationAgent::start()
 {
     if (!m_lock.tryLock(0))
         return false;
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (bus.isConnected()) {
-        bus.connect(QString(), DesktopNotifications::path, DesktopNotifications::service,
-                    QStringLiteral("ActionInvoked"), this, SLOT(actionInvoked(uint, QString)));
-        bus.connect(QString(), DesktopNotifications::path, DesktopNotifications::service,
-                    QStringLiteral("NotificationClosed"), this, SLOT(notificationClosed(uint, uint)));
-    }
+    DesktopNotifications::followAnswers(this);
     const QString folder = QFileInfo(NotificationRecord::path()).path();
     PrivateFiles::makeFolder(folder);
     m_watcher.addPath(folder);

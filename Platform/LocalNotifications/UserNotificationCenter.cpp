@@ -7,7 +7,6 @@
 #include "SystemClockChanges.h"
 
 #include <QCoreApplication>
-#include <QDBusConnection>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
@@ -54,13 +53,7 @@ public:
         m_timer = new QTimer(this);
         m_timer->setSingleShot(true);
         connect(m_timer, &QTimer::timeout, this, &Worker::deliverDueRequests);
-        QDBusConnection bus = QDBusConnection::sessionBus();
-        if (bus.isConnected()) {
-            bus.connect(QString(), DesktopNotifications::path, DesktopNotifications::service,
-                        QStringLiteral("ActionInvoked"), this, SLOT(actionInvoked(uint, QString)));
-            bus.connect(QString(), DesktopNotifications::path, DesktopNotifications::service,
-                        QStringLiteral("NotificationClosed"), this, SLOT(notificationClosed(uint, uint)));
-        }
+        DesktopNotifications::followAnswers(this);
         // The agent and other copies change the record too.
         m_watcher = new QFileSystemWatcher(this);
         const QString folder = QFileInfo(NotificationRecord::path()).path();
