@@ -263,6 +263,14 @@ QList<CloudMirror::ForeignLog> CloudMirror::foreignLogs() const
     return logs;
 }
 
+QStringList CloudMirror::followedPaths() const
+{
+    QStringList paths{m_folder};
+    for (const ForeignLog& log : foreignLogs())
+        paths.append(log.path);
+    return paths;
+}
+
 SavedChanges CloudMirror::importChanges(const QDateTime& now)
 {
     const QList<ForeignLog> logs = foreignLogs();

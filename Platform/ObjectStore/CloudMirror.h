@@ -37,6 +37,8 @@ public:
     CloudMirror(std::shared_ptr<SqliteStore> store, QString folder);
 
     QString folder() const { return m_folder; }
+    // The cloud folder and the other installations' logs in it, whose changes are followed.
+    QStringList followedPaths() const;
 
     // Appends the saved changes not yet in the log, then writes the log anew when it has
     // grown enough; one call at a time, since the log is written outside the store's lock.

@@ -6,6 +6,7 @@
 #include "SerialQueue.h"
 #include "SqliteStore.h"
 
+#include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QLoggingCategory>
 #include <QTimer>
@@ -14,7 +15,6 @@ namespace Platform {
 
 namespace {
 Q_LOGGING_CATEGORY(lcMonitor, "zorim.objectstore.monitor")
-constexpr int checkIntervalMs = 2000;
 constexpr int exportDelayMs = 100;
 }
 
@@ -31,20 +31,45 @@ StoreMonitor::StoreMonitor(std::shared_ptr<SqliteStore> store, std::unique_ptr<C
 
 StoreMonitor::~StoreMonitor()
 {
-    m_queue.reset(); // stops the thread with its timer and watcher before the rest goes
+    m_queue.reset(); // stops the thread with its watcher and timers before the rest goes
 }
 
 void StoreMonitor::start()
 {
-    auto* timer = new QTimer(m_queue->receiver());
-    QObject::connect(timer, &QTimer::timeout, timer, [this] { check(); });
-    timer->start(checkIntervalMs);
-    if (m_mirror) {
+    m_watcher = new QFileSystemWatcher(m_queue->receiver());
+    QObject::connect(m_watcher, &QFileSystemWatcher::fileChanged, m_watcher, [this](const QString& path) {
+        follow(); // a file replaced or removed is no longer followed
+        if (path.startsWith(m_store->path()))
+            checkStore();
+        else
+            check();
+    });
+    QObject::connect(m_watcher, &QFileSystemWatcher::directoryChanged, m_watcher, [this] {
+        follow();
+        check();
+    });
+    if (m_mirror)
         PrivateFiles::makeFolder(m_mirror->folder());
-        auto* watcher = new QFileSystemWatcher({m_mirror->folder()}, m_queue->receiver());
-        QObject::connect(watcher, &QFileSystemWatcher::directoryChanged, watcher, [this] { check(); });
-        exportChanges(); // what an earlier run saved but could not write out
+    follow();
+    // What arrived while the store was closed and what an earlier run saved but could not
+    // write out, once the store's opening, which waits for this start, is over.
+    m_queue->async([this] { check(); });
+}
+
+void StoreMonitor::follow()
+{
+    // Commits of any connection reach the write-ahead log, checkpoints the store file.
+    QStringList wanted{m_store->path(), m_store->path() + QStringLiteral("-wal")};
+    if (m_mirror)
+        wanted.append(m_mirror->followedPaths());
+    const QStringList followed = m_watcher->files() + m_watcher->directories();
+    QStringList added;
+    for (const QString& path : std::as_const(wanted)) {
+        if (!followed.contains(path) && QFileInfo::exists(path))
+            added.append(path);
     }
+    if (!added.isEmpty())
+        m_watcher->addPaths(added);
 }
 
 void StoreMonitor::scheduleExport()
@@ -81,13 +106,27 @@ void StoreMonitor::exportChanges()
 
 void StoreMonitor::check()
 {
-    try {
-        SavedChanges arrived = m_mirror ? m_mirror->importChanges(m_hub->now()) : SavedChanges();
-        const bool imported = !arrived.changes.isEmpty();
-        // Own saves, and the line that tells the peers what was imported.
-        exportChanges();
-        if (m_mirror)
+    qCDebug(lcMonitor) << "Exchanging changes of" << m_store->path();
+    SavedChanges imported;
+    if (m_mirror) {
+        try {
+            imported = m_mirror->importChanges(m_hub->now());
+            // Own saves, and the line that tells the peers what was imported.
+            exportChanges();
             m_mirror->pruneHistory(m_hub->now());
+        } catch (const ObjectStoreError& error) {
+            qCWarning(lcMonitor) << error.message();
+        }
+    }
+    checkStore(std::move(imported));
+}
+
+void StoreMonitor::checkStore(SavedChanges arrived)
+{
+    // Reads only: this runs after every save of this process too, and a write here would
+    // change the files it follows.
+    try {
+        const bool imported = !arrived.changes.isEmpty();
         bool otherCommit = false;
         arrived.changes.append(m_store->takeForeignChanges(&otherCommit).changes);
         m_hub->distribute(arrived, nullptr);

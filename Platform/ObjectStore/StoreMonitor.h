@@ -1,8 +1,12 @@
 #pragma once
 
+#include "SavedChanges.h"
+
 #include <QString>
 #include <atomic>
 #include <memory>
+
+class QFileSystemWatcher;
 
 namespace Platform {
 
@@ -14,7 +18,8 @@ class SqliteStore;
 // Watches one loaded store on a thread of its own: exchanges its changes with the cloud
 // folder (when mirrored) and notices commits of other processes, merging what arrives into
 // the live contexts and announcing it when the store asks for remote-change notifications.
-// Runs on a timer, when the cloud folder changes, and on request.
+// Nothing polls: it runs when the store's files or the cloud folder's logs change, and on
+// request.
 class StoreMonitor
 {
 public:
@@ -32,7 +37,12 @@ public:
 
 private:
     void start();
+    // Follows the store's files, the cloud folder and the logs in it that are not followed yet.
+    void follow();
     void check();
+    // What other processes committed to the store, which a change of its files may mean,
+    // announced with what was imported.
+    void checkStore(SavedChanges arrived = {});
     void exportChanges();
 
     const std::shared_ptr<SqliteStore> m_store;
@@ -40,6 +50,8 @@ private:
     const std::shared_ptr<ChangeHub> m_hub;
     const bool m_postsRemoteChanges;
     std::unique_ptr<SerialQueue> m_queue;
+    // A child of the queue's receiver, used and deleted on the queue's thread.
+    QFileSystemWatcher* m_watcher = nullptr;
     std::atomic<bool> m_exportScheduled = false;
 };
 

@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QTimeZone>
 #include <sqlite3.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 using namespace Platform;
 using namespace StoreFixture;
@@ -42,6 +44,30 @@ private:
 
     sqlite3* m_db = nullptr;
     qint64 m_start = 0;
+};
+
+// Counts the opens of a file, as the kernel reports them.
+class OpenWatch
+{
+public:
+    explicit OpenWatch(const QString& path) : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        inotify_add_watch(m_fd, QFile::encodeName(path).constData(), IN_OPEN);
+    }
+    ~OpenWatch() { ::close(m_fd); }
+    int opens() const
+    {
+        int count = 0;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t got = ::read(m_fd, buffer, sizeof buffer); got > 0; got = ::read(m_fd, buffer, sizeof buffer)) {
+            for (ssize_t at = 0; at < got; ++count)
+                at += ssize_t(sizeof(inotify_event)) + reinterpret_cast<const inotify_event*>(buffer + at)->len;
+        }
+        return count;
+    }
+
+private:
+    int m_fd;
 };
 
 } // namespace
@@ -806,6 +832,28 @@ private slots:
         const QStringList a = fullState(m_a);
         QCOMPARE(a.size(), 20);
         QCOMPARE(fullState(m_b), a);
+    }
+
+    void anIdleStoreNeitherWritesNorReads()
+    {
+        saveItem(*m_a.context, QStringLiteral("from A"), 0);
+        saveItem(*m_b.context, QStringLiteral("from B"), 1);
+        syncBoth();
+        QTRY_COMPARE(titles(*m_a.context), (QStringList{"from A", "from B"}));
+        const CommitWatch commits(m_a.container->persistentStoreCoordinator()->persistentStores().first()->url());
+        const OpenWatch opens(logPath(m_b));
+        QTest::qWait(5000); // more than twice the interval the store was once polled at
+        QVERIFY(!commits.sawCommit());
+        QCOMPARE(opens.opens(), 0);
+    }
+
+    void aPeersSaveArrivesWhileTheStoreWasClosed()
+    {
+        m_a = {};
+        saveItem(*m_b.context, QStringLiteral("while A was closed"));
+        sync(m_b);
+        open(m_a, QStringLiteral("A.sqlite"));
+        QTRY_COMPARE(titles(*m_a.context), QStringList{"while A was closed"});
     }
 
     void syncingWithNothingNewWritesNothing()
