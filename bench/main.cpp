@@ -1,4 +1,5 @@
 #include "CalendarBenchmarks.h"
+#include "CloudJoinBenchmarks.h"
 #include "ListBenchmarks.h"
 #include "ProviderWorkload.h"
 #include "RatioReporter.h"
@@ -17,6 +18,9 @@ namespace {
 
 constexpr int storeSizes[] = {10000, 100000};
 constexpr int listSize = 100000;
+// A peer's log of 10,000 today to-dos, each edited ten times: 100,000 edits.
+constexpr int joinedCount = 10000;
+constexpr int joinedEditRounds = 10;
 
 // Each store is built once per run, when a benchmark first needs it, and lives to the end.
 template<typename Workload>
@@ -56,6 +60,7 @@ int main(int argc, char** argv)
         TimelineBenchmarks::registerAll(size, lazily(providerStores, size), lazily(rawStores, size));
     for (const int size : storeSizes)
         CalendarBenchmarks::registerAll(size, lazily(providerStores, size));
+    CloudJoinBenchmarks::registerAll(joinedCount, joinedEditRounds);
 
     RatioReporter reporter({std::pair("TwoYearSeries", "YearSeries"), std::pair("RepeatTwoYearWrite", "RepeatYearWrite"),
                             std::pair("SeriesDeleteTwoYear", "SeriesDeleteYear")});

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ObjectStoreExport.h"
+
 #include <QByteArray>
 #include <QJsonObject>
 #include <QList>
@@ -17,7 +19,7 @@ namespace ChangeLogFile {
 // A record longer than this is not read (no save of ours comes near it).
 constexpr qint64 maxRecordBytes = 16 * 1024 * 1024;
 
-QByteArray encode(const QJsonObject& record);
+PLATFORM_OBJECTSTORE_EXPORT QByteArray encode(const QJsonObject& record);
 // The record of one line (without its end), or none when the line is damaged.
 std::optional<QJsonObject> decode(QByteArrayView line);
 

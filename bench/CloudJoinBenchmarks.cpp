@@ -1,0 +1,206 @@
+#include "CloudJoinBenchmarks.h"
+#include "BenchmarkTodos.h"
+#include "PeerChangeLog.h"
+#include "RawSqlite.h"
+#include "RawSqliteWorkload.h"
+
+#include "TodayTodo.h"
+#include "ZorimCoreData.h"
+
+#include <FetchRequest.h>
+#include <ManagedObjectContext.h>
+#include <PersistentContainer.h>
+#include <Predicate.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <atomic>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <sqlite3.h>
+#include <stdexcept>
+#include <thread>
+
+namespace CloudJoinBenchmarks {
+
+namespace {
+
+using benchmark::State;
+using Clock = std::chrono::steady_clock;
+
+// One peer log per size, written when first needed and kept to the end of the run.
+QString peerLog(int todayCount, int editRounds)
+{
+    static QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("%1-%2.jsonl").arg(todayCount).arg(editRounds));
+    if (!QFile::exists(path))
+        PeerChangeLog::write(path, todayCount, editRounds);
+    return path;
+}
+
+// A line of /proc/self/status, in bytes.
+double statusBytes(const QByteArray& key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
+        if (line.startsWith(key + ':'))
+            return line.mid(key.size() + 1).trimmed().split(' ').first().toDouble() * 1024;
+    }
+    return 0;
+}
+
+// Lowers the peak resident size the kernel reports to the present one.
+void resetPeakMemory()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
+        throw std::runtime_error("cannot reset the peak resident size");
+}
+
+// Reads one to-do by its id, again and again on a thread of its own, through a context of
+// its own as a screen's provider does, and keeps the longest read.
+class ReadProbe
+{
+public:
+    ReadProbe(std::shared_ptr<Platform::ManagedObjectContext> context, const QUuid& id)
+        : m_context(std::move(context)), m_id(id), m_thread([this] { run(); })
+    {
+    }
+    ~ReadProbe() { stop(); }
+
+    void stop()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    double longestMs() const { return m_longest.count() / 1e6; }
+    int reads() const { return m_reads; }
+
+private:
+    void run()
+    {
+        Platform::FetchRequest request(TodayTodo::entityName);
+        request.setPredicate(Platform::Predicate::equal(QStringLiteral("id"), m_id));
+        request.setFetchLimit(1);
+        while (!m_stop) {
+            const auto start = Clock::now();
+            m_context->performAndWait([&] { m_context->fetchValues(request); });
+            m_longest = std::max(m_longest, std::chrono::nanoseconds(Clock::now() - start));
+            ++m_reads;
+            // About as often as a screen reads while the user scrolls and taps.
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+
+    const std::shared_ptr<Platform::ManagedObjectContext> m_context;
+    const QUuid m_id;
+    std::atomic<bool> m_stop = false;
+    std::chrono::nanoseconds m_longest{0};
+    int m_reads = 0;
+    std::thread m_thread;
+};
+
+// A new installation of the app's store in a temporary ZORIM_HOME, with the peer's log in
+// its cloud folder, not loaded yet.
+struct JoiningInstallation
+{
+    explicit JoiningInstallation(const QString& peerLog)
+    {
+        qputenv("ZORIM_HOME", home.path().toUtf8());
+        coreData = std::make_unique<ZorimCoreData>();
+        const auto cloud = container()->persistentStoreDescriptions().first().cloudKitContainerOptions();
+        if (!cloud)
+            throw std::runtime_error("the store is not mirrored");
+        // Where the store's cloud folder lies, given neither a folder nor ZORIM_CLOUD_DIR.
+        const QString folder = home.filePath(QStringLiteral("CloudDrive/") + cloud->containerIdentifier);
+        if (!QDir().mkpath(folder)
+            || !QFile::copy(peerLog, QDir(folder).filePath(PeerChangeLog::origin() + QStringLiteral(".jsonl"))))
+            throw std::runtime_error("cannot put the peer's log in the cloud folder");
+    }
+    ~JoiningInstallation()
+    {
+        QCoreApplication::processEvents();
+        coreData.reset();
+    }
+
+    std::shared_ptr<Platform::PersistentContainer> container() const
+    {
+        return coreData->persistenceController().container();
+    }
+
+    QTemporaryDir home;
+    std::unique_ptr<ZorimCoreData> coreData;
+};
+
+void join(State& state, int todayCount, int editRounds)
+{
+    const QString log = peerLog(todayCount, editRounds);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto installation = std::make_unique<JoiningInstallation>(log);
+        const double residentBefore = statusBytes("VmRSS");
+        resetPeakMemory();
+        state.ResumeTiming();
+
+        installation->coreData->load({});
+        ReadProbe probe(installation->coreData->backgroundContext(), BenchmarkTodos::today(0).id);
+        // Waits for the import the store's start began.
+        installation->container()->persistentStoreCoordinator()->syncNow();
+
+        state.PauseTiming();
+        probe.stop();
+        const double peak = statusBytes("VmHWM") - residentBefore;
+        {
+            RawConnection reader(*installation->container()->persistentStoreDescriptions().first().url(),
+                                 SQLITE_OPEN_READONLY);
+            const qint64 rows =
+                reader.number("SELECT (SELECT COUNT(*) FROM TodayTodo) + (SELECT COUNT(*) FROM SomedayTodo)");
+            const qint64 edited = reader.number("SELECT COUNT(*) FROM TodayTodo WHERE completed OR todo LIKE '%(edit%'");
+            const double storeBytes = double(reader.number("PRAGMA page_count")) * double(reader.number("PRAGMA page_size"));
+            state.counters["longestReadMs"] = probe.longestMs();
+            state.counters["reads"] = probe.reads();
+            state.counters["peakMB"] = peak / 1e6;
+            state.counters["storeMB"] = storeBytes / 1e6;
+            state.counters["memoryRatio"] = peak / storeBytes;
+            if (rows != todayCount + BenchmarkTodos::somedayCount || edited != 0)
+                state.SkipWithError("the join did not give the peer's rows");
+        }
+        installation.reset();
+        state.ResumeTiming();
+    }
+}
+
+void rawInsert(State& state, int todayCount)
+{
+    for (auto _ : state) {
+        auto store = std::make_unique<RawSqliteWorkload>(todayCount);
+        state.PauseTiming();
+        if (store->readAllToday() != todayCount)
+            state.SkipWithError("the raw store does not hold the rows");
+        store.reset();
+        state.ResumeTiming();
+    }
+}
+
+} // namespace
+
+void registerAll(int todayCount, int editRounds)
+{
+    const std::string size = std::to_string(todayCount);
+    benchmark::RegisterBenchmark(("CloudJoin/App/" + size).c_str(),
+                                 [=](State& state) { join(state, todayCount, editRounds); })
+        ->Iterations(1)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("CloudJoin/Raw/" + size).c_str(), [=](State& state) { rawInsert(state, todayCount); })
+        ->Iterations(1)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
+}
+
+} // namespace CloudJoinBenchmarks

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace CloudJoinBenchmarks {
+
+// Registers "CloudJoin/App/<todayCount>": a new installation (the app's store with its
+// default settings, in a temporary ZORIM_HOME) loads with a peer's change log of the
+// benchmark's to-dos and editRounds edits of each today to-do (PeerChangeLog) in its cloud
+// folder, timed until it has imported all of it, while another thread reads one to-do at a
+// time through a context of its own. Counters: the longest of those reads, how many there
+// were, the peak of the resident memory over what it was before, and the store's size after.
+// Beside it "CloudJoin/Raw/<todayCount>": the resulting rows inserted by raw SQLite into a
+// new file (RawSqliteWorkload). Both one iteration each, in real time, in milliseconds.
+void registerAll(int todayCount, int editRounds);
+
+} // namespace CloudJoinBenchmarks
