@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
 #include <atomic>
@@ -149,8 +150,15 @@ void join(State& state, int todayCount, int editRounds)
 
         installation->coreData->load({});
         ReadProbe probe(installation->coreData->backgroundContext(), BenchmarkTodos::today(0).id);
-        // Waits for the import the store's start began.
-        installation->container()->persistentStoreCoordinator()->syncNow();
+        // Waits for the import the store's start began, this thread running its event loop
+        // meanwhile as the app's GUI thread does: the main-queue context takes the imports.
+        QEventLoop loop;
+        std::thread waiter([&] {
+            installation->container()->persistentStoreCoordinator()->syncNow();
+            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        });
+        loop.exec();
+        waiter.join();
 
         state.PauseTiming();
         probe.stop();

@@ -206,7 +206,7 @@ Chunk read(const QString& path, qint64 offset, qint64 budget)
             if (!overlong) {
                 pending.append(block.constData() + from, newline - from);
                 if (auto record = decode(pending))
-                    chunk.records.append(std::move(*record));
+                    chunk.records.append({std::move(*record), blockStart + newline + 1});
             }
             overlong = false;
             pending.clear();

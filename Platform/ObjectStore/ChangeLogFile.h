@@ -37,7 +37,12 @@ std::optional<QJsonObject> firstRecord(const QString& path);
 
 struct Chunk
 {
-    QList<QJsonObject> records;
+    struct Record
+    {
+        QJsonObject json;
+        qint64 end = 0; // where its line ends
+    };
+    QList<Record> records;
     qint64 end = 0; // where the next read starts
     QJsonObject first; // the record of the first line of the file read, empty when none
 };

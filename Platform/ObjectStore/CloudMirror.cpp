@@ -14,9 +14,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
+#include <QThread>
 #include <QUuid>
 #include <algorithm>
+#include <sqlite3.h>
 #include <limits>
+#include <utility>
 
 namespace Platform {
 
@@ -27,8 +30,11 @@ Q_LOGGING_CATEGORY(lcMirror, "zorim.objectstore.mirror")
 using AttributeValues::uuidText;
 
 const QString logSuffix = QStringLiteral(".jsonl");
-// About this much of a log is read and applied at a time.
-constexpr qint64 importBudgetBytes = 4 * 1024 * 1024;
+// About this much of a log is read at a time.
+constexpr qint64 importBudgetBytes = 256 * 1024;
+// Imported changes are announced once they name this many objects, and at the end, so that
+// those of a long log are never all held at once.
+constexpr qsizetype objectsPerAnnouncement = 1000;
 
 // The record field that says its stamps are hybrid-clock stamps; records without it are of
 // the earlier form, stamped with wall time alone.
@@ -119,7 +125,67 @@ qint64 numberIn(const QJsonObject& record, const QString& key)
     return isNumber && number > 0 ? number : 0;
 }
 
+// Changes of many saves as one change an object, as contexts merge them and history tells
+// of them: an update adds its values to the object's change before it, unless that was a
+// delete; any other change comes after.
+class FoldedChanges
+{
+public:
+    void add(ObjectChange change)
+    {
+        if (const auto last = m_last.constFind(change.id); last != m_last.cend()
+            && change.type == PersistentHistoryChangeType::Update
+            && m_changes.at(*last).type != PersistentHistoryChangeType::Delete) {
+            ObjectChange& into = m_changes[*last];
+            into.values.insert(change.values);
+            into.version = change.version;
+            if (change.identity.isValid())
+                into.identity = change.identity;
+            return;
+        }
+        m_last.insert(change.id, m_changes.size());
+        m_changes.append(std::move(change));
+    }
+    void add(const QList<ObjectChange>& changes)
+    {
+        for (const ObjectChange& change : changes)
+            add(change);
+    }
+    const QList<ObjectChange>& changes() const { return m_changes; }
+    QList<ObjectChange> take()
+    {
+        m_last.clear();
+        return std::exchange(m_changes, {});
+    }
+
+private:
+    QList<ObjectChange> m_changes;
+    QHash<ManagedObjectID, qsizetype> m_last; // where each object's latest change is
+};
+
+// While it lives, the store's commits are atomic but not synced (in WAL mode, a later synced
+// commit makes them durable too).
+class UnsyncedCommits
+{
+public:
+    explicit UnsyncedCommits(SqliteDatabase& db) : m_db(db) { m_db.exec(QStringLiteral("PRAGMA synchronous=NORMAL")); }
+    ~UnsyncedCommits() { sqlite3_exec(m_db.handle(), "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr); }
+    UnsyncedCommits(const UnsyncedCommits&) = delete;
+    UnsyncedCommits& operator=(const UnsyncedCommits&) = delete;
+
+private:
+    SqliteDatabase& m_db;
+};
+
 } // namespace
+
+struct CloudMirror::ImportedLine
+{
+    QList<LogChange> changes;
+    qint64 seq = 0; // the last line number taken, this one included
+    qint64 end = 0; // where the line ends in the log
+    qint64 acknowledged = 0; // how far the log's store says it has imported this store's log
+};
 
 CloudMirror::CloudMirror(std::shared_ptr<SqliteStore> store, QString folder)
     : m_store(std::move(store)), m_folder(std::move(folder))
@@ -271,7 +337,7 @@ QStringList CloudMirror::followedPaths() const
     return paths;
 }
 
-SavedChanges CloudMirror::importChanges(const QDateTime& now)
+void CloudMirror::importChanges(const QDateTime& now, const std::function<void(SavedChanges)>& arrived)
 {
     const QList<ForeignLog> logs = foreignLogs();
     QHash<QString, Position> positions;
@@ -282,13 +348,13 @@ SavedChanges CloudMirror::importChanges(const QDateTime& now)
         while (position.step())
             positions.insert(position.columnText(0), {position.columnInt(1), position.columnInt(2), position.columnText(3)});
     }
-    SavedChanges applied;
+    FoldedChanges applied;
     for (const ForeignLog& log : logs) {
         Position position = positions.value(log.origin);
         if (position.offset > log.size)
             position.offset = 0; // the log was replaced: read it again, the numbers skip what is known
-        // Read in pieces outside the store's lock, each applied in a transaction of its own,
-        // so a long log neither holds the store nor fills the memory.
+        // Read and turned into changes in pieces outside the store's lock, then applied in
+        // small transactions, so that a long log neither holds the store nor fills the memory.
         for (;;) {
             const ChangeLogFile::Chunk chunk = ChangeLogFile::read(log.path, position.offset, importBudgetBytes);
             const QString generation = chunk.first.value(generationKey).toString();
@@ -302,63 +368,97 @@ SavedChanges CloudMirror::importChanges(const QDateTime& now)
             }
             if (chunk.end == position.offset)
                 break;
-            applied.changes.append(applyChunk(log.origin, chunk, &position, now));
+            qsizetype next = 0; // the chunk's first record not yet applied
+            do {
+                // A transaction's worth of lines, turned into changes outside the lock.
+                const ImportedLines lines = importedLines(log.origin, chunk, &next, position.seq);
+                Position after = position;
+                if (!lines.isEmpty())
+                    after.seq = lines.constLast().seq;
+                after.offset = next == chunk.records.size() ? chunk.end : lines.constLast().end;
+                applied.add(applyLines(log.origin, lines, after, now));
+                position = after;
+                if (applied.changes().size() >= objectsPerAnnouncement)
+                    arrived({applied.take()});
+                // The lock is not handed over in turn: a thread waiting for it gets it before
+                // the next transaction only if this one lets it run.
+                QThread::yieldCurrentThread();
+            } while (next < chunk.records.size());
         }
     }
-    return applied;
+    if (!applied.changes().isEmpty())
+        arrived({applied.take()});
 }
 
-QList<ObjectChange> CloudMirror::applyChunk(const QString& origin, const ChangeLogFile::Chunk& chunk, Position* position,
+CloudMirror::ImportedLines CloudMirror::importedLines(const QString& origin, const ChangeLogFile::Chunk& chunk,
+                                                      qsizetype* next, qint64 seq) const
+{
+    const ManagedObjectModel& model = m_store->model();
+    ImportedLines lines;
+    for (qsizetype changes = 0; *next < chunk.records.size() && changes < importChangesPerTransaction;
+         changes += lines.constLast().changes.size()) {
+        const ChangeLogFile::Chunk::Record& record = chunk.records.at((*next)++);
+        const QJsonObject& line = record.json;
+        ImportedLine& imported = lines.emplace_back();
+        imported.end = record.end;
+        imported.seq = seq;
+        if (line.value(QLatin1String("origin")).toString() != origin)
+            continue;
+        imported.acknowledged = numberIn(line.value(importedKey).toObject(), m_store->identifier());
+        // A state line counts for a reader that had not read the log it replaced to its end.
+        const bool state = line.contains(throughKey);
+        if (state) {
+            if (numberIn(line, throughKey) <= seq)
+                continue;
+        } else {
+            const qint64 number = numberIn(line, QStringLiteral("seq"));
+            if (number <= seq)
+                continue;
+            seq = imported.seq = number;
+        }
+        const bool hybrid = line.value(stampsKey).toString() == hybridStamps;
+        for (const QJsonValue& value : line.value(QLatin1String("changes")).toArray()) {
+            if (auto incoming = changeFromJson(model, value.toObject(), origin, hybrid, state))
+                imported.changes.append(*incoming);
+        }
+        // The deletes of a save last: a move's insert then finds the object it moves where
+        // it was, with the edits made there that the move did not see.
+        std::stable_partition(imported.changes.begin(), imported.changes.end(), [](const LogChange& incoming) {
+            return incoming.change.type != PersistentHistoryChangeType::Delete;
+        });
+    }
+    return lines;
+}
+
+QList<ObjectChange> CloudMirror::applyLines(const QString& origin, const ImportedLines& lines, const Position& after,
                                             const QDateTime& now)
 {
     QMutexLocker locker(&m_store->mutex());
     SqliteDatabase& db = m_store->database();
-    const ManagedObjectModel& model = m_store->model();
+    // Committed without waiting for the disk, which would hold the lock meanwhile: should the
+    // machine stop before the next synced commit, the import is lost with the position that
+    // says it was made, and the lines are read again.
+    const UnsyncedCommits unsynced(db);
     SqliteTransaction transaction(db);
-    QList<ObjectChange> applied;
+    FoldedChanges applied;
     qint64 acknowledged = 0; // of this store's log
     bool tookChanges = false;
-    for (const QJsonObject& line : chunk.records) {
-        if (line.value(QLatin1String("origin")).toString() != origin)
-            continue;
-        acknowledged = qMax(acknowledged, numberIn(line.value(importedKey).toObject(), m_store->identifier()));
-        // A state line counts for a reader that had not read the log it replaced to its end.
-        const bool state = line.contains(throughKey);
-        if (state) {
-            if (numberIn(line, throughKey) <= position->seq)
-                continue;
-        } else {
-            const qint64 seq = numberIn(line, QStringLiteral("seq"));
-            if (seq <= position->seq)
-                continue;
-            position->seq = seq;
-        }
-        const bool hybrid = line.value(stampsKey).toString() == hybridStamps;
-        QList<LogChange> changes;
-        for (const QJsonValue& value : line.value(QLatin1String("changes")).toArray()) {
-            if (auto incoming = changeFromJson(model, value.toObject(), origin, hybrid, state))
-                changes.append(*incoming);
-        }
-        tookChanges = tookChanges || !changes.isEmpty();
-        // The deletes of a save last: a move's insert then finds the object it moves where
-        // it was, with the edits made there that the move did not see.
-        std::stable_partition(changes.begin(), changes.end(), [](const LogChange& incoming) {
-            return incoming.change.type != PersistentHistoryChangeType::Delete;
-        });
-        for (LogChange& incoming : changes) {
+    for (const ImportedLine& line : lines) {
+        acknowledged = qMax(acknowledged, line.acknowledged);
+        tookChanges = tookChanges || !line.changes.isEmpty();
+        for (LogChange incoming : line.changes) {
             QList<ObjectChange> displaced;
             if (m_store->mergeRemote(incoming.change, incoming.stamp, incoming.carried, &displaced))
-                applied.append(incoming.change);
-            applied.append(displaced);
+                applied.add(std::move(incoming.change));
+            applied.add(displaced);
         }
     }
-    position->offset = chunk.end;
     SqliteStatement record(db, QStringLiteral("INSERT INTO Z_MIRROR_IMPORTED (Z_ORIGIN, Z_SEQ, Z_OFFSET, Z_GENERATION, Z_ACKED)"
                                               " VALUES (?, ?, ?, ?, ?) ON CONFLICT (Z_ORIGIN) DO UPDATE SET"
                                               " Z_SEQ = excluded.Z_SEQ, Z_OFFSET = excluded.Z_OFFSET,"
                                               " Z_GENERATION = excluded.Z_GENERATION,"
                                               " Z_ACKED = MAX(IFNULL(Z_ACKED, 0), excluded.Z_ACKED)"));
-    record.bindAll({origin, position->seq, position->offset, position->generation, acknowledged});
+    record.bindAll({origin, after.seq, after.offset, after.generation, acknowledged});
     record.step();
     if (tookChanges) {
         // The peer learns what was imported from a line of this store's log, which carries
@@ -367,9 +467,9 @@ QList<ObjectChange> CloudMirror::applyChunk(const QString& origin, const ChangeL
         if (!waiting.step())
             db.exec(QStringLiteral("INSERT INTO Z_MIRROR_OUTBOX (Z_PAYLOAD) VALUES ('[]')"));
     }
-    m_store->appendHistory(CloudImportAuthor, now, applied);
+    m_store->appendHistory(CloudImportAuthor, now, applied.changes());
     transaction.commit();
-    return applied;
+    return applied.changes();
 }
 
 void CloudMirror::pruneHistory(const QDateTime& now)

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace Platform {
@@ -33,6 +34,10 @@ public:
     static constexpr qint64 compactionFloorBytes = 64 * 1024;
     static constexpr int tombstoneRetentionDays = 30;
     static constexpr int historyRetentionSeconds = 60 * 60;
+    // About this many changes of another log go in one transaction (of whole saves, so a large
+    // save takes it past), so that the store's lock, which every read and save waits for, is
+    // held briefly however long the log.
+    static constexpr int importChangesPerTransaction = 100;
 
     CloudMirror(std::shared_ptr<SqliteStore> store, QString folder);
 
@@ -46,8 +51,9 @@ public:
     // in the store.
     void exportChanges(const QDateTime& now);
     // Applies the other logs' new changes as transactions of CloudImportAuthor, writing
-    // nothing when there is nothing new.
-    SavedChanges importChanges(const QDateTime& now);
+    // nothing when there is nothing new. What was applied is handed to arrived as the import
+    // goes on, in parts of a bounded size, each naming an object once.
+    void importChanges(const QDateTime& now, const std::function<void(SavedChanges)>& arrived);
     // Removes the history transactions that every peer has imported and that are old enough.
     void pruneHistory(const QDateTime& now);
 
@@ -70,7 +76,16 @@ private:
     // Under the lock: how far this store has imported each other log.
     QJsonObject importedSeqs();
     void compactWhenLarge(qint64 through, const QDateTime& now);
-    QList<ObjectChange> applyChunk(const QString& origin, const ChangeLogFile::Chunk& chunk, Position* position,
+    // A line of another log as changes to apply, turned so outside the store's lock.
+    struct ImportedLine;
+    using ImportedLines = QList<ImportedLine>;
+    // The chunk's lines from its record *next on, about importChangesPerTransaction changes
+    // of them, read past the line numbered seq; *next goes on past them.
+    ImportedLines importedLines(const QString& origin, const ChangeLogFile::Chunk& chunk, qsizetype* next,
+                                qint64 seq) const;
+    // Under the lock, in one transaction: merges the lines' changes and records that the log
+    // has been imported as far as after says.
+    QList<ObjectChange> applyLines(const QString& origin, const ImportedLines& lines, const Position& after,
                                    const QDateTime& now);
 
     std::shared_ptr<SqliteStore> m_store;

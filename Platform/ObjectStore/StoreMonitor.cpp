@@ -107,10 +107,10 @@ void StoreMonitor::exportChanges()
 void StoreMonitor::check()
 {
     qCDebug(lcMonitor) << "Exchanging changes of" << m_store->path();
-    SavedChanges imported;
     if (m_mirror) {
         try {
-            imported = m_mirror->importChanges(m_hub->now());
+            // A long import is announced in parts as it goes.
+            m_mirror->importChanges(m_hub->now(), [this](SavedChanges imported) { checkStore(std::move(imported)); });
             // Own saves, and the line that tells the peers what was imported.
             exportChanges();
             m_mirror->pruneHistory(m_hub->now());
@@ -118,7 +118,7 @@ void StoreMonitor::check()
             qCWarning(lcMonitor) << error.message();
         }
     }
-    checkStore(std::move(imported));
+    checkStore();
 }
 
 void StoreMonitor::checkStore(SavedChanges arrived)

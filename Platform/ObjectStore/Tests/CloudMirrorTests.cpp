@@ -3,10 +3,15 @@
 
 #include <NotificationCenter.h>
 
+#include <AttributeValues.h>
+#include <ChangeLogFile.h>
 #include <CloudMirror.h>
+#include <HybridClock.h>
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QRandomGenerator>
 #include <QTest>
 #include <QTimeZone>
@@ -16,6 +21,7 @@
 
 using namespace Platform;
 using namespace StoreFixture;
+using Platform::AttributeValues::uuidText;
 
 namespace {
 
@@ -729,6 +735,41 @@ private slots:
         open(m_b, QStringLiteral("B.sqlite"));
         sync(m_b);
         QCOMPARE(titles(*m_b.context), QStringList{"renamed"});
+    }
+
+    void aLongPeerLogIsImportedInTransactionsOfBoundedSize()
+    {
+        m_b = {};
+        // A peer's log of many saves, put in place whole, as a sync tool does.
+        const QString peer = QStringLiteral("EEEEEEEE-EEEE-4EEE-BEEE-EEEEEEEEEEEE");
+        const int saves = 3 * CloudMirror::importChangesPerTransaction + 7;
+        const QString written = m_home->filePath(peer + QStringLiteral(".jsonl"));
+        QFile log(written);
+        QVERIFY(log.open(QIODevice::WriteOnly));
+        for (int save = 1; save <= saves; ++save) {
+            const QString item = uuidText(QUuid::createUuid());
+            const QJsonObject values{{"done", false}, {"due", QJsonValue()}, {"id", item}, {"payload", QJsonValue()},
+                                     {"rank", QString::number(save)}, {"score", QJsonValue()},
+                                     {"title", QStringLiteral("save %1").arg(save)}};
+            const QJsonObject change{{"entity", "Item"}, {"id", item}, {"type", "insert"},
+                                     {"stamp", QString::number(HybridClock::fromMilliseconds(1'700'000'000'000 + save))},
+                                     {"values", values}};
+            log.write(ChangeLogFile::encode({{"seq", QString::number(save)}, {"origin", peer}, {"stamps", "hybrid"},
+                                             {"changes", QJsonArray{change}}}));
+        }
+        log.close();
+        QVERIFY(QFile::rename(written, QDir(cloudFolder()).filePath(peer + QStringLiteral(".jsonl"))));
+        sync(m_a);
+        QCOMPARE(fullState(m_a).size(), saves);
+        // Reads and saves get the store between the transactions.
+        const auto transactions = imports(m_a);
+        QVERIFY(transactions.size() > saves / CloudMirror::importChangesPerTransaction);
+        qsizetype imported = 0;
+        for (const PersistentHistoryTransaction& transaction : transactions) {
+            QVERIFY(transaction.changes.size() <= CloudMirror::importChangesPerTransaction);
+            imported += transaction.changes.size();
+        }
+        QCOMPARE(imported, saves);
     }
 
     void theLogAndTheHistoryShrinkOnceEverythingIsDeleted()
