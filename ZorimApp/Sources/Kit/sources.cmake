@@ -17,6 +17,7 @@ zorim_app_sources(
         ZorimAnimationView.qml
         CompleteTodayTodoToastView.qml
         TrackableScrollView.qml
+        PhoneSwitch.qml
         CompletionTouchModifier.qml
         SwipeActionsModifier.qml
 )

@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import ZorimApp
 
@@ -32,14 +31,6 @@ Item {
         readonly property real toggleWidth: 40
         readonly property real toggleLeading: 39
         readonly property real toggleTrailing: 2
-        // The phone's own switch, which the row scales: a 51 x 31 track, a 27-point knob.
-        readonly property size track: Qt.size(51, 31)
-        readonly property real knobInset: 2
-        readonly property color trackOn: "#34C759"
-        readonly property color trackOff: Colors.gray400
-        readonly property color knob: Colors.white
-        readonly property color knobBorder: Qt.rgba(0, 0, 0, 0.12)
-        readonly property int toggleDuration: 200
     }
 
     ColumnLayout {
@@ -73,7 +64,7 @@ Item {
                 elide: Text.ElideRight
             }
 
-            Switch {
+            PhoneSwitch {
                 id: toggle
                 objectName: "switch"
                 visible: root.isShowSwitch
@@ -81,35 +72,7 @@ Item {
                 Layout.leftMargin: design.toggleLeading
                 Layout.rightMargin: design.toggleTrailing
                 scale: design.toggleScale
-                padding: 0
                 checked: root.isOn
-                indicator: Rectangle {
-                    implicitWidth: design.track.width
-                    implicitHeight: design.track.height
-                    x: (toggle.width - width) / 2
-                    y: (toggle.height - height) / 2
-                    radius: height / 2
-                    antialiasing: true
-                    color: toggle.checked ? design.trackOn : design.trackOff
-
-                    Behavior on color {
-                        ColorAnimation {
-                            duration: design.toggleDuration
-                        }
-                    }
-
-                    Rectangle {
-                        objectName: "knob"
-                        width: parent.height - 2 * design.knobInset
-                        height: width
-                        radius: width / 2
-                        antialiasing: true
-                        x: design.knobInset + toggle.visualPosition * (parent.width - width - 2 * design.knobInset)
-                        y: design.knobInset
-                        color: design.knob
-                        border.color: design.knobBorder
-                    }
-                }
                 onToggled: {
                     root.toggled(toggle.checked)
                     // The owner's value stands, whatever it made of the flip.

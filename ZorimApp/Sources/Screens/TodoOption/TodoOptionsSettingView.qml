@@ -352,7 +352,7 @@ Item {
             }
 
             // Checked once, when the sheet opens; from then on the user's switch.
-            Switch {
+            PhoneSwitch {
                 id: alarmSwitch
                 objectName: "alarmSwitch"
                 Layout.preferredWidth: design.toggleWidth
