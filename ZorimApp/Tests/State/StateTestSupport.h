@@ -6,6 +6,7 @@
 #include "UserNotificationCenter.h"
 #include "TemporaryHome.h"
 #include "ZorimCoreData.h"
+#include "ZorimUserDefaults.h"
 
 #include <QCoroTask>
 #include <QUuid>
@@ -15,7 +16,11 @@
 class LoadedStore
 {
 public:
-    LoadedStore()
+    // Off where a test reads the store's files: the mirror's export writes them after a save.
+    enum class Mirroring { on, off };
+
+    explicit LoadedStore(Mirroring mirroring = Mirroring::on)
+        : m_mirroring(stored(mirroring))
     {
         m_coreData.load({});
         TodayTodoProvider::shared().configure(m_coreData.backgroundContext(), nullptr);
@@ -41,7 +46,15 @@ public:
     const TemporaryHome& home() const { return m_home; }
 
 private:
+    // Runs once the home exists and before the store is made, which reads the setting.
+    static Mirroring stored(Mirroring mirroring)
+    {
+        ZorimUserDefaults::Setting::needsUseICloudSync().setWrappedValue(mirroring == Mirroring::on);
+        return mirroring;
+    }
+
     TemporaryHome m_home;
+    Mirroring m_mirroring;
     ZorimCoreData m_coreData;
     qint64 m_count = 0;
 };

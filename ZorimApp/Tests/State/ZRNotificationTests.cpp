@@ -58,7 +58,7 @@ private slots:
 
     void init()
     {
-        m_store = std::make_unique<LoadedStore>();
+        m_store = std::make_unique<LoadedStore>(LoadedStore::Mirroring::off);
         m_center = std::make_unique<UserNotificationCenter>();
         m_center->setClock([] { return local(2024, 1, 1); });
         m_notification = std::make_unique<ZRNotification>(*m_center);
