@@ -4,8 +4,10 @@ import ZorimApp
 
 // Lays a bottom sheet or a centred popup over the item it fills. The kind of container is
 // fixed by `presentType`; `isShowing` stays the caller's and dismissRequested() asks the caller
-// to set it false. A modifier declared later lies above those declared before it.
-Item {
+// to set it false. A modifier declared later lies above those declared before it. While it
+// shows, keys reach what it presents and never a text field under it; once it closes they go
+// back to where they were, if that is still on screen.
+FocusScope {
     id: root
 
     enum PresentType {
@@ -22,6 +24,29 @@ Item {
 
     readonly property Item contentItem: (container.item as BottomSheetView)?.contentItem
                                         ?? (container.item as PopupView)?.contentItem ?? null
+
+    QtObject {
+        id: keys
+        property Item focusBeforeShowing: null
+    }
+
+    onIsShowingChanged: {
+        if (root.isShowing) {
+            if (!root.activeFocus) {
+                keys.focusBeforeShowing = root.Window.activeFocusItem
+                root.forceActiveFocus()
+            }
+        } else if (root.activeFocus) {
+            const previous = keys.focusBeforeShowing
+            keys.focusBeforeShowing = null
+            if (previous?.visible)
+                previous.forceActiveFocus()
+            else
+                root.focus = false
+        }
+    }
+
+    Keys.onPressed: event => event.accepted = true
 
     ContentSlot {
         id: container

@@ -10,6 +10,13 @@ Item {
     property bool sheetShowing: false
     property bool popupShowing: false
 
+    // A text field under the overlays, as the to-do page's writer lies under the home's popups.
+    TextInput {
+        id: field
+        width: parent.width
+        height: 40
+    }
+
     PresentModifier {
         id: sheet
         anchors.fill: parent
@@ -47,6 +54,38 @@ Item {
             root.sheetShowing = false
             root.popupShowing = false
             tryVerify(() => sheet.contentItem === null && popup.contentItem === null, 3000)
+            field.text = ""
+            field.visible = true
+        }
+
+        function test_keysNeverReachAFieldUnderTheOverlay_data() {
+            return [
+                { tag: "popup", overlay: "popupShowing" },
+                { tag: "sheet", overlay: "sheetShowing" },
+            ]
+        }
+
+        function test_keysNeverReachAFieldUnderTheOverlay(data) {
+            field.forceActiveFocus()
+            root[data.overlay] = true
+            keyClick(Qt.Key_A)
+            keyClick(Qt.Key_Return)
+            compare(field.text, "")
+            root[data.overlay] = false
+            verify(field.activeFocus)
+            keyClick(Qt.Key_B)
+            compare(field.text, "b")
+        }
+
+        function test_keysGoNowhereOnceTheirFieldLeftTheScreen() {
+            field.forceActiveFocus()
+            root.popupShowing = true
+            field.visible = false
+            root.popupShowing = false
+            field.visible = true
+            verify(!field.activeFocus)
+            keyClick(Qt.Key_C)
+            compare(field.text, "")
         }
 
         function test_caseChoosesTheContainer() {
