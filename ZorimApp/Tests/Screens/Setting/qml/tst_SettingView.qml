@@ -258,6 +258,22 @@ Item {
             tryVerify(() => testSupport.readBackup(saved, "saved a moment before") === "Zorim.sqlite | ok | 1")
         }
 
+        function test_aDoubleTapMakesOneBackup() {
+            testSupport.saveSomeday("saved once")
+            const folder = testSupport.emptyFolder()
+            const page = openBackupPage(createSetting(), folder)
+            mouseDoubleClickSequence(findChild(page, "backupButton"))
+            mouseClick(dialogButton(Localization.localized("backup_save_button")))
+            tryVerify(() => testSupport.readBackup(folder + "/Zorim_backup.zip", "saved once") === "Zorim.sqlite | ok | 1")
+            tryCompare(page.viewModel, "isBackingUp", false)
+            // A second backup would open the dialog again, or ask to replace the first archive.
+            wait(300)
+            for (const name of ["fileNameTextField", "replaceQuestionText"]) {
+                const item = findChild(root.Overlay.overlay, name)
+                verify(!item || !item.visible, name)
+            }
+        }
+
         function test_aFileThatIsThereIsReplacedOnlyWhenTheUserSaysSo() {
             testSupport.saveSomeday("the newer one")
             const folder = testSupport.emptyFolder()
