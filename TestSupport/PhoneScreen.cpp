@@ -1,5 +1,6 @@
 #include "PhoneScreen.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QQuickItem>
 #include <QTest>
@@ -15,7 +16,23 @@ PhoneScreen::PhoneScreen(QQuickItem* item)
 
 QImage PhoneScreen::shoot(const QString& folder, const QString& name)
 {
-    const QImage image = m_window.grabWindow();
+    return save(m_window.grabWindow(), folder, name);
+}
+
+QImage PhoneScreen::shootWhen(const QString& folder, const QString& name,
+                              const std::function<bool(const QImage&)>& shows, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    QImage image = m_window.grabWindow();
+    while (!shows(image) && !deadline.hasExpired()) {
+        QTest::qWait(100);
+        image = m_window.grabWindow();
+    }
+    return save(image, folder, name);
+}
+
+QImage PhoneScreen::save(const QImage& image, const QString& folder, const QString& name)
+{
     QDir().mkpath(folder);
     if (!image.save(QDir(folder).filePath(name + QStringLiteral(".png"))))
         qWarning() << "cannot save the screenshot" << name << "in" << folder;

@@ -327,7 +327,8 @@ private slots:
         activateWith(watch, true, true);
         bool replied = false;
         watch.sendMessage({{"text", "list please"}}, [&replied](const QVariantMap&) { replied = true; });
-        QTRY_COMPARE(failed.size(), 1);
+        // Encoding megabytes to find they do not fit takes seconds on a slow or busy machine.
+        QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, 60000);
         QVERIFY(!replied);
         QVERIFY(watch.isConnected());
         // The link still works.

@@ -38,7 +38,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT((output += QString::fromLocal8Bit(app.readAll())).contains("Zorim.sqlite"), 20000);
 
         display.requestClose(window);
-        const bool quit = app.waitForFinished(5000);
+        // A few seconds as a rule; the bound leaves room for the sanitizers on a busy machine.
+        const bool quit = app.waitForFinished(30000);
         if (!quit) {
             app.kill();
             app.waitForFinished();

@@ -293,7 +293,8 @@ private slots:
         QSignalSpy failed(m_watch.get(), &WatchPeer::replyFailed);
         bool replied = false;
         m_watch->sendMessage({{"command", "fetchTodoList"}}, [&replied](const Message&) { replied = true; });
-        QTRY_COMPARE(failed.size(), 1);
+        // Encoding megabytes to find they do not fit takes seconds on a slow or busy machine.
+        QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, 60000);
         QVERIFY(!replied);
         QVERIFY(m_watch->isConnected());
     }

@@ -92,15 +92,19 @@ private slots:
         // Past the stored lists' load and the toast's rise.
         QTest::qWait(800);
 
-        const QImage image = home.screen().shoot(QStringLiteral(HOME_SHOTS_DIR), QString::fromLatin1(QTest::currentDataTag()));
         // The app icon's pink; in the week strip today's mark dark as the selected day, the
         // day before it grey; the grey separator under the calendar; the pink check of the
         // stored completed to-do.
-        QVERIFY(PhoneScreen::isNear(image.pixelColor(28, 100), QColor(246, 97, 97), 8));
-        QVERIFY(PhoneScreen::isNear(image.pixelColor(185, 232), QColor(34, 34, 34), 8));
-        QVERIFY(PhoneScreen::isNear(image.pixelColor(144, 232), QColor(216, 216, 216), 8));
-        QVERIFY(PhoneScreen::isNear(image.pixelColor(195, 280), QColor(240, 242, 244), 8));
-        QVERIFY(PhoneScreen::isNear(image.pixelColor(26, 510), QColor(246, 97, 97), 8));
+        const auto shown = [](const QImage& image) {
+            return PhoneScreen::isNear(image.pixelColor(28, 100), QColor(246, 97, 97), 8)
+                && PhoneScreen::isNear(image.pixelColor(185, 232), QColor(34, 34, 34), 8)
+                && PhoneScreen::isNear(image.pixelColor(144, 232), QColor(216, 216, 216), 8)
+                && PhoneScreen::isNear(image.pixelColor(195, 280), QColor(240, 242, 244), 8)
+                && PhoneScreen::isNear(image.pixelColor(26, 510), QColor(246, 97, 97), 8);
+        };
+        const QImage image = home.screen().shootWhen(QStringLiteral(HOME_SHOTS_DIR),
+                                                     QString::fromLatin1(QTest::currentDataTag()), shown);
+        QVERIFY(shown(image));
         PreferredLanguages::override(std::nullopt);
     }
 

@@ -84,11 +84,15 @@ private slots:
         // Past the popup's rise.
         QTest::qWait(900);
 
-        const QImage image = home.screen().shoot(QStringLiteral(POPUP_SHOTS_DIR), QString::fromLatin1(QTest::currentDataTag()));
         // The white top of the home screen under the dimming; the white card 5 points in from
         // its left edge, in the middle (321 points wide, centred: from x = 34.5).
-        QVERIFY(PhoneScreen::isNear(image.pixelColor(380, 10), QColor(122, 122, 122), 12));
-        QVERIFY(PhoneScreen::isNear(image.pixelColor(40, 422), QColor(255, 255, 255), 3));
+        const auto shown = [](const QImage& image) {
+            return PhoneScreen::isNear(image.pixelColor(380, 10), QColor(122, 122, 122), 12)
+                && PhoneScreen::isNear(image.pixelColor(40, 422), QColor(255, 255, 255), 3);
+        };
+        const QImage image = home.screen().shootWhen(QStringLiteral(POPUP_SHOTS_DIR),
+                                                     QString::fromLatin1(QTest::currentDataTag()), shown);
+        QVERIFY(shown(image));
         m_state.control()->dismiss(presentation);
     }
 
@@ -115,8 +119,11 @@ private slots:
         PhoneScreen screen(qobject_cast<QQuickItem*>(object.get()));
         QVERIFY(screen.isExposed());
         QTest::qWait(900);
-        const QImage image = screen.shoot(QStringLiteral(POPUP_SHOTS_DIR), QString::fromLatin1(QTest::currentDataTag()));
-        QVERIFY(PhoneScreen::isNear(image.pixelColor(380, 10), QColor(122, 122, 122), 12));
+        const auto dimmed = [](const QImage& image) {
+            return PhoneScreen::isNear(image.pixelColor(380, 10), QColor(122, 122, 122), 12);
+        };
+        const QImage image = screen.shootWhen(QStringLiteral(POPUP_SHOTS_DIR), QString::fromLatin1(QTest::currentDataTag()), dimmed);
+        QVERIFY(dimmed(image));
     }
 
 private:

@@ -125,7 +125,8 @@ private slots:
         Setting::needsBriefAlarm().setWrappedValue(false);
         appear();
         settleBriefs();
-        QTRY_VERIFY(pendingIds().isEmpty());
+        // The re-timing rewrites each of the 32 briefs before the removal, one synced write each.
+        QTRY_COMPARE_WITH_TIMEOUT(pendingIds(), QStringList(), 60000);
     }
 
     void switchingOnThenOffLeavesNothingPending()

@@ -71,11 +71,13 @@ private slots:
         PhoneScreen screen(setting.get());
         QVERIFY(screen.isExposed());
         QTest::qWait(800);
-        QImage image = screen.shoot(QStringLiteral(SETTING_SHOTS_DIR), "setting_" + language);
-        // The brief time box's grey, the brief switch's green.
+        // The brief time box's grey.
         const auto* box = findItem(setting.get(), "breifTimeBox");
-        const QPointF inBox = box->mapToScene(QPointF(4, box->height() / 2));
-        QVERIFY(PhoneScreen::isNear(image.pixelColor(inBox.toPoint()), QColor(246, 248, 250), 8));
+        const auto boxShown = [box](const QImage& image) {
+            const QPoint inBox = box->mapToScene(QPointF(4, box->height() / 2)).toPoint();
+            return PhoneScreen::isNear(image.pixelColor(inBox), QColor(246, 248, 250), 8);
+        };
+        QVERIFY(boxShown(screen.shootWhen(QStringLiteral(SETTING_SHOTS_DIR), "setting_" + language, boxShown)));
 
         auto* list = findItem(setting.get(), "settingList");
         list->setProperty("contentY", list->property("contentHeight").toReal() - list->height()
@@ -83,12 +85,14 @@ private slots:
         QTest::qWait(100);
         tap(findItem(setting.get(), "backupRow"));
         QTest::qWait(800);
-        image = screen.shoot(QStringLiteral(SETTING_SHOTS_DIR), "backup_" + language);
         QVERIFY(findItem(setting.get(), "backupView"));
-        // The button's grey fill.
+        // The button's grey fill, once the page has slid in.
         const auto* button = findItem(setting.get(), "backupButton");
-        const QPointF inButton = button->mapToScene(QPointF(8, button->height() / 2));
-        QVERIFY(PhoneScreen::isNear(image.pixelColor(inButton.toPoint()), QColor(246, 248, 250), 8));
+        const auto buttonShown = [button](const QImage& image) {
+            const QPoint inButton = button->mapToScene(QPointF(8, button->height() / 2)).toPoint();
+            return PhoneScreen::isNear(image.pixelColor(inButton), QColor(246, 248, 250), 8);
+        };
+        QVERIFY(buttonShown(screen.shootWhen(QStringLiteral(SETTING_SHOTS_DIR), "backup_" + language, buttonShown)));
 
         tap(findItem(setting.get(), "backupButton"));
         QTest::qWait(1500);
@@ -133,13 +137,15 @@ private slots:
         PhoneScreen screen(shown.get());
         QVERIFY(screen.isExposed());
         QTest::qWait(800);
-        const QImage image = screen.shoot(QStringLiteral(SETTING_SHOTS_DIR), QString::fromLatin1(QTest::currentDataTag()));
         // The dark confirm button, or the notice's blue one, on the white card.
         auto* confirm = findItem(shown.get(), popup.contains("Lagacy") ? "emailButton" : "confirmButton");
         QVERIFY(confirm);
-        const QPointF inButton = confirm->mapToScene(QPointF(6, 6));
         const QColor expected = popup.contains("Lagacy") ? QColor(41, 85, 230) : QColor(34, 34, 34);
-        QVERIFY(PhoneScreen::isNear(image.pixelColor(inButton.toPoint()), expected, 8));
+        const auto buttonShown = [confirm, expected](const QImage& image) {
+            return PhoneScreen::isNear(image.pixelColor(confirm->mapToScene(QPointF(6, 6)).toPoint()), expected, 8);
+        };
+        QVERIFY(buttonShown(screen.shootWhen(QStringLiteral(SETTING_SHOTS_DIR),
+                                             QString::fromLatin1(QTest::currentDataTag()), buttonShown)));
     }
 
 private:
