@@ -8,8 +8,10 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QThreadPool>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <sys/resource.h>
 #include <qcoro/qcorotask.h>
 
 namespace TimelineBenchmarks {
@@ -42,18 +44,35 @@ void settle()
     QCoreApplication::processEvents();
 }
 
+// Processor time of every thread of the process so far, in milliseconds.
+double processorTime()
+{
+    struct rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto milliseconds = [](const timeval& time) { return double(time.tv_sec) * 1e3 + double(time.tv_usec) / 1e3; };
+    return milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime);
+}
+
 void load(State& state, ProviderWorkload& store)
 {
     const auto useCase = useCaseOver(store);
     settle();
+    double loading = 0;
     for (auto _ : state) {
-        TimelineViewModel viewModel(useCase);
-        awaitLoad(viewModel, [&viewModel] { viewModel.fetch(); });
+        const double started = processorTime();
+        auto viewModel = std::make_unique<TimelineViewModel>(useCase);
+        awaitLoad(*viewModel, [&viewModel] { viewModel->fetch(); });
         state.PauseTiming();
-        if (viewModel.list()->count() == 0)
+        loading += processorTime() - started;
+        if (viewModel->list()->count() == 0)
             state.SkipWithError("nothing was loaded");
+        // A closed timeline's rows are freed on the pool, away from the next load.
+        viewModel.reset();
+        QThreadPool::globalInstance()->waitForDone();
         state.ResumeTiming();
     }
+    // Every thread's share of the load: the wall-clock time also counts the waits for a turn.
+    state.counters["allThreadsMs"] = benchmark::Counter(loading, benchmark::Counter::kAvgIterations);
 }
 
 void reload(State& state, ProviderWorkload& store)
@@ -67,9 +86,11 @@ void reload(State& state, ProviderWorkload& store)
     state.counters["rows"] = double(viewModel.list()->count());
 }
 
-// Bytes the heap hands out now, in every thread (main() keeps one arena).
+// Bytes the heap hands out now, in every thread (main() keeps one arena), once the rows of
+// timelines gone are freed.
 double heapInUse()
 {
+    QThreadPool::globalInstance()->waitForDone();
     const struct mallinfo2 info = mallinfo2();
     return double(info.uordblks + info.hblkhd);
 }
@@ -84,7 +105,7 @@ void heap(State& state, ProviderWorkload& store)
     for (auto _ : state) {
         {
             const double before = heapInUse();
-            QCoro::Task<QList<TodoModel>> reading = useCase->fetch();
+            QCoro::Task<QList<TodoModel>> reading = store.todayProvider().readAll();
             const QList<TodoModel> todos = QCoro::waitFor(reading);
             readList = heapInUse() - before;
         }

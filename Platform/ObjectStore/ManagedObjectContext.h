@@ -110,6 +110,11 @@ public:
     // changes here, they come straight from the store's rows, and no object is made or
     // registered: cheaper for reading many objects only to copy their values out.
     QList<ObjectValues> fetchValues(const FetchRequest& request);
+    // What fetchValues gives, lent to `each` one object at a time rather than kept in a list:
+    // for reading many objects into records of the caller's own. A request without sort
+    // descriptors reads straight from the rows as SQLite steps through them; the values lent
+    // last for that call only, and `each` must not use the store.
+    void fetchValues(const FetchRequest& request, const std::function<void(const ObjectValues&)>& each);
 
     bool hasChanges() const;
     // Writes every change in one SQLite transaction (with a history transaction when the store

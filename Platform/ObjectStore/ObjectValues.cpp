@@ -23,7 +23,14 @@ qsizetype ObjectValues::declaredIndex(const QString& key) const
 
 QVariant ObjectValues::value(const QString& key) const
 {
-    return m_values.value(declaredIndex(key));
+    return valueRef(key);
+}
+
+const QVariant& ObjectValues::valueRef(const QString& key) const
+{
+    static const QVariant none;
+    const qsizetype index = declaredIndex(key);
+    return index < m_values.size() ? m_values.at(index) : none;
 }
 
 bool ObjectValues::holdsUnreadableValue(const QString& key) const

@@ -32,7 +32,7 @@ public:
     template<typename T>
     std::optional<T> typedValue(const QString& key) const
     {
-        const QVariant stored = value(key);
+        const QVariant& stored = valueRef(key);
         if (!stored.isValid())
             return std::nullopt;
         return stored.value<T>();
@@ -43,8 +43,12 @@ public:
     bool holdsUnreadableValue(const QString& key) const;
 
 protected:
+    friend class ManagedObjectContext;
+
     // The attribute's place in the values; throws for an attribute the entity does not declare.
     qsizetype declaredIndex(const QString& key) const;
+    // value() without the copy, valid while the values stay as they are.
+    const QVariant& valueRef(const QString& key) const;
 
     std::shared_ptr<const EntityDescription> m_entity;
     ManagedObjectID m_id;

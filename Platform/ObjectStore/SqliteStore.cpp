@@ -263,7 +263,17 @@ void SqliteStore::createSchema()
 
 StoredRow SqliteStore::rowFrom(const EntityDescription& entity, SqliteStatement& statement) const
 {
-    StoredRow row{statement.columnUuid(0), {}, statement.columnInt(1)};
+    StoredRow row;
+    fillRow(entity, statement, row);
+    return row;
+}
+
+void SqliteStore::fillRow(const EntityDescription& entity, SqliteStatement& statement, StoredRow& row) const
+{
+    row.id = statement.columnUuid(0);
+    row.version = statement.columnInt(1);
+    row.values.clear();
+    row.unreadable.clear();
     row.values.reserve(entity.attributes().size());
     int column = 2;
     for (const AttributeDescription& attribute : entity.attributes()) {
@@ -272,11 +282,35 @@ StoredRow SqliteStore::rowFrom(const EntityDescription& entity, SqliteStatement&
             row.unreadable.append(row.values.size() - 1);
         ++column;
     }
-    return row;
 }
 
 QList<StoredRow> SqliteStore::fetch(const EntityDescription& entity, const std::optional<Predicate>& predicate,
                                     const QList<SortDescriptor>& sorts, int limit)
+{
+    for (const SortDescriptor& sort : sorts) {
+        if (!entity.attribute(sort.key))
+            throw ObjectStoreError(ObjectStoreError::InvalidRequest, QStringLiteral("Unknown sort key \"%1\"").arg(sort.key));
+    }
+    // SQLite sorts whole records, which costs more than the read itself on a large table:
+    // without a limit the rows are sorted here by their values, as a context sorts its
+    // unsaved objects.
+    const bool sortsHere = limit <= 0;
+    QList<StoredRow> rows;
+    readRows(entity, predicate, sortsHere ? QList<SortDescriptor>() : sorts, limit,
+             [&rows](StoredRow& row) { rows.append(std::move(row)); });
+    if (sortsHere)
+        sortRows(entity, sorts, rows);
+    return rows;
+}
+
+void SqliteStore::forEachRow(const EntityDescription& entity, const std::optional<Predicate>& predicate, int limit,
+                             const std::function<void(StoredRow&)>& each)
+{
+    readRows(entity, predicate, {}, limit, each);
+}
+
+void SqliteStore::readRows(const EntityDescription& entity, const std::optional<Predicate>& predicate,
+                           const QList<SortDescriptor>& sorts, int limit, const std::function<void(StoredRow&)>& each)
 {
     QString sql = m_selects.value(entity.name());
     QVariantList bindings;
@@ -286,30 +320,21 @@ QList<StoredRow> SqliteStore::fetch(const EntityDescription& entity, const std::
         bindings = compiled.bindings;
     }
     QStringList order;
-    for (const SortDescriptor& sort : sorts) {
-        if (!entity.attribute(sort.key))
-            throw ObjectStoreError(ObjectStoreError::InvalidRequest, QStringLiteral("Unknown sort key \"%1\"").arg(sort.key));
+    for (const SortDescriptor& sort : sorts)
         order.append(quoted(sort.key) + (sort.ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC")));
-    }
-    // SQLite sorts whole records, which costs more than the read itself on a large table:
-    // without a limit the rows are sorted here by their values, as a context sorts its
-    // unsaved objects.
-    if (!order.isEmpty() && limit > 0)
+    if (!order.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + order.join(QLatin1String(", "));
     if (limit > 0)
         sql += QStringLiteral(" LIMIT %1").arg(limit);
 
-    QList<StoredRow> rows;
-    {
-        QMutexLocker locker(&m_mutex);
-        SqliteStatement statement(db(), sql);
-        statement.bindAll(bindings);
-        while (statement.step())
-            rows.append(rowFrom(entity, statement));
+    QMutexLocker locker(&m_mutex);
+    SqliteStatement statement(db(), sql);
+    statement.bindAll(bindings);
+    StoredRow row;
+    while (statement.step()) {
+        fillRow(entity, statement, row);
+        each(row);
     }
-    if (limit <= 0)
-        sortRows(entity, sorts, rows);
-    return rows;
 }
 
 void SqliteStore::sortRows(const EntityDescription& entity, const QList<SortDescriptor>& sorts, QList<StoredRow>& rows)

@@ -83,6 +83,18 @@ QList<QVariantList> contents(const Objects& objects)
     return result;
 }
 
+// What fetchValues lends one object at a time, kept; in no particular order when `anyOrder`.
+QList<QVariantList> lentContents(ManagedObjectContext& context, const FetchRequest& request, bool anyOrder = false)
+{
+    QList<QVariantList> result;
+    context.fetchValues(request, [&result](const ObjectValues& values) { result.append(contents(QList{values})); });
+    if (anyOrder)
+        std::sort(result.begin(), result.end(), [](const QVariantList& left, const QVariantList& right) {
+            return left.first().toUuid() < right.first().toUuid();
+        });
+    return result;
+}
+
 } // namespace
 
 class ObjectStoreTests : public QObject
@@ -251,7 +263,8 @@ private slots:
     }
 
     // Values come straight from the rows only while no Item has an unsaved change; any
-    // change in the context gives what a fetch of objects gives.
+    // change in the context gives what a fetch of objects gives. Lent one at a time, the
+    // same values come, and without sort descriptors the same ones in some order.
     void fetchValuesGiveWhatFetchGives_data()
     {
         QTest::addColumn<QString>("change");
@@ -291,10 +304,14 @@ private slots:
 
             const QList<QVariantList> expected = contents(context->fetch(request));
             QCOMPARE(contents(context->fetchValues(request)), expected);
+            QCOMPARE(lentContents(*context, request), expected);
             QCOMPARE(expected.size(), count);
             FetchRequest limited = request;
             limited.setFetchLimit(2);
             QCOMPARE(contents(context->fetchValues(limited)), contents(context->fetch(limited)));
+            FetchRequest unsorted = request;
+            unsorted.setSortDescriptors({});
+            QCOMPARE(lentContents(*context, unsorted, true), lentContents(*context, request, true));
         });
     }
 
@@ -708,6 +725,13 @@ private slots:
             QCOMPARE(items.size(), 1);
             QCOMPARE(items.first()->value(attribute), expected);
             QCOMPARE(contents(values), contents(items));
+        });
+        // Values lent row by row keep nothing of that row past it.
+        saveItem(*context, QStringLiteral("later"));
+        context->performAndWait([&] {
+            FetchRequest byTitle(QStringLiteral("Item"));
+            byTitle.setSortDescriptors({{QStringLiteral("title"), true}});
+            QCOMPARE(lentContents(*context, FetchRequest(QStringLiteral("Item")), true), lentContents(*context, byTitle, true));
         });
     }
 };

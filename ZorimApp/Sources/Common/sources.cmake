@@ -7,6 +7,8 @@ zorim_app_sources(
         SerialExecutor.cpp
         LocalTimeZone.h
         LocalTimeZone.cpp
+        ZoneOffsets.h
+        ZoneOffsets.cpp
         Date.h
         Date.cpp
         Month.h

@@ -17,6 +17,12 @@ QCoro::Task<QList<TodoModel>> TodayTodoProvider::readAll()
     co_return co_await read(std::nullopt);
 }
 
+QCoro::Task<> TodayTodoProvider::readAllUnsorted(std::function<void(QList<TodoModel>)> take)
+{
+    QCoro::Task<> reading = readUnsorted(std::move(take));
+    co_await std::move(reading);
+}
+
 QCoro::Task<QList<TodoModel>> TodayTodoProvider::readTodo(QDateTime start, QDateTime end)
 {
     // Built outside the co_await expression, where GCC 12 mishandles temporaries.

@@ -95,12 +95,12 @@ std::optional<TodoModel> toModel(const Platform::ObjectValues& entity)
     return TodoModel{
         .id = *id,
         .type = entity.entityName() == SomedayTodo::entityName ? TodoModel::TodoType::someday : TodoModel::TodoType::today,
-        .index = entity.value(QStringLiteral("index")).toLongLong(),
+        .index = entity.typedValue<qint64>(QStringLiteral("index")).value_or(0),
         .todo = *todo,
         .date = date,
         .timeZone = entity.typedValue<QString>(QStringLiteral("timeZone")),
-        .receiveNotification = entity.value(QStringLiteral("receiveNotification")).toBool(),
-        .completed = entity.value(QStringLiteral("completed")).toBool(),
+        .receiveNotification = entity.typedValue<bool>(QStringLiteral("receiveNotification")).value_or(false),
+        .completed = entity.typedValue<bool>(QStringLiteral("completed")).value_or(false),
         .options = readOptions(entity),
     };
 }

@@ -3,6 +3,7 @@
 
 #include "Common/Date.h"
 
+#include "ManagedObjectContext.h"
 #include "ObjectValues.h"
 
 using Platform::FetchRequest;
@@ -10,10 +11,16 @@ using Platform::Predicate;
 
 namespace TodoFetch {
 
-FetchRequest sorted(const QString& entityName, std::optional<Predicate> predicate)
+FetchRequest unsorted(const QString& entityName, std::optional<Predicate> predicate)
 {
     FetchRequest request(entityName);
     request.setPredicate(std::move(predicate));
+    return request;
+}
+
+FetchRequest sorted(const QString& entityName, std::optional<Predicate> predicate)
+{
+    FetchRequest request = unsorted(entityName, std::move(predicate));
     // Equal indexes (left by merging two machines' lists) fall in one order everywhere.
     request.setSortDescriptors({{QStringLiteral("index"), true}, {QStringLiteral("id"), true}});
     return request;
@@ -33,14 +40,22 @@ Predicate dayWindow(const QDateTime& start, const QDateTime& end)
                                     Predicate::less(dateKey, Date::startOfDay(end))});
 }
 
-QList<TodoModel> records(const QList<Platform::ObjectValues>& objects)
+ReadOrder ReadOrder::of(const TodoModel& todo)
+{
+    ReadOrder order{.index = todo.index,
+                    .idHigh = quint64(todo.id.data1) << 32 | quint64(todo.id.data2) << 16 | todo.id.data3};
+    for (const uchar byte : todo.id.data4)
+        order.idLow = order.idLow << 8 | byte;
+    return order;
+}
+
+QList<TodoModel> records(Platform::ManagedObjectContext& context, const FetchRequest& request)
 {
     QList<TodoModel> models;
-    models.reserve(objects.size());
-    for (const Platform::ObjectValues& object : objects) {
+    context.fetchValues(request, [&models](const Platform::ObjectValues& object) {
         if (auto model = TodoEntity::toModel(object))
             models.append(std::move(*model));
-    }
+    });
     return models;
 }
 

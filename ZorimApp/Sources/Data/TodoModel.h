@@ -61,3 +61,7 @@ public:
     // the list, position, date, time zone and alarm switch take no part.
     bool operator==(const TodoModel& other) const;
 };
+
+// Every member moves as its bytes do, so a growing list of records is moved by reallocation
+// rather than record by record.
+Q_DECLARE_TYPEINFO(TodoModel, Q_RELOCATABLE_TYPE);

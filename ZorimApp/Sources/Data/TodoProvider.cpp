@@ -101,18 +101,33 @@ void TodoProvider::finishWrite(const Configuration& used, bool needsContextSave)
 // GCC 12 mishandles temporaries inside co_await expressions, so the work for the
 // context's queue is always a named local.
 
+std::shared_ptr<ManagedObjectContext> TodoProvider::readableContext() const
+{
+    auto context = configuration().context;
+    if (!context && m_kind.logsReadWithoutContext)
+        ZRLog::e("No Context", Logger::coreData(), m_kind.typeName);
+    return context;
+}
+
 QCoro::Task<QList<TodoModel>> TodoProvider::read(std::optional<Predicate> predicate)
 {
-    const auto context = configuration().context;
-    if (!context) {
-        if (m_kind.logsReadWithoutContext)
-            ZRLog::e("No Context", Logger::coreData(), m_kind.typeName);
+    const auto context = readableContext();
+    if (!context)
         co_return {};
-    }
     auto work = [context, fetch = TodoFetch::sorted(TodoEntity::entityName(m_kind.type), std::move(predicate))] {
-        return TodoFetch::records(context->fetchValues(fetch));
+        return TodoFetch::records(*context, fetch);
     };
     co_return co_await context->run(std::move(work));
+}
+
+QCoro::Task<> TodoProvider::readUnsorted(std::function<void(QList<TodoModel>)> take)
+{
+    const auto context = readableContext();
+    if (!context)
+        co_return;
+    auto work = [context, fetch = TodoFetch::unsorted(TodoEntity::entityName(m_kind.type), std::nullopt),
+                 take = std::move(take)] { take(TodoFetch::records(*context, fetch)); };
+    co_await context->run(std::move(work));
 }
 
 QCoro::Task<QList<TodoModel>> TodoProvider::readTodo(QString id)

@@ -75,6 +75,8 @@ protected:
     explicit TodoProvider(Kind kind);
 
     QCoro::Task<QList<TodoModel>> read(std::optional<Platform::Predicate> predicate);
+    // Every to-do of the list in no particular order, handed to `take` on the context's queue.
+    QCoro::Task<> readUnsorted(std::function<void(QList<TodoModel>)> take);
 
 private:
     struct Configuration
@@ -84,6 +86,8 @@ private:
     };
 
     Configuration configuration() const;
+    // Logs when there is no context, if this kind logs reads without one.
+    std::shared_ptr<Platform::ManagedObjectContext> readableContext() const;
     // Logs and throws when there is no context.
     Configuration writableConfiguration() const;
     // On the context's queue: saves when asked, or when the context was replaced

@@ -243,8 +243,7 @@ std::optional<Platform::NotificationAgent::BadgeOutlook> ZRNotification::closedA
         QList<TodoModel> todos;
         bool anyOpenLater = false;
         store->performAndWait([&] {
-            todos = TodoFetch::records(store->fetchValues(
-                TodoFetch::sorted(TodayTodo::entityName, TodoFetch::dayWindow(start, next))));
+            todos = TodoFetch::records(*store, TodoFetch::sorted(TodayTodo::entityName, TodoFetch::dayWindow(start, next)));
             Platform::FetchRequest later = TodoFetch::sorted(
                 TodayTodo::entityName,
                 Platform::Predicate::andPredicate({Platform::Predicate::greaterOrEqual(QStringLiteral("date"), next),

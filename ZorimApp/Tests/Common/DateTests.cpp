@@ -1,5 +1,6 @@
 #include "Common/Clock.h"
 #include "Common/Date.h"
+#include "Common/ZoneOffsets.h"
 #include "PinnedTimeZone.h"
 
 #include <QTest>
@@ -239,15 +240,30 @@ private slots:
     void agreesWithLocalTimeOverAYear()
     {
         const QDateTime first(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC);
+        const ZoneOffsets offsets(LocalTimeZone::current(), first, first.addSecs(366 * 24 * 3600));
         for (int hour = 0; hour < 366 * 24; ++hour) {
             const QDateTime instant = first.addSecs(hour * 3600);
             const QDateTime local = instant.toLocalTime();
             const QByteArray where = local.toString(Qt::ISODate).toLatin1();
             QVERIFY2(Date::day(instant) == local.date().day() && Date::hour(instant) == local.time().hour(), where);
             QVERIFY2(Date::startOfDay(instant) == local.date().startOfDay(), where);
+            QVERIFY2(offsets.dateOf(instant) == local.date(), where);
             QVERIFY2(Date::addDay(instant, 1) == local.addDays(1), where);
             QVERIFY2(Date::addDay(instant, -1) == local.addDays(-1), where);
             QVERIFY2(Date::addMonth(instant, 1) == local.addMonths(1), where);
+        }
+    }
+
+    // The local milliseconds change sign around 1970: the day still rounds down.
+    void zoneOffsetsAroundTheEpoch()
+    {
+        const QDateTime epoch = QDateTime::fromMSecsSinceEpoch(0, Qt::UTC);
+        constexpr qint64 threeDaysInMinutes = 3 * 24 * 60;
+        const ZoneOffsets offsets(LocalTimeZone::current(), epoch.addSecs(-threeDaysInMinutes * 60),
+                                  epoch.addSecs(threeDaysInMinutes * 60));
+        for (qint64 minutes = -threeDaysInMinutes; minutes <= threeDaysInMinutes; minutes += 30) {
+            const QDateTime instant = epoch.addSecs(minutes * 60);
+            QCOMPARE(offsets.dateOf(instant), instant.toLocalTime().date());
         }
     }
 

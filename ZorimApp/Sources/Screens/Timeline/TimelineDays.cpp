@@ -2,43 +2,65 @@
 
 #include "Common/Date.h"
 #include "Common/LocalTimeZone.h"
+#include "Common/ZoneOffsets.h"
+#include "Data/TodoFetch.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 TimelineDays TimelineDays::group(QList<TodoModel> todos)
 {
-    const QTimeZone zone = LocalTimeZone::current();
-    struct Dated
+    // One sort puts the to-dos in their days and each day in read order, packed so that
+    // comparing does not chase the records.
+    struct Placed
     {
-        QDate date;
+        qint64 day;
+        TodoFetch::ReadOrder order;
         qsizetype position;
+
+        auto operator<=>(const Placed&) const = default;
     };
-    std::vector<Dated> dated;
-    dated.reserve(todos.size());
+    const auto isDated = [](const TodoModel& todo) { return todo.date && todo.date->isValid(); };
+    qint64 first = std::numeric_limits<qint64>::max();
+    qint64 last = std::numeric_limits<qint64>::min();
+    for (const TodoModel& todo : std::as_const(todos)) {
+        if (isDated(todo)) {
+            first = std::min(first, todo.date->toMSecsSinceEpoch());
+            last = std::max(last, todo.date->toMSecsSinceEpoch());
+        }
+    }
+    if (first > last)
+        return {};
+    // The zone's offsets over the span, read once rather than for each to-do.
+    const ZoneOffsets offsets(LocalTimeZone::current(), QDateTime::fromMSecsSinceEpoch(first, Qt::UTC),
+                              QDateTime::fromMSecsSinceEpoch(last, Qt::UTC));
+    std::vector<Placed> placed;
+    placed.reserve(size_t(todos.size()));
     for (qsizetype position = 0; position < todos.size(); ++position) {
         const TodoModel& todo = std::as_const(todos).at(position);
-        if (todo.date && todo.date->isValid())
-            dated.push_back({todo.date->toTimeZone(zone).date(), position});
+        if (isDated(todo))
+            placed.push_back({offsets.dateOf(*todo.date).toJulianDay(), TodoFetch::ReadOrder::of(todo), position});
     }
+    std::sort(placed.begin(), placed.end());
 
-    // Within a day the read order stays: by index.
-    std::stable_sort(dated.begin(), dated.end(), [](const Dated& a, const Dated& b) { return a.date < b.date; });
     // A header for each day: the list is made once at its final size.
-    qsizetype rowCount = qsizetype(dated.size());
-    for (size_t at = 0; at < dated.size(); ++at) {
-        if (at == 0 || dated[at].date != dated[at - 1].date)
+    qsizetype rowCount = qsizetype(placed.size());
+    for (size_t at = 0; at < placed.size(); ++at) {
+        if (at == 0 || placed[at].day != placed[at - 1].day)
             ++rowCount;
     }
     TimelineDays days;
     days.rows.reserve(rowCount);
+    QDate date;
     QDateTime start;
-    for (const Dated& entry : dated) {
-        if (days.rows.isEmpty() || days.rows.constLast().date != entry.date) {
-            start = Date::startOfDay(entry.date);
-            days.rows.append(TimelineRow{.date = entry.date, .day = start, .todo = std::nullopt});
+    for (const Placed& entry : placed) {
+        if (days.rows.isEmpty() || date.toJulianDay() != entry.day) {
+            date = QDate::fromJulianDay(entry.day);
+            start = Date::startOfDay(date);
+            days.rows.append(TimelineRow{.date = date, .day = start, .todo = std::nullopt});
         }
-        days.rows.append(TimelineRow{.date = entry.date, .day = start, .todo = std::move(todos[entry.position])});
+        days.rows.append(TimelineRow{.date = date, .day = start, .todo = std::move(todos[entry.position])});
     }
     days.months = countMonths(days.rows);
     return days;

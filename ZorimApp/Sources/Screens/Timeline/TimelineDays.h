@@ -22,8 +22,8 @@ struct ZORIM_APP_EXPORT TimelineRow
 };
 
 // Dated to-dos grouped by their local day: the rows to show, ascending by day, each day a
-// header followed by its to-dos in read order, and the counts of each month. A to-do without
-// a date is in none of them.
+// header followed by its to-dos in the order of a sorted read (by index, then id), and the
+// counts of each month. A to-do without a date is in none of them.
 struct ZORIM_APP_EXPORT TimelineDays
 {
     struct Count
@@ -38,7 +38,8 @@ struct ZORIM_APP_EXPORT TimelineDays
 
     static int monthKey(QDate date) { return date.year() * 12 + date.month() - 1; }
 
-    // Takes the to-dos in read order; any thread. One local conversion per to-do.
+    // Takes the to-dos in any order; of equal ones the first given comes first. Any thread;
+    // one local conversion per to-do.
     static TimelineDays group(QList<TodoModel> todos);
     // The counts of each month of the rows.
     static QHash<int, Count> countMonths(const QList<TimelineRow>& rows);

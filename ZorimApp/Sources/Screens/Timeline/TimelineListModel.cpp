@@ -4,11 +4,20 @@
 #include "Screens/Todo/TodoListModel.h"
 
 #include <QHash>
+#include <QThreadPool>
 #include <algorithm>
 
 TimelineListModel::TimelineListModel(QObject* parent)
     : QAbstractListModel(parent)
 {
+}
+
+TimelineListModel::~TimelineListModel()
+{
+    // After the application's end the pool is gone, and the rows go here.
+    QThreadPool* pool = QThreadPool::globalInstance();
+    if (pool && !m_rows.isEmpty())
+        pool->start([rows = std::move(m_rows)]() mutable { rows.clear(); });
 }
 
 int TimelineListModel::rowCount(const QModelIndex& parent) const

@@ -36,6 +36,8 @@ public:
     Q_ENUM(Role)
 
     explicit TimelineListModel(QObject* parent = nullptr);
+    // The rows are freed on another thread: a long timeline takes a while.
+    ~TimelineListModel() override;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;

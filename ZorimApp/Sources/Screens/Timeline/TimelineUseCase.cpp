@@ -17,10 +17,14 @@ TimelineUseCase::TimelineUseCase(TodayTodoProvider& todayTodoProvider, std::shar
 {
 }
 
-QCoro::Task<QList<TodoModel>> TimelineUseCase::fetch()
+QCoro::Task<TimelineDays> TimelineUseCase::fetch()
 {
-    QCoro::Task<QList<TodoModel>> reading = m_todayTodoProvider.readAll();
-    co_return co_await std::move(reading);
+    // Grouped where the read ends, so that the rows come back in one hop.
+    auto days = std::make_shared<TimelineDays>();
+    auto group = [days](QList<TodoModel> todos) { *days = TimelineDays::group(std::move(todos)); };
+    QCoro::Task<> reading = m_todayTodoProvider.readAllUnsorted(std::move(group));
+    co_await std::move(reading);
+    co_return std::move(*days);
 }
 
 QCoro::Task<QList<TodoModel>> TimelineUseCase::fetchDays(QList<QDate> days)

@@ -2,6 +2,7 @@
 
 #include "Data/TodoFields.h"
 #include "Data/TodoModel.h"
+#include "TimelineDays.h"
 #include "ZorimAppExport.h"
 
 #include <QDate>
@@ -21,8 +22,8 @@ public:
     // For tests: other providers and their ordering.
     TimelineUseCase(TodayTodoProvider& todayTodoProvider, std::shared_ptr<TodoUseCase> todoUseCase);
 
-    // Every stored dated to-do, sorted by index only, so the days interleave.
-    QCoro::Task<QList<TodoModel>> fetch();
+    // Every stored dated to-do grouped by its day, on the store's queue right after the read.
+    QCoro::Task<TimelineDays> fetch();
     // The to-dos of the local days, ascending, one read for each run of consecutive days, each
     // read sorted by index.
     QCoro::Task<QList<TodoModel>> fetchDays(QList<QDate> days);

@@ -9,9 +9,6 @@
 #include "Data/UuidText.h"
 #include "Screens/Todo/TodoRowRequests.h"
 
-#include <QtConcurrent/QtConcurrentRun>
-#include <qcoro/qcorofuture.h>
-
 namespace {
 
 const QString typeName = QStringLiteral("TimelineViewModel");
@@ -99,18 +96,10 @@ QCoro::Task<> TimelineViewModel::fetchTask(QPointer<TimelineViewModel> self)
     const quint64 generation = ++self->m_loadGeneration;
     const std::shared_ptr<TimelineUseCase> useCase = self->m_useCase;
     try {
-        QCoro::Task<QList<TodoModel>> reading = useCase->fetch();
-        QList<TodoModel> todos = co_await std::move(reading);
+        QCoro::Task<TimelineDays> reading = useCase->fetch();
+        TimelineDays days = co_await std::move(reading);
         if (!self || generation != self->m_loadGeneration)
             co_return;
-        // Moved in, not passed on as a shared copy: the grouping moves each to-do into its row.
-        QFuture<TimelineDays> grouping = QtConcurrent::run(
-            [todos = std::move(todos)]() mutable { return TimelineDays::group(std::move(todos)); });
-        co_await grouping;
-        if (!self || generation != self->m_loadGeneration)
-            co_return;
-        // Taken, not copied: rows shared with the future would be copied once more when placed.
-        TimelineDays days = grouping.takeResult();
         self->m_months = std::move(days.months);
         self->m_list->assign(std::move(days.rows));
         self->m_fullLoadPending = false;

@@ -100,7 +100,7 @@ std::optional<QList<WatchTodoModel>> ZorimWatchDependencyRepository::read(const 
     context->performAndWait([&] {
         try {
             QList<WatchTodoModel> records;
-            for (const TodoModel& model : TodoFetch::records(context->fetchValues(request)))
+            for (const TodoModel& model : TodoFetch::records(*context, request))
                 records.append(toWatchModel(model));
             list = std::move(records);
         } catch (const Platform::ObjectStoreError& error) {

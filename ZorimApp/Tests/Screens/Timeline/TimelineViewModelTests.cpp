@@ -117,6 +117,27 @@ private slots:
         QCOMPARE(list().data(list().index(2), TimelineListModel::DayRole).toDateTime(), at(2024, 5, 1, 0));
     }
 
+    // The read comes in no particular order: each day's to-dos as a sorted read gives them,
+    // by index, then id compared byte by byte.
+    void groupingOrdersAsASortedRead()
+    {
+        const auto todo = [](const QString& id, qint64 index, const QDateTime& date) {
+            return TodoModel{.id = QUuid::fromString(id), .index = index, .todo = id, .date = date};
+        };
+        const QString later = QStringLiteral("00000002-0000-0000-0000-000000000000");
+        const QString lastByte = QStringLiteral("00000001-0000-0000-0000-0000000000ff");
+        const QString firstByte = QStringLiteral("00000001-0000-0000-0000-000000000001");
+        const QString lowerIndex = QStringLiteral("ffffffff-0000-0000-0000-000000000000");
+        const QString dayBefore = QStringLiteral("fffffffe-0000-0000-0000-000000000000");
+        const QList<TodoModel> read{todo(later, 1, at(2024, 5, 3, 9)), todo(lastByte, 1, at(2024, 5, 3, 20)),
+                                    todo(firstByte, 1, at(2024, 5, 3, 7)), todo(lowerIndex, 0, at(2024, 5, 3, 10)),
+                                    todo(dayBefore, 5, at(2024, 5, 2, 23))};
+        QStringList rows;
+        for (const TimelineRow& row : TimelineDays::group(read).rows)
+            rows.append(row.isHeader() ? row.date.toString(Qt::ISODate) : row.todo->todo);
+        QCOMPARE(rows, (QStringList{"2024-05-02", dayBefore, "2024-05-03", lowerIndex, firstByte, lastByte, later}));
+    }
+
     // Month and weekday names in the language of the texts, whatever the system's locale.
     void titlesFollowTheContentLanguage_data()
     {
