@@ -1,11 +1,33 @@
 #include "StoreFixture.h"
 #include "TemporaryHome.h"
 
+#include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTest>
 #include <sqlite3.h>
 
 using namespace Platform;
+
+namespace {
+
+// SQLite's own check of every page of the store file finds nothing wrong.
+bool passesIntegrityCheck(const QString& path)
+{
+    sqlite3* db = nullptr;
+    bool sound = false;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* check = nullptr;
+        sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr);
+        sound = sqlite3_step(check) == SQLITE_ROW
+            && QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
+        sqlite3_finalize(check);
+    }
+    sqlite3_close(db);
+    return sound;
+}
+
+} // namespace
 
 class CrashDurabilityTests : public QObject
 {
@@ -30,14 +52,7 @@ private slots:
         const qint64 lastReturned = lines.last().toLongLong();
         QVERIFY(lastReturned >= 39);
 
-        sqlite3* db = nullptr;
-        QCOMPARE(sqlite3_open_v2(store.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-        sqlite3_stmt* check = nullptr;
-        sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr);
-        QCOMPARE(sqlite3_step(check), SQLITE_ROW);
-        QCOMPARE(QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))), QByteArray("ok"));
-        sqlite3_finalize(check);
-        sqlite3_close(db);
+        QVERIFY(passesIntegrityCheck(store));
 
         auto context = StoreFixture::configuredContext(*StoreFixture::loadedContainer(store));
         QSet<qint64> ranks;
@@ -47,6 +62,42 @@ private slots:
         });
         for (qint64 rank = 0; rank <= lastReturned; ++rank)
             QVERIFY2(ranks.contains(rank), qPrintable(QStringLiteral("save %1 was lost").arg(rank)));
+    }
+
+    // A restore killed at any point leaves, at the next start, the store it replaced or the
+    // one put in its place, whole, and nothing beside it.
+    void killedRestoreLeavesOneWholeStore()
+    {
+        TemporaryHome home;
+        const QString store = home.filePath(QStringLiteral("Restored.sqlite"));
+        const auto saved = [&](const QString& path, const QString& title) {
+            const auto container = StoreFixture::loadedContainer(path);
+            StoreFixture::saveItem(*StoreFixture::configuredContext(*container), title);
+        };
+        const QString first = home.filePath(QStringLiteral("first.sqlite"));
+        const QString second = home.filePath(QStringLiteral("second.sqlite"));
+        saved(store, QStringLiteral("live"));
+        saved(first, QStringLiteral("first"));
+        saved(second, QStringLiteral("second"));
+        const QList<QStringList> wholeStores{{"live"}, {"first"}, {"second"}};
+        QRandomGenerator random(20261213);
+        for (int kill = 0; kill < 8; ++kill) {
+            QProcess restorer;
+            restorer.start(QStringLiteral(CRASH_RESTORER), {store, first, second});
+            QVERIFY(restorer.waitForStarted());
+            // Killed at a point of a later restore, after the first has returned.
+            QByteArray output;
+            QTRY_VERIFY_WITH_TIMEOUT((output += restorer.readAllStandardOutput()).contains('\n'), 60000);
+            QTest::qWait(random.bounded(40));
+            restorer.kill(); // SIGKILL
+            QVERIFY(restorer.waitForFinished());
+
+            QVERIFY(passesIntegrityCheck(store));
+            const auto container = StoreFixture::loadedContainer(store);
+            QVERIFY(!QFile::exists(store + QStringLiteral(".replacing")));
+            const QStringList titles = StoreFixture::titles(*StoreFixture::configuredContext(*container));
+            QVERIFY2(wholeStores.contains(titles), qPrintable(titles.join(QLatin1Char(','))));
+        }
     }
 };
 
