@@ -1,9 +1,7 @@
 #pragma once
 
-#include "ObjectStoreExport.h"
+#include "Resumption.h"
 
-#include <QMetaObject>
-#include <QObject>
 #include <coroutine>
 #include <exception>
 #include <functional>
@@ -13,13 +11,11 @@
 
 namespace Platform {
 
-// On the application's thread, an object of that thread that is never deleted, to post
-// resumptions to even while the application object goes away; null on other threads.
-PLATFORM_OBJECTSTORE_EXPORT QObject* applicationThreadResumer();
-
 // An awaitable that runs work through an enqueue function (a serial queue's asynchronous
 // perform) and resumes the awaiting coroutine on the awaiting thread's event loop, with the
-// work's result or rethrowing what the work threw.
+// work's result or rethrowing what the work threw. On the application's thread it throws
+// ApplicationEnded instead when the application ends first (also when the queue dropped the
+// work); a result that comes later is dropped.
 template<typename Result>
 class QueueHop
 {
@@ -33,35 +29,36 @@ public:
 
     bool await_ready() const noexcept { return false; }
 
-    void await_suspend(std::coroutine_handle<> awaiting)
+    bool await_suspend(std::coroutine_handle<> awaiting)
     {
-        // The resumption is posted to an object of the awaiting thread, so that it runs there;
-        // off the application's thread an object made for this hop.
-        QObject* shared = applicationThreadResumer();
-        const bool onApplicationThread = shared != nullptr;
-        QObject* resumer = onApplicationThread ? shared : new QObject;
-        m_enqueue([outcome = m_outcome, work = std::move(m_work), resumer, onApplicationThread, awaiting] {
+        m_resumption = Resumption::of(awaiting);
+        if (m_resumption->hasEnded())
+            return false;
+        m_enqueue([outcome = m_outcome, work = std::move(m_work), resumption = m_resumption] {
+            Outcome answer;
             try {
-                if constexpr (std::is_void_v<Result>)
+                if constexpr (std::is_void_v<Result>) {
                     work();
-                else
-                    outcome->value.emplace(work());
+                    answer.value.emplace();
+                } else {
+                    answer.value.emplace(work());
+                }
             } catch (...) {
-                outcome->error = std::current_exception();
+                answer.error = std::current_exception();
             }
-            QMetaObject::invokeMethod(
-                resumer,
-                [resumer, onApplicationThread, awaiting] {
-                    if (!onApplicationThread)
-                        resumer->deleteLater();
-                    awaiting.resume();
-                },
-                Qt::QueuedConnection);
+            resumption->answer([&] {
+                if (answer.value)
+                    outcome->value.emplace(std::move(*answer.value));
+                outcome->error = answer.error;
+            });
         });
+        return true;
     }
 
     Result await_resume()
     {
+        if (m_resumption->hasEnded())
+            throw ApplicationEnded();
         if (m_outcome->error)
             std::rethrow_exception(m_outcome->error);
         if constexpr (!std::is_void_v<Result>)
@@ -79,6 +76,7 @@ private:
     Enqueue m_enqueue;
     std::function<Result()> m_work;
     std::shared_ptr<Outcome> m_outcome;
+    std::shared_ptr<Resumption> m_resumption;
 };
 
 } // namespace Platform

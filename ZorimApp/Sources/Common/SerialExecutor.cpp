@@ -1,7 +1,5 @@
 #include "SerialExecutor.h"
 
-#include <QTimer>
-
 bool SerialExecutor::Awaiter::await_ready()
 {
     if (m_state->isBusy)
@@ -10,17 +8,34 @@ bool SerialExecutor::Awaiter::await_ready()
     return true;
 }
 
+bool SerialExecutor::Awaiter::await_suspend(std::coroutine_handle<> waiter)
+{
+    m_resumption = Platform::Resumption::of(waiter);
+    if (m_resumption->hasEnded())
+        return false;
+    m_state->waiting.push_back(m_resumption);
+    return true;
+}
+
+SerialExecutor::Turn SerialExecutor::Awaiter::await_resume()
+{
+    if (m_resumption && m_resumption->hasEnded())
+        throw Platform::ApplicationEnded();
+    return Turn(m_state);
+}
+
 SerialExecutor::Turn::~Turn()
 {
     if (!m_state)
         return;
-    if (m_state->waiting.empty()) {
-        m_state->isBusy = false;
-        return;
-    }
     // The executor stays busy: the turn passes straight to the next waiter, which runs
-    // outside the frame of the coroutine that is finishing here.
-    const std::coroutine_handle<> next = m_state->waiting.front();
-    m_state->waiting.pop_front();
-    QTimer::singleShot(0, [next] { next.resume(); });
+    // outside the frame of the coroutine that is finishing here. Waiters the application's
+    // end has failed are passed over.
+    while (!m_state->waiting.empty()) {
+        const std::shared_ptr<Platform::Resumption> next = m_state->waiting.front();
+        m_state->waiting.pop_front();
+        if (next->answer())
+            return;
+    }
+    m_state->isBusy = false;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Resumption.h"
 #include "ZorimAppExport.h"
 
 #include <coroutine>
@@ -9,12 +10,14 @@
 // Lets coroutines run one at a time, in the order they asked: each awaits `turn()`
 // and holds the returned Turn while it works; dropping it admits the next one on a
 // later turn of the thread's event loop. Use it from one thread with an event loop.
+// A coroutine still waiting for its turn when the application ends fails with
+// Platform::ApplicationEnded, so that none stays suspended.
 class ZORIM_APP_EXPORT SerialExecutor
 {
     struct State
     {
         bool isBusy = false;
-        std::deque<std::coroutine_handle<>> waiting;
+        std::deque<std::shared_ptr<Platform::Resumption>> waiting;
     };
 
 public:
@@ -35,7 +38,7 @@ public:
         std::shared_ptr<State> m_state;
     };
 
-    class Awaiter
+    class ZORIM_APP_EXPORT Awaiter
     {
     public:
         explicit Awaiter(std::shared_ptr<State> state)
@@ -43,11 +46,12 @@ public:
         {
         }
         bool await_ready();
-        void await_suspend(std::coroutine_handle<> waiter) { m_state->waiting.push_back(waiter); }
-        Turn await_resume() { return Turn(m_state); }
+        bool await_suspend(std::coroutine_handle<> waiter);
+        Turn await_resume();
 
     private:
         std::shared_ptr<State> m_state;
+        std::shared_ptr<Platform::Resumption> m_resumption;
     };
 
     Awaiter turn() { return Awaiter(m_state); }
