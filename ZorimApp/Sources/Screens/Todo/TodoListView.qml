@@ -60,10 +60,6 @@ Item {
         viewState.isWritingMode = true
     }
 
-    function completeTodo(todoItem) {
-        root.viewModel.updateCompletion(todoItem.todoId)
-    }
-
     function isDragged(todoId) {
         return root.viewModel.draggingTodoId === todoId
     }
@@ -248,22 +244,29 @@ Item {
         DraggingTodoModifier {
             id: rowTarget
 
-            required property var model
+            // The row's roles; the row view reads the text, completion, repeat and D-day ones
+            // from this item.
+            required todoId
+            required property int type
+            required property string todo
+            required property bool completed
+            required property bool hasRepeat
+            required property bool hasDday
+            required property date ddayDate
 
-            objectName: "row_" + model.todoId
+            objectName: "row_" + todoId
             width: root.width
             viewModel: root.viewModel
-            listType: model.type
-            todoId: model.todoId
+            listType: type
             dragLayer: root.dragLayer
-            opacity: root.isDragged(model.todoId) ? design.alphaInReorder : 1
+            opacity: root.isDragged(todoId) ? design.alphaInReorder : 1
 
             SwipeActionsModifier {
                 width: root.width
                 height: rowView.implicitHeight
                 control: root.bus.control
                 enabled: !root.viewModel.isDragging
-                onButtonAction: root.viewModel.presentDeletePopup(rowTarget.model.todoId)
+                onButtonAction: root.viewModel.presentDeletePopup(rowTarget.todoId)
 
                 Rectangle {
                     anchors.fill: parent
@@ -273,12 +276,12 @@ Item {
                 TodoItemRowView {
                     id: rowView
                     width: root.width
-                    todoItem: rowTarget.model
-                    onComplete: root.completeTodo(rowTarget.model)
-                    onEdit: text => root.viewModel.updateText(rowTarget.model.todoId, text)
-                    onRepeatRequested: root.viewModel.presentRepeatSetting(rowTarget.model.todoId)
-                    onMoreRequested: root.viewModel.presentTodoSetting(rowTarget.model.todoId)
-                    onWritingModeChanged: isWirte => root.viewModel.executeWritingMode(rowTarget.model.todoId, isWirte)
+                    todoItem: rowTarget
+                    onComplete: root.viewModel.updateCompletion(rowTarget.todoId)
+                    onEdit: text => root.viewModel.updateText(rowTarget.todoId, text)
+                    onRepeatRequested: root.viewModel.presentRepeatSetting(rowTarget.todoId)
+                    onMoreRequested: root.viewModel.presentTodoSetting(rowTarget.todoId)
+                    onWritingModeChanged: isWirte => root.viewModel.executeWritingMode(rowTarget.todoId, isWirte)
                 }
             }
         }

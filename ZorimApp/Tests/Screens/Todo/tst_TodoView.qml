@@ -107,7 +107,7 @@ Item {
                 type(text)
                 keyClick(Qt.Key_Return)
                 // At the top of the day's list, the writer still open, empty and focused.
-                tryVerify(() => findChild(view, "todayRows").itemAt(0).model.todo === text)
+                tryVerify(() => findChild(view, "todayRows").itemAt(0).todo === text)
                 compare(findChild(view, "writeField"), field)
                 compare(field.text, "")
                 verify(field.activeFocus)
@@ -180,7 +180,7 @@ Item {
             compare(ids(TodoViewModel.Today), [b, c, a])
             compare(storedTexts(TodoViewModel.Today), ["B", "C", "A"])
             tryVerify(() => row(a).y > row(c).y)
-            compare(findChild(view, "todayRows").itemAt(2).model.completed, true)
+            compare(findChild(view, "todayRows").itemAt(2).completed, true)
         }
 
         function test_renameInline() {
@@ -285,7 +285,7 @@ Item {
             compare(field.text, "")
             type("Second")
             keyClick(Qt.Key_Return)
-            tryVerify(() => findChild(view, "todayRows").itemAt(0).model.todo === "Second")
+            tryVerify(() => findChild(view, "todayRows").itemAt(0).todo === "Second")
             compare(storedTexts(TodoViewModel.Today), ["Second", "First"])
             verify(field.activeFocus)
             verify(page.events.indexOf("isWritingMode:false") < 0)
@@ -323,8 +323,8 @@ Item {
         // The page reads the store when it comes into view and again after each creation.
         function test_loadsOnAppearAndOnReloadCalendar() {
             makePage(["A"], ["S"])
-            compare(findChild(view, "todayRows").itemAt(0).model.todo, "A")
-            compare(findChild(view, "somedayRows").itemAt(0).model.todo, "S")
+            compare(findChild(view, "todayRows").itemAt(0).todo, "A")
+            compare(findChild(view, "somedayRows").itemAt(0).todo, "S")
             const reloads = createTemporaryObject(spyComponent, root, { target: vm.todayTodoList })
             tap(findChild(findChild(view, "todayHeader"), "addButton"))
             type("New")
