@@ -22,6 +22,8 @@ export ZORIM_HOME=$work/seed
 "$build/bin/zorim" >/dev/null 2>&1 & app=$!
 window=$(xdotool search --sync --onlyvisible --name '^Zorim$' | head -1)
 sleep 1
+# A first start shows the notice for users of the earlier app; a tap beside it closes it.
+xdotool mousemove --window "$window" 195 300 click 1; sleep 0.7
 xdotool mousemove --window "$window" 195 490 click 1; sleep 0.5
 for text in Milk Bread Eggs; do xdotool type --delay 50 "$text"; xdotool key Return; sleep 0.5; done
 xdotool key Return; sleep 0.5

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 
 // A page stack whose pages can be swiped away from the left screen edge, also pages
 // without a back button. The swipe can begin only when a page is pushed over the

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import ZorimApp
 
 // The phone's own switch: a 51 x 31 track, green when on, with a 27-point knob. Callers

@@ -1,6 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import ZorimApp
 
 // The home screen's calendar: the title and the week/month switch, the weekday row and the

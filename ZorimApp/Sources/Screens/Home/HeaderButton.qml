@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import ZorimApp
 
 // A header button drawn by its image alone, dimmed while pressed.

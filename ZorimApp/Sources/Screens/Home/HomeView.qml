@@ -1,6 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import ZorimApp
 
 // The root screen: the header, the calendar area, a separator and the to-do page on a page

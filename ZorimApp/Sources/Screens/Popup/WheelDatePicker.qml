@@ -1,6 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import ZorimApp
 
 // A wheel date picker: a column of days, and of hours and minutes, or some of them. Hours

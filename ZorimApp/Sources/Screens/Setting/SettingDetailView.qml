@@ -1,6 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import ZorimApp
 
 // A page pushed from the settings screen: the bar with a back button and the title over

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import QtQuick.Layouts
 import ZorimApp
 
@@ -433,7 +434,7 @@ Item {
     Dialog {
         id: permissionAlert
         objectName: "permissionAlert"
-        parent: Overlay.overlay
+        parent: T.Overlay.overlay
         anchors.centerIn: parent
         modal: true
         title: Localization.localized(viewStrings.alertTitle)
