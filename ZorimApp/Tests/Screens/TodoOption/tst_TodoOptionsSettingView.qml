@@ -193,10 +193,13 @@ Item {
             tryCompare(results, "count", 1)
             tryVerify(() => sheet.stored(text).receiveNotification === !data.receiveNotification)
             const alert = findChild(view, "permissionAlert")
-            wait(100)
-            compare(alert.opened, data.alert)
-            if (!data.alert)
+            // The permission is asked after the write; its answer opens the alert.
+            if (!data.alert) {
+                wait(100)
+                compare(alert.opened, false)
                 return
+            }
+            tryCompare(alert, "opened", true)
             tap(findChild(alert, "alertConfirm"))
             tryCompare(alert, "visible", false)
             compare(sheet.openedUrls.length, 1)
