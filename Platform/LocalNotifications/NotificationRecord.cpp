@@ -51,10 +51,10 @@ QString NotificationRecord::path()
     return Containers::home() + QStringLiteral("/Library/Notifications/") + name + QStringLiteral(".json");
 }
 
-NotificationRecord NotificationRecord::read()
+NotificationRecord NotificationRecord::read(const QString& path)
 {
     NotificationRecord record;
-    QFile file(path());
+    QFile file(path);
     if (!file.exists())
         return record;
     if (!file.open(QIODevice::ReadOnly)) {
@@ -94,7 +94,8 @@ NotificationRecord NotificationRecord::read()
     return record;
 }
 
-std::optional<NotificationRecord> NotificationRecord::update(const std::function<void(NotificationRecord&)>& change)
+std::optional<NotificationRecord> NotificationRecord::update(const std::function<void(NotificationRecord&)>& change,
+                                                            const QString& file)
 {
     QLockFile lock(RunningCopy::defaultFolder() + QStringLiteral("/notifications.lock"));
     lock.setStaleLockTime(0);
@@ -102,7 +103,7 @@ std::optional<NotificationRecord> NotificationRecord::update(const std::function
         qCWarning(notificationsLog) << "cannot lock the pending requests";
         return std::nullopt;
     }
-    NotificationRecord record = read();
+    NotificationRecord record = read(file);
     record.damaged = false;
     const bool hadPending = !record.pending.isEmpty();
     const QByteArray before = serialized(record);
@@ -111,8 +112,8 @@ std::optional<NotificationRecord> NotificationRecord::update(const std::function
     // What the change leaves as it was is not written, so a damaged file stays for the app to see.
     if (after == before)
         return record;
-    if (!write(path(), after)) {
-        qCWarning(notificationsLog) << "could not write" << path();
+    if (!write(file, after)) {
+        qCWarning(notificationsLog) << "could not write" << file;
         return std::nullopt;
     }
     if (hadPending != !record.pending.isEmpty())

@@ -27,10 +27,11 @@ struct PLATFORM_LOCALNOTIFICATIONS_EXPORT NotificationRecord
 
     static QString path();
     // What can be read of the file, logging what cannot; empty when absent.
-    static NotificationRecord read();
+    static NotificationRecord read(const QString& file = path());
     // Applies a change to the file as it is now; the record as written, or none (logged) when it
     // could not be written.
-    static std::optional<NotificationRecord> update(const std::function<void(NotificationRecord&)>& change);
+    static std::optional<NotificationRecord> update(const std::function<void(NotificationRecord&)>& change,
+                                                    const QString& file = path());
 
     // Takes out the requests due at `now`: a one-time request leaves, a repeating one waits for
     // its next date. One due more than a day before (the machine was off or asleep) is not

@@ -41,7 +41,8 @@ public:
     Worker(UserNotificationCenter& center, std::atomic<int>& badge)
         : m_center(center)
         , m_badge(badge)
-        , m_record(NotificationRecord::read())
+        , m_path(NotificationRecord::path())
+        , m_record(NotificationRecord::read(m_path))
         , m_clock([] { return QDateTime::currentDateTime(); })
     {
         m_badge = m_record.badge;
@@ -56,7 +57,7 @@ public:
         DesktopNotifications::followAnswers(this);
         // The agent and other copies change the record too.
         m_watcher = new QFileSystemWatcher(this);
-        const QString folder = QFileInfo(NotificationRecord::path()).path();
+        const QString folder = QFileInfo(m_path).path();
         PrivateFiles::makeFolder(folder);
         m_watcher->addPath(folder);
         connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &Worker::followRecord);
@@ -112,7 +113,7 @@ public:
             record.pending << pending;
         });
         if (!kept)
-            return QStringLiteral("The notification request could not be kept: %1").arg(NotificationRecord::path());
+            return QStringLiteral("The notification request could not be kept: %1").arg(m_path);
         scheduleDelivery();
         return std::nullopt;
     }
@@ -132,7 +133,7 @@ public:
     QList<NotificationRequest> pendingRequests() const
     {
         QList<NotificationRequest> requests;
-        for (const NotificationRecord::Pending& entry : NotificationRecord::read().pending)
+        for (const NotificationRecord::Pending& entry : NotificationRecord::read(m_path).pending)
             requests << entry.request;
         return requests;
     }
@@ -167,11 +168,10 @@ private slots:
 
     void followRecord()
     {
-        const QString path = NotificationRecord::path();
         // A file replaced by an atomic write is a new file to follow.
-        if (QFileInfo::exists(path) && !m_watcher->files().contains(path))
-            m_watcher->addPath(path);
-        m_record = NotificationRecord::read();
+        if (QFileInfo::exists(m_path) && !m_watcher->files().contains(m_path))
+            m_watcher->addPath(m_path);
+        m_record = NotificationRecord::read(m_path);
         m_badge = m_record.badge;
         scheduleDelivery();
     }
@@ -187,7 +187,7 @@ private:
     template<typename Change>
     bool change(Change&& apply)
     {
-        auto changed = NotificationRecord::update(std::forward<Change>(apply));
+        auto changed = NotificationRecord::update(std::forward<Change>(apply), m_path);
         if (!changed)
             return false;
         m_record = std::move(*changed);
@@ -227,6 +227,8 @@ private:
 
     UserNotificationCenter& m_center;
     std::atomic<int>& m_badge;
+    // The file of the home the centre was made in, whatever the environment says later.
+    const QString m_path;
     NotificationRecord m_record;
     QList<NotificationResponse> m_unanswered;
     Clock m_clock;

@@ -115,6 +115,16 @@ private slots:
         QCOMPARE(pending.at(1), second);
     }
 
+    void aCentreKeepsTheRecordOfTheHomeItWasMadeIn()
+    {
+        UserNotificationCenter center;
+        const TemporaryHome later; // the environment names another home from here on
+        QCOMPARE(added(center, request("A", at(2024, 3, 5, 8, 30))), std::nullopt);
+        QCOMPARE(identifiers(pendingOf(center)), QStringList{"A"});
+        QVERIFY(QFile::exists(recordFile(*m_home)));
+        QVERIFY(!QFile::exists(recordFile(later)));
+    }
+
     void addReplacesByIdentifier()
     {
         UserNotificationCenter center;
