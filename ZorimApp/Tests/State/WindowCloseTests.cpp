@@ -34,8 +34,11 @@ private slots:
         QString output;
         const unsigned long window = display.waitForWindow(QStringLiteral("Zorim"), 20000);
         QVERIFY2(window, qPrintable(QString::fromLocal8Bit(app.readAll())));
-        // Closed once the store has loaded, when the home screen follows.
-        QTRY_VERIFY_WITH_TIMEOUT((output += QString::fromLocal8Bit(app.readAll())).contains("Zorim.sqlite"), 20000);
+        // Closed once the store has loaded and the notification centre has answered, when the
+        // home screen follows.
+        QTRY_VERIFY_WITH_TIMEOUT((output += QString::fromLocal8Bit(app.readAll())).contains("Zorim.sqlite")
+                                     && output.contains("ZORIM_notification:"),
+                                 20000);
 
         display.requestClose(window);
         // A few seconds as a rule; the bound leaves room for the sanitizers on a busy machine.
