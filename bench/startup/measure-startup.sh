@@ -4,7 +4,8 @@
 # The app starts on a store holding three to-dos of today, written through its own window
 # with xdotool as a user would. Reports medians of: the time to the first frame, the time to
 # the last frame of the start (the app's home screen with its rows; nothing is drawn after it
-# while idle), the frames drawn, and the resident memory after idling 3 s.
+# while idle), the frames drawn, and the resident memory 6 s after the start, when both
+# have drawn their last frame seconds before.
 #   bench/startup/measure-startup.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
 build=$(realpath "${1:-build}")
@@ -35,7 +36,7 @@ run() {
     rm -rf "$work/home"; cp -r "$work/seed" "$work/home"
     ZORIM_HOME=$work/home QT_LOGGING_RULES='qt.scenegraph.time.renderloop=true' \
         QT_MESSAGE_PATTERN='%{time process}|%{message}' "$1" > "$log" 2>&1 & local pid=$!
-    sleep 3
+    sleep 6
     local rss; rss=$(awk '/VmRSS/ {print $2}' /proc/$pid/status)
     kill $pid; wait $pid 2>/dev/null || true
     grep -i 'frame rendered' "$log" | awk -F'|' -v rss="$rss" \

@@ -2,6 +2,7 @@
 
 #include "Bundle.h"
 #include "Containers.h"
+#include "IdleHeapTrim.h"
 #include "PrivateFiles.h"
 #include "NotificationAgent.h"
 #include "NotificationRecord.h"
@@ -15,6 +16,7 @@
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QQmlApplicationEngine>
+#include <QQuickWindow>
 #include <QWindow>
 
 namespace {
@@ -84,6 +86,15 @@ int runZorimApp(int argc, char* argv[])
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &application,
                      [] { QCoreApplication::exit(EXIT_FAILURE); }, Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/ZorimApp/Sources/State/Main.qml")));
+    IdleHeapTrim heapTrim(std::chrono::seconds(1));
+    for (QObject* root : engine.rootObjects()) {
+        if (auto* window = qobject_cast<QQuickWindow*>(root))
+            QObject::connect(window, &QQuickWindow::frameSwapped, &heapTrim, &IdleHeapTrim::frameDrawn);
+    }
+    QObject::connect(&app, &ZorimApp::isLaunchChanged, &heapTrim, [&app, &heapTrim] {
+        if (!app.isLaunch())
+            heapTrim.launchEnded();
+    });
     QObject::connect(&runningCopy, &Platform::RunningCopy::argumentsReceived, &engine,
                      [&engine](const QStringList& arguments) {
                          raiseWindows(engine);

@@ -2,6 +2,8 @@ zorim_app_sources(
     SOURCES
         ZorimAppEntry.h
         ZorimAppEntry.cpp
+        IdleHeapTrim.h
+        IdleHeapTrim.cpp
         CalendarControl.h
         CalendarControl.cpp
         ZorimControlPresentType.h

@@ -1,0 +1,61 @@
+#include "State/IdleHeapTrim.h"
+
+#include <QTest>
+
+using namespace std::chrono_literals;
+
+class IdleHeapTrimTests : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Frames while launching do not count: the launch screen's quiet is not the app's.
+    void waitsForTheLaunchToEnd()
+    {
+        int trims = 0;
+        IdleHeapTrim trim(10ms, [&] { ++trims; });
+        trim.frameDrawn();
+        QTest::qWait(100);
+        QCOMPARE(trims, 0);
+        trim.launchEnded();
+        QTRY_COMPARE(trims, 1);
+    }
+
+    // A launch that ends without another frame still trims.
+    void trimsOnceAfterTheLastFrame()
+    {
+        int trims = 0;
+        IdleHeapTrim trim(10ms, [&] { ++trims; });
+        trim.launchEnded();
+        trim.frameDrawn();
+        QTRY_COMPARE(trims, 1);
+        trim.frameDrawn();
+        trim.launchEnded();
+        QTest::qWait(100);
+        QCOMPARE(trims, 1);
+    }
+
+    // Frames keep coming faster than the quiet time: nothing is trimmed while drawing.
+    void framesPutTheTrimOff()
+    {
+        int trims = 0;
+        IdleHeapTrim trim(1s, [&] { ++trims; });
+        trim.launchEnded();
+        for (int frame = 0; frame < 5; ++frame) {
+            QTest::qWait(20);
+            trim.frameDrawn();
+            QCOMPARE(trims, 0);
+        }
+        QTRY_COMPARE(trims, 1);
+    }
+
+    void releasingTheFreedHeapKeepsWhatIsHeld()
+    {
+        const QByteArray held(1 << 20, 'x');
+        IdleHeapTrim::releaseFreedHeap();
+        QCOMPARE(held.count('x'), 1 << 20);
+    }
+};
+
+QTEST_GUILESS_MAIN(IdleHeapTrimTests)
+#include "IdleHeapTrimTests.moc"
