@@ -1,10 +1,10 @@
 #pragma once
 
+#include "SessionBus.h"
+
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTest>
 
 // What a desktop's notification service and launcher see on the session bus, on a
@@ -81,23 +81,14 @@ template<typename Tests>
 int runOnPrivateSessionBus(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-    if (daemon.isEmpty()) {
+    if (!SessionBus::isAvailable()) {
         qWarning("dbus-daemon is not installed; desktop delivery is not tested");
         return 0;
     }
-    QProcess bus;
-    bus.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
-    if (!bus.waitForReadyRead(10'000))
+    const SessionBus bus;
+    if (!bus.isRunning())
         qFatal("dbus-daemon did not start");
-    const QString address = QString::fromUtf8(bus.readLine()).trimmed();
-    qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8());
-    int result = 0;
-    {
-        Tests tests(address);
-        result = QTest::qExec(&tests, argc, argv);
-    }
-    bus.terminate();
-    bus.waitForFinished();
-    return result;
+    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8());
+    Tests tests(bus.address());
+    return QTest::qExec(&tests, argc, argv);
 }

@@ -14,9 +14,12 @@
 
 #include <QCoroTask>
 #include <QDir>
+#include <QCloseEvent>
 #include <QScopeGuard>
 #include <QTest>
+#include <QTimer>
 #include <QUuid>
+#include <QWindow>
 
 namespace {
 
@@ -58,6 +61,22 @@ TodoModel todo(TodoModel::TodoType type, const QString& text, std::optional<QDat
 
 // A badge no phase would set.
 constexpr int unchangedBadge = 99;
+
+// Asks the app before closing, as the program's window does.
+class AskingWindow : public QWindow
+{
+public:
+    explicit AskingWindow(ZorimApp& app)
+        : m_app(app)
+    {
+    }
+
+protected:
+    void closeEvent(QCloseEvent* event) override { event->setAccepted(m_app.closeScene()); }
+
+private:
+    ZorimApp& m_app;
+};
 
 } // namespace
 
@@ -195,6 +214,35 @@ private slots:
         ZorimApp app(nullptr);
         QCoro::waitFor(app.changeScenePhase(phase));
         QCOMPARE(Date::hour(noon), hour);
+    }
+
+    // The window's close runs the background phase, then quits, however quickly that phase ends:
+    // before the store has loaded there is nothing to count and it ends within the close itself.
+    void aCloseQuitsOnce_data()
+    {
+        QTest::addColumn<bool>("loaded");
+        QTest::newRow("store loaded") << true;
+        QTest::newRow("during the launch") << false;
+    }
+    void aCloseQuitsOnce()
+    {
+        QFETCH(bool, loaded);
+        ZorimApp app(nullptr);
+        if (loaded) {
+            app.launchViewAppeared();
+            QTRY_VERIFY(!app.isLaunch());
+        }
+        TodayTodoProvider::shared().configure(app.coreData()->backgroundContext(), nullptr);
+        AskingWindow window(app);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QTimer::singleShot(0, &window, &QWindow::close);
+        QTimer stuck;
+        stuck.callOnTimeout([] { QCoreApplication::exit(1); });
+        stuck.start(30000);
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(!window.isVisible());
     }
 
 private:

@@ -1,3 +1,4 @@
+#include "SessionBus.h"
 #include "VirtualDisplay.h"
 
 #include <QProcess>
@@ -5,24 +6,41 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-// The real program on a virtual X display, closed the way a user closes it: with the window
-// manager's close button.
+// The real program in a desktop session of its own (a virtual X display and a session bus),
+// closed the way a user closes it: with the window manager's close button.
 class WindowCloseTests : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void theCloseButtonUpdatesTheBadgeOnceAndQuits()
+    void theCloseButtonQuits_data()
     {
+        QTest::addColumn<bool>("duringTheLaunch");
+        QTest::addColumn<int>("leastBadgeUpdates");
+        // Once the store has loaded and the notification centre has answered, the home screen
+        // follows and the close counts the badge once. Straight after the window shows, the
+        // store may not be open yet: there is then nothing to count. Never more than once.
+        QTest::newRow("home screen") << false << 1;
+        QTest::newRow("during the launch") << true << 0;
+    }
+    void theCloseButtonQuits()
+    {
+        QFETCH(bool, duringTheLaunch);
+        QFETCH(int, leastBadgeUpdates);
         if (!VirtualDisplay::isAvailable())
             QSKIP("Xvfb is not installed");
+        if (!SessionBus::isAvailable())
+            QSKIP("dbus-daemon is not installed");
         VirtualDisplay display;
         QVERIFY(display.isRunning());
+        const SessionBus bus;
+        QVERIFY(bus.isRunning());
         QTemporaryDir home;
 
         QProcess app;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("DISPLAY"), display.name());
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         environment.insert(QStringLiteral("ZORIM_HOME"), home.path());
         environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("zorim.platform.notifications.info=true"));
@@ -31,14 +49,15 @@ private slots:
         app.start(QStringLiteral(ZORIM_PROGRAM), {});
         QVERIFY(app.waitForStarted());
 
-        QString output;
         const unsigned long window = display.waitForWindow(QStringLiteral("Zorim"), 20000);
-        QVERIFY2(window, qPrintable(QString::fromLocal8Bit(app.readAll())));
-        // Closed once the store has loaded and the notification centre has answered, when the
-        // home screen follows.
-        QTRY_VERIFY_WITH_TIMEOUT((output += QString::fromLocal8Bit(app.readAll())).contains("Zorim.sqlite")
-                                     && output.contains("ZORIM_notification:"),
-                                 20000);
+        // Kept: what was said before the window showed counts for the waits below.
+        QString output = QString::fromLocal8Bit(app.readAll());
+        QVERIFY2(window, qPrintable(output));
+        if (!duringTheLaunch) {
+            QTRY_VERIFY_WITH_TIMEOUT((output += QString::fromLocal8Bit(app.readAll())).contains("Zorim.sqlite")
+                                         && output.contains("ZORIM_notification:"),
+                                     20000);
+        }
 
         display.requestClose(window);
         // A few seconds as a rule; the bound leaves room for the sanitizers on a busy machine.
@@ -51,7 +70,8 @@ private slots:
         QVERIFY2(quit, qPrintable(output.right(2000)));
         QCOMPARE(app.exitStatus(), QProcess::NormalExit);
         QVERIFY2(app.exitCode() == 0, qPrintable(output.right(6000)));
-        QCOMPARE(output.count(QRegularExpression(QStringLiteral("\\bbadge \\d+"))), 1);
+        const qsizetype badges = output.count(QRegularExpression(QStringLiteral("\\bbadge \\d+")));
+        QVERIFY2(badges >= leastBadgeUpdates && badges <= 1, qPrintable(output.right(2000)));
     }
 };
 
