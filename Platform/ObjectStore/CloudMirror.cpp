@@ -1,6 +1,7 @@
 #include "CloudMirror.h"
 #include "AttributeValues.h"
 #include "ChangeLogFile.h"
+#include "ImportBatch.h"
 #include "ObjectStoreError.h"
 #include "PersistentStoreCoordinator.h"
 #include "PrivateFiles.h"
@@ -40,13 +41,6 @@ constexpr qsizetype objectsPerAnnouncement = 1000;
 // the earlier form, stamped with wall time alone.
 const QString stampsKey = QStringLiteral("stamps");
 const QString hybridStamps = QStringLiteral("hybrid");
-
-struct LogChange
-{
-    ObjectChange change;
-    Stamp stamp;
-    QHash<QString, Stamp> carried;
-};
 
 // Keys of the records of a log written anew (see CloudMirror).
 const QString generationKey = QStringLiteral("generation");
@@ -178,14 +172,6 @@ private:
 };
 
 } // namespace
-
-struct CloudMirror::ImportedLine
-{
-    QList<LogChange> changes;
-    qint64 seq = 0; // the last line number taken, this one included
-    qint64 end = 0; // where the line ends in the log
-    qint64 acknowledged = 0; // how far the log's store says it has imported this store's log
-};
 
 CloudMirror::CloudMirror(std::shared_ptr<SqliteStore> store, QString folder)
     : m_store(std::move(store)), m_folder(std::move(folder))
@@ -348,90 +334,116 @@ void CloudMirror::importChanges(const QDateTime& now, const std::function<void(S
         while (position.step())
             positions.insert(position.columnText(0), {position.columnInt(1), position.columnInt(2), position.columnText(3)});
     }
+    // The import's commits leave the folding of the write-ahead log to it, outside the lock.
+    const SqliteStore::CheckpointsApart apart(*m_store);
     FoldedChanges applied;
+    const auto announce = [&](QList<ObjectChange> changes) {
+        applied.add(changes);
+        if (applied.changes().size() >= objectsPerAnnouncement)
+            arrived({applied.take()});
+    };
     for (const ForeignLog& log : logs) {
-        Position position = positions.value(log.origin);
-        if (position.offset > log.size)
-            position.offset = 0; // the log was replaced: read it again, the numbers skip what is known
-        // Read and turned into changes in pieces outside the store's lock, then applied in
-        // small transactions, so that a long log neither holds the store nor fills the memory.
+        Position recorded = positions.value(log.origin);
+        Position read = recorded; // how far the batch has taken the log
+        if (read.offset > log.size)
+            read.offset = 0; // the log was replaced: read it again, the numbers skip what is known
+        // Read and turned into changes in pieces outside the store's lock, each object's
+        // edits merged while a batch of them gathers, then applied in small transactions,
+        // so that a long log neither holds the store nor fills the memory.
+        Batch batch;
+        const auto apply = [&] {
+            if (read.offset != recorded.offset || read.generation != recorded.generation || !batch.changes.changes().isEmpty())
+                applyBatch(log.origin, batch, read, now, announce);
+            recorded = read;
+            batch = {};
+        };
         for (;;) {
-            const ChangeLogFile::Chunk chunk = ChangeLogFile::read(log.path, position.offset, importBudgetBytes);
+            const ChangeLogFile::Chunk chunk = ChangeLogFile::read(log.path, read.offset, importBudgetBytes);
             const QString generation = chunk.first.value(generationKey).toString();
-            if (generation != position.generation) {
+            if (generation != read.generation) {
                 // Written anew since: read from its start, the state lines tell what was missed.
-                position.generation = generation;
-                if (position.offset != 0) {
-                    position.offset = 0;
+                apply();
+                read.generation = generation;
+                if (read.offset != 0) {
+                    read.offset = 0;
                     continue;
                 }
             }
-            if (chunk.end == position.offset)
+            if (chunk.end == read.offset)
                 break;
-            qsizetype next = 0; // the chunk's first record not yet applied
+            qsizetype next = 0; // the chunk's first record not taken yet
             do {
-                // A transaction's worth of lines, turned into changes outside the lock.
-                const ImportedLines lines = importedLines(log.origin, chunk, &next, position.seq);
-                Position after = position;
-                if (!lines.isEmpty())
-                    after.seq = lines.constLast().seq;
-                after.offset = next == chunk.records.size() ? chunk.end : lines.constLast().end;
-                applied.add(applyLines(log.origin, lines, after, now));
-                position = after;
-                if (applied.changes().size() >= objectsPerAnnouncement)
-                    arrived({applied.take()});
-                // The lock is not handed over in turn: a thread waiting for it gets it before
-                // the next transaction only if this one lets it run.
-                QThread::yieldCurrentThread();
+                take(log.origin, chunk, &next, &read, &batch);
+                if (batch.changes.changes().size() >= importChangesPerTransaction)
+                    apply();
             } while (next < chunk.records.size());
         }
+        apply();
     }
     if (!applied.changes().isEmpty())
         arrived({applied.take()});
 }
 
-CloudMirror::ImportedLines CloudMirror::importedLines(const QString& origin, const ChangeLogFile::Chunk& chunk,
-                                                      qsizetype* next, qint64 seq) const
+void CloudMirror::take(const QString& origin, const ChangeLogFile::Chunk& chunk, qsizetype* next, Position* read,
+                       Batch* batch) const
 {
     const ManagedObjectModel& model = m_store->model();
-    ImportedLines lines;
-    for (qsizetype changes = 0; *next < chunk.records.size() && changes < importChangesPerTransaction;
-         changes += lines.constLast().changes.size()) {
+    while (*next < chunk.records.size() && batch->changes.changes().size() < importChangesPerTransaction) {
         const ChangeLogFile::Chunk::Record& record = chunk.records.at((*next)++);
+        read->offset = *next == chunk.records.size() ? chunk.end : record.end;
         const QJsonObject& line = record.json;
-        ImportedLine& imported = lines.emplace_back();
-        imported.end = record.end;
-        imported.seq = seq;
         if (line.value(QLatin1String("origin")).toString() != origin)
             continue;
-        imported.acknowledged = numberIn(line.value(importedKey).toObject(), m_store->identifier());
+        batch->acknowledged = qMax(batch->acknowledged, numberIn(line.value(importedKey).toObject(), m_store->identifier()));
         // A state line counts for a reader that had not read the log it replaced to its end.
         const bool state = line.contains(throughKey);
         if (state) {
-            if (numberIn(line, throughKey) <= seq)
+            if (numberIn(line, throughKey) <= read->seq)
                 continue;
         } else {
             const qint64 number = numberIn(line, QStringLiteral("seq"));
-            if (number <= seq)
+            if (number <= read->seq)
                 continue;
-            seq = imported.seq = number;
+            read->seq = number;
         }
         const bool hybrid = line.value(stampsKey).toString() == hybridStamps;
+        QList<LogChange> changes;
         for (const QJsonValue& value : line.value(QLatin1String("changes")).toArray()) {
             if (auto incoming = changeFromJson(model, value.toObject(), origin, hybrid, state))
-                imported.changes.append(*incoming);
+                changes.append(*incoming);
         }
         // The deletes of a save last: a move's insert then finds the object it moves where
         // it was, with the edits made there that the move did not see.
-        std::stable_partition(imported.changes.begin(), imported.changes.end(), [](const LogChange& incoming) {
+        std::stable_partition(changes.begin(), changes.end(), [](const LogChange& incoming) {
             return incoming.change.type != PersistentHistoryChangeType::Delete;
         });
+        batch->tookChanges = batch->tookChanges || !changes.isEmpty();
+        for (LogChange& incoming : changes)
+            batch->changes.add(std::move(incoming));
     }
-    return lines;
 }
 
-QList<ObjectChange> CloudMirror::applyLines(const QString& origin, const ImportedLines& lines, const Position& after,
-                                            const QDateTime& now)
+void CloudMirror::applyBatch(const QString& origin, const Batch& batch, const Position& after, const QDateTime& now,
+                             const std::function<void(QList<ObjectChange>)>& applied)
+{
+    const QList<LogChange>& changes = batch.changes.changes();
+    // Only the last transaction records how far the log was imported: should the program stop
+    // before it, the batch is read again, and what was applied of it merges as a no-op.
+    qsizetype from = 0;
+    do {
+        const qsizetype count = qMin<qsizetype>(importChangesPerTransaction, changes.size() - from);
+        const bool last = from + count == changes.size();
+        applied(applyChanges(std::span(changes).subspan(from, count), last ? &batch : nullptr, origin, after, now));
+        from += count;
+        m_store->checkpointApart();
+        // The lock is not handed over in turn: a thread waiting for it gets it before the
+        // next transaction only if this one lets it run.
+        QThread::yieldCurrentThread();
+    } while (from < changes.size());
+}
+
+QList<ObjectChange> CloudMirror::applyChanges(std::span<const LogChange> changes, const Batch* ending,
+                                              const QString& origin, const Position& after, const QDateTime& now)
 {
     QMutexLocker locker(&m_store->mutex());
     SqliteDatabase& db = m_store->database();
@@ -441,31 +453,27 @@ QList<ObjectChange> CloudMirror::applyLines(const QString& origin, const Importe
     const UnsyncedCommits unsynced(db);
     SqliteTransaction transaction(db);
     FoldedChanges applied;
-    qint64 acknowledged = 0; // of this store's log
-    bool tookChanges = false;
-    for (const ImportedLine& line : lines) {
-        acknowledged = qMax(acknowledged, line.acknowledged);
-        tookChanges = tookChanges || !line.changes.isEmpty();
-        for (LogChange incoming : line.changes) {
-            QList<ObjectChange> displaced;
-            if (m_store->mergeRemote(incoming.change, incoming.stamp, incoming.carried, &displaced))
-                applied.add(std::move(incoming.change));
-            applied.add(displaced);
-        }
+    for (LogChange incoming : changes) {
+        QList<ObjectChange> displaced;
+        if (m_store->mergeRemote(incoming.change, incoming.stamp, incoming.carried, &displaced))
+            applied.add(std::move(incoming.change));
+        applied.add(displaced);
     }
-    SqliteStatement record(db, QStringLiteral("INSERT INTO Z_MIRROR_IMPORTED (Z_ORIGIN, Z_SEQ, Z_OFFSET, Z_GENERATION, Z_ACKED)"
-                                              " VALUES (?, ?, ?, ?, ?) ON CONFLICT (Z_ORIGIN) DO UPDATE SET"
-                                              " Z_SEQ = excluded.Z_SEQ, Z_OFFSET = excluded.Z_OFFSET,"
-                                              " Z_GENERATION = excluded.Z_GENERATION,"
-                                              " Z_ACKED = MAX(IFNULL(Z_ACKED, 0), excluded.Z_ACKED)"));
-    record.bindAll({origin, after.seq, after.offset, after.generation, acknowledged});
-    record.step();
-    if (tookChanges) {
-        // The peer learns what was imported from a line of this store's log, which carries
-        // no changes and so asks for no answer.
-        SqliteStatement waiting(db, QStringLiteral("SELECT 1 FROM Z_MIRROR_OUTBOX WHERE Z_PAYLOAD = '[]'"));
-        if (!waiting.step())
-            db.exec(QStringLiteral("INSERT INTO Z_MIRROR_OUTBOX (Z_PAYLOAD) VALUES ('[]')"));
+    if (ending) {
+        SqliteStatement record(db, QStringLiteral("INSERT INTO Z_MIRROR_IMPORTED (Z_ORIGIN, Z_SEQ, Z_OFFSET, Z_GENERATION, Z_ACKED)"
+                                                  " VALUES (?, ?, ?, ?, ?) ON CONFLICT (Z_ORIGIN) DO UPDATE SET"
+                                                  " Z_SEQ = excluded.Z_SEQ, Z_OFFSET = excluded.Z_OFFSET,"
+                                                  " Z_GENERATION = excluded.Z_GENERATION,"
+                                                  " Z_ACKED = MAX(IFNULL(Z_ACKED, 0), excluded.Z_ACKED)"));
+        record.bindAll({origin, after.seq, after.offset, after.generation, ending->acknowledged});
+        record.step();
+        if (ending->tookChanges) {
+            // The peer learns what was imported from a line of this store's log, which carries
+            // no changes and so asks for no answer.
+            SqliteStatement waiting(db, QStringLiteral("SELECT 1 FROM Z_MIRROR_OUTBOX WHERE Z_PAYLOAD = '[]'"));
+            if (!waiting.step())
+                db.exec(QStringLiteral("INSERT INTO Z_MIRROR_OUTBOX (Z_PAYLOAD) VALUES ('[]')"));
+        }
     }
     m_store->appendHistory(CloudImportAuthor, now, applied.changes());
     transaction.commit();

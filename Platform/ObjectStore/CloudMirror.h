@@ -1,12 +1,14 @@
 #pragma once
 
 #include "ChangeLogFile.h"
+#include "ImportBatch.h"
 #include "SavedChanges.h"
 
 #include <QDateTime>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <span>
 
 namespace Platform {
 
@@ -34,9 +36,10 @@ public:
     static constexpr qint64 compactionFloorBytes = 64 * 1024;
     static constexpr int tombstoneRetentionDays = 30;
     static constexpr int historyRetentionSeconds = 60 * 60;
-    // About this many changes of another log go in one transaction (of whole saves, so a large
-    // save takes it past), so that the store's lock, which every read and save waits for, is
-    // held briefly however long the log.
+    // The lines of another log are taken in batches of this many changes, each object's
+    // edits within a batch merged into one change (see ImportBatch), and at most this many
+    // changes go in one transaction, so that the store's lock, which every read and save
+    // waits for, is held briefly however long the log.
     static constexpr int importChangesPerTransaction = 100;
 
     CloudMirror(std::shared_ptr<SqliteStore> store, QString folder);
@@ -76,17 +79,26 @@ private:
     // Under the lock: how far this store has imported each other log.
     QJsonObject importedSeqs();
     void compactWhenLarge(qint64 through, const QDateTime& now);
-    // A line of another log as changes to apply, turned so outside the store's lock.
-    struct ImportedLine;
-    using ImportedLines = QList<ImportedLine>;
-    // The chunk's lines from its record *next on, about importChangesPerTransaction changes
-    // of them, read past the line numbered seq; *next goes on past them.
-    ImportedLines importedLines(const QString& origin, const ChangeLogFile::Chunk& chunk, qsizetype* next,
-                                qint64 seq) const;
-    // Under the lock, in one transaction: merges the lines' changes and records that the log
-    // has been imported as far as after says.
-    QList<ObjectChange> applyLines(const QString& origin, const ImportedLines& lines, const Position& after,
-                                   const QDateTime& now);
+    // Lines of another log taken for import, not applied yet.
+    struct Batch
+    {
+        ImportBatch changes;
+        bool tookChanges = false; // some line carried changes
+        qint64 acknowledged = 0; // how far the log's store says it has imported this store's log
+    };
+    // Outside the lock: adds the chunk's lines from its record *next on to the batch until
+    // it is full, skipping those up to read's line number; *next and read go on past them.
+    void take(const QString& origin, const ChangeLogFile::Chunk& chunk, qsizetype* next, Position* read,
+              Batch* batch) const;
+    // Applies the batch in transactions of importChangesPerTransaction changes (more than one
+    // when its last line took it past), the last recording that the log has been imported as
+    // far as after says; hands what each transaction applied to applied.
+    void applyBatch(const QString& origin, const Batch& batch, const Position& after, const QDateTime& now,
+                    const std::function<void(QList<ObjectChange>)>& applied);
+    // Under the lock, in one transaction: merges the changes and, given the batch they end,
+    // records its position.
+    QList<ObjectChange> applyChanges(std::span<const LogChange> changes, const Batch* ending, const QString& origin,
+                                     const Position& after, const QDateTime& now);
 
     std::shared_ptr<SqliteStore> m_store;
     QString m_folder;

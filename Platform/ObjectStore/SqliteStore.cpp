@@ -134,6 +134,8 @@ SqliteStore::SqliteStore(const QString& path, double timeoutSeconds, std::shared
             if (!logged)
                 throw ObjectStoreError(ObjectStoreError::StoreOpenFailed, QStringLiteral("The store cannot use a write-ahead log"));
             db().exec(QStringLiteral("PRAGMA synchronous=FULL"));
+            // In place of SQLite's own checkpoints, which happen at the same size.
+            sqlite3_wal_hook(db().handle(), &SqliteStore::committed, this);
             createSchema();
             if (m_mirrored)
                 exportRestoredState();
@@ -468,6 +470,36 @@ void SqliteStore::appendOutbox(const QJsonArray& changes)
     statement.step();
 }
 
+int SqliteStore::committed(void* store, sqlite3* db, const char* name, int pages)
+{
+    auto* self = static_cast<SqliteStore*>(store);
+    self->m_logPages = pages;
+    if (pages >= checkpointPages && !self->m_checkpointsApart)
+        sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    return SQLITE_OK;
+}
+
+void SqliteStore::checkpointApart()
+{
+    if (m_logPages < checkpointPages)
+        return;
+    QMutexLocker locker(&m_checkpointMutex);
+    if (!m_checkpointer) {
+        m_checkpointer = std::make_unique<SqliteDatabase>(m_path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
+        // A connection finds the write-ahead log at its first read.
+        m_checkpointer->exec(QStringLiteral("SELECT 1 FROM sqlite_schema LIMIT 1"));
+    }
+    int logged = 0;
+    int folded = 0;
+    const int result = sqlite3_wal_checkpoint_v2(m_checkpointer->handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &folded);
+    if (result == SQLITE_BUSY)
+        return; // another checkpoint is running: the next call folds what is left
+    if (result != SQLITE_OK)
+        m_checkpointer->fail(QStringLiteral("Cannot fold the write-ahead log into the store"));
+    // Counted anew by the next commit, which starts the log over when all of it was folded.
+    m_logPages = logged - folded;
+}
+
 qint64 SqliteStore::clock()
 {
     QMutexLocker locker(&m_mutex);
@@ -653,6 +685,11 @@ void SqliteStore::snapshot(const QString& destinationPath)
 void SqliteStore::close()
 {
     QMutexLocker locker(&m_mutex);
+    {
+        // Closed first, so that closing the store's own connection folds the log.
+        QMutexLocker checkpointLocker(&m_checkpointMutex);
+        m_checkpointer.reset();
+    }
     m_db.reset();
 }
 

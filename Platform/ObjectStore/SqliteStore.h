@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QMutex>
 #include <QSet>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -108,6 +109,27 @@ public:
     // The newest stamp the store has made or seen; takes the lock.
     qint64 clock();
 
+    // The write-ahead log is folded into the store file once it holds this many pages. A
+    // commit does it, under the lock, unless checkpoints are kept apart.
+    static constexpr int checkpointPages = 1000;
+    // While it lives, commits leave the folding to checkpointApart, so that the writes and
+    // the sync of the store file it takes do not hold the lock.
+    class CheckpointsApart
+    {
+    public:
+        explicit CheckpointsApart(SqliteStore& store) : m_store(store) { m_store.m_checkpointsApart = true; }
+        ~CheckpointsApart() { m_store.m_checkpointsApart = false; }
+        CheckpointsApart(const CheckpointsApart&) = delete;
+        CheckpointsApart& operator=(const CheckpointsApart&) = delete;
+
+    private:
+        SqliteStore& m_store;
+    };
+    // Outside the lock: once the write-ahead log holds checkpointPages, folds what of it no
+    // reader needs into the store through a connection of its own, neither waiting for the
+    // store's connection nor making it wait.
+    void checkpointApart();
+
     static QString quoted(const QString& name);
     // Creates what a store of the model holds and is missing, as opening a store does.
     static void createTables(SqliteDatabase& db, const ManagedObjectModel& model);
@@ -127,6 +149,8 @@ private:
     // In the order the sort descriptors ask, equal rows as read.
     static void sortRows(const EntityDescription& entity, const QList<SortDescriptor>& sorts, QList<StoredRow>& rows);
     void appendOutbox(const QJsonArray& changes);
+    // SQLite's report of each commit to the write-ahead log.
+    static int committed(void* store, sqlite3* db, const char* name, int pages);
     void exportRestoredState();
 
     const QString m_path;
@@ -137,6 +161,10 @@ private:
     // Per entity, the query reading its rows as rowFrom expects them; made with the schema.
     QHash<QString, QString> m_selects;
     std::unique_ptr<SqliteDatabase> m_db;
+    std::atomic<int> m_logPages = 0; // in the write-ahead log after the latest commit
+    std::atomic<bool> m_checkpointsApart = false;
+    QMutex m_checkpointMutex; // for m_checkpointer
+    std::unique_ptr<SqliteDatabase> m_checkpointer;
     QString m_identifier;
     HybridClock m_clock;
     // Foreign commit detection.

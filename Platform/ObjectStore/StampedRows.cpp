@@ -5,6 +5,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <algorithm>
 
 namespace Platform::StampedRows {
@@ -190,16 +191,19 @@ QHash<QString, QVariant> absorb(SqliteDatabase& db, const EntityDescription& fro
 }
 
 // An update can arrive before the insert of its object, when the two come from different
-// installations' logs; it waits here for the insert.
-void park(SqliteDatabase& db, const EntityDescription& entity, const ObjectChange& change, const Stamp& stamp)
+// installations' logs; it waits here for the insert, one row for the values of each stamp.
+void park(SqliteDatabase& db, const EntityDescription& entity, const QUuid& id, const Stamped& update)
 {
-    QJsonObject values;
-    for (auto it = change.values.cbegin(); it != change.values.cend(); ++it)
-        values.insert(it.key(), AttributeValues::toJson(entity.attribute(it.key())->type, it.value()));
+    QMap<Stamp, QJsonObject> byStamp;
+    for (auto it = update.values.cbegin(); it != update.values.cend(); ++it)
+        byStamp[update.of(it.key())].insert(it.key(), AttributeValues::toJson(entity.attribute(it.key())->type, it.value()));
     SqliteStatement statement(db, QStringLiteral("INSERT INTO Z_MIRROR_EARLY VALUES (?, ?, ?, ?, ?)"));
-    statement.bindAll({entity.name(), uuidText(change.id.uuid), stamp.first, stamp.second,
-                       QString::fromUtf8(QJsonDocument(values).toJson(QJsonDocument::Compact))});
-    statement.step();
+    for (auto it = byStamp.cbegin(); it != byStamp.cend(); ++it) {
+        statement.reset();
+        statement.bindAll({entity.name(), uuidText(id), it.key().first, it.key().second,
+                           QString::fromUtf8(QJsonDocument(it.value()).toJson(QJsonDocument::Compact))});
+        statement.step();
+    }
 }
 
 // Takes the newer of the parked updates of an object being inserted into its values.
@@ -381,7 +385,7 @@ bool merge(SqliteDatabase& db, const ManagedObjectModel& model, const EntityDesc
         const bool unseen = !deleted || (deleted->identity.isNull() && model.sharedIdentity()
                                          && entity.attribute(*model.sharedIdentity()));
         if (unseen) {
-            park(db, entity, change, stamp);
+            park(db, entity, id, incoming);
             return false;
         }
         return redirect(db, model, entity, incoming, deleted->identity, change);

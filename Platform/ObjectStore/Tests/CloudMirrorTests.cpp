@@ -17,6 +17,7 @@
 #include <QTimeZone>
 #include <sqlite3.h>
 #include <sys/inotify.h>
+#include <tuple>
 #include <unistd.h>
 
 using namespace Platform;
@@ -273,6 +274,28 @@ private:
     static std::shared_ptr<ManagedObject> only(ManagedObjectContext& context)
     {
         return context.fetch(FetchRequest(QStringLiteral("Item"))).first();
+    }
+
+    // Appends a peer's saves to its log in the cloud folder, one change a save, numbered on
+    // from seq; each change is (type, values), stamped at its millisecond after the base instant.
+    void appendPeerSaves(const QString& peer, const QString& item, qint64 seq,
+                         const QList<std::tuple<qint64, QString, QJsonObject>>& saves) const
+    {
+        QFile log(QDir(cloudFolder()).filePath(peer + QStringLiteral(".jsonl")));
+        QVERIFY(log.open(QIODevice::Append));
+        for (const auto& [at, type, values] : saves) {
+            const QJsonObject change{{"entity", "Item"}, {"id", item}, {"type", type},
+                                     {"stamp", QString::number(HybridClock::fromMilliseconds(1'700'000'000'000 + at))},
+                                     {"values", values}};
+            log.write(ChangeLogFile::encode({{"seq", QString::number(seq++)}, {"origin", peer}, {"stamps", "hybrid"},
+                                             {"changes", QJsonArray{change}}}));
+        }
+    }
+
+    static QJsonObject insertedItem(const QString& item, const QString& title)
+    {
+        return {{"done", false}, {"due", QJsonValue()}, {"id", item}, {"payload", QJsonValue()},
+                {"rank", "0"}, {"score", QJsonValue()}, {"title", title}};
     }
 
 private slots:
@@ -735,6 +758,48 @@ private slots:
         open(m_b, QStringLiteral("B.sqlite"));
         sync(m_b);
         QCOMPARE(titles(*m_b.context), QStringList{"renamed"});
+    }
+
+    void anObjectEditedManyTimesInOneImportKeepsEachFieldsNewestValue()
+    {
+        // Imported in one batch, the peer's edits of one item are written as one: each field
+        // keeps the value of its own newest stamp, this side's edit included.
+        const QString peer = QStringLiteral("EEEEEEEE-EEEE-4EEE-BEEE-EEEEEEEEEEEE");
+        const QString item = uuidText(QUuid::createUuid());
+        appendPeerSaves(peer, item, 1, {{1, "insert", insertedItem(item, "made")}});
+        syncBoth();
+        write(m_a, 4, [](ManagedObjectContext& c) {
+            only(c)->setValue(QStringLiteral("title"), QStringLiteral("here at 4"));
+            only(c)->setValue(QStringLiteral("rank"), 9);
+        });
+        appendPeerSaves(peer, item, 2,
+                        {{2, "update", {{"rank", "1"}}},
+                         {3, "update", {{"title", "peer at 3"}, {"done", true}}},
+                         {5, "update", {{"title", "peer at 5"}}}});
+        syncBoth();
+        const QStringList expected{QUuid::fromString(item).toString()
+                                   + QStringLiteral(" peer at 5 true 9")};
+        QCOMPARE(fullState(m_a), expected);
+        QCOMPARE(fullState(m_b), expected);
+    }
+
+    void editsThatArriveBeforeTheirInsertKeepEachFieldsStamp()
+    {
+        // The first log read edits an item the second one inserts: its two edits, merged into
+        // one change, wait for the insert each with its own stamp.
+        const QString early = QStringLiteral("11111111-1111-4111-B111-111111111111");
+        const QString maker = QStringLiteral("22222222-2222-4222-B222-222222222222");
+        const QString item = uuidText(QUuid::createUuid());
+        appendPeerSaves(early, item, 1, {{2, "update", {{"title", "early at 2"}}}, {6, "update", {{"done", false}}}});
+        appendPeerSaves(maker, item, 1,
+                        {{1, "insert", insertedItem(item, "made")},
+                         {3, "update", {{"done", true}}},
+                         {4, "update", {{"title", "later at 4"}}}});
+        syncBoth();
+        const QStringList expected{QUuid::fromString(item).toString()
+                                   + QStringLiteral(" later at 4 false 0")};
+        QCOMPARE(fullState(m_a), expected);
+        QCOMPARE(fullState(m_b), expected);
     }
 
     void aLongPeerLogIsImportedInTransactionsOfBoundedSize()
