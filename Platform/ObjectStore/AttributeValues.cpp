@@ -4,6 +4,7 @@
 #include <QUuid>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 namespace Platform::AttributeValues {
 
@@ -88,48 +89,114 @@ QVariant toStorage(AttributeType type, const QVariant& canonical)
     }
 }
 
-QVariant fromStorage(AttributeType type, const SqliteStatement& row, int column)
+namespace {
+
+template<typename T>
+std::optional<T> typedOf(const QVariant& value)
 {
-    // Reads the usual storage class of each type straight from the row; anything else goes
-    // through the general conversion.
+    return value.isValid() ? std::optional<T>(value.value<T>()) : std::nullopt;
+}
+
+template<typename T>
+QVariant variantOf(const std::optional<T>& value)
+{
+    return value ? QVariant::fromValue(*value) : QVariant();
+}
+
+// The canonical type of each attribute type, as C++ types.
+template<typename T>
+constexpr std::optional<AttributeType> attributeTypeOf()
+{
+    if constexpr (std::is_same_v<T, bool>)
+        return AttributeType::Boolean;
+    else if constexpr (std::is_same_v<T, qint64>)
+        return AttributeType::Integer64;
+    else if constexpr (std::is_same_v<T, QDateTime>)
+        return AttributeType::Date;
+    else if constexpr (std::is_same_v<T, QString>)
+        return AttributeType::String;
+    else if constexpr (std::is_same_v<T, QByteArray>)
+        return AttributeType::Binary;
+    else if constexpr (std::is_same_v<T, QUuid>)
+        return AttributeType::UUID;
+    return std::nullopt;
+}
+
+// The column read as the canonical type T of `type`: the usual storage class of each type
+// straight from the row; anything else goes through the general conversion.
+template<typename T>
+std::optional<T> canonicalFromStorage(AttributeType type, const SqliteStatement& row, int column)
+{
     using Storage = SqliteStatement::StorageClass;
     const Storage stored = row.storageClass(column);
     if (stored == Storage::Null)
-        return QVariant();
-    switch (type) {
-    case AttributeType::Boolean:
+        return std::nullopt;
+    if constexpr (std::is_same_v<T, bool>) {
         if (stored == Storage::Integer)
-            return QVariant(row.columnInt(column) != 0);
-        break;
-    case AttributeType::Integer64:
+            return row.columnInt(column) != 0;
+    } else if constexpr (std::is_same_v<T, qint64>) {
         if (stored == Storage::Integer)
-            return QVariant(row.columnInt(column));
-        break;
-    case AttributeType::Date:
+            return row.columnInt(column);
+    } else if constexpr (std::is_same_v<T, QDateTime>) {
         if (stored != Storage::Integer)
-            return {};
-        return QVariant(QDateTime::fromMSecsSinceEpoch(row.columnInt(column), Qt::UTC));
-    case AttributeType::String:
+            return std::nullopt;
+        return QDateTime::fromMSecsSinceEpoch(row.columnInt(column), Qt::UTC);
+    } else if constexpr (std::is_same_v<T, QString>) {
         if (stored == Storage::Text)
-            return QVariant(row.columnText(column));
+            return row.columnText(column);
         if (stored == Storage::Blob)
-            return QVariant(QString::fromUtf8(row.columnBlob(column)));
-        break;
-    case AttributeType::Binary:
+            return QString::fromUtf8(row.columnBlob(column));
+    } else if constexpr (std::is_same_v<T, QByteArray>) {
         if (stored == Storage::Text || stored == Storage::Blob)
-            return QVariant(row.columnBlob(column));
-        break;
-    case AttributeType::UUID:
+            return row.columnBlob(column);
+    } else if constexpr (std::is_same_v<T, QUuid>) {
         if (stored == Storage::Text) {
             const QUuid uuid = row.columnUuid(column);
-            return uuid.isNull() ? QVariant() : QVariant(uuid);
+            return uuid.isNull() ? std::nullopt : std::optional<QUuid>(uuid);
         }
-        break;
+    }
+    return typedOf<T>(coerce(type, row.column(column)).value_or(QVariant()));
+}
+
+} // namespace
+
+QVariant fromStorage(AttributeType type, const SqliteStatement& row, int column)
+{
+    switch (type) {
+    case AttributeType::Boolean:
+        return variantOf(canonicalFromStorage<bool>(type, row, column));
+    case AttributeType::Integer64:
+        return variantOf(canonicalFromStorage<qint64>(type, row, column));
+    case AttributeType::Date:
+        return variantOf(canonicalFromStorage<QDateTime>(type, row, column));
+    case AttributeType::String:
+        return variantOf(canonicalFromStorage<QString>(type, row, column));
+    case AttributeType::Binary:
+        return variantOf(canonicalFromStorage<QByteArray>(type, row, column));
+    case AttributeType::UUID:
+        return variantOf(canonicalFromStorage<QUuid>(type, row, column));
     case AttributeType::Double:
         break;
     }
+    if (row.storageClass(column) == SqliteStatement::StorageClass::Null)
+        return QVariant();
     return coerce(type, row.column(column)).value_or(QVariant());
 }
+
+template<typename T>
+std::optional<T> typedFromStorage(AttributeType type, const SqliteStatement& row, int column)
+{
+    if (attributeTypeOf<T>() == type)
+        return canonicalFromStorage<T>(type, row, column);
+    return typedOf<T>(fromStorage(type, row, column));
+}
+
+template std::optional<bool> typedFromStorage(AttributeType, const SqliteStatement&, int);
+template std::optional<qint64> typedFromStorage(AttributeType, const SqliteStatement&, int);
+template std::optional<QString> typedFromStorage(AttributeType, const SqliteStatement&, int);
+template std::optional<QDateTime> typedFromStorage(AttributeType, const SqliteStatement&, int);
+template std::optional<QUuid> typedFromStorage(AttributeType, const SqliteStatement&, int);
+template std::optional<QByteArray> typedFromStorage(AttributeType, const SqliteStatement&, int);
 
 QJsonValue toJson(AttributeType type, const QVariant& canonical)
 {

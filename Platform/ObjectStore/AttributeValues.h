@@ -23,6 +23,11 @@ QVariant toStorage(AttributeType type, const QVariant& canonical);
 // The value a row holds in that column; no value also when it does not fit the type (a
 // damaged or foreign file).
 QVariant fromStorage(AttributeType type, const SqliteStatement& row, int column);
+// What fromStorage gives, as T, without building the QVariant when T is the attribute's
+// canonical type and the column holds that type's usual storage class. Defined for bool,
+// qint64, QString, QDateTime, QUuid and QByteArray.
+template<typename T>
+std::optional<T> typedFromStorage(AttributeType type, const SqliteStatement& row, int column);
 
 QJsonValue toJson(AttributeType type, const QVariant& canonical);
 std::optional<QVariant> fromJson(AttributeType type, const QJsonValue& json);

@@ -222,25 +222,17 @@ QList<ObjectValues> ManagedObjectContext::fetchValues(const FetchRequest& reques
     return results;
 }
 
-void ManagedObjectContext::fetchValues(const FetchRequest& request, const std::function<void(const ObjectValues&)>& each)
+void ManagedObjectContext::fetchValues(const FetchRequest& request, const std::function<void(const LentValues&)>& each)
 {
     const auto entity = requireEntity(request.entityName());
     if (m_pending.touches(entity->name()) || !request.sortDescriptors().isEmpty()) {
         for (const ObjectValues& values : fetchValues(request))
-            each(values);
+            each(LentValues(values));
         return;
     }
     const auto store = requireStore(m_coordinator->primaryStore());
-    // One set of values for every row: each row's lists are swapped in and back out.
-    ObjectValues values(entity, {entity->name(), QUuid()});
-    store->m_sqlite->forEachRow(*entity, request.predicate(), request.fetchLimit(), [&](StoredRow& row) {
-        values.m_id.uuid = row.id;
-        values.m_values.swap(row.values);
-        values.m_unreadable.swap(row.unreadable);
-        each(values);
-        values.m_values.swap(row.values);
-        values.m_unreadable.swap(row.unreadable);
-    });
+    store->m_sqlite->forEachRow(*entity, request.predicate(), request.fetchLimit(),
+                                [&](const SqliteStatement& row) { each(LentValues(*entity, row)); });
 }
 
 QList<std::shared_ptr<ManagedObject>> ManagedObjectContext::fetch(const FetchRequest& request)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FetchRequest.h"
+#include "LentValues.h"
 #include "ManagedObject.h"
 #include "PendingChanges.h"
 #include "ObjectStoreExport.h"
@@ -112,9 +113,10 @@ public:
     QList<ObjectValues> fetchValues(const FetchRequest& request);
     // What fetchValues gives, lent to `each` one object at a time rather than kept in a list:
     // for reading many objects into records of the caller's own. A request without sort
-    // descriptors reads straight from the rows as SQLite steps through them; the values lent
-    // last for that call only, and `each` must not use the store.
-    void fetchValues(const FetchRequest& request, const std::function<void(const ObjectValues&)>& each);
+    // descriptors reads straight from the rows as SQLite steps through them, each value only
+    // when `each` asks for it; the values lent last for that call only, and `each` must not
+    // use the store.
+    void fetchValues(const FetchRequest& request, const std::function<void(const LentValues&)>& each);
 
     bool hasChanges() const;
     // Writes every change in one SQLite transaction (with a history transaction when the store

@@ -15,6 +15,7 @@
 //   await work on the context's queue from a coroutine.
 // - ManagedObject: typed attribute values; entities can be given their own subclasses.
 // - ObjectValues: an object's values without the object, as fetchValues reads them.
+// - LentValues: one object's values as a streamed fetchValues lends them, read from the row.
 // - Persistent history: one transaction (author, timestamp, changes) per save when the store
 //   tracks history; PersistentHistoryToken marks a point in it.
 // - Cloud mirroring: each container appends its saves to a change log of its own in a cloud
@@ -30,6 +31,7 @@
 #include "ManagedObjectID.h"
 #include "ManagedObjectModel.h"
 #include "ObjectStoreError.h"
+#include "LentValues.h"
 #include "ObjectValues.h"
 #include "PersistentContainer.h"
 #include "PersistentHistory.h"

@@ -2,10 +2,52 @@
 #include "ObjectStoreError.h"
 
 #include <QFile>
+#include <array>
 #include <cstdio>
+#include <optional>
 #include <sqlite3.h>
 
 namespace Platform {
+
+namespace {
+
+// Each character's value as a hexadecimal digit; 0x10 for any other character.
+constexpr std::array<uchar, 256> hexDigits = [] {
+    std::array<uchar, 256> digits{};
+    digits.fill(0x10);
+    for (int digit = 0; digit < 10; ++digit)
+        digits['0' + digit] = uchar(digit);
+    for (int digit = 0; digit < 6; ++digit) {
+        digits['A' + digit] = uchar(10 + digit);
+        digits['a' + digit] = uchar(10 + digit);
+    }
+    return digits;
+}();
+
+// A UUID in the 36-character form the store writes (8-4-4-4-12 hexadecimal digits, of either
+// case), read without Qt's general parser, which costs more than the rest of a row; none for
+// any other text. Checked once at the end, so that random digits do not mislead the
+// processor's branch prediction.
+std::optional<QUuid> uuidFromCanonicalText(const char* text, int size)
+{
+    if (size != 36 || text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-')
+        return std::nullopt;
+    // Where each byte's two digits start.
+    static constexpr int starts[16] = {0, 2, 4, 6, 9, 11, 14, 16, 19, 21, 24, 26, 28, 30, 32, 34};
+    char bytes[16];
+    uchar invalid = 0;
+    for (int at = 0; at < 16; ++at) {
+        const uchar high = hexDigits[uchar(text[starts[at]])];
+        const uchar low = hexDigits[uchar(text[starts[at] + 1])];
+        invalid |= high | low;
+        bytes[at] = char(high << 4 | low);
+    }
+    if (invalid & 0x10)
+        return std::nullopt;
+    return QUuid::fromRfc4122(QByteArrayView(bytes, sizeof bytes));
+}
+
+} // namespace
 
 SqliteDatabase::SqliteDatabase(const QString& path, int flags)
 {
@@ -205,7 +247,12 @@ QByteArray SqliteStatement::columnBlob(int index) const
 QUuid SqliteStatement::columnUuid(int index) const
 {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, index));
-    return text ? QUuid::fromString(QLatin1String(text, sqlite3_column_bytes(m_statement, index))) : QUuid();
+    if (!text)
+        return QUuid();
+    const int size = sqlite3_column_bytes(m_statement, index);
+    if (const auto uuid = uuidFromCanonicalText(text, size))
+        return *uuid;
+    return QUuid::fromString(QLatin1String(text, size));
 }
 
 SqliteTransaction::SqliteTransaction(SqliteDatabase& db) : m_db(db)

@@ -263,19 +263,11 @@ void SqliteStore::createSchema()
     transaction.commit();
 }
 
-StoredRow SqliteStore::rowFrom(const EntityDescription& entity, SqliteStatement& statement) const
+StoredRow SqliteStore::rowFrom(const EntityDescription& entity, const SqliteStatement& statement) const
 {
     StoredRow row;
-    fillRow(entity, statement, row);
-    return row;
-}
-
-void SqliteStore::fillRow(const EntityDescription& entity, SqliteStatement& statement, StoredRow& row) const
-{
     row.id = statement.columnUuid(0);
     row.version = statement.columnInt(1);
-    row.values.clear();
-    row.unreadable.clear();
     row.values.reserve(entity.attributes().size());
     int column = 2;
     for (const AttributeDescription& attribute : entity.attributes()) {
@@ -284,6 +276,7 @@ void SqliteStore::fillRow(const EntityDescription& entity, SqliteStatement& stat
             row.unreadable.append(row.values.size() - 1);
         ++column;
     }
+    return row;
 }
 
 QList<StoredRow> SqliteStore::fetch(const EntityDescription& entity, const std::optional<Predicate>& predicate,
@@ -299,20 +292,21 @@ QList<StoredRow> SqliteStore::fetch(const EntityDescription& entity, const std::
     const bool sortsHere = limit <= 0;
     QList<StoredRow> rows;
     readRows(entity, predicate, sortsHere ? QList<SortDescriptor>() : sorts, limit,
-             [&rows](StoredRow& row) { rows.append(std::move(row)); });
+             [&](const SqliteStatement& statement) { rows.append(rowFrom(entity, statement)); });
     if (sortsHere)
         sortRows(entity, sorts, rows);
     return rows;
 }
 
 void SqliteStore::forEachRow(const EntityDescription& entity, const std::optional<Predicate>& predicate, int limit,
-                             const std::function<void(StoredRow&)>& each)
+                             const std::function<void(const SqliteStatement&)>& each)
 {
     readRows(entity, predicate, {}, limit, each);
 }
 
 void SqliteStore::readRows(const EntityDescription& entity, const std::optional<Predicate>& predicate,
-                           const QList<SortDescriptor>& sorts, int limit, const std::function<void(StoredRow&)>& each)
+                           const QList<SortDescriptor>& sorts, int limit,
+                           const std::function<void(const SqliteStatement&)>& each)
 {
     QString sql = m_selects.value(entity.name());
     QVariantList bindings;
@@ -332,11 +326,8 @@ void SqliteStore::readRows(const EntityDescription& entity, const std::optional<
     QMutexLocker locker(&m_mutex);
     SqliteStatement statement(db(), sql);
     statement.bindAll(bindings);
-    StoredRow row;
-    while (statement.step()) {
-        fillRow(entity, statement, row);
-        each(row);
-    }
+    while (statement.step())
+        each(statement);
 }
 
 void SqliteStore::sortRows(const EntityDescription& entity, const QList<SortDescriptor>& sorts, QList<StoredRow>& rows)

@@ -59,10 +59,12 @@ public:
 
     QList<StoredRow> fetch(const EntityDescription& entity, const std::optional<Predicate>& predicate,
                            const QList<SortDescriptor>& sorts, int limit);
-    // The rows that match, in the table's order, each lent to `each` for that call only: no
-    // list of them all is made. `each` runs under the store's lock and must not use the store.
+    // The rows that match, in the table's order, each lent to `each` as the statement standing
+    // on it (the object's UUID, its version, then the attributes in order) for that call only:
+    // no list of them all is made, and no column is read that `each` does not read. `each`
+    // runs under the store's lock and must not use the store.
     void forEachRow(const EntityDescription& entity, const std::optional<Predicate>& predicate, int limit,
-                    const std::function<void(StoredRow&)>& each);
+                    const std::function<void(const SqliteStatement&)>& each);
     // Writes the request in one transaction and returns what was written (updates and
     // deletes of rows already gone are left out). Throws ObjectStoreError.
     SavedChanges write(const WriteRequest& request);
@@ -140,12 +142,10 @@ private:
     SqliteDatabase& db();
     void createSchema();
     void readSchema();
-    StoredRow rowFrom(const EntityDescription& entity, SqliteStatement& statement) const;
-    // Reads the statement's row into `row`, reusing the room its lists hold.
-    void fillRow(const EntityDescription& entity, SqliteStatement& statement, StoredRow& row) const;
+    StoredRow rowFrom(const EntityDescription& entity, const SqliteStatement& statement) const;
     // Steps through the matching rows, sorted by SQLite when `sorts` are given.
     void readRows(const EntityDescription& entity, const std::optional<Predicate>& predicate,
-                  const QList<SortDescriptor>& sorts, int limit, const std::function<void(StoredRow&)>& each);
+                  const QList<SortDescriptor>& sorts, int limit, const std::function<void(const SqliteStatement&)>& each);
     // In the order the sort descriptors ask, equal rows as read.
     static void sortRows(const EntityDescription& entity, const QList<SortDescriptor>& sorts, QList<StoredRow>& rows);
     void appendOutbox(const QJsonArray& changes);

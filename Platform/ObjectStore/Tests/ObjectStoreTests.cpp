@@ -68,18 +68,48 @@ const ObjectValues& valuesOf(const std::shared_ptr<ManagedObject>& object)
     return *object;
 }
 
-// Each object's identity and every value, in their order.
+// The attribute's value read as its own type; doubles as a QVariant.
+template<typename Values>
+QVariant typedValueOf(const Values& values, const AttributeDescription& attribute)
+{
+    const auto variant = [](const auto& typed) { return typed ? QVariant::fromValue(*typed) : QVariant(); };
+    switch (attribute.type) {
+    case AttributeType::Boolean:
+        return variant(values.template typedValue<bool>(attribute.name));
+    case AttributeType::Integer64:
+        return variant(values.template typedValue<qint64>(attribute.name));
+    case AttributeType::String:
+        return variant(values.template typedValue<QString>(attribute.name));
+    case AttributeType::Date:
+        return variant(values.template typedValue<QDateTime>(attribute.name));
+    case AttributeType::UUID:
+        return variant(values.template typedValue<QUuid>(attribute.name));
+    case AttributeType::Binary:
+        return variant(values.template typedValue<QByteArray>(attribute.name));
+    case AttributeType::Double:
+        break;
+    }
+    return values.value(attribute.name);
+}
+
+// One object's identity and every value, in their order, read untyped and typed.
+template<typename Values>
+QVariantList contentsOf(const Values& values)
+{
+    QVariantList row{values.objectID().uuid};
+    for (const AttributeDescription& attribute : values.entity().attributes())
+        row << values.value(attribute.name) << typedValueOf(values, attribute)
+            << values.holdsUnreadableValue(attribute.name);
+    return row;
+}
+
+// Each object's contents, in their order.
 template<typename Objects>
 QList<QVariantList> contents(const Objects& objects)
 {
     QList<QVariantList> result;
-    for (const auto& object : objects) {
-        const ObjectValues& values = valuesOf(object);
-        QVariantList row{values.objectID().uuid};
-        for (const AttributeDescription& attribute : values.entity().attributes())
-            row << values.value(attribute.name) << values.holdsUnreadableValue(attribute.name);
-        result.append(row);
-    }
+    for (const auto& object : objects)
+        result.append(contentsOf(valuesOf(object)));
     return result;
 }
 
@@ -87,7 +117,7 @@ QList<QVariantList> contents(const Objects& objects)
 QList<QVariantList> lentContents(ManagedObjectContext& context, const FetchRequest& request, bool anyOrder = false)
 {
     QList<QVariantList> result;
-    context.fetchValues(request, [&result](const ObjectValues& values) { result.append(contents(QList{values})); });
+    context.fetchValues(request, [&result](const LentValues& values) { result.append(contentsOf(values)); });
     if (anyOrder)
         std::sort(result.begin(), result.end(), [](const QVariantList& left, const QVariantList& right) {
             return left.first().toUuid() < right.first().toUuid();
@@ -687,6 +717,9 @@ private slots:
         QTest::newRow("uuid text") << "id" << "'6F9619FF-8B86-D011-B42D-00CF4FC964FF'" << QVariant(knownId);
         QTest::newRow("uuid lower-case text") << "id" << "'6f9619ff-8b86-d011-b42d-00cf4fc964ff'" << QVariant(knownId);
         QTest::newRow("text that is no uuid") << "id" << "'brief-1'" << QVariant();
+        QTest::newRow("uuid text in braces") << "id" << "'{6F9619FF-8B86-D011-B42D-00CF4FC964FF}'" << QVariant(knownId);
+        QTest::newRow("uuid text with a letter past f") << "id" << "'6F9619FF-8B86-D011-B42D-00CF4FC964FG'" << QVariant();
+        QTest::newRow("uuid text with a dash out of place") << "id" << "'6F9619FF8-B86-D011-B42D-00CF4FC964FF'" << QVariant();
         QTest::newRow("text") << "title" << "'Mär'" << QVariant(QStringLiteral("Mär"));
         QTest::newRow("text as bytes") << "title" << "X'4DC3A472'" << QVariant(QStringLiteral("Mär"));
         QTest::newRow("number as text") << "title" << "42" << QVariant();
@@ -725,6 +758,7 @@ private slots:
             QCOMPARE(items.size(), 1);
             QCOMPARE(items.first()->value(attribute), expected);
             QCOMPARE(contents(values), contents(items));
+            QCOMPARE(lentContents(*context, FetchRequest(QStringLiteral("Item"))), contents(items));
         });
         // Values lent row by row keep nothing of that row past it.
         saveItem(*context, QStringLiteral("later"));

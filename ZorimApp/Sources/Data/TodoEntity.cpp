@@ -9,12 +9,15 @@
 #include "SomedayTodo.h"
 #include "TodayTodo.h"
 
+#include "LentValues.h"
+
 namespace TodoEntity {
 
 namespace {
-QList<TodoOption> readOptions(const Platform::ObjectValues& entity)
+template<typename Values>
+QList<TodoOption> readOptions(const Values& entity)
 {
-    const auto data = entity.typedValue<QByteArray>(QStringLiteral("options"));
+    const auto data = entity.template typedValue<QByteArray>(QStringLiteral("options"));
     if (!data)
         return {};
     try {
@@ -26,10 +29,39 @@ QList<TodoOption> readOptions(const Platform::ObjectValues& entity)
 }
 // A stored to-do without a readable id or text cannot be shown; it is named by its id,
 // or by its identity in the store when the id itself cannot be read.
-void logUnreadable(const Platform::ObjectValues& entity, const std::optional<QUuid>& id)
+template<typename Values>
+void logUnreadable(const Values& entity, const std::optional<QUuid>& id)
 {
     const QString name = uuidText(id.value_or(entity.objectID().uuid));
     ZRLog::e(QStringLiteral("stored to-do %1 cannot be read").arg(name), Logger::coreData(), entity.entityName());
+}
+
+// Values of an object, or lent by a streamed read: both read alike.
+template<typename Values>
+std::optional<TodoModel> modelOf(const Values& entity)
+{
+    const auto id = entity.template typedValue<QUuid>(QStringLiteral("id"));
+    const auto todo = entity.template typedValue<QString>(QStringLiteral("todo"));
+    if (!id || !todo) {
+        logUnreadable(entity, id);
+        return std::nullopt;
+    }
+    const auto date = entity.template typedValue<QDateTime>(QStringLiteral("date"));
+    // Kept as an undated to-do, but told apart from one stored without a date.
+    if (!date && entity.holdsUnreadableValue(QStringLiteral("date")))
+        ZRLog::e(QStringLiteral("stored to-do %1 has a date that cannot be read").arg(uuidText(*id)), Logger::coreData(),
+                 entity.entityName());
+    return TodoModel{
+        .id = *id,
+        .type = entity.entityName() == SomedayTodo::entityName ? TodoModel::TodoType::someday : TodoModel::TodoType::today,
+        .index = entity.template typedValue<qint64>(QStringLiteral("index")).value_or(0),
+        .todo = *todo,
+        .date = date,
+        .timeZone = entity.template typedValue<QString>(QStringLiteral("timeZone")),
+        .receiveNotification = entity.template typedValue<bool>(QStringLiteral("receiveNotification")).value_or(false),
+        .completed = entity.template typedValue<bool>(QStringLiteral("completed")).value_or(false),
+        .options = readOptions(entity),
+    };
 }
 } // namespace
 
@@ -81,28 +113,12 @@ TodoManagedObject& make(TodoManagedObject& entity, const TodoModel& model)
 
 std::optional<TodoModel> toModel(const Platform::ObjectValues& entity)
 {
-    const auto id = entity.typedValue<QUuid>(QStringLiteral("id"));
-    const auto todo = entity.typedValue<QString>(QStringLiteral("todo"));
-    if (!id || !todo) {
-        logUnreadable(entity, id);
-        return std::nullopt;
-    }
-    const auto date = entity.typedValue<QDateTime>(QStringLiteral("date"));
-    // Kept as an undated to-do, but told apart from one stored without a date.
-    if (!date && entity.holdsUnreadableValue(QStringLiteral("date")))
-        ZRLog::e(QStringLiteral("stored to-do %1 has a date that cannot be read").arg(uuidText(*id)), Logger::coreData(),
-                 entity.entityName());
-    return TodoModel{
-        .id = *id,
-        .type = entity.entityName() == SomedayTodo::entityName ? TodoModel::TodoType::someday : TodoModel::TodoType::today,
-        .index = entity.typedValue<qint64>(QStringLiteral("index")).value_or(0),
-        .todo = *todo,
-        .date = date,
-        .timeZone = entity.typedValue<QString>(QStringLiteral("timeZone")),
-        .receiveNotification = entity.typedValue<bool>(QStringLiteral("receiveNotification")).value_or(false),
-        .completed = entity.typedValue<bool>(QStringLiteral("completed")).value_or(false),
-        .options = readOptions(entity),
-    };
+    return modelOf(entity);
+}
+
+std::optional<TodoModel> toModel(const Platform::LentValues& entity)
+{
+    return modelOf(entity);
 }
 
 } // namespace TodoEntity

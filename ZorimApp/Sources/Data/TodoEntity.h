@@ -10,6 +10,7 @@
 class TodoManagedObject;
 
 namespace Platform {
+class LentValues;
 class ObjectValues;
 } // namespace Platform
 
@@ -39,5 +40,6 @@ ZORIM_APP_EXPORT void copyStoredValues(const TodoManagedObject& from, TodoManage
 // None, with an error entry in the log, when it has no readable id or text.
 // Options or a date that cannot be read come back empty, with an error entry in the log.
 ZORIM_APP_EXPORT std::optional<TodoModel> toModel(const Platform::ObjectValues& entity);
+ZORIM_APP_EXPORT std::optional<TodoModel> toModel(const Platform::LentValues& entity);
 
 } // namespace TodoEntity

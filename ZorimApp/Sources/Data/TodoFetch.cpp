@@ -4,7 +4,7 @@
 #include "Common/Date.h"
 
 #include "ManagedObjectContext.h"
-#include "ObjectValues.h"
+#include "LentValues.h"
 
 using Platform::FetchRequest;
 using Platform::Predicate;
@@ -52,7 +52,7 @@ ReadOrder ReadOrder::of(const TodoModel& todo)
 QList<TodoModel> records(Platform::ManagedObjectContext& context, const FetchRequest& request)
 {
     QList<TodoModel> models;
-    context.fetchValues(request, [&models](const Platform::ObjectValues& object) {
+    context.fetchValues(request, [&models](const Platform::LentValues& object) {
         if (auto model = TodoEntity::toModel(object))
             models.append(std::move(*model));
     });

@@ -48,7 +48,7 @@ private slots:
         const TodoModel written{.id = QUuid::createUuid(), .type = Type::someday, .index = 7, .todo = "우유",
                                 .date = date, .timeZone = "Asia/Seoul", .receiveNotification = true,
                                 .completed = true, .options = {TodoOption::dday(date), TodoOption::none()}};
-        // From the object, and once saved from the values a fetch of values reads.
+        // From the object, and once saved from the values a fetch of values reads and lends.
         QList<std::optional<TodoModel>> reads;
         m_context->performAndWait([&] {
             const auto object = m_context->insertNewObject<TodoManagedObject>(entity);
@@ -57,8 +57,10 @@ private slots:
             const auto stored = m_context->fetchValues(Platform::FetchRequest(entity));
             QCOMPARE(stored.size(), 1);
             reads.append(TodoEntity::toModel(stored.first()));
+            m_context->fetchValues(Platform::FetchRequest(entity),
+                                   [&reads](const Platform::LentValues& lent) { reads.append(TodoEntity::toModel(lent)); });
         });
-        QCOMPARE(reads.size(), 2);
+        QCOMPARE(reads.size(), 3);
         for (const std::optional<TodoModel>& read : reads) {
             QVERIFY(read.has_value());
             QVERIFY(*read == written);
@@ -152,17 +154,19 @@ private slots:
         const QString storeIdentity = overwriteStoredValue(TodayTodo::entityName, column, stored);
 
         LogCapture log;
-        // Read from the fetched values, then from the object.
+        // Read from the fetched values, from the values lent by a streamed read, then from the object.
         QList<std::optional<TodoModel>> reads;
         m_context->performAndWait([&] {
             const auto values = m_context->fetchValues(Platform::FetchRequest(TodayTodo::entityName));
             QCOMPARE(values.size(), 1);
             reads.append(TodoEntity::toModel(values.first()));
+            m_context->fetchValues(Platform::FetchRequest(TodayTodo::entityName),
+                                   [&reads](const Platform::LentValues& lent) { reads.append(TodoEntity::toModel(lent)); });
             const auto objects = m_context->fetch<TodoManagedObject>(Platform::FetchRequest(TodayTodo::entityName));
             QCOMPARE(objects.size(), 1);
             reads.append(TodoEntity::toModel(*objects.first()));
         });
-        QCOMPARE(reads.size(), 2);
+        QCOMPARE(reads.size(), 3);
         for (const std::optional<TodoModel>& read : reads) {
             QCOMPARE(read.has_value(), yieldsRecord);
             if (read)
@@ -173,7 +177,7 @@ private slots:
             if (line.type == QtCriticalMsg && line.category == "ZORIM_coreData")
                 errors << line.message;
         }
-        QCOMPARE(errors.size(), 2);
+        QCOMPARE(errors.size(), 3);
         const QString name = namedByItsId ? id.toString(QUuid::WithoutBraces) : storeIdentity;
         for (const QString& error : errors)
             QVERIFY2(error.contains(name, Qt::CaseInsensitive), qPrintable(error));
