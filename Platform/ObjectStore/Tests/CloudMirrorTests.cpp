@@ -7,6 +7,7 @@
 #include <ChangeLogFile.h>
 #include <CloudMirror.h>
 #include <HybridClock.h>
+#include <SqliteStore.h>
 
 #include <QDir>
 #include <QFile>
@@ -835,6 +836,37 @@ private slots:
             imported += transaction.changes.size();
         }
         QCOMPARE(imported, saves);
+    }
+
+    void aLongImportKeepsTheWriteAheadLogBounded()
+    {
+        m_b = {};
+        // Saves of about a page each, several times what the write-ahead log holds before it is
+        // folded into the store.
+        const QString peer = QStringLiteral("EEEEEEEE-EEEE-4EEE-BEEE-EEEEEEEEEEEE");
+        const int saves = 3 * SqliteStore::checkpointPages;
+        const QString payload = QString::fromLatin1(QByteArray(3000, 'x').toBase64());
+        const QString written = m_home->filePath(peer + QStringLiteral(".jsonl"));
+        QFile log(written);
+        QVERIFY(log.open(QIODevice::WriteOnly));
+        for (int save = 1; save <= saves; ++save) {
+            const QString item = uuidText(QUuid::createUuid());
+            QJsonObject values = insertedItem(item, QStringLiteral("save %1").arg(save));
+            values.insert("payload", payload);
+            const QJsonObject change{{"entity", "Item"}, {"id", item}, {"type", "insert"},
+                                     {"stamp", QString::number(HybridClock::fromMilliseconds(1'700'000'000'000 + save))},
+                                     {"values", values}};
+            log.write(ChangeLogFile::encode({{"seq", QString::number(save)}, {"origin", peer}, {"stamps", "hybrid"},
+                                             {"changes", QJsonArray{change}}}));
+        }
+        log.close();
+        QVERIFY(QFile::rename(written, QDir(cloudFolder()).filePath(peer + QStringLiteral(".jsonl"))));
+        sync(m_a);
+        QCOMPARE(fullState(m_a).size(), saves);
+        // Folded into the store as the import goes, the write-ahead log never held much more
+        // than the pages that start a fold (SQLite's pages being 4 KiB) and one transaction's.
+        const qint64 walBytes = QFileInfo(m_home->filePath(QStringLiteral("A.sqlite-wal"))).size();
+        QVERIFY2(walBytes < 2 * SqliteStore::checkpointPages * 4096, qPrintable(QString::number(walBytes)));
     }
 
     void theLogAndTheHistoryShrinkOnceEverythingIsDeleted()
