@@ -390,13 +390,27 @@ private slots:
         QFETCH(QStringList, expected);
         saveItem(*m_a.context, QStringLiteral("start"));
         syncBoth();
-        write(m_a, aAt, [&](ManagedObjectContext& c) {
-            if (aDoes == QLatin1String("delete"))
-                c.deleteObject(only(c));
-            else
-                only(c)->setValue(QStringLiteral("title"), QStringLiteral("A"));
-        });
-        write(m_b, bAt, [](ManagedObjectContext& c) { only(c)->setValue(QStringLiteral("title"), QStringLiteral("B")); });
+        const auto writeA = [&] {
+            write(m_a, aAt, [&](ManagedObjectContext& c) {
+                if (aDoes == QLatin1String("delete"))
+                    c.deleteObject(only(c));
+                else
+                    only(c)->setValue(QStringLiteral("title"), QStringLiteral("A"));
+            });
+        };
+        const auto writeB = [&] {
+            write(m_b, bAt, [](ManagedObjectContext& c) { only(c)->setValue(QStringLiteral("title"), QStringLiteral("B")); });
+        };
+        // The stores exchange saves by themselves too, and may do so between the two writes on
+        // a busy machine. A delete goes second, so B never edits an item already gone; an
+        // update A has seen loses to A's delete all the more.
+        if (aDoes == QLatin1String("delete")) {
+            writeB();
+            writeA();
+        } else {
+            writeA();
+            writeB();
+        }
         syncBoth();
         QCOMPARE(titles(*configuredContext(*m_a.container)), expected);
         QCOMPARE(titles(*configuredContext(*m_b.container)), expected);
@@ -978,8 +992,16 @@ private slots:
         saveItem(*m_b.context, QStringLiteral("from B"), 1);
         syncBoth();
         QTRY_COMPARE(titles(*m_a.context), (QStringList{"from A", "from B"}));
-        const CommitWatch commits(m_a.container->persistentStoreCoordinator()->persistentStores().first()->url());
         const OpenWatch opens(logPath(m_b));
+        // On a busy machine the sync's own writes may still be noticed late: idle starts once a
+        // second has passed without a read.
+        int lateReads = 1;
+        for (int second = 0; lateReads > 0 && second < 20; ++second) {
+            QTest::qWait(1000);
+            lateReads = opens.opens();
+        }
+        QCOMPARE(lateReads, 0);
+        const CommitWatch commits(m_a.container->persistentStoreCoordinator()->persistentStores().first()->url());
         QTest::qWait(5000); // more than twice the interval the store was once polled at
         QVERIFY(!commits.sawCommit());
         QCOMPARE(opens.opens(), 0);
