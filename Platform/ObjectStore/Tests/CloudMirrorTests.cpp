@@ -299,6 +299,28 @@ private:
                 {"rank", "0"}, {"score", QJsonValue()}, {"title", title}};
     }
 
+    // A peer's log of one insert a save, put in the cloud folder whole, as a sync tool does.
+    void placePeerLogOfInserts(const QString& peer, int saves, const QString& payload = {})
+    {
+        const QString written = m_home->filePath(peer + QStringLiteral(".jsonl"));
+        QFile log(written);
+        QVERIFY(log.open(QIODevice::WriteOnly));
+        for (int save = 1; save <= saves; ++save) {
+            const QString item = uuidText(QUuid::createUuid());
+            QJsonObject values = insertedItem(item, QStringLiteral("save %1").arg(save));
+            values.insert("rank", QString::number(save));
+            if (!payload.isEmpty())
+                values.insert("payload", payload);
+            const QJsonObject change{{"entity", "Item"}, {"id", item}, {"type", "insert"},
+                                     {"stamp", QString::number(HybridClock::fromMilliseconds(1'700'000'000'000 + save))},
+                                     {"values", values}};
+            log.write(ChangeLogFile::encode({{"seq", QString::number(save)}, {"origin", peer}, {"stamps", "hybrid"},
+                                             {"changes", QJsonArray{change}}}));
+        }
+        log.close();
+        QVERIFY(QFile::rename(written, QDir(cloudFolder()).filePath(peer + QStringLiteral(".jsonl"))));
+    }
+
 private slots:
     void init()
     {
@@ -823,22 +845,7 @@ private slots:
         // A peer's log of many saves, put in place whole, as a sync tool does.
         const QString peer = QStringLiteral("EEEEEEEE-EEEE-4EEE-BEEE-EEEEEEEEEEEE");
         const int saves = 3 * CloudMirror::importChangesPerTransaction + 7;
-        const QString written = m_home->filePath(peer + QStringLiteral(".jsonl"));
-        QFile log(written);
-        QVERIFY(log.open(QIODevice::WriteOnly));
-        for (int save = 1; save <= saves; ++save) {
-            const QString item = uuidText(QUuid::createUuid());
-            const QJsonObject values{{"done", false}, {"due", QJsonValue()}, {"id", item}, {"payload", QJsonValue()},
-                                     {"rank", QString::number(save)}, {"score", QJsonValue()},
-                                     {"title", QStringLiteral("save %1").arg(save)}};
-            const QJsonObject change{{"entity", "Item"}, {"id", item}, {"type", "insert"},
-                                     {"stamp", QString::number(HybridClock::fromMilliseconds(1'700'000'000'000 + save))},
-                                     {"values", values}};
-            log.write(ChangeLogFile::encode({{"seq", QString::number(save)}, {"origin", peer}, {"stamps", "hybrid"},
-                                             {"changes", QJsonArray{change}}}));
-        }
-        log.close();
-        QVERIFY(QFile::rename(written, QDir(cloudFolder()).filePath(peer + QStringLiteral(".jsonl"))));
+        placePeerLogOfInserts(peer, saves);
         sync(m_a);
         QCOMPARE(fullState(m_a).size(), saves);
         // Reads and saves get the store between the transactions.
@@ -860,21 +867,7 @@ private slots:
         const QString peer = QStringLiteral("EEEEEEEE-EEEE-4EEE-BEEE-EEEEEEEEEEEE");
         const int saves = 3 * SqliteStore::checkpointPages;
         const QString payload = QString::fromLatin1(QByteArray(3000, 'x').toBase64());
-        const QString written = m_home->filePath(peer + QStringLiteral(".jsonl"));
-        QFile log(written);
-        QVERIFY(log.open(QIODevice::WriteOnly));
-        for (int save = 1; save <= saves; ++save) {
-            const QString item = uuidText(QUuid::createUuid());
-            QJsonObject values = insertedItem(item, QStringLiteral("save %1").arg(save));
-            values.insert("payload", payload);
-            const QJsonObject change{{"entity", "Item"}, {"id", item}, {"type", "insert"},
-                                     {"stamp", QString::number(HybridClock::fromMilliseconds(1'700'000'000'000 + save))},
-                                     {"values", values}};
-            log.write(ChangeLogFile::encode({{"seq", QString::number(save)}, {"origin", peer}, {"stamps", "hybrid"},
-                                             {"changes", QJsonArray{change}}}));
-        }
-        log.close();
-        QVERIFY(QFile::rename(written, QDir(cloudFolder()).filePath(peer + QStringLiteral(".jsonl"))));
+        placePeerLogOfInserts(peer, saves, payload);
         sync(m_a);
         QCOMPARE(fullState(m_a).size(), saves);
         // Folded into the store as the import goes, the write-ahead log never held much more
