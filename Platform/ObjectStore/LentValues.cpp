@@ -1,6 +1,5 @@
 #include "LentValues.h"
 #include "AttributeValues.h"
-#include "ObjectStoreError.h"
 #include "ObjectValues.h"
 #include "Sqlite.h"
 
@@ -34,20 +33,11 @@ ManagedObjectID LentValues::objectID() const
     return {m_entity->name(), m_row->columnUuid(0)};
 }
 
-qsizetype LentValues::declaredIndex(const QString& key) const
-{
-    const qsizetype index = m_entity->attributeIndex(key);
-    if (index < 0)
-        throw ObjectStoreError(ObjectStoreError::ModelMissing,
-                               QStringLiteral("%1 has no attribute \"%2\"").arg(m_entity->name(), key));
-    return index;
-}
-
 QVariant LentValues::value(const QString& key) const
 {
     if (m_values)
         return m_values->value(key);
-    const qsizetype index = declaredIndex(key);
+    const qsizetype index = m_entity->declaredIndex(key);
     return AttributeValues::fromStorage(m_entity->attributes().at(index).type, *m_row, int(index) + firstAttributeColumn);
 }
 
@@ -56,7 +46,7 @@ std::optional<T> LentValues::typedValue(const QString& key) const
 {
     if (m_values)
         return m_values->typedValue<T>(key);
-    const qsizetype index = declaredIndex(key);
+    const qsizetype index = m_entity->declaredIndex(key);
     return AttributeValues::typedFromStorage<T>(m_entity->attributes().at(index).type, *m_row,
                                                 int(index) + firstAttributeColumn);
 }
@@ -72,7 +62,7 @@ bool LentValues::holdsUnreadableValue(const QString& key) const
 {
     if (m_values)
         return m_values->holdsUnreadableValue(key);
-    const int column = int(declaredIndex(key)) + firstAttributeColumn;
+    const int column = int(m_entity->declaredIndex(key)) + firstAttributeColumn;
     return m_row->storageClass(column) != SqliteStatement::StorageClass::Null && !value(key).isValid();
 }
 

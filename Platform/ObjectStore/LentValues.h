@@ -36,8 +36,6 @@ public:
     bool holdsUnreadableValue(const QString& key) const;
 
 private:
-    qsizetype declaredIndex(const QString& key) const;
-
     const EntityDescription* m_entity;
     const ObjectValues* m_values = nullptr;
     const SqliteStatement* m_row = nullptr;

@@ -52,7 +52,7 @@ std::shared_ptr<ManagedObject> ManagedObject::make(std::shared_ptr<const EntityD
 
 void ManagedObject::setValue(const QString& key, const QVariant& value)
 {
-    const qsizetype index = declaredIndex(key);
+    const qsizetype index = m_entity->declaredIndex(key);
     const AttributeDescription& attribute = m_entity->attributes().at(index);
     const auto canonical = AttributeValues::coerce(attribute.type, value);
     if (!canonical)

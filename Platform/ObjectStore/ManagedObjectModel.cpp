@@ -1,4 +1,5 @@
 #include "ManagedObjectModel.h"
+#include "ObjectStoreError.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -114,6 +115,15 @@ qsizetype EntityDescription::attributeIndex(const QString& name) const
             return index;
     }
     return -1;
+}
+
+qsizetype EntityDescription::declaredIndex(const QString& name) const
+{
+    const qsizetype index = attributeIndex(name);
+    if (index < 0)
+        throw ObjectStoreError(ObjectStoreError::ModelMissing,
+                               QStringLiteral("%1 has no attribute \"%2\"").arg(m_name, name));
+    return index;
 }
 
 ManagedObjectModel::ManagedObjectModel(QList<std::shared_ptr<const EntityDescription>> entities,

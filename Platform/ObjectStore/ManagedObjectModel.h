@@ -31,6 +31,9 @@ public:
     const AttributeDescription* attribute(const QString& name) const;
     // The attribute's place in attributes(), or -1 when the entity has none of that name.
     qsizetype attributeIndex(const QString& name) const;
+    // attributeIndex() for an attribute the caller needs: throws ObjectStoreError when the
+    // entity does not declare it.
+    qsizetype declaredIndex(const QString& name) const;
 
 private:
     QString m_name;

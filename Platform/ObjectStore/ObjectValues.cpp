@@ -1,5 +1,4 @@
 #include "ObjectValues.h"
-#include "ObjectStoreError.h"
 
 namespace Platform {
 
@@ -12,15 +11,6 @@ ObjectValues::ObjectValues(std::shared_ptr<const EntityDescription> entity, Mana
 {
 }
 
-qsizetype ObjectValues::declaredIndex(const QString& key) const
-{
-    const qsizetype index = m_entity->attributeIndex(key);
-    if (index < 0)
-        throw ObjectStoreError(ObjectStoreError::ModelMissing,
-                               QStringLiteral("%1 has no attribute \"%2\"").arg(m_entity->name(), key));
-    return index;
-}
-
 QVariant ObjectValues::value(const QString& key) const
 {
     return valueRef(key);
@@ -29,13 +19,13 @@ QVariant ObjectValues::value(const QString& key) const
 const QVariant& ObjectValues::valueRef(const QString& key) const
 {
     static const QVariant none;
-    const qsizetype index = declaredIndex(key);
+    const qsizetype index = m_entity->declaredIndex(key);
     return index < m_values.size() ? m_values.at(index) : none;
 }
 
 bool ObjectValues::holdsUnreadableValue(const QString& key) const
 {
-    return m_unreadable.contains(declaredIndex(key));
+    return m_unreadable.contains(m_entity->declaredIndex(key));
 }
 
 } // namespace Platform

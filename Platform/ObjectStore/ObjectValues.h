@@ -45,8 +45,6 @@ public:
 protected:
     friend class ManagedObjectContext;
 
-    // The attribute's place in the values; throws for an attribute the entity does not declare.
-    qsizetype declaredIndex(const QString& key) const;
     // value() without the copy, valid while the values stay as they are.
     const QVariant& valueRef(const QString& key) const;
 

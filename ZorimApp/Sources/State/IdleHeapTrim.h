@@ -22,8 +22,6 @@ public:
 
     static void releaseFreedHeap();
 
-    bool hasTrimmed() const { return m_hasTrimmed; }
-
 public slots:
     void frameDrawn();
     void launchEnded();
