@@ -173,7 +173,8 @@ void SqliteStore::createTables(SqliteDatabase& db, const ManagedObjectModel& mod
         " Z_ENTITY TEXT NOT NULL, Z_OBJECT TEXT NOT NULL, Z_TYPE INTEGER NOT NULL, Z_PROPERTIES TEXT);"
         "CREATE INDEX IF NOT EXISTS Z_CHANGE_TRANSACTION ON Z_CHANGE (Z_TRANSACTION);"
         "CREATE TABLE IF NOT EXISTS Z_TOMBSTONE (Z_ENTITY TEXT NOT NULL, Z_OBJECT TEXT NOT NULL,"
-        " Z_STAMP INTEGER NOT NULL, Z_ORIGIN TEXT NOT NULL, Z_IDENTITY, PRIMARY KEY (Z_ENTITY, Z_OBJECT));"
+        " Z_STAMP INTEGER NOT NULL, Z_ORIGIN TEXT NOT NULL, Z_IDENTITY, Z_MADE INTEGER, Z_MADE_ORIGIN TEXT,"
+        " PRIMARY KEY (Z_ENTITY, Z_OBJECT));"
         "CREATE TABLE IF NOT EXISTS Z_FIELD_STAMP (Z_ENTITY TEXT NOT NULL, Z_OBJECT TEXT NOT NULL,"
         " Z_ATTRIBUTE TEXT NOT NULL, Z_STAMP INTEGER NOT NULL, Z_ORIGIN TEXT NOT NULL,"
         " PRIMARY KEY (Z_ENTITY, Z_OBJECT, Z_ATTRIBUTE)) WITHOUT ROWID;"
@@ -186,6 +187,8 @@ void SqliteStore::createTables(SqliteDatabase& db, const ManagedObjectModel& mod
         "CREATE TABLE IF NOT EXISTS Z_MIRROR_EXPORTED (Z_SEQ INTEGER PRIMARY KEY, Z_TRANSACTION INTEGER NOT NULL);"));
     // Columns added since the first stores were made.
     const QList<std::pair<QString, QString>> addedColumns{{QStringLiteral("Z_TOMBSTONE"), QStringLiteral("Z_IDENTITY")},
+                                                          {QStringLiteral("Z_TOMBSTONE"), QStringLiteral("Z_MADE INTEGER")},
+                                                          {QStringLiteral("Z_TOMBSTONE"), QStringLiteral("Z_MADE_ORIGIN TEXT")},
                                                           {QStringLiteral("Z_MIRROR_IMPORTED"), QStringLiteral("Z_GENERATION TEXT")},
                                                           {QStringLiteral("Z_MIRROR_IMPORTED"), QStringLiteral("Z_ACKED INTEGER")}};
     SqliteStatement column(db, QStringLiteral("SELECT 1 FROM pragma_table_info(?) WHERE name = ?"));
@@ -195,6 +198,7 @@ void SqliteStore::createTables(SqliteDatabase& db, const ManagedObjectModel& mod
         if (!column.step())
             db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(table, declaration));
     }
+    db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS Z_TOMBSTONE_IDENTITY ON Z_TOMBSTONE (Z_IDENTITY)"));
     for (const auto& entity : model.entities()) {
         const QString table = quoted(entity->name());
         db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Z_ID TEXT PRIMARY KEY, Z_OPT INTEGER NOT NULL,"

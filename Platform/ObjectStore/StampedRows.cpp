@@ -35,33 +35,65 @@ std::optional<Stamp> made(SqliteDatabase& db, const QString& entityName, const Q
 struct Tombstone
 {
     Stamp stamp;
-    QVariant identity; // the stored value of the model's shared identity, when known
+    QVariant identity;          // the stored value of the model's shared identity, when known
+    std::optional<Stamp> made;  // the stamp of the insert that made the row, when known
 };
 
 std::optional<Tombstone> tombstone(SqliteDatabase& db, const QString& entityName, const QUuid& id)
 {
-    SqliteStatement statement(db, QStringLiteral("SELECT Z_STAMP, Z_ORIGIN, Z_IDENTITY FROM Z_TOMBSTONE"
+    SqliteStatement statement(db, QStringLiteral("SELECT Z_STAMP, Z_ORIGIN, Z_IDENTITY, Z_MADE, Z_MADE_ORIGIN FROM Z_TOMBSTONE"
                                                  " WHERE Z_ENTITY = ? AND Z_OBJECT = ?"));
     statement.bindAll({entityName, uuidText(id)});
     const auto stamp = stampOf(statement);
     if (!stamp)
         return std::nullopt;
-    return Tombstone{*stamp, statement.column(2)};
+    Tombstone held{*stamp, statement.column(2), std::nullopt};
+    if (!statement.column(3).isNull())
+        held.made = Stamp{statement.columnInt(3), statement.columnText(4)};
+    return held;
 }
 
-void bury(SqliteDatabase& db, const QString& entityName, const QUuid& id, const Stamp& stamp, const QVariant& identity)
+// Remembers a delete, keeping what an earlier tombstone of the object knew and this one does not.
+void bury(SqliteDatabase& db, const QString& entityName, const QUuid& id, const Tombstone& buried)
 {
-    if (const auto held = tombstone(db, entityName, id); held && held->stamp >= stamp) {
-        if (held->identity.isNull() && !identity.isNull()) {
-            SqliteStatement name(db, QStringLiteral("UPDATE Z_TOMBSTONE SET Z_IDENTITY = ? WHERE Z_ENTITY = ? AND Z_OBJECT = ?"));
-            name.bindAll({identity, entityName, uuidText(id)});
-            name.step();
-        }
-        return;
+    Tombstone kept = buried;
+    const auto held = tombstone(db, entityName, id);
+    if (held) {
+        kept.stamp = qMax(held->stamp, buried.stamp);
+        if (!held->identity.isNull())
+            kept.identity = held->identity;
+        if (held->made && (!buried.made || *held->made > *buried.made))
+            kept.made = held->made;
+        if (kept.stamp == held->stamp && kept.identity == held->identity && kept.made == held->made)
+            return;
     }
-    SqliteStatement record(db, QStringLiteral("INSERT OR REPLACE INTO Z_TOMBSTONE VALUES (?, ?, ?, ?, ?)"));
-    record.bindAll({entityName, uuidText(id), stamp.first, stamp.second, identity});
+    SqliteStatement record(db, QStringLiteral("INSERT OR REPLACE INTO Z_TOMBSTONE"
+                                              " (Z_ENTITY, Z_OBJECT, Z_STAMP, Z_ORIGIN, Z_IDENTITY, Z_MADE, Z_MADE_ORIGIN)"
+                                              " VALUES (?, ?, ?, ?, ?, ?, ?)"));
+    record.bindAll({entityName, uuidText(id), kept.stamp.first, kept.stamp.second, kept.identity,
+                    kept.made ? QVariant(kept.made->first) : QVariant(), kept.made ? QVariant(kept.made->second) : QVariant()});
     record.step();
+}
+
+// The latest insert stamp of the deleted objects but the one named that carried a stored value
+// of the model's shared identity: a move made later than an insert of that identity displaced
+// it, whether or not what that move made is still there.
+std::optional<Stamp> latestBuried(SqliteDatabase& db, const QVariant& identity, const ManagedObjectID& except)
+{
+    std::optional<Stamp> latest;
+    if (identity.isNull())
+        return latest;
+    SqliteStatement statement(db, QStringLiteral("SELECT Z_ENTITY, Z_OBJECT, Z_MADE, Z_MADE_ORIGIN FROM Z_TOMBSTONE"
+                                                 " WHERE Z_IDENTITY = ? AND Z_MADE IS NOT NULL"));
+    statement.bind(1, identity);
+    while (statement.step()) {
+        if (statement.columnText(0) == except.entityName && statement.columnUuid(1) == except.uuid)
+            continue;
+        const Stamp made{statement.columnInt(2), statement.columnText(3)};
+        if (!latest || made > *latest)
+            latest = made;
+    }
+    return latest;
 }
 
 // The stored value of the model's shared identity an entity's object carries, or null.
@@ -323,13 +355,14 @@ void remove(SqliteDatabase& db, const ManagedObjectModel& model, const EntityDes
 {
     // Kept with the tombstone, so that edits made before a move find the object where it went.
     const QVariant identity = keepTombstone ? identityIn(model, entity, rowValues(db, entity, id)) : QVariant();
+    const auto rowMade = keepTombstone ? made(db, entity.name(), id, nullptr) : std::nullopt;
     SqliteStatement remove(db, QStringLiteral("DELETE FROM %1 WHERE Z_ID = ?").arg(SqliteStore::quoted(entity.name())));
     remove.bind(1, uuidText(id));
     remove.step();
     dropFieldStamps(db, entity.name(), id);
     dropParked(db, entity.name(), id);
     if (keepTombstone)
-        bury(db, entity.name(), id, stamp, identity);
+        bury(db, entity.name(), id, {stamp, identity, rowMade});
 }
 
 QHash<QString, Stamp> movedStamps(SqliteDatabase& db, const ManagedObjectModel& model, const ObjectChange& insert,
@@ -364,7 +397,7 @@ bool merge(SqliteDatabase& db, const ManagedObjectModel& model, const EntityDesc
         // about an earlier life of the object.
         const bool removes = rowMade && stamp > *rowMade;
         if (!rowMade)
-            bury(db, entityName, id, stamp, QVariant());
+            bury(db, entityName, id, {stamp, QVariant(), std::nullopt});
         else if (removes)
             remove(db, model, entity, id, stamp, true);
         return removes;
@@ -395,9 +428,11 @@ bool merge(SqliteDatabase& db, const ManagedObjectModel& model, const EntityDesc
     dropParked(db, entityName, id);
     const QList<Holder> holders = holdersOf(db, model, identity, change.id);
     const auto later = newest(holders);
-    if ((deleted && deleted->stamp >= stamp) || (later && later->made > stamp)) {
-        // Deleted since, or a later move put the object elsewhere: what of it is newer goes there.
-        bury(db, entityName, id, deleted ? qMax(deleted->stamp, stamp) : stamp, identity);
+    const auto laterBuried = latestBuried(db, identity, change.id);
+    if ((deleted && deleted->stamp >= stamp) || (later && later->made > stamp) || (laterBuried && *laterBuried > stamp)) {
+        // Deleted since, or a later move put the object elsewhere (where it may have been
+        // deleted since): what of it is newer goes where it is, if anywhere.
+        bury(db, entityName, id, {stamp, identity, stamp});
         return redirect(db, model, entity, incoming, identity, change);
     }
     QHash<QString, Stamp> own = incoming.stamps;

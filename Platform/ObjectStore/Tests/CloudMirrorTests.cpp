@@ -663,7 +663,8 @@ private slots:
 
     void aMovedObjectIsStoredOnceWhereItsNewestMovePutIt_data()
     {
-        QTest::addColumn<QStringList>("steps"); // "A note" moves to a Note, "B item" back to an Item, "B rename", "sync"
+        // "A note" moves to a Note, "B item" back to an Item, "B rename", "B delete", "sync"
+        QTest::addColumn<QStringList>("steps");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("moved on both sides") << QStringList{"A note", "B note"} << QStringList{"Note by B"};
         QTest::newRow("moved on both sides, the other way round") << QStringList{"B note", "A note"} << QStringList{"Note by A"};
@@ -672,6 +673,10 @@ private slots:
             << QStringList{"A note", "sync", "B item"} << QStringList{"Item by B"};
         QTest::newRow("moved back and forth on both sides")
             << QStringList{"A note", "B note", "A item", "sync", "B note"} << QStringList{"Note by B"};
+        QTest::newRow("moved twice on one side, moved later and deleted on the other")
+            << QStringList{"A note", "A item", "B note", "B delete"} << QStringList{};
+        QTest::newRow("moved on both sides, the earlier move then deleted")
+            << QStringList{"B note", "A note", "B delete"} << QStringList{"Note by A"};
     }
     void aMovedObjectIsStoredOnceWhereItsNewestMovePutIt()
     {
@@ -691,10 +696,17 @@ private slots:
             write(side, elapsed, [&](ManagedObjectContext& c) {
                 const bool toNote = words.at(1) == QLatin1String("note");
                 const QString text = QStringLiteral("by ") + words.at(0);
-                FetchRequest request(toNote || words.at(1) == QLatin1String("rename") ? QStringLiteral("Item") : QStringLiteral("Note"));
-                request.setPredicate(Predicate::equal(QStringLiteral("id"), id));
-                const auto found = c.fetch(request);
+                QList<std::shared_ptr<ManagedObject>> found;
+                for (const QString entity : {QStringLiteral("Item"), QStringLiteral("Note")}) {
+                    FetchRequest request(entity);
+                    request.setPredicate(Predicate::equal(QStringLiteral("id"), id));
+                    found += c.fetch(request);
+                }
                 QCOMPARE(found.size(), 1);
+                if (words.at(1) == QLatin1String("delete")) {
+                    c.deleteObject(found.first());
+                    return;
+                }
                 if (words.at(1) == QLatin1String("rename")) {
                     found.first()->setValue(QStringLiteral("title"), text);
                     return;
