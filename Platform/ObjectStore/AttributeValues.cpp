@@ -290,7 +290,22 @@ std::weak_ordering compare(AttributeType type, const QVariant& left, const QVari
 
 QString uuidText(const QUuid& uuid)
 {
-    return uuid.toString(QUuid::WithoutBraces).toUpper();
+    // Written digit by digit: the store writes this for every row it touches, and Qt's
+    // form followed by an upper-casing costs two allocations and two passes.
+    static constexpr char16_t digits[] = u"0123456789ABCDEF";
+    const uchar bytes[16] = {uchar(uuid.data1 >> 24), uchar(uuid.data1 >> 16), uchar(uuid.data1 >> 8), uchar(uuid.data1),
+                             uchar(uuid.data2 >> 8),  uchar(uuid.data2),       uchar(uuid.data3 >> 8), uchar(uuid.data3),
+                             uuid.data4[0], uuid.data4[1], uuid.data4[2], uuid.data4[3],
+                             uuid.data4[4], uuid.data4[5], uuid.data4[6], uuid.data4[7]};
+    QString text(36, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    for (int at = 0; at < 16; ++at) {
+        if (at == 4 || at == 6 || at == 8 || at == 10)
+            *out++ = u'-';
+        *out++ = digits[bytes[at] >> 4];
+        *out++ = digits[bytes[at] & 0xF];
+    }
+    return text;
 }
 
 } // namespace Platform::AttributeValues

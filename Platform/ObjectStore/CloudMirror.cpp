@@ -89,14 +89,24 @@ std::optional<LogChange> changeFromJson(const ManagedObjectModel& model, const Q
     else
         return std::nullopt;
     const QJsonObject values = json.value(QLatin1String("values")).toObject();
-    for (const AttributeDescription& attribute : entity->attributes()) {
-        const QJsonValue value = values.value(attribute.name);
-        if (value.isUndefined() && result.change.type == PersistentHistoryChangeType::Update)
-            continue;
+    const auto take = [&](const AttributeDescription& attribute, const QJsonValue& value) {
         const auto read = AttributeValues::fromJson(attribute.type, value);
-        if (!read)
-            return std::nullopt;
-        result.change.values.insert(attribute.name, *read);
+        if (read)
+            result.change.values.insert(attribute.name, *read);
+        return read.has_value();
+    };
+    if (result.change.type == PersistentHistoryChangeType::Update) {
+        // Its few values looked up by theirs, not each of the entity's in the record.
+        for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
+            const AttributeDescription* attribute = entity->attribute(it.key());
+            if (attribute && !take(*attribute, it.value()))
+                return std::nullopt;
+        }
+    } else {
+        for (const AttributeDescription& attribute : entity->attributes()) {
+            if (!take(attribute, values.value(attribute.name)))
+                return std::nullopt;
+        }
     }
     // The stamps of what a move copied, no later than the move itself.
     const QJsonObject carried = json.value(QLatin1String("carried")).toObject();

@@ -23,8 +23,8 @@ std::optional<Stamp> stampOf(SqliteStatement& statement)
 
 std::optional<Stamp> made(SqliteDatabase& db, const QString& entityName, const QUuid& id, qint64* version)
 {
-    SqliteStatement row(db, QStringLiteral("SELECT Z_STAMP, Z_ORIGIN, Z_OPT FROM %1 WHERE Z_ID = ?")
-                                .arg(SqliteStore::quoted(entityName)));
+    SqliteStatement row(db, QStringLiteral("SELECT Z_STAMP, Z_ORIGIN, Z_OPT FROM \"") + entityName
+                                + QStringLiteral("\" WHERE Z_ID = ?"));
     row.bind(1, uuidText(id));
     auto stamp = stampOf(row);
     if (stamp && version)
@@ -163,16 +163,17 @@ Stamped storedRow(SqliteDatabase& db, const EntityDescription& entity, const QUu
 void writeValues(SqliteDatabase& db, const EntityDescription& entity, const QUuid& id,
                  const QHash<QString, QVariant>& values, qint64 version)
 {
-    QStringList assignments{QStringLiteral("Z_OPT = ?")};
-    QVariantList bindings{version};
-    for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        assignments.append(SqliteStore::quoted(it.key()) + QStringLiteral(" = ?"));
-        bindings.append(AttributeValues::toStorage(entity.attribute(it.key())->type, it.value()));
-    }
-    bindings.append(uuidText(id));
-    SqliteStatement update(db, QStringLiteral("UPDATE %1 SET %2 WHERE Z_ID = ?")
-                                   .arg(SqliteStore::quoted(entity.name()), assignments.join(QLatin1String(", "))));
-    update.bindAll(bindings);
+    // Built in one string, as every merged change writes a row.
+    QString sql = QStringLiteral("UPDATE \"") + entity.name() + QStringLiteral("\" SET Z_OPT = ?");
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        sql += QStringLiteral(", \"") + it.key() + QStringLiteral("\" = ?");
+    sql += QStringLiteral(" WHERE Z_ID = ?");
+    SqliteStatement update(db, sql);
+    int index = 1;
+    update.bind(index++, version);
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        update.bind(index++, AttributeValues::toStorage(entity.attribute(it.key())->type, it.value()));
+    update.bind(index, uuidText(id));
     update.step();
 }
 
@@ -185,22 +186,28 @@ void dropFieldStamps(SqliteDatabase& db, const QString& entityName, const QUuid&
 
 void writeFieldStamps(SqliteDatabase& db, const QString& entityName, const QUuid& id, const QHash<QString, Stamp>& stamps)
 {
+    if (stamps.isEmpty())
+        return;
     SqliteStatement field(db, QStringLiteral("INSERT OR REPLACE INTO Z_FIELD_STAMP VALUES (?, ?, ?, ?, ?)"));
+    const QString object = uuidText(id);
     for (auto it = stamps.cbegin(); it != stamps.cend(); ++it) {
         field.reset();
-        field.bindAll({entityName, uuidText(id), it.key(), it->first, it->second});
+        field.bind(1, entityName);
+        field.bind(2, object);
+        field.bind(3, it.key());
+        field.bind(4, it->first);
+        field.bind(5, it->second);
         field.step();
     }
 }
 
-// Writes onto a row those of incoming's values (of an object of entity from) that are newer
-// than the row's. Returns the values taken; sets version to the row's.
-QHash<QString, QVariant> absorb(SqliteDatabase& db, const EntityDescription& from,
-                                const Stamped& incoming, const EntityDescription& entity, const QUuid& id, qint64* version)
+// Writes onto a row, made at rowMade and at version, those of incoming's values (of an
+// object of entity from) that are newer than the row's. Returns the values taken; sets
+// version to the row's.
+QHash<QString, QVariant> absorbInto(SqliteDatabase& db, const EntityDescription& from, const Stamped& incoming,
+                                    const EntityDescription& entity, const QUuid& id, const Stamp& rowMade,
+                                    qint64* version)
 {
-    const auto rowMade = made(db, entity.name(), id, version);
-    if (!rowMade)
-        return {};
     const QHash<QString, Stamp> stamps = fieldStamps(db, entity.name(), id);
     QHash<QString, QVariant> taken;
     QHash<QString, Stamp> takenStamps;
@@ -209,7 +216,7 @@ QHash<QString, QVariant> absorb(SqliteDatabase& db, const EntityDescription& fro
         const AttributeDescription* target = entity.attribute(it.key());
         if (!source || !target || source->type != target->type)
             continue;
-        if (incoming.of(it.key()) > stamps.value(it.key(), *rowMade)) {
+        if (incoming.of(it.key()) > stamps.value(it.key(), rowMade)) {
             taken.insert(it.key(), it.value());
             takenStamps.insert(it.key(), incoming.of(it.key()));
         }
@@ -220,6 +227,14 @@ QHash<QString, QVariant> absorb(SqliteDatabase& db, const EntityDescription& fro
     writeValues(db, entity, id, taken, *version);
     writeFieldStamps(db, entity.name(), id, takenStamps);
     return taken;
+}
+
+// As absorbInto, for a row not read yet; nothing when there is no such row.
+QHash<QString, QVariant> absorb(SqliteDatabase& db, const EntityDescription& from,
+                                const Stamped& incoming, const EntityDescription& entity, const QUuid& id, qint64* version)
+{
+    const auto rowMade = made(db, entity.name(), id, version);
+    return rowMade ? absorbInto(db, from, incoming, entity, id, *rowMade, version) : QHash<QString, QVariant>();
 }
 
 // An update can arrive before the insert of its object, when the two come from different
@@ -405,7 +420,7 @@ bool merge(SqliteDatabase& db, const ManagedObjectModel& model, const EntityDesc
     Stamped incoming{change.values, carried, stamp};
     if (rowMade) {
         // Written field by field where newer; an insert over a row already there included.
-        const QHash<QString, QVariant> taken = absorb(db, entity, incoming, entity, id, &version);
+        const QHash<QString, QVariant> taken = absorbInto(db, entity, incoming, entity, id, *rowMade, &version);
         if (taken.isEmpty())
             return false;
         change = {change.id, PersistentHistoryChangeType::Update, taken, version};

@@ -1,6 +1,7 @@
 #include "StoreFixture.h"
 #include "TemporaryHome.h"
 
+#include <AttributeValues.h>
 #include <Containers.h>
 
 #include <QFile>
@@ -138,6 +139,26 @@ private:
 private slots:
     void init() { m_home = std::make_unique<TemporaryHome>(); }
     void cleanup() { m_home.reset(); }
+
+    // The text every stored id is written and looked up as: upper-case digits, no braces.
+    void uuidText_data()
+    {
+        QTest::addColumn<QUuid>("uuid");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("mixed digits") << knownId << QStringLiteral("6F9619FF-8B86-D011-B42D-00CF4FC964FF");
+        QTest::newRow("null") << QUuid() << QStringLiteral("00000000-0000-0000-0000-000000000000");
+        QTest::newRow("every bit set") << QUuid::fromString(QStringLiteral("ffffffff-ffff-ffff-ffff-ffffffffffff"))
+                                       << QStringLiteral("FFFFFFFF-FFFF-FFFF-FFFF-FFFFFFFFFFFF");
+        QTest::newRow("each byte apart") << QUuid::fromString(QStringLiteral("01234567-89ab-cdef-0f1e-2d3c4b5a6978"))
+                                         << QStringLiteral("01234567-89AB-CDEF-0F1E-2D3C4B5A6978");
+    }
+    void uuidText()
+    {
+        QFETCH(QUuid, uuid);
+        QFETCH(QString, text);
+        QCOMPARE(AttributeValues::uuidText(uuid), text);
+        QCOMPARE(QUuid::fromString(text), uuid);
+    }
 
     void modelLoading_data()
     {
