@@ -1,12 +1,14 @@
 import QtQuick
-import QtQuick.Shapes
 
 // A filled rectangle that rounds only the chosen corners, each an arc of the same
 // radius, reduced to half the shorter side when larger (the default rounds the ends
 // fully). The corner names differ from the transform-origin names every Item already has
 // (Item.TopLeft...), which would otherwise shadow them.
 //     RoundedCorners { radius: 15; corners: RoundedCorners.TopLeftCorner | RoundedCorners.TopRightCorner }
-Shape {
+// Drawn as plain rectangles, a rounded one with a square laid over each corner kept sharp:
+// they share one batch and the shaders every screen already uses, where a path would bring
+// a shader of its own.
+Item {
     id: shape
 
     enum Corner {
@@ -19,43 +21,43 @@ Shape {
 
     property real radius: Infinity
     property int corners: RoundedCorners.AllCorners
-    property alias color: outline.fillColor
+    property color color: "white"
 
     readonly property real effectiveRadius: Math.max(0, Math.min(radius, width / 2, height / 2))
-    readonly property real topLeftRadius: (corners & RoundedCorners.TopLeftCorner) ? effectiveRadius : 0
-    readonly property real topRightRadius: (corners & RoundedCorners.TopRightCorner) ? effectiveRadius : 0
-    readonly property real bottomLeftRadius: (corners & RoundedCorners.BottomLeftCorner) ? effectiveRadius : 0
-    readonly property real bottomRightRadius: (corners & RoundedCorners.BottomRightCorner) ? effectiveRadius : 0
 
-    antialiasing: true
-
-    ShapePath {
-        id: outline
-        strokeWidth: -1
-        fillColor: "white"
-        fillRule: ShapePath.WindingFill
-        startX: shape.topLeftRadius
-        startY: 0
-
-        PathLine { x: shape.width - shape.topRightRadius; y: 0 }
-        PathArc {
-            x: shape.width; y: shape.topRightRadius
-            radiusX: shape.topRightRadius; radiusY: shape.topRightRadius
-        }
-        PathLine { x: shape.width; y: shape.height - shape.bottomRightRadius }
-        PathArc {
-            x: shape.width - shape.bottomRightRadius; y: shape.height
-            radiusX: shape.bottomRightRadius; radiusY: shape.bottomRightRadius
-        }
-        PathLine { x: shape.bottomLeftRadius; y: shape.height }
-        PathArc {
-            x: 0; y: shape.height - shape.bottomLeftRadius
-            radiusX: shape.bottomLeftRadius; radiusY: shape.bottomLeftRadius
-        }
-        PathLine { x: 0; y: shape.topLeftRadius }
-        PathArc {
-            x: shape.topLeftRadius; y: 0
-            radiusX: shape.topLeftRadius; radiusY: shape.topLeftRadius
-        }
+    // Without antialiasing, as the path drew its arcs.
+    Rectangle {
+        anchors.fill: parent
+        radius: shape.effectiveRadius
+        antialiasing: false
+        color: shape.color
+    }
+    Rectangle {
+        visible: !(shape.corners & RoundedCorners.TopLeftCorner)
+        width: shape.effectiveRadius
+        height: shape.effectiveRadius
+        color: shape.color
+    }
+    Rectangle {
+        visible: !(shape.corners & RoundedCorners.TopRightCorner)
+        x: shape.width - width
+        width: shape.effectiveRadius
+        height: shape.effectiveRadius
+        color: shape.color
+    }
+    Rectangle {
+        visible: !(shape.corners & RoundedCorners.BottomLeftCorner)
+        y: shape.height - height
+        width: shape.effectiveRadius
+        height: shape.effectiveRadius
+        color: shape.color
+    }
+    Rectangle {
+        visible: !(shape.corners & RoundedCorners.BottomRightCorner)
+        x: shape.width - width
+        y: shape.height - height
+        width: shape.effectiveRadius
+        height: shape.effectiveRadius
+        color: shape.color
     }
 }
