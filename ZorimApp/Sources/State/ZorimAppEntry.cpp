@@ -56,6 +56,18 @@ int runNotificationAgent(int argc, char* argv[])
     return application.exec();
 }
 
+// Qt Quick sizes the atlas that holds small images from the window (512 x 1024 pixels here)
+// and allocates it whole with the first image. The screens' icons fill a fraction of 256 x 256;
+// an image over half that side gets a texture of its own, as larger ones did before. A size
+// given in the environment is kept.
+void sizeImageAtlas()
+{
+    if (qEnvironmentVariableIsSet("QSG_ATLAS_WIDTH") || qEnvironmentVariableIsSet("QSG_ATLAS_HEIGHT"))
+        return;
+    qputenv("QSG_ATLAS_WIDTH", "256");
+    qputenv("QSG_ATLAS_HEIGHT", "256");
+}
+
 } // namespace
 
 int runZorimApp(int argc, char* argv[])
@@ -68,6 +80,7 @@ int runZorimApp(int argc, char* argv[])
         if (Platform::NotificationAgent::option == QLatin1String(argv[i]))
             return runNotificationAgent(argc, argv);
     }
+    sizeImageAtlas();
     QGuiApplication application(argc, argv);
     Platform::NotificationAgent::setProgram(QCoreApplication::applicationFilePath());
     Platform::RunningCopy runningCopy;
