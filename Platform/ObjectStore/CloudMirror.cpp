@@ -381,6 +381,9 @@ void CloudMirror::importChanges(const QDateTime& now, const std::function<void(S
             }
             if (chunk.end == read.offset)
                 break;
+            // Lines that are all damaged are passed over all the same.
+            if (chunk.records.isEmpty())
+                read.offset = chunk.end;
             qsizetype next = 0; // the chunk's first record not taken yet
             do {
                 take(log.origin, chunk, &next, &read, &batch);

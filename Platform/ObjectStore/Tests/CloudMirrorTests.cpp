@@ -464,8 +464,15 @@ private slots:
         QCOMPARE(titles(*m_b.context), QStringList{"waited"});
     }
 
+    void damagedLinesArePassedOver_data()
+    {
+        QTest::addColumn<bool>("damagedLast");
+        QTest::newRow("before a whole line") << false;
+        QTest::newRow("the only new line") << true;
+    }
     void damagedLinesArePassedOver()
     {
+        QFETCH(bool, damagedLast);
         m_b = {}; // closed, so it reads the log only once it is damaged
         saveItem(*m_a.context, QStringLiteral("kept"), 1);
         sync(m_a);
@@ -473,14 +480,23 @@ private slots:
         QVERIFY(log.open(QIODevice::ReadOnly));
         QByteArray content = log.readAll();
         log.close();
-        // A line whose text no longer fits its checksum, then a whole one after it.
+        // A line whose text no longer fits its checksum, before a whole one, or after those
+        // already read.
         QByteArray damaged = content;
         damaged.replace("kept", "kEpt");
         damaged.replace("\"seq\":\"1\"", "\"seq\":\"9\"");
-        QVERIFY(log.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        log.write(damaged + content);
+        if (damagedLast) {
+            open(m_b, QStringLiteral("B.sqlite"));
+            sync(m_b);
+            QVERIFY(log.open(QIODevice::WriteOnly | QIODevice::Append));
+            log.write(damaged);
+        } else {
+            QVERIFY(log.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            log.write(damaged + content);
+        }
         log.close();
-        open(m_b, QStringLiteral("B.sqlite"));
+        if (!damagedLast)
+            open(m_b, QStringLiteral("B.sqlite"));
         sync(m_b);
         QCOMPARE(titles(*m_b.context), QStringList{"kept"});
     }
