@@ -80,8 +80,17 @@ std::optional<LogChange> changeFromJson(const ManagedObjectModel& model, const Q
         return std::nullopt;
     LogChange result{{{entity->name(), id}, PersistentHistoryChangeType::Delete, {}, 0},
                      {hybrid ? *stamp : HybridClock::fromMilliseconds(*stamp), origin}, {}};
-    if (type == QLatin1String("delete"))
+    if (type == QLatin1String("delete")) {
+        const auto& shared = model.sharedIdentity();
+        const AttributeDescription* attribute = shared ? entity->attribute(*shared) : nullptr;
+        if (const QJsonValue identity = json.value(QLatin1String("identity")); attribute && !identity.isUndefined()) {
+            const auto read = AttributeValues::fromJson(attribute->type, identity);
+            if (!read)
+                return std::nullopt;
+            result.change.identity = *read;
+        }
         return result;
+    }
     if (type == QLatin1String("insert") || !hybrid)
         result.change.type = PersistentHistoryChangeType::Insert;
     else if (type == QLatin1String("update"))
@@ -120,6 +129,13 @@ std::optional<LogChange> changeFromJson(const ManagedObjectModel& model, const Q
         result.carried.insert(it.key(), {*fieldStamp, fieldOrigin});
     }
     return result;
+}
+
+// The stamp from which on deletes are kept when a log is written anew.
+qint64 deletesKeptFrom(const QDateTime& now)
+{
+    return HybridClock::fromMilliseconds(now.toMSecsSinceEpoch()
+                                         - qint64(CloudMirror::tombstoneRetentionDays) * 24 * 60 * 60 * 1000);
 }
 
 qint64 numberIn(const QJsonObject& record, const QString& key)
@@ -258,8 +274,7 @@ void CloudMirror::compactWhenLarge(qint64 through, const QDateTime& now)
     const qint64 size = QFileInfo(path).size();
     if (size < compactionFloorBytes || size < 2 * compacted)
         return;
-    const qint64 keptFrom = HybridClock::fromMilliseconds(
-        now.toMSecsSinceEpoch() - qint64(tombstoneRetentionDays) * 24 * 60 * 60 * 1000);
+    const qint64 keptFrom = deletesKeptFrom(now);
     QList<StampedRows::StampedChange> state;
     QJsonObject imported;
     {
@@ -520,10 +535,13 @@ void CloudMirror::pruneHistory(const QDateTime& now)
     // Imports came from the peers' own logs; this store's transactions wait for the peers.
     const QString prunable = QStringLiteral("Z_TIMESTAMP < ?1 AND (Z_PK <= ?2 OR Z_AUTHOR IS ?3)");
     const QVariantList bindings{now.toMSecsSinceEpoch() - qint64(historyRetentionSeconds) * 1000, upTo, CloudImportAuthor};
+    // Deleted objects' values are kept as long as their deletes are written into a log anew.
+    const qint64 forgotten = deletesKeptFrom(now);
     SqliteStatement due(db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM Z_TRANSACTION WHERE %1)"
-                                           " OR EXISTS (SELECT 1 FROM Z_MIRROR_EXPORTED WHERE Z_SEQ < ?4)")
+                                           " OR EXISTS (SELECT 1 FROM Z_MIRROR_EXPORTED WHERE Z_SEQ < ?4)"
+                                           " OR EXISTS (SELECT 1 FROM Z_TOMBSTONE WHERE Z_VALUES IS NOT NULL AND Z_STAMP < ?5)")
                                 .arg(prunable));
-    due.bindAll(bindings + QVariantList{seq});
+    due.bindAll(bindings + QVariantList{seq, forgotten});
     const bool anything = due.step() && due.columnInt(0) != 0;
     due.reset();
     if (!anything)
@@ -540,6 +558,9 @@ void CloudMirror::pruneHistory(const QDateTime& now)
     SqliteStatement marks(db, QStringLiteral("DELETE FROM Z_MIRROR_EXPORTED WHERE Z_SEQ < ?"));
     marks.bind(1, seq);
     marks.step();
+    SqliteStatement values(db, QStringLiteral("UPDATE Z_TOMBSTONE SET Z_VALUES = NULL WHERE Z_VALUES IS NOT NULL AND Z_STAMP < ?"));
+    values.bind(1, forgotten);
+    values.step();
     transaction.commit();
 }
 

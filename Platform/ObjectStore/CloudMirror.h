@@ -57,7 +57,8 @@ public:
     // nothing when there is nothing new. What was applied is handed to arrived as the import
     // goes on, in parts of a bounded size, each naming an object once.
     void importChanges(const QDateTime& now, const std::function<void(SavedChanges)>& arrived);
-    // Removes the history transactions that every peer has imported and that are old enough.
+    // Removes the history transactions that every peer has imported and that are old enough,
+    // and the values kept of objects deleted before the deletes a log written anew keeps.
     void pruneHistory(const QDateTime& now);
 
 private:

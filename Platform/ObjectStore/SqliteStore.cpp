@@ -173,8 +173,7 @@ void SqliteStore::createTables(SqliteDatabase& db, const ManagedObjectModel& mod
         " Z_ENTITY TEXT NOT NULL, Z_OBJECT TEXT NOT NULL, Z_TYPE INTEGER NOT NULL, Z_PROPERTIES TEXT);"
         "CREATE INDEX IF NOT EXISTS Z_CHANGE_TRANSACTION ON Z_CHANGE (Z_TRANSACTION);"
         "CREATE TABLE IF NOT EXISTS Z_TOMBSTONE (Z_ENTITY TEXT NOT NULL, Z_OBJECT TEXT NOT NULL,"
-        " Z_STAMP INTEGER NOT NULL, Z_ORIGIN TEXT NOT NULL, Z_IDENTITY, Z_MADE INTEGER, Z_MADE_ORIGIN TEXT,"
-        " PRIMARY KEY (Z_ENTITY, Z_OBJECT));"
+        " Z_STAMP INTEGER NOT NULL, Z_ORIGIN TEXT NOT NULL, Z_IDENTITY, Z_VALUES TEXT, PRIMARY KEY (Z_ENTITY, Z_OBJECT));"
         "CREATE TABLE IF NOT EXISTS Z_FIELD_STAMP (Z_ENTITY TEXT NOT NULL, Z_OBJECT TEXT NOT NULL,"
         " Z_ATTRIBUTE TEXT NOT NULL, Z_STAMP INTEGER NOT NULL, Z_ORIGIN TEXT NOT NULL,"
         " PRIMARY KEY (Z_ENTITY, Z_OBJECT, Z_ATTRIBUTE)) WITHOUT ROWID;"
@@ -187,8 +186,7 @@ void SqliteStore::createTables(SqliteDatabase& db, const ManagedObjectModel& mod
         "CREATE TABLE IF NOT EXISTS Z_MIRROR_EXPORTED (Z_SEQ INTEGER PRIMARY KEY, Z_TRANSACTION INTEGER NOT NULL);"));
     // Columns added since the first stores were made.
     const QList<std::pair<QString, QString>> addedColumns{{QStringLiteral("Z_TOMBSTONE"), QStringLiteral("Z_IDENTITY")},
-                                                          {QStringLiteral("Z_TOMBSTONE"), QStringLiteral("Z_MADE INTEGER")},
-                                                          {QStringLiteral("Z_TOMBSTONE"), QStringLiteral("Z_MADE_ORIGIN TEXT")},
+                                                          {QStringLiteral("Z_TOMBSTONE"), QStringLiteral("Z_VALUES TEXT")},
                                                           {QStringLiteral("Z_MIRROR_IMPORTED"), QStringLiteral("Z_GENERATION TEXT")},
                                                           {QStringLiteral("Z_MIRROR_IMPORTED"), QStringLiteral("Z_ACKED INTEGER")}};
     SqliteStatement column(db, QStringLiteral("SELECT 1 FROM pragma_table_info(?) WHERE name = ?"));
@@ -438,9 +436,15 @@ QJsonObject SqliteStore::changeRecord(const ObjectChange& change, qint64 stamp, 
                      {QStringLiteral("id"), uuidText(change.id.uuid)},
                      {QStringLiteral("type"), changeTypeName(change.type)},
                      {QStringLiteral("stamp"), QString::number(stamp)}};
-    if (change.type != PersistentHistoryChangeType::Delete) {
+    const auto entity = m_model->entity(change.id.entityName);
+    if (change.type == PersistentHistoryChangeType::Delete) {
+        // A delete also removes the moves of its object made before it that it did not see.
+        const auto& shared = m_model->sharedIdentity();
+        const AttributeDescription* identity = shared ? entity->attribute(*shared) : nullptr;
+        if (identity && change.identity.isValid() && !change.identity.isNull())
+            json.insert(QStringLiteral("identity"), AttributeValues::toJson(identity->type, change.identity));
+    } else {
         // An update carries the attributes written, which merge one by one.
-        const auto entity = m_model->entity(change.id.entityName);
         QJsonObject values;
         for (auto it = change.values.cbegin(); it != change.values.cend(); ++it)
             values.insert(it.key(), AttributeValues::toJson(entity->attribute(it.key())->type, it.value()));

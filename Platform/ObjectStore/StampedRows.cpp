@@ -3,6 +3,7 @@
 #include "Sqlite.h"
 #include "SqliteStore.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
@@ -35,65 +36,39 @@ std::optional<Stamp> made(SqliteDatabase& db, const QString& entityName, const Q
 struct Tombstone
 {
     Stamp stamp;
-    QVariant identity;          // the stored value of the model's shared identity, when known
-    std::optional<Stamp> made;  // the stamp of the insert that made the row, when known
+    QVariant identity; // the stored value of the model's shared identity, when known
+    QString values;    // of an object with an identity, its values and their stamps (see storedValues)
 };
 
 std::optional<Tombstone> tombstone(SqliteDatabase& db, const QString& entityName, const QUuid& id)
 {
-    SqliteStatement statement(db, QStringLiteral("SELECT Z_STAMP, Z_ORIGIN, Z_IDENTITY, Z_MADE, Z_MADE_ORIGIN FROM Z_TOMBSTONE"
+    SqliteStatement statement(db, QStringLiteral("SELECT Z_STAMP, Z_ORIGIN, Z_IDENTITY, Z_VALUES FROM Z_TOMBSTONE"
                                                  " WHERE Z_ENTITY = ? AND Z_OBJECT = ?"));
     statement.bindAll({entityName, uuidText(id)});
     const auto stamp = stampOf(statement);
     if (!stamp)
         return std::nullopt;
-    Tombstone held{*stamp, statement.column(2), std::nullopt};
-    if (!statement.column(3).isNull())
-        held.made = Stamp{statement.columnInt(3), statement.columnText(4)};
-    return held;
+    return Tombstone{*stamp, statement.column(2), statement.columnText(3)};
 }
 
-// Remembers a delete, keeping what an earlier tombstone of the object knew and this one does not.
+// Remembers a delete with the later stamp and what is known of the object.
 void bury(SqliteDatabase& db, const QString& entityName, const QUuid& id, const Tombstone& buried)
 {
     Tombstone kept = buried;
-    const auto held = tombstone(db, entityName, id);
-    if (held) {
+    if (const auto held = tombstone(db, entityName, id)) {
         kept.stamp = qMax(held->stamp, buried.stamp);
         if (!held->identity.isNull())
             kept.identity = held->identity;
-        if (held->made && (!buried.made || *held->made > *buried.made))
-            kept.made = held->made;
-        if (kept.stamp == held->stamp && kept.identity == held->identity && kept.made == held->made)
+        if (kept.values.isEmpty())
+            kept.values = held->values;
+        if (kept.stamp == held->stamp && kept.identity == held->identity && kept.values == held->values)
             return;
     }
     SqliteStatement record(db, QStringLiteral("INSERT OR REPLACE INTO Z_TOMBSTONE"
-                                              " (Z_ENTITY, Z_OBJECT, Z_STAMP, Z_ORIGIN, Z_IDENTITY, Z_MADE, Z_MADE_ORIGIN)"
-                                              " VALUES (?, ?, ?, ?, ?, ?, ?)"));
+                                              " (Z_ENTITY, Z_OBJECT, Z_STAMP, Z_ORIGIN, Z_IDENTITY, Z_VALUES) VALUES (?, ?, ?, ?, ?, ?)"));
     record.bindAll({entityName, uuidText(id), kept.stamp.first, kept.stamp.second, kept.identity,
-                    kept.made ? QVariant(kept.made->first) : QVariant(), kept.made ? QVariant(kept.made->second) : QVariant()});
+                    kept.values.isEmpty() ? QVariant() : QVariant(kept.values)});
     record.step();
-}
-
-// The latest insert stamp of the deleted objects but the one named that carried a stored value
-// of the model's shared identity: a move made later than an insert of that identity displaced
-// it, whether or not what that move made is still there.
-std::optional<Stamp> latestBuried(SqliteDatabase& db, const QVariant& identity, const ManagedObjectID& except)
-{
-    std::optional<Stamp> latest;
-    if (identity.isNull())
-        return latest;
-    SqliteStatement statement(db, QStringLiteral("SELECT Z_ENTITY, Z_OBJECT, Z_MADE, Z_MADE_ORIGIN FROM Z_TOMBSTONE"
-                                                 " WHERE Z_IDENTITY = ? AND Z_MADE IS NOT NULL"));
-    statement.bind(1, identity);
-    while (statement.step()) {
-        if (statement.columnText(0) == except.entityName && statement.columnUuid(1) == except.uuid)
-            continue;
-        const Stamp made{statement.columnInt(2), statement.columnText(3)};
-        if (!latest || made > *latest)
-            latest = made;
-    }
-    return latest;
 }
 
 // The stored value of the model's shared identity an entity's object carries, or null.
@@ -158,6 +133,64 @@ struct Stamped
 Stamped storedRow(SqliteDatabase& db, const EntityDescription& entity, const QUuid& id, const Stamp& rowMade)
 {
     return {rowValues(db, entity, id), fieldStamps(db, entity.name(), id), rowMade};
+}
+
+// A deleted row's values with their stamps, as its tombstone keeps them: a move of the object
+// made before the delete, elsewhere, takes from there the edits it did not see.
+QString storedValues(const EntityDescription& entity, const Stamped& row)
+{
+    QJsonObject fields;
+    for (auto it = row.values.cbegin(); it != row.values.cend(); ++it) {
+        const Stamp stamp = row.of(it.key());
+        fields.insert(it.key(), QJsonArray{AttributeValues::toJson(entity.attribute(it.key())->type, it.value()),
+                                           QString::number(stamp.first), stamp.second});
+    }
+    return QString::fromUtf8(QJsonDocument(fields).toJson(QJsonDocument::Compact));
+}
+
+Stamped fromStoredValues(const EntityDescription& entity, const QString& text)
+{
+    Stamped row{};
+    const QJsonObject fields = QJsonDocument::fromJson(text.toUtf8()).object();
+    for (auto it = fields.constBegin(); it != fields.constEnd(); ++it) {
+        const QJsonArray field = it.value().toArray();
+        const AttributeDescription* attribute = entity.attribute(it.key());
+        if (!attribute || field.size() != 3)
+            continue;
+        bool isNumber = false;
+        const qint64 stamp = field.at(1).toString().toLongLong(&isNumber);
+        const auto value = AttributeValues::fromJson(attribute->type, field.at(0));
+        if (value && isNumber) {
+            row.values.insert(it.key(), *value);
+            row.stamps.insert(it.key(), {stamp, field.at(2).toString()});
+        }
+    }
+    return row;
+}
+
+struct Buried
+{
+    std::shared_ptr<const EntityDescription> entity;
+    Stamp deleted;
+    QString values;
+};
+
+// The deleted objects but the one named that carried a stored value of the model's shared identity.
+QList<Buried> buriedOf(SqliteDatabase& db, const ManagedObjectModel& model, const QVariant& identity,
+                       const ManagedObjectID& except)
+{
+    QList<Buried> buried;
+    if (identity.isNull())
+        return buried;
+    SqliteStatement statement(db, QStringLiteral("SELECT Z_ENTITY, Z_OBJECT, Z_STAMP, Z_ORIGIN, Z_VALUES FROM Z_TOMBSTONE"
+                                                 " WHERE Z_IDENTITY = ?"));
+    statement.bind(1, identity);
+    while (statement.step()) {
+        const auto entity = model.entity(statement.columnText(0));
+        if (entity && (entity->name() != except.entityName || statement.columnUuid(1) != except.uuid))
+            buried.append({entity, {statement.columnInt(2), statement.columnText(3)}, statement.columnText(4)});
+    }
+    return buried;
 }
 
 void writeValues(SqliteDatabase& db, const EntityDescription& entity, const QUuid& id,
@@ -368,16 +401,23 @@ qint64 update(SqliteDatabase& db, const EntityDescription& entity, const QUuid& 
 void remove(SqliteDatabase& db, const ManagedObjectModel& model, const EntityDescription& entity, const QUuid& id,
             const Stamp& stamp, bool keepTombstone)
 {
-    // Kept with the tombstone, so that edits made before a move find the object where it went.
-    const QVariant identity = keepTombstone ? identityIn(model, entity, rowValues(db, entity, id)) : QVariant();
-    const auto rowMade = keepTombstone ? made(db, entity.name(), id, nullptr) : std::nullopt;
+    // Kept with the tombstone, so that edits made before a move find the object where it went,
+    // and a move made before the delete finds the edits made here.
+    Tombstone buried{stamp, {}, {}};
+    if (keepTombstone) {
+        const auto rowMade = made(db, entity.name(), id, nullptr);
+        const Stamped row = storedRow(db, entity, id, rowMade.value_or(stamp));
+        buried.identity = identityIn(model, entity, row.values);
+        if (!buried.identity.isNull())
+            buried.values = storedValues(entity, row);
+    }
     SqliteStatement remove(db, QStringLiteral("DELETE FROM %1 WHERE Z_ID = ?").arg(SqliteStore::quoted(entity.name())));
     remove.bind(1, uuidText(id));
     remove.step();
     dropFieldStamps(db, entity.name(), id);
     dropParked(db, entity.name(), id);
     if (keepTombstone)
-        bury(db, entity.name(), id, {stamp, identity, rowMade});
+        bury(db, entity.name(), id, buried);
 }
 
 QHash<QString, Stamp> movedStamps(SqliteDatabase& db, const ManagedObjectModel& model, const ObjectChange& insert,
@@ -411,10 +451,23 @@ bool merge(SqliteDatabase& db, const ManagedObjectModel& model, const EntityDesc
         // A delete that saw the row made removes it; one older than the row's insert is
         // about an earlier life of the object.
         const bool removes = rowMade && stamp > *rowMade;
+        QVariant identity = rowMade ? identityIn(model, entity, rowValues(db, entity, id)) : QVariant();
+        if (const auto held = rowMade ? std::nullopt : tombstone(db, entityName, id); held && identity.isNull())
+            identity = held->identity;
+        if (identity.isNull() && model.sharedIdentity())
+            identity = identityIn(model, entity, {{*model.sharedIdentity(), change.identity}});
         if (!rowMade)
-            bury(db, entityName, id, {stamp, QVariant(), std::nullopt});
+            bury(db, entityName, id, {stamp, identity, {}});
         else if (removes)
             remove(db, model, entity, id, stamp, true);
+        // The object as moved elsewhere before the delete, by a move the delete did not see,
+        // goes with it: of a delete and a move, the later wins.
+        for (const Holder& holder : holdersOf(db, model, identity, change.id)) {
+            if (holder.made < stamp) {
+                remove(db, model, *holder.entity, holder.id, stamp, true);
+                displaced->append({{holder.entity->name(), holder.id}, PersistentHistoryChangeType::Delete, {}, 0});
+            }
+        }
         return removes;
     }
     Stamped incoming{change.values, carried, stamp};
@@ -443,11 +496,12 @@ bool merge(SqliteDatabase& db, const ManagedObjectModel& model, const EntityDesc
     dropParked(db, entityName, id);
     const QList<Holder> holders = holdersOf(db, model, identity, change.id);
     const auto later = newest(holders);
-    const auto laterBuried = latestBuried(db, identity, change.id);
-    if ((deleted && deleted->stamp >= stamp) || (later && later->made > stamp) || (laterBuried && *laterBuried > stamp)) {
-        // Deleted since, or a later move put the object elsewhere (where it may have been
-        // deleted since): what of it is newer goes where it is, if anywhere.
-        bury(db, entityName, id, {stamp, identity, stamp});
+    const QList<Buried> buried = buriedOf(db, model, identity, change.id);
+    const bool laterDelete = std::any_of(buried.cbegin(), buried.cend(), [&](const Buried& gone) { return gone.deleted > stamp; });
+    if ((deleted && deleted->stamp >= stamp) || (later && later->made > stamp) || laterDelete) {
+        // Deleted since, here or where a move had put it, or a later move put the object
+        // elsewhere: what of it is newer goes where it is, if anywhere.
+        bury(db, entityName, id, {stamp, identity, {}});
         return redirect(db, model, entity, incoming, identity, change);
     }
     QHash<QString, Stamp> own = incoming.stamps;
@@ -459,6 +513,11 @@ bool merge(SqliteDatabase& db, const ManagedObjectModel& model, const EntityDesc
         absorb(db, *holder.entity, before, entity, id, &change.version);
         remove(db, model, *holder.entity, holder.id, stamp, true);
         displaced->append({{holder.entity->name(), holder.id}, PersistentHistoryChangeType::Delete, {}, 0});
+    }
+    for (const Buried& gone : buried) {
+        // Deleted before this move, where the move did not see it: its edits come along too.
+        if (!gone.values.isEmpty())
+            absorb(db, *gone.entity, fromStoredValues(*gone.entity, gone.values), entity, id, &change.version);
     }
     change.values = rowValues(db, entity, id);
     return true;
@@ -487,15 +546,20 @@ QList<StampedChange> state(SqliteDatabase& db, const ManagedObjectModel& model, 
             changes.append(std::move(row));
         }
     }
-    SqliteStatement tombstones(db, QStringLiteral("SELECT Z_ENTITY, Z_OBJECT, Z_STAMP, Z_ORIGIN FROM Z_TOMBSTONE"
+    SqliteStatement tombstones(db, QStringLiteral("SELECT Z_ENTITY, Z_OBJECT, Z_STAMP, Z_ORIGIN, Z_IDENTITY FROM Z_TOMBSTONE"
                                                   " WHERE Z_STAMP >= ? ORDER BY Z_ENTITY, Z_OBJECT"));
     tombstones.bind(1, keptFrom);
+    const auto& shared = model.sharedIdentity();
     while (tombstones.step()) {
         const auto entity = model.entity(tombstones.columnText(0));
         const QUuid id = QUuid::fromString(tombstones.columnText(1));
-        if (entity && !id.isNull())
-            changes.append({{{entity->name(), id}, PersistentHistoryChangeType::Delete, {}, 0},
-                            {tombstones.columnInt(2), tombstones.columnText(3)}, {}});
+        if (!entity || id.isNull())
+            continue;
+        StampedChange buried{{{entity->name(), id}, PersistentHistoryChangeType::Delete, {}, 0},
+                             {tombstones.columnInt(2), tombstones.columnText(3)}, {}};
+        if (const AttributeDescription* identity = shared ? entity->attribute(*shared) : nullptr)
+            buried.change.identity = AttributeValues::fromStorage(identity->type, tombstones, 4);
+        changes.append(std::move(buried));
     }
     return changes;
 }

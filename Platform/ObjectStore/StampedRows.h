@@ -17,10 +17,10 @@ class SqliteDatabase;
 // The rows of a mirrored store with the stamps that order changes between installations:
 // the stamp of the insert that made a row (its Z_STAMP and Z_ORIGIN), one for each attribute
 // written since or carried over by a move (Z_FIELD_STAMP; an attribute without one carries
-// the row's), and a tombstone for a deleted row with the shared identity it had and the stamp
-// of the insert that made it (Z_TOMBSTONE).
+// the row's), and a tombstone for a deleted row with the shared identity it had (Z_TOMBSTONE).
 // Changes merge attribute by attribute, the later stamp winning each; a delete wins over the
-// writes it did not see the row made after, and an update never brings a deleted row back.
+// writes it did not see the row made after, and over the moves of its object made before it;
+// an update never brings a deleted row back.
 // Edits of an object that a move put elsewhere follow it there. An update that comes before
 // the insert of its object (from another installation's log) waits in Z_MIRROR_EARLY for it.
 // Every call runs inside the caller's transaction.
@@ -48,8 +48,8 @@ QHash<QString, Stamp> movedStamps(SqliteDatabase& db, const ManagedObjectModel& 
 // already there becomes an update, a change of an object moved since becomes an update of
 // where it is now, and the version is set. Of the objects that carry one value of the
 // model's shared identity, the one inserted last (the newest move) stays with the newer
-// values of the others; the others are removed, and added to displaced as deletes. When the
-// one inserted last has been deleted since, none stays.
+// values of the others; the others are removed, and added to displaced as deletes. A delete
+// of one of them later than that insert leaves none: of a move and a delete, the later wins.
 bool merge(SqliteDatabase& db, const ManagedObjectModel& model, const EntityDescription& entity, ObjectChange& change,
            const Stamp& stamp, const QHash<QString, Stamp>& carried, QList<ObjectChange>* displaced);
 

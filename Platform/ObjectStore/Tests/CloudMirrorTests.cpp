@@ -54,6 +54,19 @@ private:
     qint64 m_start = 0;
 };
 
+// The number a query of one number gives on a store file, read through a connection of its own.
+qint64 numberFrom(const QString& path, const char* query)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, query, -1, &statement, nullptr);
+    const qint64 number = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : -1;
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return number;
+}
+
 // Counts the opens of a file, as the kernel reports them.
 class OpenWatch
 {
@@ -691,8 +704,14 @@ private slots:
             << QStringList{"A note", "B note", "A item", "sync", "B note"} << QStringList{"Note by B"};
         QTest::newRow("moved twice on one side, moved later and deleted on the other")
             << QStringList{"A note", "A item", "B note", "B delete"} << QStringList{};
-        QTest::newRow("moved on both sides, the earlier move then deleted")
-            << QStringList{"B note", "A note", "B delete"} << QStringList{"Note by A"};
+        QTest::newRow("moved on both sides, then deleted where the move lost")
+            << QStringList{"B note", "A note", "B delete"} << QStringList{};
+        QTest::newRow("deleted, then moved later on the other side")
+            << QStringList{"B delete", "A note"} << QStringList{"Note by A"};
+        QTest::newRow("moved, then deleted later on the other side")
+            << QStringList{"A note", "B delete"} << QStringList{};
+        QTest::newRow("moved, then edited and deleted later on the other side")
+            << QStringList{"A note", "B rename", "B delete"} << QStringList{};
     }
     void aMovedObjectIsStoredOnceWhereItsNewestMovePutIt()
     {
@@ -742,7 +761,8 @@ private slots:
     // lists) and ranks it 7; B edits it concurrently.
     void anEditConcurrentWithAMoveSurvivesIt_data()
     {
-        QTest::addColumn<QStringList>("steps"); // "A move", "A move renamed", "B rename", "B complete", "sync A", "sync B"
+        // "A move", "A move renamed", "B rename", "B complete", "B delete", "sync A", "sync B"
+        QTest::addColumn<QStringList>("steps");
         QTest::addColumn<QStringList>("expected"); // "title done rank"
         QTest::newRow("renamed after the move") << QStringList{"A move", "B rename"} << QStringList{"by B false 7"};
         QTest::newRow("renamed before the move") << QStringList{"B rename", "A move"} << QStringList{"by B false 7"};
@@ -756,6 +776,10 @@ private slots:
             << QStringList{"A move renamed", "B rename"} << QStringList{"by B false 7"};
         QTest::newRow("renamed after seeing the move, moved again before seeing the rename")
             << QStringList{"A move", "sync A", "sync B", "B rename", "A move"} << QStringList{"by B false 7"};
+        QTest::newRow("renamed and deleted, then moved later") << QStringList{"B rename", "B delete", "A move"}
+                                                               << QStringList{"by B false 7"};
+        QTest::newRow("moved, then renamed and deleted later") << QStringList{"A move", "B rename", "B delete"}
+                                                               << QStringList{};
     }
     void anEditConcurrentWithAMoveSurvivesIt()
     {
@@ -782,6 +806,8 @@ private slots:
                     item->setValue(QStringLiteral("title"), QStringLiteral("by B"));
                 } else if (words.at(1) == QLatin1String("complete")) {
                     item->setValue(QStringLiteral("done"), true);
+                } else if (words.at(1) == QLatin1String("delete")) {
+                    c.deleteObject(item);
                 } else {
                     moveItem(c, item, 7);
                     if (words.size() > 2)
@@ -928,6 +954,22 @@ private slots:
         QCOMPARE(fullState(m_b), QStringList{});
     }
 
+    // What a deleted object held is kept for moves made elsewhere before the delete, and only
+    // as long as its delete is kept.
+    void aDeletedObjectsValuesGoWithItsDelete()
+    {
+        saveItem(*m_a.context, QStringLiteral("private words"));
+        write(m_a, m_a.clock + 1000, [](ManagedObjectContext& c) { c.deleteObject(only(c)); });
+        sync(m_a);
+        const QString store = m_home->filePath(QStringLiteral("A.sqlite"));
+        const char* kept = "SELECT COUNT(*) FROM Z_TOMBSTONE WHERE Z_VALUES LIKE '%private words%'";
+        QCOMPARE(numberFrom(store, kept), 1);
+        m_a.clock += qint64(CloudMirror::tombstoneRetentionDays) * 24 * 60 * 60 * 1000 + 1;
+        sync(m_a);
+        QCOMPARE(numberFrom(store, kept), 0);
+        QCOMPARE(numberFrom(store, "SELECT COUNT(*) FROM Z_TOMBSTONE"), 1);
+    }
+
     void ownHistoryStaysUntilEveryPeerHasImportedIt()
     {
         saveItem(*m_b.context, QStringLiteral("from B"));
@@ -1001,6 +1043,42 @@ private slots:
             return now.open(QIODevice::ReadOnly) && writtenAnew(m_a) && now.readLine().trimmed() != before;
         });
         open(m_b, QStringLiteral("B.sqlite"));
+        syncBoth();
+        const QStringList a = fullState(m_a);
+        QCOMPARE(a.size(), 20);
+        QCOMPARE(fullState(m_b), a);
+    }
+
+    // B's log is written anew before A reads it: the deletes stay in it, the inserts before
+    // them do not, and A must still learn which to-do a delete was of.
+    void aDeleteInALogWrittenAnewWinsOverAnEarlierMove()
+    {
+        for (int item = 0; item < 20; ++item)
+            saveItem(*m_a.context, QStringLiteral("item %1").arg(item), item);
+        const QUuid id = saveItem(*m_a.context, QStringLiteral("moved"), 20);
+        syncBoth();
+        const qint64 start = qMax(m_a.clock, m_b.clock);
+        const auto found = [&](ManagedObjectContext& c) {
+            FetchRequest request(QStringLiteral("Item"));
+            request.setPredicate(Predicate::equal(QStringLiteral("id"), id));
+            return c.fetch(request).first();
+        };
+        m_b = {};
+        write(m_a, start + 2000, [&](ManagedObjectContext& c) { moveItem(c, found(c), 99); });
+        sync(m_a);
+        const QString aLog = logPath(m_a);
+        m_a = {};
+        QVERIFY(QFile::rename(aLog, aLog + QStringLiteral(".away"))); // not carried to B yet
+        open(m_b, QStringLiteral("B.sqlite"));
+        write(m_b, start + 1000, [&](ManagedObjectContext& c) { moveItem(c, found(c), 98); });
+        write(m_b, start + 4000, [&](ManagedObjectContext& c) { c.deleteObject(found(c)); });
+        for (int round = 0; round < 100 && !writtenAnew(m_b); ++round) {
+            editRepeatedly(m_b, 20);
+            sync(m_b);
+        }
+        QVERIFY(writtenAnew(m_b));
+        QVERIFY(QFile::rename(aLog + QStringLiteral(".away"), aLog));
+        open(m_a, QStringLiteral("A.sqlite"));
         syncBoth();
         const QStringList a = fullState(m_a);
         QCOMPARE(a.size(), 20);
