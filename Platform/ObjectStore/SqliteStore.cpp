@@ -614,7 +614,13 @@ SavedChanges SqliteStore::write(const WriteRequest& request)
             change.version = StampedRows::update(db(), *entity, change.id.uuid, change.values, stamp);
         if (m_mirrored)
             outbox.append(changeRecord(change, stamp.first, carried.value(change.id)));
+        // What a move imported meanwhile put elsewhere goes into this one; peers do the same
+        // when they take the insert.
+        const QList<ObjectChange> displaced = m_mirrored && change.type == PersistentHistoryChangeType::Insert
+            ? StampedRows::takeOver(db(), *m_model, change, stamp, deleted)
+            : QList<ObjectChange>();
         written.changes.append(change);
+        written.changes.append(displaced);
     }
     appendHistory(request.author, request.timestamp, written.changes);
     appendOutbox(outbox);

@@ -171,6 +171,7 @@ Stamped fromStoredValues(const EntityDescription& entity, const QString& text)
 struct Buried
 {
     std::shared_ptr<const EntityDescription> entity;
+    QUuid id;
     Stamp deleted;
     QString values;
 };
@@ -188,7 +189,7 @@ QList<Buried> buriedOf(SqliteDatabase& db, const ManagedObjectModel& model, cons
     while (statement.step()) {
         const auto entity = model.entity(statement.columnText(0));
         if (entity && (entity->name() != except.entityName || statement.columnUuid(1) != except.uuid))
-            buried.append({entity, {statement.columnInt(2), statement.columnText(3)}, statement.columnText(4)});
+            buried.append({entity, statement.columnUuid(1), {statement.columnInt(2), statement.columnText(3)}, statement.columnText(4)});
     }
     return buried;
 }
@@ -363,6 +364,20 @@ bool redirect(SqliteDatabase& db, const ManagedObjectModel& model, const EntityD
     return true;
 }
 
+// Moved here: the holders go, and the edits of the object where they were that this move did
+// not see come along.
+void moveInto(SqliteDatabase& db, const ManagedObjectModel& model, const QList<Holder>& holders,
+              const EntityDescription& entity, const QUuid& id, const Stamp& stamp, qint64* version,
+              QList<ObjectChange>* displaced)
+{
+    for (const Holder& holder : holders) {
+        const Stamped before = storedRow(db, *holder.entity, holder.id, holder.made);
+        absorb(db, *holder.entity, before, entity, id, version);
+        remove(db, model, *holder.entity, holder.id, stamp, true);
+        displaced->append({{holder.entity->name(), holder.id}, PersistentHistoryChangeType::Delete, {}, 0});
+    }
+}
+
 } // namespace
 
 qint64 insert(SqliteDatabase& db, const EntityDescription& entity, const QUuid& id,
@@ -425,19 +440,40 @@ QHash<QString, Stamp> movedStamps(SqliteDatabase& db, const ManagedObjectModel& 
 {
     const auto entity = model.entity(insert.id.entityName);
     QHash<QString, Stamp> carried;
-    for (const Holder& holder : holdersOf(db, model, identityIn(model, *entity, insert.values), insert.id)) {
-        if (!deleted.contains({holder.entity->name(), holder.id}))
-            continue;
-        const Stamped before = storedRow(db, *holder.entity, holder.id, holder.made);
+    const auto carry = [&](const EntityDescription& from, const Stamped& before) {
         for (auto it = insert.values.cbegin(); it != insert.values.cend(); ++it) {
-            const AttributeDescription* source = holder.entity->attribute(it.key());
+            const AttributeDescription* source = from.attribute(it.key());
             const AttributeDescription* target = entity->attribute(it.key());
             if (source && source->type == target->type && before.values.contains(it.key())
                 && AttributeValues::compare(target->type, before.values.value(it.key()), it.value()) == 0)
                 carried.insert(it.key(), before.of(it.key()));
         }
+    };
+    const QVariant identity = identityIn(model, *entity, insert.values);
+    for (const Holder& holder : holdersOf(db, model, identity, insert.id)) {
+        if (deleted.contains({holder.entity->name(), holder.id}))
+            carry(*holder.entity, storedRow(db, *holder.entity, holder.id, holder.made));
+    }
+    for (const Buried& gone : buriedOf(db, model, identity, insert.id)) {
+        // Deleted by a change that came in since the move read it: as it was then.
+        if (deleted.contains({gone.entity->name(), gone.id}) && !gone.values.isEmpty())
+            carry(*gone.entity, fromStoredValues(*gone.entity, gone.values));
     }
     return carried;
+}
+
+QList<ObjectChange> takeOver(SqliteDatabase& db, const ManagedObjectModel& model, ObjectChange& insert, const Stamp& stamp,
+                             const QSet<ManagedObjectID>& deleted)
+{
+    const auto entity = model.entity(insert.id.entityName);
+    QList<Holder> holders = holdersOf(db, model, identityIn(model, *entity, insert.values), insert.id);
+    holders.removeIf([&](const Holder& holder) { return deleted.contains({holder.entity->name(), holder.id}); });
+    QList<ObjectChange> displaced;
+    if (holders.isEmpty())
+        return displaced;
+    moveInto(db, model, holders, *entity, insert.id.uuid, stamp, &insert.version, &displaced);
+    insert.values = rowValues(db, *entity, insert.id.uuid);
+    return displaced;
 }
 
 bool merge(SqliteDatabase& db, const ManagedObjectModel& model, const EntityDescription& entity, ObjectChange& change,
@@ -507,13 +543,7 @@ bool merge(SqliteDatabase& db, const ManagedObjectModel& model, const EntityDesc
     QHash<QString, Stamp> own = incoming.stamps;
     own.removeIf([&](const auto& field) { return field.value() == stamp; });
     change.version = insert(db, entity, id, incoming.values, stamp, own);
-    for (const Holder& holder : holders) {
-        // Moved here: edits of the object where it was that this move did not see come along.
-        const Stamped before = storedRow(db, *holder.entity, holder.id, holder.made);
-        absorb(db, *holder.entity, before, entity, id, &change.version);
-        remove(db, model, *holder.entity, holder.id, stamp, true);
-        displaced->append({{holder.entity->name(), holder.id}, PersistentHistoryChangeType::Delete, {}, 0});
-    }
+    moveInto(db, model, holders, entity, id, stamp, &change.version, displaced);
     for (const Buried& gone : buried) {
         // Deleted before this move, where the move did not see it: its edits come along too.
         if (!gone.values.isEmpty())

@@ -42,6 +42,13 @@ void remove(SqliteDatabase& db, const ManagedObjectModel& model, const EntityDes
 QHash<QString, Stamp> movedStamps(SqliteDatabase& db, const ManagedObjectModel& model, const ObjectChange& insert,
                                   const QSet<ManagedObjectID>& deleted);
 
+// For an insert of this installation, made after its row is written: the other objects that
+// carry its value of the model's shared identity and that the save does not delete (moved
+// elsewhere, and imported while the save was made) are moved into it as merge does; returns
+// their deletes. The insert is left with the row's values and version.
+QList<ObjectChange> takeOver(SqliteDatabase& db, const ManagedObjectModel& model, ObjectChange& insert, const Stamp& stamp,
+                             const QSet<ManagedObjectID>& deleted);
+
 // Takes what of another installation's change wins over what the store holds: false when
 // nothing does. carried: attributes stamped apart from the change (see insert). The change
 // is left saying what was done: an update's values are those taken, an insert over a row

@@ -826,6 +826,38 @@ private slots:
         QCOMPARE(described(m_b), expected);
     }
 
+    // A moves the item on what it read before B's move of it came in: its move is the later,
+    // and B's goes into it.
+    void aMoveOfAStaleReadTakesOverAMoveThatCameIn()
+    {
+        const QUuid id = saveItem(*m_a.context, QStringLiteral("start"), 1);
+        syncBoth();
+        const auto found = [&](ManagedObjectContext& c) {
+            FetchRequest request(QStringLiteral("Item"));
+            request.setPredicate(Predicate::equal(QStringLiteral("id"), id));
+            return c.fetch(request).first();
+        };
+        m_a = {};
+        write(m_b, 1000, [&](ManagedObjectContext& c) {
+            const auto item = found(c);
+            item->setValue(QStringLiteral("done"), true);
+            moveItem(c, item, 5);
+        });
+        sync(m_b);
+        const QString bLog = logPath(m_b);
+        QVERIFY(QFile::rename(bLog, bLog + QStringLiteral(".away"))); // not carried to A yet
+        open(m_a, QStringLiteral("A.sqlite"));
+        write(m_a, 2000, [&](ManagedObjectContext& c) {
+            const auto item = found(c);
+            QVERIFY(QFile::rename(bLog + QStringLiteral(".away"), bLog));
+            sync(m_a);
+            moveItem(c, item, 7);
+        });
+        syncBoth();
+        for (Side* side : {&m_a, &m_b})
+            QCOMPARE(fullState(*side), QStringList{id.toString() + QStringLiteral(" start true 7")});
+    }
+
     void aPeerLogOfTheEarlierFormIsRead()
     {
         m_b = {}; // opened at the end, to find A's rename before the insert it renames
