@@ -643,9 +643,19 @@ private slots:
         QCOMPARE(state(m_b), expected);
     }
 
+    void randomInterleavedWritesConverge_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        QTest::newRow("seed 20261212") << quint32(20261212);
+        // Seeds whose runs once ended apart: moves against a later move and delete, a delete
+        // against a later move, edits before a delete that a move overtook.
+        for (const quint32 seed : {34u, 402u, 671u})
+            QTest::addRow("seed %u", seed) << seed;
+    }
     void randomInterleavedWritesConverge()
     {
-        QRandomGenerator random(20261212);
+        QFETCH(quint32, seed);
+        QRandomGenerator random(seed);
         QList<QUuid> known;
         for (int operation = 0; operation < 600; ++operation) {
             Side& side = random.bounded(2) ? m_a : m_b;
