@@ -1,7 +1,6 @@
 #include "CloudMirror.h"
 #include "AttributeValues.h"
 #include "ChangeLogFile.h"
-#include "ImportBatch.h"
 #include "ObjectStoreError.h"
 #include "PersistentStoreCoordinator.h"
 #include "PrivateFiles.h"

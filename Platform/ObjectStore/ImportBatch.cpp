@@ -30,10 +30,4 @@ void ImportBatch::add(LogChange incoming)
     m_changes.append(std::move(incoming));
 }
 
-void ImportBatch::clear()
-{
-    m_changes.clear();
-    m_open.clear();
-}
-
 } // namespace Platform

@@ -31,7 +31,6 @@ class ImportBatch
 public:
     void add(LogChange incoming);
     const QList<LogChange>& changes() const { return m_changes; }
-    void clear();
 
 private:
     QList<LogChange> m_changes;

@@ -24,8 +24,8 @@ std::optional<Stamp> stampOf(SqliteStatement& statement)
 
 std::optional<Stamp> made(SqliteDatabase& db, const QString& entityName, const QUuid& id, qint64* version)
 {
-    SqliteStatement row(db, QStringLiteral("SELECT Z_STAMP, Z_ORIGIN, Z_OPT FROM \"") + entityName
-                                + QStringLiteral("\" WHERE Z_ID = ?"));
+    SqliteStatement row(db, QStringLiteral("SELECT Z_STAMP, Z_ORIGIN, Z_OPT FROM ") + SqliteStore::quoted(entityName)
+                                + QStringLiteral(" WHERE Z_ID = ?"));
     row.bind(1, uuidText(id));
     auto stamp = stampOf(row);
     if (stamp && version)
@@ -198,9 +198,9 @@ void writeValues(SqliteDatabase& db, const EntityDescription& entity, const QUui
                  const QHash<QString, QVariant>& values, qint64 version)
 {
     // Built in one string, as every merged change writes a row.
-    QString sql = QStringLiteral("UPDATE \"") + entity.name() + QStringLiteral("\" SET Z_OPT = ?");
+    QString sql = QStringLiteral("UPDATE ") + SqliteStore::quoted(entity.name()) + QStringLiteral(" SET Z_OPT = ?");
     for (auto it = values.cbegin(); it != values.cend(); ++it)
-        sql += QStringLiteral(", \"") + it.key() + QStringLiteral("\" = ?");
+        sql += QStringLiteral(", ") + SqliteStore::quoted(it.key()) + QStringLiteral(" = ?");
     sql += QStringLiteral(" WHERE Z_ID = ?");
     SqliteStatement update(db, sql);
     int index = 1;
@@ -364,6 +364,14 @@ bool redirect(SqliteDatabase& db, const ManagedObjectModel& model, const EntityD
     return true;
 }
 
+// Removes a holder of the object's identity that a change of the object put out of place.
+void displace(SqliteDatabase& db, const ManagedObjectModel& model, const Holder& holder, const Stamp& stamp,
+              QList<ObjectChange>* displaced)
+{
+    remove(db, model, *holder.entity, holder.id, stamp, true);
+    displaced->append({{holder.entity->name(), holder.id}, PersistentHistoryChangeType::Delete, {}, 0});
+}
+
 // Moved here: the holders go, and the edits of the object where they were that this move did
 // not see come along.
 void moveInto(SqliteDatabase& db, const ManagedObjectModel& model, const QList<Holder>& holders,
@@ -371,10 +379,8 @@ void moveInto(SqliteDatabase& db, const ManagedObjectModel& model, const QList<H
               QList<ObjectChange>* displaced)
 {
     for (const Holder& holder : holders) {
-        const Stamped before = storedRow(db, *holder.entity, holder.id, holder.made);
-        absorb(db, *holder.entity, before, entity, id, version);
-        remove(db, model, *holder.entity, holder.id, stamp, true);
-        displaced->append({{holder.entity->name(), holder.id}, PersistentHistoryChangeType::Delete, {}, 0});
+        absorb(db, *holder.entity, storedRow(db, *holder.entity, holder.id, holder.made), entity, id, version);
+        displace(db, model, holder, stamp, displaced);
     }
 }
 
@@ -487,8 +493,11 @@ bool merge(SqliteDatabase& db, const ManagedObjectModel& model, const EntityDesc
         // A delete that saw the row made removes it; one older than the row's insert is
         // about an earlier life of the object.
         const bool removes = rowMade && stamp > *rowMade;
-        QVariant identity = rowMade ? identityIn(model, entity, rowValues(db, entity, id)) : QVariant();
-        if (const auto held = rowMade ? std::nullopt : tombstone(db, entityName, id); held && identity.isNull())
+        // The object's identity as the row, its tombstone or else the delete itself tells it.
+        QVariant identity;
+        if (rowMade)
+            identity = identityIn(model, entity, rowValues(db, entity, id));
+        else if (const auto held = tombstone(db, entityName, id))
             identity = held->identity;
         if (identity.isNull() && model.sharedIdentity())
             identity = identityIn(model, entity, {{*model.sharedIdentity(), change.identity}});
@@ -499,10 +508,8 @@ bool merge(SqliteDatabase& db, const ManagedObjectModel& model, const EntityDesc
         // The object as moved elsewhere before the delete, by a move the delete did not see,
         // goes with it: of a delete and a move, the later wins.
         for (const Holder& holder : holdersOf(db, model, identity, change.id)) {
-            if (holder.made < stamp) {
-                remove(db, model, *holder.entity, holder.id, stamp, true);
-                displaced->append({{holder.entity->name(), holder.id}, PersistentHistoryChangeType::Delete, {}, 0});
-            }
+            if (holder.made < stamp)
+                displace(db, model, holder, stamp, displaced);
         }
         return removes;
     }

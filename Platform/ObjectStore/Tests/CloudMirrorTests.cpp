@@ -248,6 +248,14 @@ private:
     }
 
     // A new object of the same identity takes the Item's place, as a to-do moves between lists.
+    // The objects of the entity that carry the identity.
+    static FetchRequest withId(const QUuid& id, const QString& entity = QStringLiteral("Item"))
+    {
+        FetchRequest request(entity);
+        request.setPredicate(Predicate::equal(QStringLiteral("id"), id));
+        return request;
+    }
+
     static void moveItem(ManagedObjectContext& context, const std::shared_ptr<ManagedObject>& item, qint64 rank)
     {
         auto moved = context.insertNewObject(QStringLiteral("Item"));
@@ -671,9 +679,7 @@ private slots:
                 const QUuid id = known.at(random.bounded(known.size()));
                 const int action = random.bounded(8);
                 side.context->performAndWait([&] {
-                    FetchRequest request(QStringLiteral("Item"));
-                    request.setPredicate(Predicate::equal(QStringLiteral("id"), id));
-                    const auto found = side.context->fetch(request);
+                    const auto found = side.context->fetch(withId(id));
                     if (found.isEmpty())
                         return;
                     if (action == 0)
@@ -742,11 +748,8 @@ private slots:
                 const bool toNote = words.at(1) == QLatin1String("note");
                 const QString text = QStringLiteral("by ") + words.at(0);
                 QList<std::shared_ptr<ManagedObject>> found;
-                for (const QString entity : {QStringLiteral("Item"), QStringLiteral("Note")}) {
-                    FetchRequest request(entity);
-                    request.setPredicate(Predicate::equal(QStringLiteral("id"), id));
-                    found += c.fetch(request);
-                }
+                for (const QString& entity : {QStringLiteral("Item"), QStringLiteral("Note")})
+                    found += c.fetch(withId(id, entity));
                 QCOMPARE(found.size(), 1);
                 if (words.at(1) == QLatin1String("delete")) {
                     c.deleteObject(found.first());
@@ -807,8 +810,7 @@ private slots:
             }
             elapsed += 1000;
             write(side, elapsed, [&](ManagedObjectContext& c) {
-                FetchRequest request(QStringLiteral("Item"));
-                request.setPredicate(Predicate::equal(QStringLiteral("id"), id));
+                const FetchRequest request = withId(id);
                 const auto found = c.fetch(request);
                 QCOMPARE(found.size(), 1);
                 const auto& item = found.first();
@@ -842,11 +844,7 @@ private slots:
     {
         const QUuid id = saveItem(*m_a.context, QStringLiteral("start"), 1);
         syncBoth();
-        const auto found = [&](ManagedObjectContext& c) {
-            FetchRequest request(QStringLiteral("Item"));
-            request.setPredicate(Predicate::equal(QStringLiteral("id"), id));
-            return c.fetch(request).first();
-        };
+        const auto found = [&](ManagedObjectContext& c) { return c.fetch(withId(id)).first(); };
         m_a = {};
         write(m_b, 1000, [&](ManagedObjectContext& c) {
             const auto item = found(c);
@@ -1100,11 +1098,7 @@ private slots:
         const QUuid id = saveItem(*m_a.context, QStringLiteral("moved"), 20);
         syncBoth();
         const qint64 start = qMax(m_a.clock, m_b.clock);
-        const auto found = [&](ManagedObjectContext& c) {
-            FetchRequest request(QStringLiteral("Item"));
-            request.setPredicate(Predicate::equal(QStringLiteral("id"), id));
-            return c.fetch(request).first();
-        };
+        const auto found = [&](ManagedObjectContext& c) { return c.fetch(withId(id)).first(); };
         m_b = {};
         write(m_a, start + 2000, [&](ManagedObjectContext& c) { moveItem(c, found(c), 99); });
         sync(m_a);
