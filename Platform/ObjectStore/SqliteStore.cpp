@@ -3,7 +3,6 @@
 #include "ObjectStoreError.h"
 #include "PredicateEvaluation.h"
 #include "PrivateFiles.h"
-#include "StampedRows.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -107,6 +106,7 @@ SqliteStore::SqliteStore(const QString& path, double timeoutSeconds, std::shared
                          bool historyTracking, bool mirrored, Access access)
     : m_path(QFileInfo(path).absoluteFilePath())
     , m_model(std::move(model))
+    , m_tables(*m_model)
     , m_historyTracking(historyTracking)
     , m_mirrored(mirrored)
 {
@@ -404,7 +404,7 @@ bool SqliteStore::mergeRemote(ObjectChange& change, const Stamp& stamp, const QH
     m_clock.observe(stamp.first);
     for (const Stamp& field : carried)
         m_clock.observe(field.first);
-    return StampedRows::merge(db(), *m_model, *m_model->entity(change.id.entityName), change, stamp, carried, displaced);
+    return StampedRows::merge(db(), m_tables, *m_model->entity(change.id.entityName), change, stamp, carried, displaced);
 }
 
 void SqliteStore::appendHistory(const std::optional<QString>& author, const QDateTime& timestamp,
@@ -420,12 +420,15 @@ void SqliteStore::appendHistory(const std::optional<QString>& author, const QDat
     SqliteStatement change(db(), QStringLiteral("INSERT INTO Z_CHANGE (Z_TRANSACTION, Z_ENTITY, Z_OBJECT, Z_TYPE,"
                                                  " Z_PROPERTIES) VALUES (?, ?, ?, ?, ?)"));
     for (const ObjectChange& object : changes) {
-        QStringList properties = object.values.keys();
-        properties.sort();
+        // Only an update names the properties it changed.
+        QVariant properties;
+        if (object.type == PersistentHistoryChangeType::Update) {
+            QStringList names = object.values.keys();
+            names.sort();
+            properties = names.join(QLatin1Char(','));
+        }
         change.reset();
-        change.bindAll({number, object.id.entityName, uuidText(object.id.uuid), qint64(object.type),
-                        object.type == PersistentHistoryChangeType::Update ? QVariant(properties.join(QLatin1Char(',')))
-                                                                           : QVariant()});
+        change.bindAll({number, object.id.entityName, uuidText(object.id.uuid), qint64(object.type), properties});
         change.step();
     }
 }
@@ -590,7 +593,7 @@ SavedChanges SqliteStore::write(const WriteRequest& request)
     if (m_mirrored && !deleted.isEmpty()) {
         for (const WriteRequest::Item& item : request.items) {
             if (item.change.type == PersistentHistoryChangeType::Insert)
-                carried.insert(item.change.id, StampedRows::movedStamps(db(), *m_model, item.change, deleted));
+                carried.insert(item.change.id, StampedRows::movedStamps(db(), m_tables, item.change, deleted));
         }
     }
     for (const WriteRequest::Item& item : request.items) {
@@ -607,17 +610,17 @@ SavedChanges SqliteStore::write(const WriteRequest& request)
                                            .arg(change.id.entityName, uuidText(change.id.uuid)));
         }
         if (change.type == PersistentHistoryChangeType::Delete)
-            StampedRows::remove(db(), *m_model, *entity, change.id.uuid, stamp, m_mirrored);
+            StampedRows::remove(db(), m_tables, *entity, change.id.uuid, stamp, m_mirrored);
         else if (change.type == PersistentHistoryChangeType::Insert)
-            change.version = StampedRows::insert(db(), *entity, change.id.uuid, change.values, stamp, carried.value(change.id));
+            change.version = StampedRows::insert(db(), m_tables, *entity, change.id.uuid, change.values, stamp, carried.value(change.id));
         else
-            change.version = StampedRows::update(db(), *entity, change.id.uuid, change.values, stamp);
+            change.version = StampedRows::update(db(), m_tables, *entity, change.id.uuid, change.values, stamp);
         if (m_mirrored)
             outbox.append(changeRecord(change, stamp.first, carried.value(change.id)));
         // What a move imported meanwhile put elsewhere goes into this one; peers do the same
         // when they take the insert.
         const QList<ObjectChange> displaced = m_mirrored && change.type == PersistentHistoryChangeType::Insert
-            ? StampedRows::takeOver(db(), *m_model, change, stamp, deleted)
+            ? StampedRows::takeOver(db(), m_tables, change, stamp, deleted)
             : QList<ObjectChange>();
         written.changes.append(change);
         written.changes.append(displaced);

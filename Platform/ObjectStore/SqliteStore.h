@@ -6,6 +6,7 @@
 #include "PersistentHistory.h"
 #include "SavedChanges.h"
 #include "Sqlite.h"
+#include "StampedRows.h"
 
 #include <QDateTime>
 #include <QMutex>
@@ -155,6 +156,7 @@ private:
 
     const QString m_path;
     const std::shared_ptr<const ManagedObjectModel> m_model;
+    const StampedRows::Tables m_tables;
     const bool m_historyTracking;
     const bool m_mirrored;
     QMutex m_mutex;

@@ -22,10 +22,10 @@ std::optional<Stamp> stampOf(SqliteStatement& statement)
     return Stamp{statement.columnInt(0), statement.columnText(1)};
 }
 
-std::optional<Stamp> made(SqliteDatabase& db, const QString& entityName, const QUuid& id, qint64* version)
+std::optional<Stamp> made(SqliteDatabase& db, const Tables& tables, const QString& entityName, const QUuid& id,
+                          qint64* version)
 {
-    SqliteStatement row(db, QStringLiteral("SELECT Z_STAMP, Z_ORIGIN, Z_OPT FROM ") + SqliteStore::quoted(entityName)
-                                + QStringLiteral(" WHERE Z_ID = ?"));
+    SqliteStatement row(db, tables.of(entityName).made);
     row.bind(1, uuidText(id));
     auto stamp = stampOf(row);
     if (stamp && version)
@@ -49,6 +49,32 @@ std::optional<Tombstone> tombstone(SqliteDatabase& db, const QString& entityName
     if (!stamp)
         return std::nullopt;
     return Tombstone{*stamp, statement.column(2), statement.columnText(3)};
+}
+
+// What the store holds of an object: its row, or else the tombstone of its delete.
+struct Held
+{
+    std::optional<Stamp> made; // the row's insert
+    qint64 version = 0;
+    std::optional<Tombstone> buried;
+};
+
+// Read in one query, as most changes merged are of objects the store has never seen.
+Held held(SqliteDatabase& db, const Tables& tables, const QString& entityName, const QUuid& id)
+{
+    SqliteStatement statement(db, tables.of(entityName).held);
+    statement.bindAll({uuidText(id), entityName});
+    Held found;
+    while (statement.step()) {
+        const Stamp stamp{statement.columnInt(1), statement.columnText(2)};
+        if (statement.columnInt(0) == 0) {
+            found.made = stamp;
+            found.version = statement.columnInt(3);
+        } else {
+            found.buried = Tombstone{stamp, statement.column(4), statement.columnText(5)};
+        }
+    }
+    return found;
 }
 
 // Remembers a delete with the later stamp and what is known of the object.
@@ -81,17 +107,14 @@ QVariant identityIn(const ManagedObjectModel& model, const EntityDescription& en
 }
 
 // Every attribute of a row; empty when there is no such row.
-QHash<QString, QVariant> rowValues(SqliteDatabase& db, const EntityDescription& entity, const QUuid& id)
+QHash<QString, QVariant> rowValues(SqliteDatabase& db, const Tables& tables, const EntityDescription& entity, const QUuid& id)
 {
-    QStringList columns;
-    for (const AttributeDescription& attribute : entity.attributes())
-        columns.append(SqliteStore::quoted(attribute.name));
-    SqliteStatement row(db, QStringLiteral("SELECT %1 FROM %2 WHERE Z_ID = ?")
-                                .arg(columns.join(QLatin1String(", ")), SqliteStore::quoted(entity.name())));
+    SqliteStatement row(db, tables.of(entity.name()).values);
     row.bind(1, uuidText(id));
     QHash<QString, QVariant> values;
     if (!row.step())
         return values;
+    values.reserve(entity.attributes().size());
     int column = 0;
     for (const AttributeDescription& attribute : entity.attributes())
         values.insert(attribute.name, AttributeValues::fromStorage(attribute.type, row, column++));
@@ -130,9 +153,10 @@ struct Stamped
     }
 };
 
-Stamped storedRow(SqliteDatabase& db, const EntityDescription& entity, const QUuid& id, const Stamp& rowMade)
+Stamped storedRow(SqliteDatabase& db, const Tables& tables, const EntityDescription& entity, const QUuid& id,
+                  const Stamp& rowMade)
 {
-    return {rowValues(db, entity, id), fieldStamps(db, entity.name(), id), rowMade};
+    return {rowValues(db, tables, entity, id), fieldStamps(db, entity.name(), id), rowMade};
 }
 
 // A deleted row's values with their stamps, as its tombstone keeps them: a move of the object
@@ -264,10 +288,10 @@ QHash<QString, QVariant> absorbInto(SqliteDatabase& db, const EntityDescription&
 }
 
 // As absorbInto, for a row not read yet; nothing when there is no such row.
-QHash<QString, QVariant> absorb(SqliteDatabase& db, const EntityDescription& from,
+QHash<QString, QVariant> absorb(SqliteDatabase& db, const Tables& tables, const EntityDescription& from,
                                 const Stamped& incoming, const EntityDescription& entity, const QUuid& id, qint64* version)
 {
-    const auto rowMade = made(db, entity.name(), id, version);
+    const auto rowMade = made(db, tables, entity.name(), id, version);
     return rowMade ? absorbInto(db, from, incoming, entity, id, *rowMade, version) : QHash<QString, QVariant>();
 }
 
@@ -287,13 +311,16 @@ void park(SqliteDatabase& db, const EntityDescription& entity, const QUuid& id, 
     }
 }
 
-// Takes the newer of the parked updates of an object being inserted into its values.
-void unpark(SqliteDatabase& db, const EntityDescription& entity, const QUuid& id, Stamped& inserted)
+// Takes the newer of the parked updates of an object being inserted into its values; false
+// when none waited.
+bool unpark(SqliteDatabase& db, const EntityDescription& entity, const QUuid& id, Stamped& inserted)
 {
+    bool any = false;
     SqliteStatement parked(db, QStringLiteral("SELECT Z_STAMP, Z_ORIGIN, Z_VALUES FROM Z_MIRROR_EARLY"
                                               " WHERE Z_ENTITY = ? AND Z_OBJECT = ?"));
     parked.bindAll({entity.name(), uuidText(id)});
     while (parked.step()) {
+        any = true;
         Stamped update{{}, {}, {parked.columnInt(0), parked.columnText(1)}};
         const QJsonObject json = QJsonDocument::fromJson(parked.columnText(2).toUtf8()).object();
         for (auto it = json.constBegin(); it != json.constEnd(); ++it) {
@@ -303,6 +330,7 @@ void unpark(SqliteDatabase& db, const EntityDescription& entity, const QUuid& id
         }
         inserted.take(update);
     }
+    return any;
 }
 
 void dropParked(SqliteDatabase& db, const QString& entityName, const QUuid& id)
@@ -320,17 +348,16 @@ struct Holder
 };
 
 // The objects but the one named that carry a stored value of the model's shared identity.
-QList<Holder> holdersOf(SqliteDatabase& db, const ManagedObjectModel& model, const QVariant& identity, const ManagedObjectID& except)
+QList<Holder> holdersOf(SqliteDatabase& db, const Tables& tables, const QVariant& identity, const ManagedObjectID& except)
 {
     QList<Holder> holders;
-    const auto& shared = model.sharedIdentity();
-    if (!shared || identity.isNull())
+    if (identity.isNull())
         return holders;
-    for (const auto& entity : model.entities()) {
-        if (!entity->attribute(*shared))
+    for (const auto& entity : tables.model().entities()) {
+        const QString& sql = tables.of(entity->name()).holders;
+        if (sql.isEmpty())
             continue;
-        SqliteStatement rows(db, QStringLiteral("SELECT Z_ID, Z_STAMP, Z_ORIGIN FROM %1 WHERE %2 = ?")
-                                     .arg(SqliteStore::quoted(entity->name()), SqliteStore::quoted(*shared)));
+        SqliteStatement rows(db, sql);
         rows.bind(1, identity);
         while (rows.step()) {
             const QUuid id = rows.columnUuid(0);
@@ -350,14 +377,14 @@ std::optional<Holder> newest(const QList<Holder>& holders)
 
 // A change of an object that a move has put elsewhere since goes, field by field, to where
 // the object is now; the change is left saying what was done there.
-bool redirect(SqliteDatabase& db, const ManagedObjectModel& model, const EntityDescription& from, const Stamped& incoming,
+bool redirect(SqliteDatabase& db, const Tables& tables, const EntityDescription& from, const Stamped& incoming,
               const QVariant& identity, ObjectChange& change)
 {
-    const auto holder = newest(holdersOf(db, model, identity, change.id));
+    const auto holder = newest(holdersOf(db, tables, identity, change.id));
     if (!holder)
         return false;
     qint64 version = 0;
-    const QHash<QString, QVariant> taken = absorb(db, from, incoming, *holder->entity, holder->id, &version);
+    const QHash<QString, QVariant> taken = absorb(db, tables, from, incoming, *holder->entity, holder->id, &version);
     if (taken.isEmpty())
         return false;
     change = {{holder->entity->name(), holder->id}, PersistentHistoryChangeType::Update, taken, version};
@@ -365,51 +392,89 @@ bool redirect(SqliteDatabase& db, const ManagedObjectModel& model, const EntityD
 }
 
 // Removes a holder of the object's identity that a change of the object put out of place.
-void displace(SqliteDatabase& db, const ManagedObjectModel& model, const Holder& holder, const Stamp& stamp,
+void displace(SqliteDatabase& db, const Tables& tables, const Holder& holder, const Stamp& stamp,
               QList<ObjectChange>* displaced)
 {
-    remove(db, model, *holder.entity, holder.id, stamp, true);
+    remove(db, tables, *holder.entity, holder.id, stamp, true);
     displaced->append({{holder.entity->name(), holder.id}, PersistentHistoryChangeType::Delete, {}, 0});
 }
 
 // Moved here: the holders go, and the edits of the object where they were that this move did
 // not see come along.
-void moveInto(SqliteDatabase& db, const ManagedObjectModel& model, const QList<Holder>& holders,
+void moveInto(SqliteDatabase& db, const Tables& tables, const QList<Holder>& holders,
               const EntityDescription& entity, const QUuid& id, const Stamp& stamp, qint64* version,
               QList<ObjectChange>* displaced)
 {
     for (const Holder& holder : holders) {
-        absorb(db, *holder.entity, storedRow(db, *holder.entity, holder.id, holder.made), entity, id, version);
-        displace(db, model, holder, stamp, displaced);
+        absorb(db, tables, *holder.entity, storedRow(db, tables, *holder.entity, holder.id, holder.made), entity, id, version);
+        displace(db, tables, holder, stamp, displaced);
     }
+}
+
+// The row of an object the store holds no row of, at version 1. buried: the object has a
+// tombstone here, which goes, with the stamps an earlier row of it may have left.
+void insertRow(SqliteDatabase& db, const Tables& tables, const EntityDescription& entity, const QUuid& id,
+               const QHash<QString, QVariant>& values, const Stamp& stamp, const QHash<QString, Stamp>& carried,
+               bool buried)
+{
+    SqliteStatement insert(db, tables.of(entity.name()).insert);
+    insert.bindAll({uuidText(id), stamp.first, stamp.second});
+    int index = 4;
+    for (const AttributeDescription& attribute : entity.attributes())
+        insert.bind(index++, AttributeValues::toStorage(attribute.type, values.value(attribute.name)));
+    insert.step();
+    if (buried) {
+        dropFieldStamps(db, entity.name(), id);
+        SqliteStatement clear(db, QStringLiteral("DELETE FROM Z_TOMBSTONE WHERE Z_ENTITY = ? AND Z_OBJECT = ?"));
+        clear.bindAll({entity.name(), uuidText(id)});
+        clear.step();
+    }
+    writeFieldStamps(db, entity.name(), id, carried);
 }
 
 } // namespace
 
-qint64 insert(SqliteDatabase& db, const EntityDescription& entity, const QUuid& id,
+Tables::Tables(const ManagedObjectModel& model) : m_model(model)
+{
+    const auto& shared = model.sharedIdentity();
+    for (const auto& entity : model.entities()) {
+        const QString table = SqliteStore::quoted(entity->name());
+        QStringList columns;
+        for (const AttributeDescription& attribute : entity->attributes())
+            columns.append(SqliteStore::quoted(attribute.name));
+        Entity sql;
+        sql.made = QStringLiteral("SELECT Z_STAMP, Z_ORIGIN, Z_OPT FROM %1 WHERE Z_ID = ?").arg(table);
+        sql.held = QStringLiteral("SELECT 0, Z_STAMP, Z_ORIGIN, Z_OPT, NULL, NULL FROM %1 WHERE Z_ID = ?1"
+                                  " UNION ALL SELECT 1, Z_STAMP, Z_ORIGIN, NULL, Z_IDENTITY, Z_VALUES FROM Z_TOMBSTONE"
+                                  " WHERE Z_ENTITY = ?2 AND Z_OBJECT = ?1")
+                       .arg(table);
+        const QString listed = columns.join(QLatin1String(", "));
+        sql.insert = QStringLiteral("INSERT INTO %1 (Z_ID, Z_OPT, Z_STAMP, Z_ORIGIN%2) VALUES (?, 1, ?, ?%3)")
+                         .arg(table, columns.isEmpty() ? QString() : QStringLiteral(", ") + listed,
+                              QStringLiteral(", ?").repeated(columns.size()));
+        sql.values = QStringLiteral("SELECT %1 FROM %2 WHERE Z_ID = ?").arg(listed, table);
+        sql.remove = QStringLiteral("DELETE FROM %1 WHERE Z_ID = ?").arg(table);
+        if (shared && entity->attribute(*shared))
+            sql.holders = QStringLiteral("SELECT Z_ID, Z_STAMP, Z_ORIGIN FROM %1 WHERE %2 = ?").arg(table, SqliteStore::quoted(*shared));
+        m_entities.insert(entity->name(), sql);
+    }
+}
+
+qint64 insert(SqliteDatabase& db, const Tables& tables, const EntityDescription& entity, const QUuid& id,
               const QHash<QString, QVariant>& values, const Stamp& stamp, const QHash<QString, Stamp>& carried)
 {
-    qint64 version = 0;
-    if (made(db, entity.name(), id, &version))
-        return update(db, entity, id, values, stamp);
-    SqliteStatement insert(db, QStringLiteral("INSERT INTO %1 (Z_ID, Z_OPT, Z_STAMP, Z_ORIGIN) VALUES (?, 1, ?, ?)")
-                                   .arg(SqliteStore::quoted(entity.name())));
-    insert.bindAll({uuidText(id), stamp.first, stamp.second});
-    insert.step();
-    writeValues(db, entity, id, values, 1);
-    dropFieldStamps(db, entity.name(), id);
-    writeFieldStamps(db, entity.name(), id, carried);
-    SqliteStatement clear(db, QStringLiteral("DELETE FROM Z_TOMBSTONE WHERE Z_ENTITY = ? AND Z_OBJECT = ?"));
-    clear.bindAll({entity.name(), uuidText(id)});
-    clear.step();
+    const Held object = held(db, tables, entity.name(), id);
+    if (object.made)
+        return update(db, tables, entity, id, values, stamp);
+    insertRow(db, tables, entity, id, values, stamp, carried, object.buried.has_value());
     return 1;
 }
 
-qint64 update(SqliteDatabase& db, const EntityDescription& entity, const QUuid& id,
+qint64 update(SqliteDatabase& db, const Tables& tables, const EntityDescription& entity, const QUuid& id,
               const QHash<QString, QVariant>& values, const Stamp& stamp)
 {
     qint64 version = 0;
-    if (!made(db, entity.name(), id, &version))
+    if (!made(db, tables, entity.name(), id, &version))
         return 0;
     writeValues(db, entity, id, values, version + 1);
     QHash<QString, Stamp> stamps;
@@ -419,20 +484,20 @@ qint64 update(SqliteDatabase& db, const EntityDescription& entity, const QUuid& 
     return version + 1;
 }
 
-void remove(SqliteDatabase& db, const ManagedObjectModel& model, const EntityDescription& entity, const QUuid& id,
+void remove(SqliteDatabase& db, const Tables& tables, const EntityDescription& entity, const QUuid& id,
             const Stamp& stamp, bool keepTombstone)
 {
     // Kept with the tombstone, so that edits made before a move find the object where it went,
     // and a move made before the delete finds the edits made here.
     Tombstone buried{stamp, {}, {}};
     if (keepTombstone) {
-        const auto rowMade = made(db, entity.name(), id, nullptr);
-        const Stamped row = storedRow(db, entity, id, rowMade.value_or(stamp));
-        buried.identity = identityIn(model, entity, row.values);
+        const auto rowMade = made(db, tables, entity.name(), id, nullptr);
+        const Stamped row = storedRow(db, tables, entity, id, rowMade.value_or(stamp));
+        buried.identity = identityIn(tables.model(), entity, row.values);
         if (!buried.identity.isNull())
             buried.values = storedValues(entity, row);
     }
-    SqliteStatement remove(db, QStringLiteral("DELETE FROM %1 WHERE Z_ID = ?").arg(SqliteStore::quoted(entity.name())));
+    SqliteStatement remove(db, tables.of(entity.name()).remove);
     remove.bind(1, uuidText(id));
     remove.step();
     dropFieldStamps(db, entity.name(), id);
@@ -441,9 +506,10 @@ void remove(SqliteDatabase& db, const ManagedObjectModel& model, const EntityDes
         bury(db, entity.name(), id, buried);
 }
 
-QHash<QString, Stamp> movedStamps(SqliteDatabase& db, const ManagedObjectModel& model, const ObjectChange& insert,
+QHash<QString, Stamp> movedStamps(SqliteDatabase& db, const Tables& tables, const ObjectChange& insert,
                                   const QSet<ManagedObjectID>& deleted)
 {
+    const ManagedObjectModel& model = tables.model();
     const auto entity = model.entity(insert.id.entityName);
     QHash<QString, Stamp> carried;
     const auto carry = [&](const EntityDescription& from, const Stamped& before) {
@@ -456,9 +522,9 @@ QHash<QString, Stamp> movedStamps(SqliteDatabase& db, const ManagedObjectModel& 
         }
     };
     const QVariant identity = identityIn(model, *entity, insert.values);
-    for (const Holder& holder : holdersOf(db, model, identity, insert.id)) {
+    for (const Holder& holder : holdersOf(db, tables, identity, insert.id)) {
         if (deleted.contains({holder.entity->name(), holder.id}))
-            carry(*holder.entity, storedRow(db, *holder.entity, holder.id, holder.made));
+            carry(*holder.entity, storedRow(db, tables, *holder.entity, holder.id, holder.made));
     }
     for (const Buried& gone : buriedOf(db, model, identity, insert.id)) {
         // Deleted by a change that came in since the move read it: as it was then.
@@ -468,27 +534,29 @@ QHash<QString, Stamp> movedStamps(SqliteDatabase& db, const ManagedObjectModel& 
     return carried;
 }
 
-QList<ObjectChange> takeOver(SqliteDatabase& db, const ManagedObjectModel& model, ObjectChange& insert, const Stamp& stamp,
+QList<ObjectChange> takeOver(SqliteDatabase& db, const Tables& tables, ObjectChange& insert, const Stamp& stamp,
                              const QSet<ManagedObjectID>& deleted)
 {
-    const auto entity = model.entity(insert.id.entityName);
-    QList<Holder> holders = holdersOf(db, model, identityIn(model, *entity, insert.values), insert.id);
+    const auto entity = tables.model().entity(insert.id.entityName);
+    QList<Holder> holders = holdersOf(db, tables, identityIn(tables.model(), *entity, insert.values), insert.id);
     holders.removeIf([&](const Holder& holder) { return deleted.contains({holder.entity->name(), holder.id}); });
     QList<ObjectChange> displaced;
     if (holders.isEmpty())
         return displaced;
-    moveInto(db, model, holders, *entity, insert.id.uuid, stamp, &insert.version, &displaced);
-    insert.values = rowValues(db, *entity, insert.id.uuid);
+    moveInto(db, tables, holders, *entity, insert.id.uuid, stamp, &insert.version, &displaced);
+    insert.values = rowValues(db, tables, *entity, insert.id.uuid);
     return displaced;
 }
 
-bool merge(SqliteDatabase& db, const ManagedObjectModel& model, const EntityDescription& entity, ObjectChange& change,
+bool merge(SqliteDatabase& db, const Tables& tables, const EntityDescription& entity, ObjectChange& change,
            const Stamp& stamp, const QHash<QString, Stamp>& carried, QList<ObjectChange>* displaced)
 {
+    const ManagedObjectModel& model = tables.model();
     const QString& entityName = change.id.entityName;
     const QUuid& id = change.id.uuid;
-    qint64 version = 0;
-    const auto rowMade = made(db, entityName, id, &version);
+    const Held object = held(db, tables, entityName, id);
+    const std::optional<Stamp>& rowMade = object.made;
+    qint64 version = object.version;
     if (change.type == PersistentHistoryChangeType::Delete) {
         // A delete that saw the row made removes it; one older than the row's insert is
         // about an earlier life of the object.
@@ -496,20 +564,20 @@ bool merge(SqliteDatabase& db, const ManagedObjectModel& model, const EntityDesc
         // The object's identity as the row, its tombstone or else the delete itself tells it.
         QVariant identity;
         if (rowMade)
-            identity = identityIn(model, entity, rowValues(db, entity, id));
-        else if (const auto held = tombstone(db, entityName, id))
-            identity = held->identity;
+            identity = identityIn(model, entity, rowValues(db, tables, entity, id));
+        else if (object.buried)
+            identity = object.buried->identity;
         if (identity.isNull() && model.sharedIdentity())
             identity = identityIn(model, entity, {{*model.sharedIdentity(), change.identity}});
         if (!rowMade)
             bury(db, entityName, id, {stamp, identity, {}});
         else if (removes)
-            remove(db, model, entity, id, stamp, true);
+            remove(db, tables, entity, id, stamp, true);
         // The object as moved elsewhere before the delete, by a move the delete did not see,
         // goes with it: of a delete and a move, the later wins.
-        for (const Holder& holder : holdersOf(db, model, identity, change.id)) {
+        for (const Holder& holder : holdersOf(db, tables, identity, change.id)) {
             if (holder.made < stamp)
-                displace(db, model, holder, stamp, displaced);
+                displace(db, tables, holder, stamp, displaced);
         }
         return removes;
     }
@@ -522,7 +590,7 @@ bool merge(SqliteDatabase& db, const ManagedObjectModel& model, const EntityDesc
         change = {change.id, PersistentHistoryChangeType::Update, taken, version};
         return true;
     }
-    const auto deleted = tombstone(db, entityName, id);
+    const std::optional<Tombstone>& deleted = object.buried;
     if (change.type == PersistentHistoryChangeType::Update) {
         // Waits for the insert when the object was never seen here: its delete may have
         // come first, and the insert says where a move put it.
@@ -532,12 +600,12 @@ bool merge(SqliteDatabase& db, const ManagedObjectModel& model, const EntityDesc
             park(db, entity, id, incoming);
             return false;
         }
-        return redirect(db, model, entity, incoming, deleted->identity, change);
+        return redirect(db, tables, entity, incoming, deleted->identity, change);
     }
     const QVariant identity = identityIn(model, entity, change.values);
-    unpark(db, entity, id, incoming);
-    dropParked(db, entityName, id);
-    const QList<Holder> holders = holdersOf(db, model, identity, change.id);
+    if (unpark(db, entity, id, incoming))
+        dropParked(db, entityName, id);
+    const QList<Holder> holders = holdersOf(db, tables, identity, change.id);
     const auto later = newest(holders);
     const QList<Buried> buried = buriedOf(db, model, identity, change.id);
     const bool laterDelete = std::any_of(buried.cbegin(), buried.cend(), [&](const Buried& gone) { return gone.deleted > stamp; });
@@ -545,18 +613,19 @@ bool merge(SqliteDatabase& db, const ManagedObjectModel& model, const EntityDesc
         // Deleted since, here or where a move had put it, or a later move put the object
         // elsewhere: what of it is newer goes where it is, if anywhere.
         bury(db, entityName, id, {stamp, identity, {}});
-        return redirect(db, model, entity, incoming, identity, change);
+        return redirect(db, tables, entity, incoming, identity, change);
     }
     QHash<QString, Stamp> own = incoming.stamps;
     own.removeIf([&](const auto& field) { return field.value() == stamp; });
-    change.version = insert(db, entity, id, incoming.values, stamp, own);
-    moveInto(db, model, holders, entity, id, stamp, &change.version, displaced);
+    insertRow(db, tables, entity, id, incoming.values, stamp, own, deleted.has_value());
+    change.version = 1;
+    moveInto(db, tables, holders, entity, id, stamp, &change.version, displaced);
     for (const Buried& gone : buried) {
         // Deleted before this move, where the move did not see it: its edits come along too.
         if (!gone.values.isEmpty())
-            absorb(db, *gone.entity, fromStoredValues(*gone.entity, gone.values), entity, id, &change.version);
+            absorb(db, tables, *gone.entity, fromStoredValues(*gone.entity, gone.values), entity, id, &change.version);
     }
-    change.values = rowValues(db, entity, id);
+    change.values = rowValues(db, tables, entity, id);
     return true;
 }
 

@@ -26,27 +26,51 @@ class SqliteDatabase;
 // Every call runs inside the caller's transaction.
 namespace StampedRows {
 
+// The SQL that reads and writes the rows of each entity of a store's model, made once for the
+// store rather than for every change merged.
+class Tables
+{
+public:
+    explicit Tables(const ManagedObjectModel& model);
+    const ManagedObjectModel& model() const { return m_model; }
+
+    struct Entity
+    {
+        QString made;    // the row's stamp and version
+        QString held;    // the same and the object's tombstone, one row each (0 and 1 first)
+        QString insert;  // a new row with every attribute
+        QString values;  // every attribute of a row
+        QString remove;
+        QString holders; // the rows with a value of the shared identity; empty without that attribute
+    };
+    const Entity& of(const QString& entityName) const { return *m_entities.constFind(entityName); }
+
+private:
+    const ManagedObjectModel& m_model;
+    QHash<QString, Entity> m_entities;
+};
+
 // A new row, or the values written over a row already there; returns the row's version.
 // carried: the attributes a move copied unchanged, with the stamps they had where they were.
-qint64 insert(SqliteDatabase& db, const EntityDescription& entity, const QUuid& id,
+qint64 insert(SqliteDatabase& db, const Tables& tables, const EntityDescription& entity, const QUuid& id,
               const QHash<QString, QVariant>& values, const Stamp& stamp, const QHash<QString, Stamp>& carried = {});
 // Writes the values with their stamp; returns the row's new version.
-qint64 update(SqliteDatabase& db, const EntityDescription& entity, const QUuid& id,
+qint64 update(SqliteDatabase& db, const Tables& tables, const EntityDescription& entity, const QUuid& id,
               const QHash<QString, QVariant>& values, const Stamp& stamp);
 // Removes the row; with keepTombstone, remembers the delete for merges to come.
-void remove(SqliteDatabase& db, const ManagedObjectModel& model, const EntityDescription& entity, const QUuid& id,
+void remove(SqliteDatabase& db, const Tables& tables, const EntityDescription& entity, const QUuid& id,
             const Stamp& stamp, bool keepTombstone);
 
 // For an insert that moves an object (one of the deleted objects carries its shared
 // identity): the stamps of the attributes it copies unchanged.
-QHash<QString, Stamp> movedStamps(SqliteDatabase& db, const ManagedObjectModel& model, const ObjectChange& insert,
+QHash<QString, Stamp> movedStamps(SqliteDatabase& db, const Tables& tables, const ObjectChange& insert,
                                   const QSet<ManagedObjectID>& deleted);
 
 // For an insert of this installation, made after its row is written: the other objects that
 // carry its value of the model's shared identity and that the save does not delete (moved
 // elsewhere, and imported while the save was made) are moved into it as merge does; returns
 // their deletes. The insert is left with the row's values and version.
-QList<ObjectChange> takeOver(SqliteDatabase& db, const ManagedObjectModel& model, ObjectChange& insert, const Stamp& stamp,
+QList<ObjectChange> takeOver(SqliteDatabase& db, const Tables& tables, ObjectChange& insert, const Stamp& stamp,
                              const QSet<ManagedObjectID>& deleted);
 
 // Takes what of another installation's change wins over what the store holds: false when
@@ -57,7 +81,7 @@ QList<ObjectChange> takeOver(SqliteDatabase& db, const ManagedObjectModel& model
 // model's shared identity, the one inserted last (the newest move) stays with the newer
 // values of the others; the others are removed, and added to displaced as deletes. A delete
 // of one of them later than that insert leaves none: of a move and a delete, the later wins.
-bool merge(SqliteDatabase& db, const ManagedObjectModel& model, const EntityDescription& entity, ObjectChange& change,
+bool merge(SqliteDatabase& db, const Tables& tables, const EntityDescription& entity, ObjectChange& change,
            const Stamp& stamp, const QHash<QString, Stamp>& carried, QList<ObjectChange>* displaced);
 
 // A change with the stamps it carries: what a store's state is made of.

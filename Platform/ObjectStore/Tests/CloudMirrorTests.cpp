@@ -580,6 +580,21 @@ private slots:
         QCOMPARE(titles(*m_b.context), expected);
     }
 
+    void aRestoredObjectDeletedMeanwhileComesBackWithoutItsTombstone()
+    {
+        saveItem(*m_a.context, QStringLiteral("kept"), 1);
+        syncBoth();
+        const QString saved = backup(m_a, QStringLiteral("backup.sqlite"));
+        write(m_b, 10, [](ManagedObjectContext& c) { c.deleteObject(only(c)); });
+        syncBoth();
+        restore(m_a, saved);
+        syncBoth();
+        QCOMPARE(titles(*m_a.context), QStringList{"kept"});
+        QCOMPARE(titles(*m_b.context), QStringList{"kept"});
+        // Back as a row, with nothing of its delete left to write into a log anew.
+        QCOMPARE(numberFrom(m_home->filePath(QStringLiteral("B.sqlite")), "SELECT COUNT(*) FROM Z_TOMBSTONE"), 0);
+    }
+
     void aLeftoverOfAStoppedReplacementIsRemovedAtOpen()
     {
         const QString url = m_a.container->persistentStoreCoordinator()->persistentStores().first()->url();
