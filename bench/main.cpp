@@ -8,6 +8,7 @@
 #include "TimelineBenchmarks.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <benchmark/benchmark.h>
 #include <iostream>
 #include <malloc.h>
@@ -34,13 +35,28 @@ std::function<Workload&()> lazily(std::map<int, std::unique_ptr<Workload>>& made
     };
 }
 
+// Whether the benchmarks the command line selects include the timeline's heap.
+bool measuresHeap(int argc, char** argv)
+{
+    const QLatin1String option("--benchmark_filter=");
+    for (int i = 1; i < argc; ++i) {
+        const QLatin1String argument(argv[i]);
+        if (argument.startsWith(option))
+            return QRegularExpression(argument.sliced(option.size())).match(QLatin1String("TimelineHeap/")).hasMatch();
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     // One heap arena for every thread, so that mallinfo2 counts what the store's and the
-    // grouping's threads allocate too.
-    mallopt(M_ARENA_MAX, 1);
+    // grouping's threads allocate too; only when the timeline's heap is measured, since the
+    // app keeps glibc's arena a thread, which the others, the cloud join above all (its log
+    // read on threads of their own), are timed with.
+    if (measuresHeap(argc, argv))
+        mallopt(M_ARENA_MAX, 1);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

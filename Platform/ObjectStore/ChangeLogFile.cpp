@@ -183,36 +183,47 @@ std::optional<QJsonObject> firstRecord(const QString& path)
     return firstRecordOf(log.get());
 }
 
-Chunk read(const QString& path, qint64 offset, qint64 budget)
+Lines readLines(const QString& path, qint64 offset, qint64 budget)
 {
-    Chunk chunk{{}, offset};
+    Lines read{{}, {}, offset, {}};
     Descriptor log(openPlain(path, O_RDONLY));
     struct stat status {};
     if (log.get() < 0 || ::fstat(log.get(), &status) != 0)
-        return chunk;
+        return read;
     const qint64 size = status.st_size;
     // From the file read, not one that took its name since.
-    chunk.first = firstRecordOf(log.get()).value_or(QJsonObject());
-    QByteArray pending; // the unfinished line, from chunk.end on
+    read.first = firstRecordOf(log.get()).value_or(QJsonObject());
+    const auto take = [&](QByteArrayView line, qint64 end) {
+        read.lines.append({read.text.size(), line.size(), end});
+        read.text.append(line);
+        read.end = end;
+    };
+    QByteArray pending; // the unfinished line, from read.end on
     bool overlong = false; // passing over a line too long to read
-    for (qint64 position = offset; position < size && chunk.end - offset < budget;) {
-        const QByteArray block = readAt(log.get(), position, qMin(blockBytes, size - position));
+    for (qint64 position = offset; position < size && read.end - offset < budget;) {
+        const QByteArray block = readAt(log.get(), position, qMin(qMax(budget, firstLineBytes), size - position));
         if (block.isEmpty())
             break;
         const qint64 blockStart = position;
         position += block.size();
         qsizetype from = 0;
-        for (qsizetype newline = block.indexOf('\n'); newline >= 0; newline = block.indexOf('\n', from)) {
-            if (!overlong) {
-                pending.append(block.constData() + from, newline - from);
-                if (auto record = decode(pending))
-                    chunk.records.append({std::move(*record), blockStart + newline + 1});
+        for (qsizetype newline = block.indexOf('\n'); newline >= 0 && read.end - offset < budget;
+             newline = block.indexOf('\n', from)) {
+            const QByteArrayView rest = QByteArrayView(block).sliced(from, newline - from);
+            if (overlong) {
+                read.end = blockStart + newline + 1;
+            } else if (pending.isEmpty()) {
+                take(rest, blockStart + newline + 1);
+            } else {
+                pending.append(rest);
+                take(pending, blockStart + newline + 1);
             }
             overlong = false;
             pending.clear();
             from = newline + 1;
-            chunk.end = blockStart + from;
         }
+        if (read.end - offset >= budget)
+            break;
         if (!overlong)
             pending.append(block.constData() + from, block.size() - from);
         if (pending.size() > maxRecordBytes) {
@@ -220,9 +231,9 @@ Chunk read(const QString& path, qint64 offset, qint64 budget)
             pending.clear();
         }
         if (overlong && position == size)
-            chunk.end = size; // its end, when it comes, fails its checksum and is passed over too
+            read.end = size; // its end, when it comes, fails its checksum and is passed over too
     }
-    return chunk;
+    return read;
 }
 
 bool isPlainFile(const QString& path)

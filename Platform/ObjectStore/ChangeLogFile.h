@@ -35,20 +35,25 @@ void replace(const QString& path, const QByteArray& lines);
 // The record of the log's first line, when it is whole; none when there is no such log.
 std::optional<QJsonObject> firstRecord(const QString& path);
 
-struct Chunk
+// Whole lines of a log as read, each to be decoded on its own (by any thread).
+struct Lines
 {
-    struct Record
+    struct Line
     {
-        QJsonObject json;
-        qint64 end = 0; // where its line ends
+        qsizetype from = 0; // in text
+        qsizetype size = 0; // without its end
+        qint64 end = 0;     // where it ends in the log
     };
-    QList<Record> records;
+    QByteArray text;
+    QList<Line> lines;
     qint64 end = 0; // where the next read starts
     QJsonObject first; // the record of the first line of the file read, empty when none
+
+    QByteArrayView line(qsizetype i) const { return QByteArrayView(text).sliced(lines.at(i).from, lines.at(i).size); }
 };
 // Reads the whole lines from offset on, stopping after about budget bytes; an unfinished
 // last line is left for a later read. A line longer than maxRecordBytes is passed over.
-Chunk read(const QString& path, qint64 offset, qint64 budget);
+Lines readLines(const QString& path, qint64 offset, qint64 budget);
 
 // A plain file, not reached through a link.
 bool isPlainFile(const QString& path);

@@ -1,6 +1,8 @@
 #include "CloudMirror.h"
 #include "AttributeValues.h"
 #include "ChangeLogFile.h"
+#include "ChangeLogRecords.h"
+#include "ForeignLogReader.h"
 #include "ObjectStoreError.h"
 #include "PersistentStoreCoordinator.h"
 #include "PrivateFiles.h"
@@ -19,6 +21,7 @@
 #include <algorithm>
 #include <sqlite3.h>
 #include <limits>
+#include <span>
 #include <utility>
 
 namespace Platform {
@@ -28,120 +31,22 @@ namespace {
 Q_LOGGING_CATEGORY(lcMirror, "zorim.objectstore.mirror")
 
 using AttributeValues::uuidText;
+using namespace ChangeLogRecords;
 
 const QString logSuffix = QStringLiteral(".jsonl");
 // About this much of a log is read at a time.
-constexpr qint64 importBudgetBytes = 256 * 1024;
+constexpr qint64 importBudgetBytes = 64 * 1024;
 // Imported changes are announced once they name this many objects, and at the end, so that
 // those of a long log are never all held at once.
 constexpr qsizetype objectsPerAnnouncement = 1000;
 
-// The record field that says its stamps are hybrid-clock stamps; records without it are of
-// the earlier form, stamped with wall time alone.
-const QString stampsKey = QStringLiteral("stamps");
-const QString hybridStamps = QStringLiteral("hybrid");
-
-// Keys of the records of a log written anew (see CloudMirror).
-const QString generationKey = QStringLiteral("generation");
-const QString throughKey = QStringLiteral("through");
-const QString bytesKey = QStringLiteral("bytes");
-const QString importedKey = QStringLiteral("imported");
 constexpr qsizetype changesPerLine = 500;
-
-// Far beyond any clock: damaged, and it would leave no room for stamps after it.
-constexpr qint64 stampBound = qint64(1) << 62;
-
-std::optional<qint64> stampFromJson(const QJsonValue& json)
-{
-    bool isNumber = false;
-    const qint64 stamp = json.toString().toLongLong(&isNumber);
-    if (!isNumber || stamp < 0 || stamp >= stampBound)
-        return std::nullopt;
-    return stamp;
-}
-
-// A change record's change, or none when it does not fit the model (damaged or foreign
-// input). An insert carries every attribute, an update those it wrote; the earlier form
-// carried every attribute with both and is taken as inserts. A change is the log's origin's
-// unless it names another; one of a state line carries its attributes' own stamps, later
-// ones included.
-std::optional<LogChange> changeFromJson(const ManagedObjectModel& model, const QJsonObject& json, const QString& logOrigin,
-                                        bool hybrid, bool state)
-{
-    const auto entity = model.entity(json.value(QLatin1String("entity")).toString());
-    const QUuid id = QUuid::fromString(json.value(QLatin1String("id")).toString());
-    auto stamp = stampFromJson(json.value(QLatin1String("stamp")));
-    const QString type = json.value(QLatin1String("type")).toString();
-    if (!entity || id.isNull() || !stamp || (!hybrid && *stamp >= stampBound >> HybridClock::counterBits))
-        return std::nullopt;
-    const QString origin = json.value(QLatin1String("origin")).toString(logOrigin);
-    if (origin.isEmpty())
-        return std::nullopt;
-    LogChange result{{{entity->name(), id}, PersistentHistoryChangeType::Delete, {}, 0},
-                     {hybrid ? *stamp : HybridClock::fromMilliseconds(*stamp), origin}, {}};
-    if (type == QLatin1String("delete")) {
-        const auto& shared = model.sharedIdentity();
-        const AttributeDescription* attribute = shared ? entity->attribute(*shared) : nullptr;
-        if (const QJsonValue identity = json.value(QLatin1String("identity")); attribute && !identity.isUndefined()) {
-            const auto read = AttributeValues::fromJson(attribute->type, identity);
-            if (!read)
-                return std::nullopt;
-            result.change.identity = *read;
-        }
-        return result;
-    }
-    if (type == QLatin1String("insert") || !hybrid)
-        result.change.type = PersistentHistoryChangeType::Insert;
-    else if (type == QLatin1String("update"))
-        result.change.type = PersistentHistoryChangeType::Update;
-    else
-        return std::nullopt;
-    const QJsonObject values = json.value(QLatin1String("values")).toObject();
-    const auto take = [&](const AttributeDescription& attribute, const QJsonValue& value) {
-        const auto read = AttributeValues::fromJson(attribute.type, value);
-        if (read)
-            result.change.values.insert(attribute.name, *read);
-        return read.has_value();
-    };
-    if (result.change.type == PersistentHistoryChangeType::Update) {
-        // Its few values looked up by theirs, not each of the entity's in the record.
-        for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
-            const AttributeDescription* attribute = entity->attribute(it.key());
-            if (attribute && !take(*attribute, it.value()))
-                return std::nullopt;
-        }
-    } else {
-        for (const AttributeDescription& attribute : entity->attributes()) {
-            if (!take(attribute, values.value(attribute.name)))
-                return std::nullopt;
-        }
-    }
-    // The stamps of what a move copied, no later than the move itself.
-    const QJsonObject carried = json.value(QLatin1String("carried")).toObject();
-    for (auto it = carried.constBegin(); it != carried.constEnd(); ++it) {
-        const QJsonObject field = it.value().toObject();
-        const auto fieldStamp = stampFromJson(field.value(QLatin1String("stamp")));
-        const QString fieldOrigin = field.value(QLatin1String("origin")).toString();
-        if (!entity->attribute(it.key()) || !fieldStamp || (!state && *fieldStamp > result.stamp.first)
-            || fieldOrigin.isEmpty())
-            return std::nullopt;
-        result.carried.insert(it.key(), {*fieldStamp, fieldOrigin});
-    }
-    return result;
-}
 
 // The stamp from which on deletes are kept when a log is written anew.
 qint64 deletesKeptFrom(const QDateTime& now)
 {
     return HybridClock::fromMilliseconds(now.toMSecsSinceEpoch()
                                          - qint64(CloudMirror::tombstoneRetentionDays) * 24 * 60 * 60 * 1000);
-}
-
-qint64 numberIn(const QJsonObject& record, const QString& key)
-{
-    bool isNumber = false;
-    const qint64 number = record.value(key).toString().toLongLong(&isNumber);
-    return isNumber && number > 0 ? number : 0;
 }
 
 // Changes of many saves as one change an object, as contexts merge them and history tells
@@ -374,36 +279,36 @@ void CloudMirror::importChanges(const QDateTime& now, const std::function<void(S
         // Read and turned into changes in pieces outside the store's lock, each object's
         // edits merged while a batch of them gathers, then applied in small transactions,
         // so that a long log neither holds the store nor fills the memory.
-        Batch batch;
+        ForeignLogReader reader(m_store->model(), log.path, log.origin, m_store->identifier(), importBudgetBytes);
+        Batch batch{ImportBatch(log.origin)};
         const auto apply = [&] {
             if (read.offset != recorded.offset || read.generation != recorded.generation || !batch.changes.changes().isEmpty())
                 applyBatch(log.origin, batch, read, now, announce);
             recorded = read;
-            batch = {};
+            batch = {ImportBatch(log.origin)};
         };
         for (;;) {
-            const ChangeLogFile::Chunk chunk = ChangeLogFile::read(log.path, read.offset, importBudgetBytes);
-            const QString generation = chunk.first.value(generationKey).toString();
-            if (generation != read.generation) {
+            const TakenPiece piece = reader.piece(read.offset);
+            if (piece.generation != read.generation) {
                 // Written anew since: read from its start, the state lines tell what was missed.
                 apply();
-                read.generation = generation;
+                read.generation = piece.generation;
                 if (read.offset != 0) {
                     read.offset = 0;
                     continue;
                 }
             }
-            if (chunk.end == read.offset)
+            if (piece.end == read.offset)
                 break;
             // Lines that are all damaged are passed over all the same.
-            if (chunk.records.isEmpty())
-                read.offset = chunk.end;
-            qsizetype next = 0; // the chunk's first record not taken yet
+            if (piece.lines.isEmpty())
+                read.offset = piece.end;
+            qsizetype next = 0; // the piece's first line not taken yet
             do {
-                take(log.origin, chunk, &next, &read, &batch);
-                if (batch.changes.changes().size() >= importChangesPerTransaction)
+                take(piece, &next, &read, &batch);
+                if (batch.changes.bytes() >= importBatchBytes)
                     apply();
-            } while (next < chunk.records.size());
+            } while (next < piece.lines.size());
         }
         apply();
     }
@@ -411,56 +316,43 @@ void CloudMirror::importChanges(const QDateTime& now, const std::function<void(S
         arrived({applied.take()});
 }
 
-void CloudMirror::take(const QString& origin, const ChangeLogFile::Chunk& chunk, qsizetype* next, Position* read,
-                       Batch* batch) const
+void CloudMirror::take(const TakenPiece& piece, qsizetype* next, Position* read, Batch* batch) const
 {
-    const ManagedObjectModel& model = m_store->model();
-    while (*next < chunk.records.size() && batch->changes.changes().size() < importChangesPerTransaction) {
-        const ChangeLogFile::Chunk::Record& record = chunk.records.at((*next)++);
-        read->offset = *next == chunk.records.size() ? chunk.end : record.end;
-        const QJsonObject& line = record.json;
-        if (line.value(QLatin1String("origin")).toString() != origin)
+    while (*next < piece.lines.size() && batch->changes.bytes() < importBatchBytes) {
+        const TakenLine& line = piece.lines.at((*next)++);
+        read->offset = *next == piece.lines.size() ? piece.end : line.end;
+        batch->acknowledged = qMax(batch->acknowledged, line.acknowledged);
+        if (line.number <= read->seq)
             continue;
-        batch->acknowledged = qMax(batch->acknowledged, numberIn(line.value(importedKey).toObject(), m_store->identifier()));
-        // A state line counts for a reader that had not read the log it replaced to its end.
-        const bool state = line.contains(throughKey);
-        if (state) {
-            if (numberIn(line, throughKey) <= read->seq)
-                continue;
-        } else {
-            const qint64 number = numberIn(line, QStringLiteral("seq"));
-            if (number <= read->seq)
-                continue;
-            read->seq = number;
+        if (!line.state)
+            read->seq = line.number;
+        batch->tookChanges = batch->tookChanges || line.changeCount > 0;
+        for (qsizetype i = line.firstChange; i < line.firstChange + line.changeCount; ++i) {
+            const TakenChange& change = piece.changes.at(i);
+            batch->changes.add(change.id, piece.bytesOf(change));
         }
-        const bool hybrid = line.value(stampsKey).toString() == hybridStamps;
-        QList<LogChange> changes;
-        for (const QJsonValue& value : line.value(QLatin1String("changes")).toArray()) {
-            if (auto incoming = changeFromJson(model, value.toObject(), origin, hybrid, state))
-                changes.append(*incoming);
-        }
-        // The deletes of a save last: a move's insert then finds the object it moves where
-        // it was, with the edits made there that the move did not see.
-        std::stable_partition(changes.begin(), changes.end(), [](const LogChange& incoming) {
-            return incoming.change.type != PersistentHistoryChangeType::Delete;
-        });
-        batch->tookChanges = batch->tookChanges || !changes.isEmpty();
-        for (LogChange& incoming : changes)
-            batch->changes.add(std::move(incoming));
     }
 }
 
 void CloudMirror::applyBatch(const QString& origin, const Batch& batch, const Position& after, const QDateTime& now,
                              const std::function<void(QList<ObjectChange>)>& applied)
 {
-    const QList<LogChange>& changes = batch.changes.changes();
+    const QList<PackedChange>& changes = batch.changes.changes();
+    const ManagedObjectModel& model = m_store->model();
+    const QList<qsizetype> order = batch.changes.writingOrder(model);
     // Only the last transaction records how far the log was imported: should the program stop
     // before it, the batch is read again, and what was applied of it merges as a no-op.
     qsizetype from = 0;
     do {
         const qsizetype count = qMin<qsizetype>(importChangesPerTransaction, changes.size() - from);
         const bool last = from + count == changes.size();
-        applied(applyChanges(std::span(changes).subspan(from, count), last ? &batch : nullptr, origin, after, now));
+        QList<LogChange> unpacked;
+        unpacked.reserve(count);
+        for (const qsizetype at : std::span(order).subspan(from, count)) {
+            const PackedChange& change = changes.at(at);
+            unpacked.append(change.unpack(*model.entity(change.id.entityName), origin));
+        }
+        applied(applyChanges(unpacked, last ? &batch : nullptr, origin, after, now));
         from += count;
         m_store->checkpointApart();
         // The lock is not handed over in turn: a thread waiting for it gets it before the
@@ -469,7 +361,7 @@ void CloudMirror::applyBatch(const QString& origin, const Batch& batch, const Po
     } while (from < changes.size());
 }
 
-QList<ObjectChange> CloudMirror::applyChanges(std::span<const LogChange> changes, const Batch* ending,
+QList<ObjectChange> CloudMirror::applyChanges(QList<LogChange>& changes, const Batch* ending,
                                               const QString& origin, const Position& after, const QDateTime& now)
 {
     QMutexLocker locker(&m_store->mutex());
@@ -480,7 +372,7 @@ QList<ObjectChange> CloudMirror::applyChanges(std::span<const LogChange> changes
     const UnsyncedCommits unsynced(db);
     SqliteTransaction transaction(db);
     FoldedChanges applied;
-    for (LogChange incoming : changes) {
+    for (LogChange& incoming : changes) {
         QList<ObjectChange> displaced;
         if (m_store->mergeRemote(incoming.change, incoming.stamp, incoming.carried, &displaced))
             applied.add(std::move(incoming.change));

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "ChangeLogFile.h"
 #include "ImportBatch.h"
 #include "SavedChanges.h"
 
@@ -8,11 +7,11 @@
 #include <QString>
 #include <functional>
 #include <memory>
-#include <span>
 
 namespace Platform {
 
 class SqliteStore;
+struct TakenPiece;
 
 // Carries a store's changes through a cloud folder. Each store appends what it saves to its
 // own change log "<store identifier>.jsonl" there (one checked line per save, numbered; see
@@ -36,10 +35,13 @@ public:
     static constexpr qint64 compactionFloorBytes = 64 * 1024;
     static constexpr int tombstoneRetentionDays = 30;
     static constexpr int historyRetentionSeconds = 60 * 60;
-    // The lines of another log are taken in batches of this many changes, each object's
-    // edits within a batch merged into one change (see ImportBatch), and at most this many
-    // changes go in one transaction, so that the store's lock, which every read and save
-    // waits for, is held briefly however long the log.
+    // The lines of another log are taken in batches of changes held packed in about this
+    // much memory (a whole log of some ten thousand to-dos, however often edited), each
+    // object's edits within a batch merged into one change (see ImportBatch), so that an
+    // object is written once a batch, not once an edit.
+    static constexpr qsizetype importBatchBytes = 6 * 1024 * 1024;
+    // At most this many changes go in one transaction, so that the store's lock, which every
+    // read and save waits for, is held briefly however long the log.
     static constexpr int importChangesPerTransaction = 100;
 
     CloudMirror(std::shared_ptr<SqliteStore> store, QString folder);
@@ -87,18 +89,17 @@ private:
         bool tookChanges = false; // some line carried changes
         qint64 acknowledged = 0; // how far the log's store says it has imported this store's log
     };
-    // Outside the lock: adds the chunk's lines from its record *next on to the batch until
-    // it is full, skipping those up to read's line number; *next and read go on past them.
-    void take(const QString& origin, const ChangeLogFile::Chunk& chunk, qsizetype* next, Position* read,
-              Batch* batch) const;
-    // Applies the batch in transactions of importChangesPerTransaction changes (more than one
-    // when its last line took it past), the last recording that the log has been imported as
-    // far as after says; hands what each transaction applied to applied.
+    // Outside the lock: adds the piece's lines from *next on to the batch until it is full,
+    // skipping those up to read's line number; *next and read go on past them.
+    void take(const TakenPiece& piece, qsizetype* next, Position* read, Batch* batch) const;
+    // Applies the batch in transactions of at most importChangesPerTransaction changes, in its
+    // writing order, the last recording that the log has been imported as far as after says;
+    // hands what each transaction applied to applied.
     void applyBatch(const QString& origin, const Batch& batch, const Position& after, const QDateTime& now,
                     const std::function<void(QList<ObjectChange>)>& applied);
     // Under the lock, in one transaction: merges the changes and, given the batch they end,
     // records its position.
-    QList<ObjectChange> applyChanges(std::span<const LogChange> changes, const Batch* ending, const QString& origin,
+    QList<ObjectChange> applyChanges(QList<LogChange>& changes, const Batch* ending, const QString& origin,
                                      const Position& after, const QDateTime& now);
 
     std::shared_ptr<SqliteStore> m_store;

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "ManagedObjectModel.h"
+#include "PackedChange.h"
+
+#include <QList>
+#include <QString>
+#include <deque>
+#include <future>
+
+namespace Platform {
+
+// A line of another installation's log as an import takes it.
+struct TakenLine
+{
+    qint64 end = 0;          // where it ends in the log
+    qint64 acknowledged = 0; // how far the log's store says it has imported the reader's log
+    bool state = false;      // a state line of a log written anew
+    qint64 number = 0;       // its line number, or for a state line the one it runs through
+    qsizetype firstChange = 0; // its changes in its piece's, the deletes of its save last
+    qsizetype changeCount = 0;
+};
+
+// A change of a line, packed in its piece's bytes.
+struct TakenChange
+{
+    ManagedObjectID id;
+    qsizetype from = 0;
+    qsizetype size = 0;
+};
+
+// A stretch of the log: its readable lines of the log's own origin and their changes that
+// fit the model, the changes' bytes in one block (what the thread that takes them frees at
+// once, not change by change).
+struct TakenPiece
+{
+    QList<TakenLine> lines;
+    QList<TakenChange> changes;
+    QByteArray packed;
+    qint64 end = 0;     // where the next piece starts
+    QString generation; // of the log read, empty for a log never written anew
+
+    QByteArrayView bytesOf(const TakenChange& change) const
+    {
+        return QByteArrayView(packed).sliced(change.from, change.size);
+    }
+};
+
+// Reads another installation's log piece by piece. The lines of a piece are read on the
+// caller's thread, which is cheap, and decoded and turned into changes on threads of their
+// own, a few pieces ahead of the one asked for, while the caller merges and applies.
+class ForeignLogReader
+{
+public:
+    // reader: the identifier of the store that reads.
+    ForeignLogReader(const ManagedObjectModel& model, QString path, QString origin, QString reader, qint64 budget);
+    ~ForeignLogReader();
+    ForeignLogReader(const ForeignLogReader&) = delete;
+    ForeignLogReader& operator=(const ForeignLogReader&) = delete;
+
+    // About budget bytes of whole lines from offset on; an empty piece ending at offset when
+    // there are none.
+    TakenPiece piece(qint64 offset);
+
+private:
+    struct Ahead
+    {
+        qint64 offset;
+        std::future<TakenPiece> piece;
+    };
+    void readAhead();
+
+    const ManagedObjectModel& m_model;
+    const QString m_path;
+    const QString m_origin;
+    const QString m_reader;
+    const qint64 m_budget;
+    std::deque<Ahead> m_ahead;
+    qint64 m_readTo = -1; // where the next piece read ahead starts
+};
+
+} // namespace Platform
