@@ -85,11 +85,16 @@ void SqliteDatabase::giveBack(const QString& sql, sqlite3_stmt* statement)
     constexpr qsizetype maximumIdle = 64;
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
-    if (m_idle.contains(sql) || m_idle.size() >= maximumIdle) {
+    if (m_idle.size() >= maximumIdle) {
         sqlite3_finalize(statement);
         return;
     }
-    m_idle.insert(sql, statement);
+    // One look-up, as every statement run comes back here.
+    sqlite3_stmt*& idle = m_idle[sql];
+    if (idle)
+        sqlite3_finalize(statement);
+    else
+        idle = statement;
 }
 
 void SqliteDatabase::exec(const QString& sql)

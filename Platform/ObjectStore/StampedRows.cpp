@@ -351,19 +351,16 @@ struct Holder
 QList<Holder> holdersOf(SqliteDatabase& db, const Tables& tables, const QVariant& identity, const ManagedObjectID& except)
 {
     QList<Holder> holders;
-    if (identity.isNull())
+    if (identity.isNull() || tables.holders().isEmpty())
         return holders;
-    for (const auto& entity : tables.model().entities()) {
-        const QString& sql = tables.of(entity->name()).holders;
-        if (sql.isEmpty())
-            continue;
-        SqliteStatement rows(db, sql);
-        rows.bind(1, identity);
-        while (rows.step()) {
-            const QUuid id = rows.columnUuid(0);
-            if (entity->name() != except.entityName || id != except.uuid)
-                holders.append({entity, id, {rows.columnInt(1), rows.columnText(2)}});
-        }
+    const auto& entities = tables.model().entities();
+    SqliteStatement rows(db, tables.holders());
+    rows.bind(1, identity);
+    while (rows.step()) {
+        const auto& entity = entities.at(rows.columnInt(0));
+        const QUuid id = rows.columnUuid(1);
+        if (entity->name() != except.entityName || id != except.uuid)
+            holders.append({entity, id, {rows.columnInt(2), rows.columnText(3)}});
     }
     return holders;
 }
@@ -437,7 +434,9 @@ void insertRow(SqliteDatabase& db, const Tables& tables, const EntityDescription
 Tables::Tables(const ManagedObjectModel& model) : m_model(model)
 {
     const auto& shared = model.sharedIdentity();
-    for (const auto& entity : model.entities()) {
+    QStringList holders;
+    for (qsizetype place = 0; place < model.entities().size(); ++place) {
+        const auto& entity = model.entities().at(place);
         const QString table = SqliteStore::quoted(entity->name());
         QStringList columns;
         for (const AttributeDescription& attribute : entity->attributes())
@@ -454,10 +453,13 @@ Tables::Tables(const ManagedObjectModel& model) : m_model(model)
                               QStringLiteral(", ?").repeated(columns.size()));
         sql.values = QStringLiteral("SELECT %1 FROM %2 WHERE Z_ID = ?").arg(listed, table);
         sql.remove = QStringLiteral("DELETE FROM %1 WHERE Z_ID = ?").arg(table);
-        if (shared && entity->attribute(*shared))
-            sql.holders = QStringLiteral("SELECT Z_ID, Z_STAMP, Z_ORIGIN FROM %1 WHERE %2 = ?").arg(table, SqliteStore::quoted(*shared));
         m_entities.insert(entity->name(), sql);
+        if (shared && entity->attribute(*shared)) {
+            holders.append(QStringLiteral("SELECT %1, Z_ID, Z_STAMP, Z_ORIGIN FROM %2 WHERE %3 = ?1")
+                               .arg(QString::number(place), table, SqliteStore::quoted(*shared)));
+        }
     }
+    m_holders = holders.join(QLatin1String(" UNION ALL "));
 }
 
 qint64 insert(SqliteDatabase& db, const Tables& tables, const EntityDescription& entity, const QUuid& id,
@@ -615,8 +617,11 @@ bool merge(SqliteDatabase& db, const Tables& tables, const EntityDescription& en
         bury(db, entityName, id, {stamp, identity, {}});
         return redirect(db, tables, entity, incoming, identity, change);
     }
+    // Stamps equal to the row's go without saying; most often there are none, and the
+    // stamps are not copied.
     QHash<QString, Stamp> own = incoming.stamps;
-    own.removeIf([&](const auto& field) { return field.value() == stamp; });
+    if (std::find(own.cbegin(), own.cend(), stamp) != own.cend())
+        own.removeIf([&](const auto& field) { return field.value() == stamp; });
     insertRow(db, tables, entity, id, incoming.values, stamp, own, deleted.has_value());
     change.version = 1;
     moveInto(db, tables, holders, entity, id, stamp, &change.version, displaced);

@@ -41,13 +41,16 @@ public:
         QString insert;  // a new row with every attribute
         QString values;  // every attribute of a row
         QString remove;
-        QString holders; // the rows with a value of the shared identity; empty without that attribute
     };
     const Entity& of(const QString& entityName) const { return *m_entities.constFind(entityName); }
+    // The rows of every entity that carry a value of the shared identity, each with the
+    // entity's place in the model first; empty when no entity has that attribute.
+    const QString& holders() const { return m_holders; }
 
 private:
     const ManagedObjectModel& m_model;
     QHash<QString, Entity> m_entities;
+    QString m_holders;
 };
 
 // A new row, or the values written over a row already there; returns the row's version.
