@@ -4,15 +4,20 @@
 #include "ChangeLogRecords.h"
 
 #include <QJsonArray>
+#include <QLoggingCategory>
 #include <QThread>
 #include <QUuid>
 #include <algorithm>
+#include <memory>
+#include <system_error>
 
 namespace Platform {
 
 namespace {
 
 using namespace ChangeLogRecords;
+
+Q_LOGGING_CATEGORY(lcReader, "zorim.objectstore.mirror")
 
 // Far beyond any clock: damaged, and it would leave no room for stamps after it.
 constexpr qint64 stampBound = qint64(1) << 62;
@@ -174,13 +179,22 @@ TakenPiece ForeignLogReader::piece(qint64 offset)
 void ForeignLogReader::readAhead()
 {
     while (m_ahead.size() < size_t(piecesAhead()) && (m_ahead.empty() || m_ahead.back().offset != m_readTo)) {
-        ChangeLogFile::Lines read = ChangeLogFile::readLines(m_path, m_readTo, m_budget);
-        const qint64 from = std::exchange(m_readTo, read.end);
-        // A piece without lines (the log's end, mostly) needs no thread.
-        const auto launch = read.lines.isEmpty() ? std::launch::deferred : std::launch::async;
-        m_ahead.push_back({from, std::async(launch, [this, read = std::move(read)] {
-                               return takePiece(m_model, read, m_origin, m_reader);
-                           })});
+        const auto read = std::make_shared<const ChangeLogFile::Lines>(ChangeLogFile::readLines(m_path, m_readTo, m_budget));
+        const qint64 from = std::exchange(m_readTo, read->end);
+        const auto take = [this, read] { return takePiece(m_model, *read, m_origin, m_reader); };
+        std::future<TakenPiece> piece;
+        // A piece without lines (the log's end, mostly) needs no thread; without a thread to
+        // spare, a piece is taken on this one when asked for.
+        if (!read->lines.isEmpty()) {
+            try {
+                piece = std::async(std::launch::async, take);
+            } catch (const std::system_error& error) {
+                qCWarning(lcReader) << "Reading a change log on this thread, none other started:" << error.what();
+            }
+        }
+        if (!piece.valid())
+            piece = std::async(std::launch::deferred, take);
+        m_ahead.push_back({from, std::move(piece)});
     }
 }
 
