@@ -4,8 +4,10 @@
 #include <QFile>
 #include <array>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <sqlite3.h>
+#include <utility>
 
 namespace Platform {
 
@@ -64,15 +66,19 @@ SqliteDatabase::SqliteDatabase(const QString& path, int flags)
 
 SqliteDatabase::~SqliteDatabase()
 {
-    for (sqlite3_stmt* statement : std::as_const(m_idle))
-        sqlite3_finalize(statement);
+    m_idle.clear();
     sqlite3_close_v2(m_db);
+}
+
+SqliteDatabase::IdleStatement::~IdleStatement()
+{
+    sqlite3_finalize(statement);
 }
 
 sqlite3_stmt* SqliteDatabase::takeStatement(const QString& sql)
 {
-    if (sqlite3_stmt* idle = m_idle.take(sql))
-        return idle;
+    if (const std::unique_ptr<IdleStatement> idle{m_idle.take(sql)})
+        return std::exchange(idle->statement, nullptr);
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &statement, nullptr) != SQLITE_OK)
         fail(QStringLiteral("Cannot prepare a statement"));
@@ -81,20 +87,11 @@ sqlite3_stmt* SqliteDatabase::takeStatement(const QString& sql)
 
 void SqliteDatabase::giveBack(const QString& sql, sqlite3_stmt* statement)
 {
-    // Kept few, as SQL with values written into it (limits) differs from call to call.
-    constexpr qsizetype maximumIdle = 64;
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
-    if (m_idle.size() >= maximumIdle) {
-        sqlite3_finalize(statement);
-        return;
-    }
-    // One look-up, as every statement run comes back here.
-    sqlite3_stmt*& idle = m_idle[sql];
-    if (idle)
-        sqlite3_finalize(statement);
-    else
-        idle = statement;
+    // Should the same SQL be idle already (a statement run within another of its SQL), the
+    // one given back takes its place.
+    m_idle.insert(sql, new IdleStatement{statement});
 }
 
 void SqliteDatabase::exec(const QString& sql)

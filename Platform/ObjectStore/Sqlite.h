@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QHash>
+#include <QCache>
 #include <QString>
 #include <QUuid>
 #include <QVariant>
@@ -37,8 +37,16 @@ private:
     sqlite3_stmt* takeStatement(const QString& sql);
     void giveBack(const QString& sql, sqlite3_stmt* statement);
 
+    struct IdleStatement
+    {
+        sqlite3_stmt* statement;
+        ~IdleStatement();
+    };
+
     sqlite3* m_db = nullptr;
-    QHash<QString, sqlite3_stmt*> m_idle;
+    // Kept few, as SQL with values written into it (limits) differs from call to call; the
+    // least recently used goes, so one-off SQL cannot crowd out what runs again and again.
+    QCache<QString, IdleStatement> m_idle{64};
 };
 
 class SqliteStatement
