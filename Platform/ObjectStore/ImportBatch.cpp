@@ -30,12 +30,11 @@ QList<qsizetype> ImportBatch::writingOrder(const ManagedObjectModel& model) cons
 {
     const std::optional<QString>& shared = model.sharedIdentity();
     // What keeps a change's object apart from others: its shared identity, or for an entity
-    // without one, the object itself. None when the change does not tell, or when it may
-    // change the identity.
-    const auto keyOf = [&](const PackedChange& change) -> std::optional<QByteArray> {
+    // without one, the object itself. None when the change does not tell. attribute: the
+    // place of the shared identity in the change's entity, -1 when it has none.
+    const auto keyOf = [](const PackedChange& change, qsizetype attribute) -> std::optional<QByteArray> {
         if (const auto identity = change.identity())
             return QByteArray(1, 'i') + identity->toByteArray();
-        const qsizetype attribute = shared ? model.entity(change.id.entityName)->attributeIndex(*shared) : -1;
         if (attribute < 0)
             return QByteArray(1, 'o') + change.id.entityName.toUtf8() + change.id.uuid.toRfc4122();
         if (const auto value = change.value(attribute); value && change.type() == PersistentHistoryChangeType::Insert)
@@ -45,9 +44,10 @@ QList<qsizetype> ImportBatch::writingOrder(const ManagedObjectModel& model) cons
     QHash<ManagedObjectID, QByteArray> keys;
     QSet<ManagedObjectID> untold; // told two identities, or one changed
     for (const PackedChange& change : m_changes) {
-        const auto key = keyOf(change);
-        const bool mayChange = change.type() == PersistentHistoryChangeType::Update && shared
-                               && change.value(model.entity(change.id.entityName)->attributeIndex(*shared));
+        const qsizetype attribute = shared ? model.entity(change.id.entityName)->attributeIndex(*shared) : -1;
+        const auto key = keyOf(change, attribute);
+        const bool mayChange = change.type() == PersistentHistoryChangeType::Update && attribute >= 0
+                               && change.value(attribute);
         if (mayChange || (key && keys.contains(change.id) && keys.value(change.id) != *key))
             untold.insert(change.id);
         else if (key)

@@ -443,13 +443,12 @@ void PackedChange::merge(QByteArrayView update, const QString& logOrigin)
     const auto nextMine = [&] { mine = --intoLeft ? std::optional(readEntry(into)) : std::nullopt; };
     const auto nextTheirs = [&] { theirs = --fromLeft ? std::optional(readEntry(from)) : std::nullopt; };
     while (mine || theirs) {
-        ++count;
         // Only values of the update count: a stamp it carries without a value changes nothing.
         if (theirs && !(theirs->flags & HasValue)) {
-            --count;
             nextTheirs();
             continue;
         }
+        ++count;
         if (!theirs || (mine && mine->attribute < theirs->attribute)) {
             writer.putRaw(mine->whole);
             nextMine();

@@ -247,7 +247,6 @@ private:
         return result;
     }
 
-    // A new object of the same identity takes the Item's place, as a to-do moves between lists.
     // The objects of the entity that carry the identity.
     static FetchRequest withId(const QUuid& id, const QString& entity = QStringLiteral("Item"))
     {
@@ -256,6 +255,7 @@ private:
         return request;
     }
 
+    // A new object of the same identity takes the Item's place, as a to-do moves between lists.
     static void moveItem(ManagedObjectContext& context, const std::shared_ptr<ManagedObject>& item, qint64 rank)
     {
         auto moved = context.insertNewObject(QStringLiteral("Item"));
