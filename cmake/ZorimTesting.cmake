@@ -11,6 +11,30 @@ set(ZORIM_TEST_ENVIRONMENT QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software L
 set(ZORIM_VIEWS_TEST_ENVIRONMENT QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software LANG=en_US.UTF-8
     ${ZORIM_SANITIZER_VIEWS_ENVIRONMENT})
 
+# Tests that take more than a few seconds stay out of the `quick` label.
+set(ZORIM_SLOW_TESTS)
+
+# Labels for choosing a subset with `ctest -L`: quick, store, views, screenshots, sanitizer.
+function(zorim_label_test name shows_views)
+    set(labels)
+    if(ZORIM_SANITIZE)
+        list(APPEND labels sanitizer)
+    endif()
+    if(shows_views)
+        list(APPEND labels views)
+    endif()
+    if(name MATCHES "Screenshots$")
+        list(APPEND labels screenshots)
+    endif()
+    if(CMAKE_CURRENT_SOURCE_DIR MATCHES "/(Platform/ObjectStore|ZorimCoreData)/")
+        list(APPEND labels store)
+    endif()
+    if(NOT name IN_LIST ZORIM_SLOW_TESTS AND NOT name MATCHES "Screenshots$")
+        list(APPEND labels quick)
+    endif()
+    set_property(TEST ${name} APPEND PROPERTY LABELS ${labels})
+endfunction()
+
 # zorim_add_test(<name> [SHOWS_VIEWS] SOURCES <files...> LIBS <targets...>)
 # A Qt Test executable; ZORIM_HOME is pointed at a fresh temporary folder by TestSupport.
 # SHOWS_VIEWS: the test, or the program it starts, shows Qt Quick views.
@@ -24,6 +48,7 @@ function(zorim_add_test name)
         set(environment ${ZORIM_VIEWS_TEST_ENVIRONMENT})
     endif()
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT ${ZORIM_TEST_TIMEOUT})
+    zorim_label_test(${name} "${ARG_SHOWS_VIEWS}")
 endfunction()
 
 # zorim_add_quick_test(<name> SOURCES <main.cpp...> QML_DIR <dir> LIBS <targets...>)
@@ -37,4 +62,5 @@ function(zorim_add_quick_test name)
     set_tests_properties(${name} PROPERTIES
         ENVIRONMENT "${ZORIM_VIEWS_TEST_ENVIRONMENT};QML_IMPORT_PATH=${CMAKE_BINARY_DIR}/qml"
         TIMEOUT ${ZORIM_TEST_TIMEOUT})
+    zorim_label_test(${name} TRUE)
 endfunction()
