@@ -11,8 +11,10 @@ set(ZORIM_TEST_ENVIRONMENT QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software L
 set(ZORIM_VIEWS_TEST_ENVIRONMENT QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software LANG=en_US.UTF-8
     ${ZORIM_SANITIZER_VIEWS_ENVIRONMENT})
 
-# Tests that take more than a few seconds stay out of the `quick` label.
-set(ZORIM_SLOW_TESTS)
+# Tests that take more than about ten seconds stay out of the `quick` label.
+set(ZORIM_SLOW_TESTS CloudMirrorTests TimelineQuickTests PopupQuickTests TodoViewsQuickTests HomeQuickTests
+    KitQuickTests CalendarQuickTests SettingQuickTests WatchSessionTests ZorimWatchConnectionTests TodoCrashTests
+    RepeatSettingUseCaseTests)
 
 # Labels for choosing a subset with `ctest -L`: quick, store, views, screenshots, sanitizer.
 function(zorim_label_test name shows_views)
