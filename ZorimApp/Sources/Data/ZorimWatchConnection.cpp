@@ -2,7 +2,7 @@
 
 #include "Common/Logger.h"
 #include "Common/ZRLog.h"
-#include "State/Watch/ZorimWatchDependencyProtocol.h"
+#include "Data/ZorimWatchDependencyProtocol.h"
 
 #include <QDebug>
 #include <cstdio>

@@ -21,6 +21,7 @@ zorim_app_sources(
         TodoEntity.cpp
         WatchTodoModel.h
         WatchTodoModel.cpp
+        ZorimWatchDependencyProtocol.h
         ZorimWatchConnection.h
         ZorimWatchConnection.cpp
         WatchCommandSender.h

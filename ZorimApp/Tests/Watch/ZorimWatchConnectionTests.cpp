@@ -1,6 +1,6 @@
 #include "../Common/LogCapture.h"
 #include "Data/ZorimWatchConnection.h"
-#include "State/Watch/ZorimWatchDependencyProtocol.h"
+#include "Data/ZorimWatchDependencyProtocol.h"
 #include "TemporaryHome.h"
 #include "WatchPeer.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ZorimAppExport.h"
-#include "ZorimWatchDependencyProtocol.h"
+#include "Data/ZorimWatchDependencyProtocol.h"
 
 #include <QMetaObject>
 #include <QMutex>

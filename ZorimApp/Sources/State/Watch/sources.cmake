@@ -1,6 +1,5 @@
 zorim_app_sources(
     SOURCES
-        ZorimWatchDependencyProtocol.h
         ZorimWatchDependency.h
         ZorimWatchDependency.cpp
         ZorimWatchDependencyRepository.h
