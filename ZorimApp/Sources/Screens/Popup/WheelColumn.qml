@@ -105,6 +105,9 @@ Item {
             verticalAlignment: Text.AlignVCenter
             color: root.textColor
             font.pixelSize: root.fontSize
+            // A day with its year is long in some languages: it shrinks rather than being cut.
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: root.fontSize / 2
             opacity: 1.0 - Math.abs(displacement) / (root.visibleItemCount / 2 + 0.5)
         }
     }
