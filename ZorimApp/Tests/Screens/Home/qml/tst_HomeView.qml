@@ -611,7 +611,15 @@ Item {
             let pressedRow = -2
             while (left !== 0) {
                 const step = way === "clicks" || way === "drags" ? direction * Math.min(Math.abs(left), 2) : left
-                if (way === "drags") {
+                if (way === "one long drag from the edge") {
+                    // Pressed on the edge row, over the to-do list under the popup.
+                    const y = rowY(2 * direction)
+                    const moves = Math.ceil(Math.abs(step) * rowHeight / 6)
+                    mousePress(column, column.width / 2, y)
+                    for (let i = 1; i <= moves; ++i)
+                        mouseMove(column, column.width / 2, y - step * rowHeight * i / moves, 10)
+                    mouseRelease(column, column.width / 2, y - step * rowHeight, Qt.LeftButton, Qt.NoModifier, 100)
+                } else if (way === "drags") {
                     const y = rowY(pressedRow)
                     mousePress(column, column.width / 2, y)
                     for (let i = 1; i <= 6; ++i)
@@ -636,7 +644,8 @@ Item {
         // With a to-do written, every column of the alarm wheel turns every way: the alarm
         // is set to tomorrow at 14:35 and stored so.
         function test_theAlarmWheelTurnsAfterATodoWasWritten_data() {
-            return [{"tag": "drags"}, {"tag": "wheel"}, {"tag": "keys"}, {"tag": "clicks"}]
+            return [{"tag": "drags"}, {"tag": "one long drag from the edge"}, {"tag": "wheel"}, {"tag": "keys"},
+                    {"tag": "clicks"}]
         }
         function test_theAlarmWheelTurnsAfterATodoWasWritten(data) {
             verify(testSupport.removeTodayTodos())
