@@ -35,7 +35,7 @@ QtObject {
     readonly property Component datePickerRepeatPopup: Component {
         DatePickerRepeatPopupView {
             id: popup
-            readonly property todoModel todoModel: root.content.todo
+            todoModel: root.content.todo
             targetDate: root.content.date
             onCancel: root.viewModel.repeatEndDatePopupCancel(popup.todoModel, popup.targetDate)
             onComplete: date => root.viewModel.repeatEndDatePopupComplete(popup.todoModel, popup.targetDate, date)

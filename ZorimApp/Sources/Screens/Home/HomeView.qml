@@ -207,10 +207,13 @@ Item {
             navigation.push(page)
     }
 
+    // What a presentation covers takes no input: a handler under it would still see the
+    // presentation's presses, and the list around that handler would take their drags over.
     SwipeBackStackView {
         id: navigation
         objectName: "navigation"
         anchors.fill: parent
+        enabled: !root.isShowsSheet && !root.isShowsFullCover && !root.isShowsPopup
 
         // Back from a pushed page.
         onDepthChanged: {
@@ -225,6 +228,7 @@ Item {
         objectName: "fullCoverPresentation"
         anchors.fill: parent
         presentType: PresentModifier.PresentType.BottomSheet
+        enabled: !root.isShowsPopup
         builder: root.fullCoverView
         isShowing: root.isShowsFullCover && builder !== emptyView
         onDismissRequested: root.isShowsFullCover = false

@@ -2,11 +2,13 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import ZorimApp
 
-// Picks the end day of a repeat rule on a wheel of days, starting at `targetDate`; stores
-// nothing. Complete hands the picked date, with the time of day it carries, to complete().
+// Picks the end day of `todoModel`'s repeat rule on a wheel of days, starting at
+// `targetDate`; stores nothing. The wheel offers no day before the first one the series can
+// fall on. Complete hands the picked date, with the time of day it carries, to complete().
 WheelPopupCard {
     id: root
 
+    required property todoModel todoModel
     required property date targetDate
 
     signal cancel()
@@ -17,10 +19,17 @@ WheelPopupCard {
         readonly property string title: "popup_repeat_end_title"
     }
 
-    startDate: root.targetDate
+    startDate: viewModel.startDate
+    minimumDate: viewModel.minimumDate
     components: WheelDate.Components.date
     minuteInterval: 5
     title: Localization.localized(viewStrings.title)
     onCancelTapped: root.cancel()
     onCompleteTapped: date => root.complete(date)
+
+    DatePickerRepeatPopupViewModel {
+        id: viewModel
+        todoModel: root.todoModel
+        targetDate: root.targetDate
+    }
 }

@@ -1,5 +1,6 @@
 #include "WheelDate.h"
 
+#include "Common/Clock.h"
 #include "Common/Date.h"
 #include "Common/LocalTimeZone.h"
 #include "Common/Localized.h"
@@ -22,8 +23,16 @@ int WheelDate::minute(const QDateTime& date)
     return static_cast<int>(Date::minute(date));
 }
 
+int WheelDate::dayOffset(const QDateTime& start, const QDateTime& day)
+{
+    return static_cast<int>(LocalTimeZone::of(start).date().daysTo(LocalTimeZone::of(day).date()));
+}
+
 QString WheelDate::dayTitle(const QDateTime& start, int dayOffset)
 {
     const QDate day = LocalTimeZone::of(start).date().addDays(dayOffset);
-    return contentLocale().toString(day, localized(QStringLiteral("popup_date_picker_day_format")));
+    const bool isThisYear = day.year() == LocalTimeZone::of(Clock::now()).date().year();
+    const QString format = isThisYear ? QStringLiteral("popup_date_picker_day_format")
+                                      : QStringLiteral("popup_date_picker_day_year_format");
+    return contentLocale().toString(day, localized(format));
 }

@@ -29,6 +29,9 @@ public:
                                          WheelDate::Components components);
     Q_INVOKABLE static int hour(const QDateTime& date);
     Q_INVOKABLE static int minute(const QDateTime& date);
-    // The day `dayOffset` days after `start`'s, as the day column writes it.
+    // Calendar days from `start`'s day to `day`'s, in local time.
+    Q_INVOKABLE static int dayOffset(const QDateTime& start, const QDateTime& day);
+    // The day `dayOffset` days after `start`'s, as the day column writes it: with its year
+    // when that is not the current one.
     Q_INVOKABLE static QString dayTitle(const QDateTime& start, int dayOffset);
 };

@@ -1,20 +1,24 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls.Basic
 import ZorimApp
 
 // A wheel date picker: a column of days, and of hours and minutes, or some of them. Hours
-// and minutes wrap; the day column has no bound anyone reaches, a wide window around the
-// start day. The minutes step by the process-wide interval.
+// and minutes wrap; the day column runs from `minimumDate`'s day, when one is given, else
+// from a day no one reaches, to a day no one reaches after the start day. The minutes step
+// by the process-wide interval. Each column takes drags, wheel notches, clicks and, once
+// focused (the first one is when the picker is), Up and Down.
 // Until a column is turned, `date` is `startDate` unchanged, seconds and all; after that it
-// is what the columns show. `startDate` is read when the wheel is made.
+// is what the columns show. `startDate`, never before `minimumDate`, is read when the wheel
+// is made.
 Item {
     id: root
 
     required property date startDate
     property int components: WheelDate.Components.dateAndTime
+    // The first day the day column offers; an invalid date sets no bound.
+    property date minimumDate: new Date(NaN)
     readonly property date date: viewState.isTurned
-        ? WheelDate.compose(root.startDate, dayColumn.currentIndex - design.dayWindow, hourColumn.currentIndex,
+        ? WheelDate.compose(root.startDate, dayColumn.currentIndex + viewState.firstDayOffset, hourColumn.currentIndex,
                             minuteColumn.currentIndex * design.minuteInterval, root.components)
         : root.startDate
 
@@ -28,8 +32,6 @@ Item {
         readonly property int minuteInterval: DatePickerAppearance.minuteInterval
         readonly property real rowHeight: 36
         readonly property int visibleRows: 5
-        readonly property real fontSize: 20
-        readonly property color textColor: Colors.black
         readonly property color selectionColor: Colors.gray100
         readonly property real selectionRadius: 8
         readonly property real horizontalPadding: 12
@@ -40,6 +42,9 @@ Item {
         id: viewState
         property bool isMade: false
         property bool isTurned: false
+        // The day of the day column's first row, in days from the start day.
+        readonly property int firstDayOffset: isNaN(root.minimumDate.getTime())
+            ? -design.dayWindow : WheelDate.dayOffset(root.startDate, root.minimumDate)
 
         function turned() {
             if (isMade)
@@ -48,35 +53,6 @@ Item {
     }
 
     Component.onCompleted: viewState.isMade = true
-
-    component WheelColumn: Tumbler {
-        id: column
-        property bool isDayColumn: false
-        // The value one row stands for in a time column.
-        property int step: 1
-
-        // The text of the row at an index.
-        function label(index: int): string {
-            return isDayColumn ? WheelDate.dayTitle(root.startDate, index - design.dayWindow)
-                               : String(index * step).padStart(2, "0")
-        }
-
-        height: root.height
-        visibleItemCount: design.visibleRows
-        onCurrentIndexChanged: viewState.turned()
-
-        delegate: Component {
-            Text {
-                required property int index
-                text: column.label(index)
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
-                color: design.textColor
-                font.pixelSize: design.fontSize
-                opacity: 1.0 - Math.abs(Tumbler.displacement) / (design.visibleRows / 2 + 0.5)
-            }
-        }
-    }
 
     Rectangle {
         x: design.horizontalPadding
@@ -99,22 +75,31 @@ Item {
             id: dayColumn
             objectName: "dayColumn"
             visible: columns.showsDay
+            focus: columns.showsDay
             width: columns.showsTime ? columns.width * design.dayShare : columns.width
+            height: root.height
+            visibleItemCount: design.visibleRows
             wrap: false
-            model: 2 * design.dayWindow + 1
-            // The start is the index the column is made with: one set later leaves the view elsewhere.
-            currentIndex: design.dayWindow
-            isDayColumn: true
+            count: design.dayWindow - viewState.firstDayOffset + 1
+            // The start is the index the column is made with.
+            currentIndex: -viewState.firstDayOffset
+            labelOf: index => WheelDate.dayTitle(root.startDate, index + viewState.firstDayOffset)
+            onCurrentIndexChanged: viewState.turned()
         }
 
         WheelColumn {
             id: hourColumn
             objectName: "hourColumn"
             visible: columns.showsTime
+            focus: !columns.showsDay
             width: columns.timeWidth
+            height: root.height
+            visibleItemCount: design.visibleRows
             wrap: true
-            model: 24
+            count: 24
             currentIndex: WheelDate.hour(root.startDate)
+            labelOf: index => String(index).padStart(2, "0")
+            onCurrentIndexChanged: viewState.turned()
         }
 
         WheelColumn {
@@ -122,10 +107,13 @@ Item {
             objectName: "minuteColumn"
             visible: columns.showsTime
             width: columns.timeWidth
+            height: root.height
+            visibleItemCount: design.visibleRows
             wrap: true
-            model: 60 / design.minuteInterval
+            count: 60 / design.minuteInterval
             currentIndex: Math.floor(WheelDate.minute(root.startDate) / design.minuteInterval)
-            step: design.minuteInterval
+            labelOf: index => String(index * design.minuteInterval).padStart(2, "0")
+            onCurrentIndexChanged: viewState.turned()
         }
     }
 }

@@ -11,6 +11,8 @@ Rectangle {
 
     required property date startDate
     property int components: WheelDate.Components.dateAndTime
+    // The first day the wheel offers; an invalid date sets no bound.
+    property date minimumDate: new Date(NaN)
     // 0 leaves the process-wide step as it is.
     property int minuteInterval: 0
     property string title
@@ -42,7 +44,8 @@ Rectangle {
         if (root.minuteInterval > 0)
             DatePickerAppearance.minuteInterval = root.minuteInterval
         wheel.setSource(Qt.resolvedUrl("WheelDatePicker.qml"),
-                        {"startDate": root.startDate, "components": root.components})
+                        {"startDate": root.startDate, "components": root.components,
+                         "minimumDate": root.minimumDate})
     }
 
     Column {
@@ -107,10 +110,12 @@ Rectangle {
             }
         }
 
+        // Focused with the card, so Up and Down turn the first column at once.
         Loader {
             id: wheel
             objectName: "wheel"
             width: parent.width
+            focus: true
         }
 
         Column {

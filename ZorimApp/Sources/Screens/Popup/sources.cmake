@@ -18,6 +18,8 @@ zorim_app_sources(
         DatePickerAlarmPopupUseCase.cpp
         DatePickerAlarmPopupViewModel.h
         DatePickerAlarmPopupViewModel.cpp
+        DatePickerRepeatPopupViewModel.h
+        DatePickerRepeatPopupViewModel.cpp
         DdayPopupUseCase.h
         DdayPopupUseCase.cpp
         DdayPopupViewModel.h
@@ -28,6 +30,7 @@ zorim_app_sources(
         RepeatDeletePopupView.qml
         TodoOptionPopupView.qml
         RepeatModifyPopupView.qml
+        WheelColumn.qml
         WheelDatePicker.qml
         WheelPopupCard.qml
         DatePickerAlarmPopupView.qml

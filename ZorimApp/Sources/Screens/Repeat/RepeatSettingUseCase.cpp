@@ -71,6 +71,13 @@ QList<QDateTime> RepeatSettingUseCase::occurrenceDates(const QDateTime& base, qi
     return dates;
 }
 
+QDateTime RepeatSettingUseCase::firstOccurrenceDate(const TodoModel& todo, const QDateTime& now)
+{
+    const std::optional<RepeatModel> rule = todo.repeatModel();
+    const std::optional<QDateTime> start = rule && rule->startDate ? rule->startDate : todo.date;
+    return start ? Date::addDay(*start, 1) : now;
+}
+
 bool RepeatSettingUseCase::write(TodoBatch& batch, const RepeatModel& repeatModel, const QList<WeekDay>& weekdays,
                                  const QDateTime& now)
 {

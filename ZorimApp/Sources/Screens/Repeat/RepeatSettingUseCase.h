@@ -2,6 +2,7 @@
 
 #include "Data/RepeatModel.h"
 #include "Data/TodoBatch.h"
+#include "Data/TodoModel.h"
 #include "ZorimAppExport.h"
 
 #include <QDateTime>
@@ -34,6 +35,10 @@ public:
     // day before, so a clock change on one day moves no other day's time.
     static QList<QDateTime> occurrenceDates(const QDateTime& base, qint64 firstOffset, const QDateTime& endDate,
                                             const QList<WeekDay>& weekdays);
+    // The first day an occurrence of the to-do's series can fall on: the day after the
+    // series' start (its rule's start date, else the to-do's date), or `now` for a to-do
+    // with neither. An end date before it would write no occurrence.
+    static QDateTime firstOccurrenceDate(const TodoModel& todo, const QDateTime& now);
     // The steps of one write, for a transaction; false when the origin is not stored.
     static bool write(TodoBatch& batch, const RepeatModel& repeatModel, const QList<WeekDay>& weekdays,
                       const QDateTime& now);

@@ -112,7 +112,9 @@ QVariantList RepeatSettingViewModel::weekdayValues() const
 
 void RepeatSettingViewModel::setEndDate(const QDateTime& date)
 {
-    m_endDate = date;
+    // A series that ends before its first occurrence would be a rule with nothing to repeat.
+    const QDateTime first = RepeatSettingUseCase::firstOccurrenceDate(m_todoModel, Clock::now());
+    m_endDate = Date::dayDiff(first, date) < 0 ? first : date;
     emit endDateChanged();
 }
 
@@ -135,8 +137,11 @@ void RepeatSettingViewModel::handleWeekday(int rawValue)
 
 void RepeatSettingViewModel::presentEndDatePicker()
 {
-    if (m_control)
-        emit m_control->present(ZorimControl::PresentType::datePickerRepeatPopup(m_todoModel, m_endDate.value_or(Clock::now())));
+    if (!m_control)
+        return;
+    const QDateTime first = RepeatSettingUseCase::firstOccurrenceDate(m_todoModel, Clock::now());
+    const QDateTime start = m_endDate.value_or(Clock::now());
+    emit m_control->present(ZorimControl::PresentType::datePickerRepeatPopup(m_todoModel, Date::dayDiff(first, start) < 0 ? first : start));
 }
 
 void RepeatSettingViewModel::didTapConfirm()

@@ -59,12 +59,14 @@ public:
     QVariantList weekdayValues() const;
     const std::optional<QDateTime>& endDate() const { return m_endDate; }
     QDateTime endDateValue() const { return m_endDate.value_or(QDateTime()); }
+    // A day before the first one the series can fall on becomes that first day.
     void setEndDate(const QDateTime& date);
     QString endDateText() const;
 
     // Removes the weekday when it is chosen, else appends it.
     Q_INVOKABLE void handleWeekday(int rawValue);
-    // Asks for the end-date wheel, opened at the end date (or now).
+    // Asks for the end-date wheel, opened at the end date (or now), never before the first
+    // day the series can fall on.
     Q_INVOKABLE void presentEndDatePicker();
     // A changed rule asks for the repeat-change popup; a new rule is written and the screen
     // closed; an unchanged one only closes the screen.

@@ -89,10 +89,13 @@ Item {
         }
     }
 
+    // Under the popup it takes no input: a handler of its rows would still see the popup's
+    // presses, and its list would take their drags over.
     SwipeBackStackView {
         id: navigation
         objectName: "settingNavigation"
         anchors.fill: parent
+        enabled: !viewState.isShowBreifPopup
         anchors.topMargin: SafeArea.top
         initialItem: mainPage
 

@@ -108,6 +108,12 @@ public:
         return QCoro::waitFor(storeToday(text, Clock::now().addDays(-days)));
     }
     Q_INVOKABLE bool removeTodayTodos() { return QCoro::waitFor(removeToday()); }
+    // The stored alarm of the to-do of today with the text; invalid without one.
+    Q_INVOKABLE QDateTime storedAlarm(const QString& text)
+    {
+        const std::optional<TodoModel> todo = QCoro::waitFor(storedToday(text));
+        return todo ? todo->alarmDate().value_or(QDateTime()) : QDateTime();
+    }
     Q_INVOKABLE void setStoredSettingGuide(bool shows)
     {
         ZorimUserDefaults::Guide::isShowSettingGuide().setWrappedValue(shows);
@@ -128,6 +134,14 @@ public:
         const std::optional<TodoModel> todo = QCoro::waitFor(storedToday(text));
         if (todo)
             m_state.control()->present(ZorimControl::PresentType::todoSetting(*todo));
+        return todo.has_value();
+    }
+    // The alarm wheel of a stored to-do of today, as the option sheet's alarm time row opens it.
+    Q_INVOKABLE bool presentAlarmPopupOfStored(const QString& text)
+    {
+        const std::optional<TodoModel> todo = QCoro::waitFor(storedToday(text));
+        if (todo)
+            m_state.control()->present(ZorimControl::PresentType::datePickerAlarmPopup(*todo));
         return todo.has_value();
     }
     Q_INVOKABLE void presentLegacy() { m_state.control()->present(ZorimControl::PresentType::legacy()); }

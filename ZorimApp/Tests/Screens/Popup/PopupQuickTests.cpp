@@ -11,6 +11,9 @@
 #include <QMetaEnum>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QWheelEvent>
 #include <QtQuickTest>
 
 // The store the popups write to, seeded and read back from QML, and a record of the events
@@ -121,8 +124,27 @@ private:
     QStringList m_events;
 };
 
+// Input a test's own event functions cannot make.
+class PointerEvents : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    // A touchpad's scroll over a point of `item`: pixels, not wheel notches.
+    Q_INVOKABLE void touchpadScroll(QQuickItem* item, qreal x, qreal y, int pixels)
+    {
+        QQuickWindow* window = item->window();
+        const QPointF position = item->mapToScene(QPointF(x, y));
+        QWheelEvent event(position, window->mapToGlobal(position), QPoint(0, pixels), QPoint(0, pixels), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(window, &event);
+    }
+};
+
 // Every test file gets `popupStore` over an empty store of its own, which the shared
-// providers write to, on a day pinned to 7 May 2024, 10:37:45.
+// providers write to, on a day pinned to 7 May 2024, 10:37:45, and `pointerEvents`.
 class PopupSetup : public QObject
 {
     Q_OBJECT
@@ -135,6 +157,7 @@ public slots:
         TodayTodoProvider::shared().configure(m_store->newContext(), nullptr);
         SomedayTodoProvider::shared().configure(m_store->newContext(), nullptr);
         engine->rootContext()->setContextProperty(QStringLiteral("popupStore"), new PopupStore(*m_store, engine));
+        engine->rootContext()->setContextProperty(QStringLiteral("pointerEvents"), new PointerEvents(engine));
     }
 
 private:

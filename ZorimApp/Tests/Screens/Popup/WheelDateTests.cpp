@@ -1,3 +1,4 @@
+#include "Common/Clock.h"
 #include "Common/LocalTimeZone.h"
 #include "Screens/Popup/WheelDate.h"
 
@@ -67,6 +68,29 @@ private slots:
         QVERIFY(composed.isValid());
         QCOMPARE(composed, change.addSecs(30 * 60));
         QCOMPARE(LocalTimeZone::of(composed).time(), skipped.addSecs(gap));
+    }
+
+    // "Sat, Mar 20" is two days across a year's end: a day outside the current year says
+    // which year it is in.
+    void dayTitleNamesAnotherYear_data()
+    {
+        QTest::addColumn<QDate>("day");
+        QTest::addColumn<bool>("namesTheYear");
+        QTest::newRow("today") << QDate(2024, 5, 7) << false;
+        QTest::newRow("the year's last day") << QDate(2024, 12, 31) << false;
+        QTest::newRow("next year") << QDate(2025, 1, 1) << true;
+        QTest::newRow("last year") << QDate(2023, 12, 31) << true;
+    }
+    void dayTitleNamesAnotherYear()
+    {
+        QFETCH(QDate, day);
+        QFETCH(bool, namesTheYear);
+        Clock::pin(QDateTime(QDate(2024, 5, 7), QTime(10, 37)));
+        const QDateTime start(QDate(2024, 5, 7), QTime(10, 37));
+        const QString title = WheelDate::dayTitle(start, static_cast<int>(start.date().daysTo(day)));
+        Clock::unpin();
+        QCOMPARE(title.contains(QString::number(day.year())), namesTheYear);
+        QVERIFY2(title.contains(QString::number(day.day())), qPrintable(title));
     }
 
     void hourAndMinuteAreLocal()

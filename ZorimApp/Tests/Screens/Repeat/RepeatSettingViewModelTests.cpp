@@ -162,6 +162,35 @@ private slots:
         QCOMPARE(model->endDateValue(), endDate);
     }
 
+    // An end date picked before the first day an occurrence can fall on (the day after the
+    // origin's, 1 Feb) becomes that day: the rule written always repeats at least once.
+    void anEndBeforeTheFirstOccurrenceBecomesIt_data()
+    {
+        QTest::addColumn<QDate>("picked");
+        QTest::addColumn<QDate>("endDay");
+        QTest::addColumn<int>("occurrences");
+        QTest::newRow("two days before the origin") << QDate(2024, 1, 29) << QDate(2024, 2, 1) << 1;
+        QTest::newRow("the origin's day") << QDate(2024, 1, 31) << QDate(2024, 2, 1) << 1;
+        QTest::newRow("the first day") << QDate(2024, 2, 1) << QDate(2024, 2, 1) << 1;
+        QTest::newRow("later") << QDate(2024, 2, 4) << QDate(2024, 2, 4) << 4;
+    }
+    void anEndBeforeTheFirstOccurrenceBecomesIt()
+    {
+        QFETCH(QDate, picked);
+        QFETCH(QDate, endDay);
+        QFETCH(int, occurrences);
+        const TodoModel todo = seedOrigin(std::nullopt);
+        const auto model = viewModel(todo);
+        model->setRepeatType(Kind::everyday);
+        m_control->execute(ZorimControl::Event::repeatEndDate(at(picked)));
+        QCOMPARE(model->endDateValue().date(), endDay);
+        QSignalSpy finished(model.get(), &RepeatSettingViewModel::writeFinished);
+        model->didTapConfirm();
+        QTRY_COMPARE(finished.count(), 1);
+        QCOMPARE(occurrenceCount(), occurrences);
+        QCOMPARE(LocalTimeZone::of(*stored(todo.id).repeatModel()->endDate).date(), endDay);
+    }
+
     void weekdaysToggleInTapOrder()
     {
         const auto model = viewModel(seedOrigin(std::nullopt));
@@ -306,6 +335,17 @@ private slots:
         model->presentEndDatePicker();
         QCOMPARE(m_bus->take(), (QStringList{"present:datePickerRepeatPopup(R)", "present:datePickerRepeatPopup(R)"}));
         QCOMPARE(model->endDateText(), "Until 2024.02.06");
+    }
+
+    // A stored end before the first occurrence opens the wheel at that first day.
+    void endDatePickerOpensNoEarlierThanTheFirstOccurrence()
+    {
+        const auto model = viewModel(seedOrigin(QString("everyday"), at(QDate(2024, 1, 20))));
+        QDateTime start;
+        connect(m_control.get(), &ZorimControl::present, this,
+                [&](const ZorimControl::PresentType& type) { start = type.date().value_or(QDateTime()); });
+        model->presentEndDatePicker();
+        QCOMPARE(start, at(QDate(2024, 2, 1)));
     }
 };
 

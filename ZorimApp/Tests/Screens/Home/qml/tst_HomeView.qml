@@ -590,6 +590,100 @@ Item {
             compare(testSupport.busLog, ["dismiss:deletePopup(TEST)"])
         }
 
+        // Writes a to-do as a person does: the empty list's add button, the text, Return.
+        function writeTodo(home, text) {
+            mouseClick(findChild(home, "emptyAddButton"))
+            tryVerify(() => findChild(home, "writeField") !== null && findChild(home, "writeField").activeFocus)
+            for (const character of text)
+                keyClick(character)
+            keyClick(Qt.Key_Return)
+            tryVerify(() => findChild(home, "todayRows") !== null && findChild(home, "todayRows").count === 1, 5000)
+        }
+
+        // Turns a wheel column by `rows` rows in one way a person has: drags pressed on
+        // every row in turn, wheel notches, Up and Down, or clicks on rows.
+        function turnColumn(column, rows, way) {
+            const rowHeight = column.height / 5
+            const rowY = row => column.height / 2 + row * rowHeight
+            const settle = () => tryVerify(() => !column.moving, 5000)
+            const direction = rows > 0 ? 1 : -1
+            let left = rows
+            let pressedRow = -2
+            while (left !== 0) {
+                const step = way === "clicks" || way === "drags" ? direction * Math.min(Math.abs(left), 2) : left
+                if (way === "one long drag from the edge") {
+                    // Pressed on the edge row, over the to-do list under the popup.
+                    const y = rowY(2 * direction)
+                    const moves = Math.ceil(Math.abs(step) * rowHeight / 6)
+                    mousePress(column, column.width / 2, y)
+                    for (let i = 1; i <= moves; ++i)
+                        mouseMove(column, column.width / 2, y - step * rowHeight * i / moves, 10)
+                    mouseRelease(column, column.width / 2, y - step * rowHeight, Qt.LeftButton, Qt.NoModifier, 100)
+                } else if (way === "drags") {
+                    const y = rowY(pressedRow)
+                    mousePress(column, column.width / 2, y)
+                    for (let i = 1; i <= 6; ++i)
+                        mouseMove(column, column.width / 2, y - step * rowHeight * i / 6, 10)
+                    mouseRelease(column, column.width / 2, y - step * rowHeight, Qt.LeftButton, Qt.NoModifier, 100)
+                    pressedRow = pressedRow === 2 ? -2 : pressedRow + 1
+                } else if (way === "wheel") {
+                    for (let i = 0; i < Math.abs(step); ++i)
+                        mouseWheel(column, column.width / 2, column.height / 2, 0, -direction * 120)
+                } else if (way === "keys") {
+                    mouseClick(column, column.width / 2, rowY(0))
+                    for (let i = 0; i < Math.abs(step); ++i)
+                        keyClick(direction > 0 ? Qt.Key_Down : Qt.Key_Up)
+                } else {
+                    mouseClick(column, column.width / 2, rowY(step))
+                }
+                settle()
+                left -= step
+            }
+        }
+
+        // With a to-do written, every column of the alarm wheel turns every way: the alarm
+        // is set to tomorrow at 14:35 and stored so.
+        function test_theAlarmWheelTurnsAfterATodoWasWritten_data() {
+            return [{"tag": "drags"}, {"tag": "one long drag from the edge"}, {"tag": "wheel"}, {"tag": "keys"},
+                    {"tag": "clicks"}]
+        }
+        function test_theAlarmWheelTurnsAfterATodoWasWritten(data) {
+            verify(testSupport.removeTodayTodos())
+            const home = createHome()
+            const text = "Water the plants"
+            writeTodo(home, text)
+
+            const row = findChild(home, "todayRows").itemAt(0)
+            mouseClick(findChild(row, "moreButton"))
+            const cover = findChild(home, "fullCoverPresentation")
+            tryVerify(() => cover.contentItem !== null)
+            waitForSheetAtRest(home, cover.contentItem)
+            mouseClick(findChild(cover.contentItem, "alarmSwitch"))
+            const description = findChild(cover.contentItem, "alarmDescription")
+            tryVerify(() => description.visible)
+            // The sheet grows by the alarm's row and comes to rest again.
+            waitForSheetAtRest(home, cover.contentItem)
+            // As the alarm time row asks for it, with the sheet staying under the popup.
+            verify(testSupport.presentAlarmPopupOfStored(text))
+            tryCompare(home, "isShowsPopup", true)
+            const popup = findChild(home, "popupPresentation")
+            waitForPopupAtRest(popup)
+
+            const wheel = findChild(popup.contentItem, "wheel").item
+            const start = wheel.date
+            turnColumn(findChild(wheel, "dayColumn"), 1, data.tag)
+            turnColumn(findChild(wheel, "hourColumn"), 14 - start.getHours(), data.tag)
+            turnColumn(findChild(wheel, "minuteColumn"), 7 - Math.floor(start.getMinutes() / 5), data.tag)
+            const expected = new Date(start.getFullYear(), start.getMonth(), start.getDate() + 1, 14, 35)
+            compare(wheel.date.getTime(), expected.getTime())
+
+            mouseClick(findChild(popup.contentItem, "completeButton"))
+            tryCompare(home, "isShowsPopup", false)
+            tryVerify(() => testSupport.storedAlarm(text).getTime() === expected.getTime(), 5000)
+            // The to-do under the popup took none of it.
+            compare(findChild(home, "todayRows").count, 1)
+        }
+
         function test_aSlotOtherThanNoneRaisesItsFlag() {
             const home = createHome()
             testSupport.presentDeletePopup()
