@@ -110,7 +110,6 @@ Item {
 
     TrackableScrollView {
         id: scrollView
-        objectName: "todoScroll"
         anchors.fill: parent
         onUp: root.calendarControl.changeCalendarExpand(false)
 

@@ -701,7 +701,10 @@ Item {
             for (let n = 0; n < 20; ++n)
                 verify(testSupport.storeTodayTodo("Chore " + n))
             tryVerify(() => findChild(home, "todayRows") !== null && findChild(home, "todayRows").count === 20)
-            const homeList = findChild(home, "todoScroll").flickable
+            let homeList = findChild(home, "todayRows")
+            while (homeList.flickableDirection === undefined)
+                homeList = homeList.parent
+            tryVerify(() => homeList.contentHeight > homeList.height + 100)
             homeList.contentY = (homeList.contentHeight - homeList.height) / 2
             const contentY = homeList.contentY
             const point = homeList.mapToItem(home, homeList.width / 2, homeList.height / 2)

@@ -156,8 +156,9 @@ Item {
         function test_aSwitchRowFlipsFromAnywhereOnItsLine(data) {
             testSupport.storeSetting("shouldStartWithMonday", true)
             const setting = createSetting()
-            const line = findChild(findChild(setting, "needsStartWithMondayRow"), "mainLine")
-            mouseClick(line, line.width * data.share, line.height - 2)
+            // Near the top edge of the row, above its icon and title.
+            const row = findChild(setting, "needsStartWithMondayRow")
+            mouseClick(row, row.width * data.share, 4)
             verify(!rowSwitch(setting, "needsStartWithMonday").checked)
             verify(!testSupport.storedSetting("shouldStartWithMonday"))
         }
