@@ -61,7 +61,7 @@ Item {
         opacity: presence.opacity
         color: design.background
 
-        MouseArea {
+        OverlayInputBlocker {
             anchors.fill: parent
             enabled: root.isShowing
             onClicked: root.dismissRequested()
@@ -83,8 +83,8 @@ Item {
             width: parent.width
             height: parent.height
 
-            // Touches on the sheet never reach the backdrop.
-            MouseArea {
+            // Touches and wheel turns on the sheet never reach the backdrop.
+            OverlayInputBlocker {
                 anchors.fill: parent
                 enabled: root.isShowing
             }

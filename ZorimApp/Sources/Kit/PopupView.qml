@@ -35,7 +35,7 @@ Item {
         opacity: presence.opacity
         color: design.dimming
 
-        MouseArea {
+        OverlayInputBlocker {
             anchors.fill: parent
             enabled: root.isShowing
             onClicked: {
@@ -54,8 +54,8 @@ Item {
         opacity: presence.opacity
         scale: design.insertionScale + (1 - design.insertionScale) * presence.value
 
-        // Touches on the content never reach the dimming layer.
-        MouseArea {
+        // Touches and wheel turns on the content never reach the dimming layer.
+        OverlayInputBlocker {
             anchors.fill: parent
             z: -1
             enabled: root.isShowing

@@ -6,7 +6,9 @@ import ZorimApp
 // fixed by `presentType`; `isShowing` stays the caller's and dismissRequested() asks the caller
 // to set it false. A modifier declared later lies above those declared before it. While it
 // shows, keys reach what it presents and never a text field under it; once it closes they go
-// back to where they were, if that is still on screen.
+// back to where they were, if that is still on screen. Escape asks to close it as a tap
+// outside does; any other key the content does not take goes nowhere. Of the taps on its
+// actions only the first acts (see OverlayActionTapHandler).
 FocusScope {
     id: root
 
@@ -30,8 +32,29 @@ FocusScope {
         property Item focusBeforeShowing: null
     }
 
+    QtObject {
+        id: latch
+        // The content whose action was taken; null while its actions take taps.
+        property Item actedContent: null
+    }
+
+    // True for the first action on what is shown now, false for every later one.
+    function takeAction(): bool {
+        if (latch.actedContent !== null && latch.actedContent === root.contentItem)
+            return false
+        latch.actedContent = root.contentItem
+        return true
+    }
+
+    // Topmost again, after what was shown over it closed: its actions take taps again.
+    onActiveFocusChanged: {
+        if (root.activeFocus)
+            latch.actedContent = null
+    }
+
     onIsShowingChanged: {
         if (root.isShowing) {
+            latch.actedContent = null
             if (!root.activeFocus) {
                 keys.focusBeforeShowing = root.Window.activeFocusItem
                 root.forceActiveFocus()
@@ -46,6 +69,11 @@ FocusScope {
         }
     }
 
+    Keys.forwardTo: root.isShowing && root.contentItem ? [root.contentItem] : []
+    Keys.onEscapePressed: {
+        if (root.presentType === PresentModifier.PresentType.BottomSheet || root.needsDismissOnBackgroundTap)
+            root.dismissRequested()
+    }
     Keys.onPressed: event => event.accepted = true
 
     ContentSlot {

@@ -8,6 +8,8 @@ zorim_app_sources(
         PresentTransition.qml
         ContentSlot.qml
         OverlayTapHandler.qml
+        OverlayActionTapHandler.qml
+        OverlayInputBlocker.qml
         BottomSheetView.qml
         PopupView.qml
         PresentModifier.qml

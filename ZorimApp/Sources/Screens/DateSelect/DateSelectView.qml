@@ -182,9 +182,8 @@ Item {
                 color: design.confirmTextColor
             }
 
-            TapHandler {
-                gesturePolicy: TapHandler.ReleaseWithinBounds
-                onTapped: sheetModel.confirm()
+            OverlayActionTapHandler {
+                onTriggered: sheetModel.confirm()
             }
         }
     }

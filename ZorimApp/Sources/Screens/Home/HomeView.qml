@@ -276,6 +276,13 @@ Item {
                 easing.type: Easing.OutCubic
             }
         }
+
+        // Nothing on the cover reaches the page under it.
+        OverlayInputBlocker {
+            anchors.fill: parent
+            z: -1
+            enabled: root.isShowsSheet
+        }
     }
 
     Component {
@@ -286,10 +293,13 @@ Item {
     Component {
         id: settingView
         SettingView {
+            id: setting
             objectName: "settingView"
             zorimState: root.zorimState
             coreData: root.coreData
             onDismissRequested: root.isShowsSheet = false
+            // The cover is topmost while it shows: its keys are its own.
+            Component.onCompleted: setting.forceActiveFocus()
         }
     }
 

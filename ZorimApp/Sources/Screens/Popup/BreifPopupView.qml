@@ -18,6 +18,8 @@ Item {
 
     implicitWidth: card.implicitWidth
     implicitHeight: card.implicitHeight
+    // Return completes, as on the card.
+    Keys.forwardTo: [card]
 
     QtObject {
         id: viewStrings

@@ -8,6 +8,7 @@ import ZorimApp
 // confirm button sharing the row equally whatever their labels, or the confirm button alone
 // across it. Long texts wrap and the card grows with them. Its width is the popup container's.
 // The popups' tap handlers grab their taps, so that the page under the popup never sees them.
+// Return confirms, as the confirm button does.
 Rectangle {
     id: root
 
@@ -39,6 +40,9 @@ Rectangle {
     color: Colors.white
     radius: 8
 
+    Keys.onReturnPressed: confirmButton.act()
+    Keys.onEnterPressed: confirmButton.act()
+
     QtObject {
         id: design
         readonly property real titleFontSize: 20
@@ -66,6 +70,10 @@ Rectangle {
         property alias textColor: label.color
         signal tapped()
 
+        function act() {
+            action.act()
+        }
+
         // Equal shares of the row: the same preferred width for both, however long the label.
         Layout.fillWidth: true
         Layout.preferredWidth: 1
@@ -82,8 +90,9 @@ Rectangle {
             font.bold: true
         }
 
-        OverlayTapHandler {
-            onTapped: button.tapped()
+        OverlayActionTapHandler {
+            id: action
+            onTriggered: button.tapped()
         }
     }
 
@@ -149,6 +158,7 @@ Rectangle {
             }
 
             CardButton {
+                id: confirmButton
                 objectName: "confirmButton"
                 text: root.confirmText
                 textColor: design.confirmTextColor

@@ -77,8 +77,8 @@ WheelPopupCard {
                 font.pixelSize: design.deleteButtonFontSize
             }
 
-            OverlayTapHandler {
-                onTapped: viewModel.deleteDday()
+            OverlayActionTapHandler {
+                onTriggered: viewModel.deleteDday()
             }
         }
     }

@@ -5,7 +5,7 @@ import ZorimApp
 // The wheel popup card: Cancel, the title and Complete over a wheel date picker, and what the
 // popup lays below (`footer`), on a white card. A card with a `minuteInterval` sets the
 // process-wide step of the minute columns to it before its wheel is made. Complete reports
-// the wheel's value.
+// the wheel's value; so does Return.
 Rectangle {
     id: root
 
@@ -29,6 +29,9 @@ Rectangle {
     implicitHeight: content.implicitHeight
     color: Colors.white
     radius: 8
+
+    Keys.onReturnPressed: completeAction.act()
+    Keys.onEnterPressed: completeAction.act()
 
     QtObject {
         id: design
@@ -73,8 +76,8 @@ Rectangle {
                     font.bold: true
                 }
 
-                OverlayTapHandler {
-                    onTapped: root.cancelTapped()
+                OverlayActionTapHandler {
+                    onTriggered: root.cancelTapped()
                 }
             }
 
@@ -104,8 +107,9 @@ Rectangle {
                     font.bold: true
                 }
 
-                OverlayTapHandler {
-                    onTapped: root.completeTapped(root.date)
+                OverlayActionTapHandler {
+                    id: completeAction
+                    onTriggered: root.completeTapped(root.date)
                 }
             }
         }

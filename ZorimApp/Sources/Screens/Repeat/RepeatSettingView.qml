@@ -116,10 +116,14 @@ Item {
                 font.weight: Font.Medium
                 maximumLineCount: 1
 
-                MouseArea {
+                // An item around the text: a Text passes a press on to the items under it.
+                Item {
                     anchors.fill: parent
                     anchors.margins: -12
-                    onClicked: repeatSetting.didTapConfirm()
+
+                    OverlayActionTapHandler {
+                        onTriggered: repeatSetting.didTapConfirm()
+                    }
                 }
             }
         }
@@ -309,10 +313,9 @@ Item {
             source: Localization.image(design.arrowImage)
         }
 
-        MouseArea {
-            anchors.fill: parent
+        OverlayActionTapHandler {
             enabled: endDatePresence.to > 0
-            onClicked: repeatSetting.presentEndDatePicker()
+            onTriggered: repeatSetting.presentEndDatePicker()
         }
     }
 }

@@ -5,7 +5,8 @@ import ZorimApp
 
 // One settings row: icon, one-line title and, when asked, a switch on the main line, and
 // the caller's lower area under it. The switch shows `isOn` and reports a flip through
-// toggled(); the row keeps no value of its own.
+// toggled(), whether the switch or any other part of the main line was tapped; the row keeps
+// no value of its own.
 Item {
     id: root
 
@@ -39,8 +40,17 @@ Item {
         spacing: 0
 
         RowLayout {
+            objectName: "mainLine"
             Layout.fillWidth: true
             spacing: 0
+
+            TapHandler {
+                enabled: root.isShowSwitch
+                onTapped: {
+                    toggle.toggle()
+                    toggle.toggled()
+                }
+            }
 
             Image {
                 Layout.preferredWidth: design.image

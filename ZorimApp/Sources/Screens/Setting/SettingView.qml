@@ -59,6 +59,14 @@ Item {
 
     Component.onCompleted: breif.appear()
 
+    // Escape goes back a page, or closes the screen from its first page.
+    Keys.onEscapePressed: {
+        if (navigation.depth > 1)
+            navigation.pop()
+        else
+            root.dismissRequested()
+    }
+
     QtObject {
         id: viewState
         property bool isShowBreifPopup: false

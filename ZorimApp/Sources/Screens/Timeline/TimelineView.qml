@@ -114,7 +114,8 @@ Item {
             color: design.goToTodayTextColor
         }
 
-        TapHandler {
+        // The capsule floats over the rows: its tap is its own.
+        OverlayTapHandler {
             onTapped: model.goToToday()
         }
     }

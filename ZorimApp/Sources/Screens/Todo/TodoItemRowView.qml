@@ -240,6 +240,8 @@ Item {
                             if (!activeFocus && viewState.isEditing)
                                 root.submit()
                         }
+                        // As a tap elsewhere does: the field lets go and the edit is sent.
+                        Keys.onEscapePressed: editField.focus = false
                     }
 
                     Rectangle {

@@ -145,6 +145,15 @@ Item {
                 }
             }
         }
+
+        // The blank area under the lists, down to the page's bottom: a tap there ends writing.
+        CompletionTouchModifier {
+            objectName: "blankArea"
+            y: content.height
+            width: scrollView.width
+            height: Math.max(0, scrollView.height - content.height)
+            control: root.control
+        }
     }
 
     DraggingTodoLayer {

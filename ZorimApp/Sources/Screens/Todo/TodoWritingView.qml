@@ -104,6 +104,8 @@ Item {
                         if (!activeFocus)
                             root.submit()
                     }
+                    // As a tap outside the lists does.
+                    Keys.onEscapePressed: root.control.executeIsWritingMode(null, false)
 
                     Text {
                         visible: field.text.length === 0 && field.preeditText.length === 0

@@ -44,8 +44,7 @@ Rectangle {
         }
     }
 
-    TapHandler {
-        gesturePolicy: TapHandler.ReleaseWithinBounds
-        onTapped: root.tapped()
+    OverlayActionTapHandler {
+        onTriggered: root.tapped()
     }
 }

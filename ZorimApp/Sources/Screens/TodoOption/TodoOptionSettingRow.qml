@@ -2,8 +2,8 @@ import QtQuick
 import ZorimApp
 
 // The repeat or D-day row of the option sheet: icon and title at the leading edge, an
-// optional count and the value with its arrow at the trailing edge. Only these drawn parts
-// take a tap, not the empty stretch between them.
+// optional count and the value with its arrow at the trailing edge. The whole row takes the
+// tap, the empty stretch between them too.
 Item {
     id: root
 
@@ -47,10 +47,6 @@ Item {
             color: design.titleTextColor
         }
 
-        TapHandler {
-            gesturePolicy: TapHandler.ReleaseWithinBounds
-            onTapped: root.tapped()
-        }
     }
 
     Row {
@@ -72,10 +68,9 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             text: root.value
         }
+    }
 
-        TapHandler {
-            gesturePolicy: TapHandler.ReleaseWithinBounds
-            onTapped: root.tapped()
-        }
+    OverlayActionTapHandler {
+        onTriggered: root.tapped()
     }
 }

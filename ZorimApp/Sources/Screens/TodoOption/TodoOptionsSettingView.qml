@@ -333,6 +333,15 @@ Item {
             Layout.fillWidth: true
             spacing: design.settingsSpacing
 
+            // The whole row flips the switch, as the switch does.
+            TapHandler {
+                gesturePolicy: TapHandler.ReleaseWithinBounds
+                onTapped: {
+                    alarmSwitch.toggle()
+                    alarmSwitch.toggled()
+                }
+            }
+
             Image {
                 Layout.topMargin: design.settingsVertical
                 Layout.bottomMargin: design.settingsVertical
@@ -394,9 +403,8 @@ Item {
                 }
             }
 
-            TapHandler {
-                gesturePolicy: TapHandler.ReleaseWithinBounds
-                onTapped: root.alarmDateTapped(sheetModel.todoModel)
+            OverlayActionTapHandler {
+                onTriggered: root.alarmDateTapped(sheetModel.todoModel)
             }
         }
 
@@ -420,9 +428,8 @@ Item {
                 color: design.deleteTextColor
             }
 
-            TapHandler {
-                gesturePolicy: TapHandler.ReleaseWithinBounds
-                onTapped: root.deleteTapped(sheetModel.todoModel)
+            OverlayActionTapHandler {
+                onTriggered: root.deleteTapped(sheetModel.todoModel)
             }
         }
 

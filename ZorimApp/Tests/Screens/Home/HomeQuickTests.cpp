@@ -114,6 +114,14 @@ public:
         const std::optional<TodoModel> todo = QCoro::waitFor(storedToday(text));
         return todo ? todo->alarmDate().value_or(QDateTime()) : QDateTime();
     }
+    // How many days after today the stored to-do lies; nothing when it is not stored.
+    Q_INVOKABLE QVariant storedDaysFromToday(const QString& text)
+    {
+        const std::optional<TodoModel> todo = QCoro::waitFor(storedToday(text));
+        if (!todo || !todo->date)
+            return {};
+        return Clock::now().date().daysTo(todo->date->date());
+    }
     Q_INVOKABLE void setStoredSettingGuide(bool shows)
     {
         ZorimUserDefaults::Guide::isShowSettingGuide().setWrappedValue(shows);

@@ -208,6 +208,25 @@ Item {
             tryVerify(() => highlight.opacity === 0, 3000)
         }
 
+        // The capsule floats over a row: a tap on it does not also start editing that row.
+        function test_aTapOnTheCapsuleIsTheCapsulesAlone() {
+            seedMonths()
+            open(day(12, 20, 2024))
+            drag(600)
+            tryVerify(() => capsuleShown())
+            const point = center(capsule())
+            const l = list()
+            const inList = l.mapFromItem(root, point.x, point.y)
+            const under = l.itemAt(inList.x + l.contentX, inList.y + l.contentY)
+            verify(under && under.isEditing !== undefined, "a row lies under the capsule")
+            const text = findChild(under, "textArea")
+            verify(text.contains(text.mapFromItem(root, point.x, point.y)), "the capsule lies over the row's text")
+
+            tap(capsule())
+            verify(!under.isEditing)
+            verify(!timeline.isShowGoToToday)
+        }
+
         function test_withoutAnUpcomingDayTheCapsuleToasts() {
             timelineStore.reset(day(6, 1, 2025, 10))
             for (let n = 0; n < 20; ++n)

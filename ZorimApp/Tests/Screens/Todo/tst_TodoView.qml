@@ -157,6 +157,43 @@ Item {
             compare(page.calendarExpansions, [false, false])
         }
 
+        function test_escapeEndsWriting_data() {
+            return [
+                { tag: "writer", startsWithRow: false },
+                { tag: "row", startsWithRow: true },
+            ]
+        }
+
+        function test_escapeEndsWriting(data) {
+            makePage(["Old"], [])
+            const [id] = ids(TodoViewModel.Today)
+            if (data.startsWithRow)
+                tap(findChild(row(id), "textArea"))
+            else
+                tap(findChild(findChild(view, "todayHeader"), "addButton"))
+            const field = data.startsWithRow ? findChild(row(id), "editField") : findChild(view, "writeField")
+            tryVerify(() => field.activeFocus)
+            compare(page.events, ["isWritingMode:true"])
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => page.events.indexOf("isWritingMode:false") > 0)
+            tryVerify(() => findChild(view, "writeField") === null)
+            verify(!row(id).isEditing)
+            compare(storedTexts(TodoViewModel.Today), ["Old"])
+        }
+
+        // The blank area under the lists ends writing as the lists' own blank parts do.
+        function test_aTapUnderTheListsEndsWriting() {
+            makePage(["Old"], [])
+            tap(findChild(findChild(view, "todayHeader"), "addButton"))
+            tryVerify(() => findChild(view, "writeField") && findChild(view, "writeField").activeFocus)
+            const content = findChild(view, "todayRows").parent
+            const bottom = content.mapToItem(root, 0, content.height).y
+            verify(bottom < root.height - 40)
+            mouseClick(root, root.width / 2, root.height - 20)
+            tryVerify(() => findChild(view, "writeField") === null)
+            verify(page.events.indexOf("isWritingMode:false") > 0)
+        }
+
         function test_theOtherHeaderMovesTheWriter() {
             makePage(["Old"], [], true)
             tap(findChild(findChild(view, "todayHeader"), "addButton"))

@@ -223,16 +223,19 @@ Item {
             compare(tapped.signalArguments[0][0].todo, "Alarm")
         }
 
-        function test_rowContentTakesTapsTheSpacerNone() {
+        // The whole row takes the tap: its content, the stretch between and its edges.
+        function test_theWholeRowTakesTheTap() {
             open(sheet.seed("today", "Rows", 0, march(5)))
             const tapped = signalSpy.createObject(root, { target: view, signalName: "repeatTapped" })
             const row = item("repeatRow")
             tap(findChild(row, "leading"))
             compare(tapped.count, 1)
             tap(row, row.width / 2)
-            compare(tapped.count, 1)
-            tap(findChild(row, "trailing"))
             compare(tapped.count, 2)
+            tap(findChild(row, "trailing"))
+            compare(tapped.count, 3)
+            tap(row, row.width - 1, row.height - 1)
+            compare(tapped.count, 4)
         }
 
         function test_buttonsAnnounceTheirScreens() {

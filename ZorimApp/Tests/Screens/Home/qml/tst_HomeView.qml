@@ -97,6 +97,11 @@ Item {
             testSupport.setStoredSettingGuide(true)
         }
 
+        // The next test starts without the to-dos this one stored.
+        function cleanup() {
+            verify(testSupport.removeTodayTodos())
+        }
+
         function test_eachAppearanceConfiguresTheProvidersWithTwoNewContexts() {
             const before = testSupport.contextCount
             const appeared = createTemporaryObject(homeComponent, root)
@@ -682,6 +687,128 @@ Item {
             tryVerify(() => testSupport.storedAlarm(text).getTime() === expected.getTime(), 5000)
             // The to-do under the popup took none of it.
             compare(findChild(home, "todayRows").count, 1)
+        }
+
+        // The option sheet of a to-do stored for today, at rest.
+        function optionSheetOf(home, text) {
+            verify(testSupport.storeTodayTodo(text))
+            tryVerify(() => findChild(home, "todayRows") !== null && findChild(home, "todayRows").count === 1)
+            verify(testSupport.presentTodoSettingOfStored(text))
+            const cover = findChild(home, "fullCoverPresentation")
+            tryVerify(() => cover.contentItem !== null && cover.contentItem.viewModel !== undefined)
+            waitForSheetAtRest(home, cover.contentItem)
+            return cover.contentItem
+        }
+
+        function test_tomorrowMovesTheToDoOneDayHoweverFastTheClicks_data() {
+            return [
+                { tag: "double click", moreClicks: 0 },
+                { tag: "triple click", moreClicks: 1 },
+            ]
+        }
+
+        function test_tomorrowMovesTheToDoOneDayHoweverFastTheClicks(data) {
+            verify(testSupport.removeTodayTodos())
+            const home = createHome()
+            const sheet = optionSheetOf(home, "Water the plants")
+            const tomorrow = findChild(sheet, "tomorrowButton")
+            mouseDoubleClickSequence(tomorrow)
+            for (let click = 0; click < data.moreClicks; ++click)
+                mouseClick(tomorrow)
+
+            tryCompare(home, "isShowsFullCover", false)
+            tryVerify(() => findChild(home, "fullCoverPresentation").contentItem === null)
+            compare(testSupport.storedDaysFromToday("Water the plants"), 1)
+        }
+
+        function test_aDoubleClickedPopupButtonAnswersOnce() {
+            const home = createHome()
+            const popup = reviewPopup(home)
+            testSupport.clearBusLog()
+            testSupport.takeOpenedUrls()
+            mouseDoubleClickSequence(findChild(popup, "confirmButton"))
+            compare(testSupport.busLog, ["dismiss:appReview"])
+            compare(testSupport.takeOpenedUrls(), ["https://apps.apple.com/app/id0000000000"])
+        }
+
+        // The repeat row of the option sheet takes a tap anywhere along it.
+        function test_theOptionSheetsRowTakesATapAcrossItsWidth_data() {
+            return [
+                { tag: "title", share: 0.05 },
+                { tag: "middle", share: 0.5 },
+                { tag: "chevron", share: 0.995 },
+            ]
+        }
+
+        function test_theOptionSheetsRowTakesATapAcrossItsWidth(data) {
+            verify(testSupport.removeTodayTodos())
+            const home = createHome()
+            const row = findChild(optionSheetOf(home, "Walk the dog"), "repeatRow")
+            mouseClick(row, row.width * data.share, row.height - 2)
+            tryCompare(home.homeState, "fullCoverCase", HomeViewState.FullCoverCase.showsRepeatSetting)
+        }
+
+        // Escape closes only the topmost: the popup, then the sheet under it; nothing is deleted.
+        function test_escapeClosesThePopupThenTheSheetUnderIt() {
+            verify(testSupport.removeTodayTodos())
+            const home = createHome()
+            const sheet = optionSheetOf(home, "Mend the fence")
+            mouseClick(findChild(sheet, "deleteButton"))
+            tryCompare(home, "isShowsPopup", true)
+            waitForPopupAtRest(findChild(home, "popupPresentation"))
+
+            keyClick(Qt.Key_Escape)
+            compare(home.isShowsPopup, false)
+            compare(home.isShowsFullCover, true)
+            keyClick(Qt.Key_Escape)
+            compare(home.isShowsFullCover, false)
+            compare(testSupport.storedDaysFromToday("Mend the fence"), 0)
+        }
+
+        function test_escapeClosesTheNoticeSheet() {
+            const home = createHomeWithNotice()
+            keyClick(Qt.Key_Escape)
+            compare(home.isShowsFullCover, false)
+        }
+
+        function test_escapeClosesTheSettings() {
+            const home = createHome()
+            openSetting(home)
+            keyClick(Qt.Key_Escape)
+            compare(home.isShowsSheet, false)
+        }
+
+        function test_returnConfirmsAPopup() {
+            const home = createHome()
+            reviewPopup(home)
+            testSupport.clearBusLog()
+            testSupport.takeOpenedUrls()
+            keyClick(Qt.Key_Return)
+            compare(testSupport.busLog, ["dismiss:appReview"])
+            compare(testSupport.takeOpenedUrls(), ["https://apps.apple.com/app/id0000000000"])
+        }
+
+        // A wheel turn on the settings never scrolls the home list under the cover.
+        function test_aWheelTurnOnTheSettingsStaysThere() {
+            verify(testSupport.removeTodayTodos())
+            const home = createHome()
+            for (let n = 0; n < 20; ++n)
+                verify(testSupport.storeTodayTodo("Chore " + n))
+            tryVerify(() => findChild(home, "todayRows") !== null && findChild(home, "todayRows").count === 20)
+            let homeList = findChild(home, "todayRows")
+            while (homeList.flickableDirection === undefined)
+                homeList = homeList.parent
+            tryVerify(() => homeList.contentHeight > homeList.height + 100)
+            homeList.contentY = (homeList.contentHeight - homeList.height) / 2
+            const contentY = homeList.contentY
+            const point = homeList.mapToItem(home, homeList.width / 2, homeList.height / 2)
+            const setting = openSetting(home)
+            verify(findChild(setting, "settingList").atYBeginning)
+
+            mouseWheel(home, point.x, point.y, 0, 120)
+            mouseWheel(home, point.x, point.y, 0, 120)
+            compare(homeList.contentY, contentY)
+            verify(!homeList.moving)
         }
 
         function test_aSlotOtherThanNoneRaisesItsFlag() {

@@ -145,6 +145,54 @@ Item {
             compare(testSupport.reloadCount, reloads)
         }
 
+        // A switch row flips from anywhere on its line, not only from its switch.
+        function test_aSwitchRowFlipsFromAnywhereOnItsLine_data() {
+            return [
+                { tag: "title", share: 0.2 },
+                { tag: "middle", share: 0.6 },
+            ]
+        }
+
+        function test_aSwitchRowFlipsFromAnywhereOnItsLine(data) {
+            testSupport.storeSetting("shouldStartWithMonday", true)
+            const setting = createSetting()
+            // Near the top edge of the row, above its icon and title.
+            const row = findChild(setting, "needsStartWithMondayRow")
+            mouseClick(row, row.width * data.share, 4)
+            verify(!rowSwitch(setting, "needsStartWithMonday").checked)
+            verify(!testSupport.storedSetting("shouldStartWithMonday"))
+        }
+
+        // Escape closes the brief popup over the screen, then goes back from a pushed page or
+        // asks to close the screen.
+        function test_escapeClosesThePopupThenTheScreen() {
+            testSupport.storeSetting("shouldBriefAlarm", true)
+            const setting = createSetting()
+            setting.forceActiveFocus()
+            dismissed.target = setting
+            dismissed.clear()
+            openBreifPopup(setting)
+            const presentation = findChild(setting, "breifPopupPresentation")
+            keyClick(Qt.Key_Escape)
+            verify(!presentation.isShowing)
+            compare(dismissed.count, 0)
+            keyClick(Qt.Key_Escape)
+            compare(dismissed.count, 1)
+        }
+
+        // A wheel turn on the brief popup leaves the list under it where it was.
+        function test_aWheelTurnOnThePopupStaysThere() {
+            testSupport.storeSetting("shouldBriefAlarm", true)
+            const setting = createSetting()
+            const list = findChild(setting, "settingList")
+            verify(list.contentHeight + list.bottomMargin > list.height, "the list can scroll")
+            openBreifPopup(setting)
+            const point = list.mapToItem(root, list.width / 2, 40)
+            mouseWheel(root, point.x, point.y, 0, -120)
+            compare(list.contentY, 0)
+            verify(!list.moving)
+        }
+
         function test_theBadgeSwitchSetsTheNextBadge() {
             testSupport.storeSetting("shouldShowCountBadge", true)
             testSupport.saveToday("open today")
