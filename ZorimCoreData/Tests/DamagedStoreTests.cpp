@@ -56,10 +56,12 @@ void makeStoreOfManyPages(bool mirrored)
         store.persistenceController().container()->persistentStoreCoordinator()->syncNow();
 }
 
-// The files beside the store that hold an unreadable one.
+// The files beside the store that hold an unreadable one, without their logs.
 QStringList keptFiles()
 {
-    return QFileInfo(storePath()).dir().entryList({"Zorim.sqlite.damaged-*"}, QDir::Files, QDir::Name);
+    QStringList kept = QFileInfo(storePath()).dir().entryList({"Zorim.sqlite.damaged-*"}, QDir::Files, QDir::Name);
+    kept.removeIf([](const QString& name) { return name.endsWith("-wal") || name.endsWith("-shm"); });
+    return kept;
 }
 
 } // namespace
