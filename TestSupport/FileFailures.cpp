@@ -68,3 +68,24 @@ bool ReadOnlyFolder::holds() const
     ::unlink(probe.constData());
     return false;
 }
+
+FailingPlace::FailingPlace(const QString& kind, const QString& folder, rlim_t room)
+    : m_folder(kind == QLatin1String("gone") ? QDir(folder).filePath(QStringLiteral("gone")) : folder)
+{
+    if (kind == QLatin1String("read-only"))
+        m_readOnly = std::make_unique<ReadOnlyFolder>(folder);
+    else if (kind == QLatin1String("full"))
+        m_full = std::make_unique<FileSizeLimit>(room);
+}
+
+FailingPlace::~FailingPlace() = default;
+
+QString FailingPlace::filePath(const QString& name) const
+{
+    return QDir(m_folder).filePath(name);
+}
+
+bool FailingPlace::holds() const
+{
+    return !m_readOnly || m_readOnly->holds();
+}

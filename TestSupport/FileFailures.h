@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 #include <sys/resource.h>
 
 // Writes that fail as they do on a full disk: while it lives, no file of this process grows
@@ -35,4 +36,24 @@ public:
 private:
     QString m_path;
     bool m_immutable = false;
+};
+
+// A place where writing a file fails, as `kind` names it: "read-only" (a folder no file can be
+// made in), "full" (a disk with room for no more than `room` bytes a file) or "gone" (a folder
+// that is not there), in the folder given.
+class FailingPlace
+{
+public:
+    FailingPlace(const QString& kind, const QString& folder, rlim_t room = 64);
+    ~FailingPlace();
+
+    // Where a file named `name` would go.
+    QString filePath(const QString& name) const;
+    // Whether the failure really holds (see ReadOnlyFolder::holds()).
+    bool holds() const;
+
+private:
+    QString m_folder;
+    std::unique_ptr<ReadOnlyFolder> m_readOnly;
+    std::unique_ptr<FileSizeLimit> m_full;
 };

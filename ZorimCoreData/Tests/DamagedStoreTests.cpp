@@ -64,6 +64,19 @@ QStringList keptFiles()
     return kept;
 }
 
+// What each load told the application: the store's location, or "failure".
+void recordReports(ZorimCoreData& store, QStringList& reports)
+{
+    store.setLogHandler([&reports](const ZorimCoreData::LoadReport& report) {
+        reports << (std::holds_alternative<QString>(report) ? std::get<QString>(report) : QStringLiteral("failure"));
+    });
+}
+
+QString location()
+{
+    return QUrl::fromLocalFile(storePath()).toString();
+}
+
 } // namespace
 
 class DamagedStoreTests : public QObject
@@ -112,14 +125,12 @@ private slots:
 
         ZorimCoreData store;
         QStringList reports;
-        store.setLogHandler([&](const ZorimCoreData::LoadReport& report) {
-            reports << (std::holds_alternative<QString>(report) ? std::get<QString>(report) : QStringLiteral("failure"));
-        });
+        recordReports(store, reports);
         QSignalSpy setAside(&store, SIGNAL(storeSetAside(QString)));
         QVERIFY(setAside.isValid());
         store.load({});
 
-        QCOMPARE(reports, QStringList{QUrl::fromLocalFile(storePath()).toString()});
+        QCOMPARE(reports, QStringList{location()});
         QCOMPARE(keptFiles().size(), 1);
         const QString kept = QFileInfo(storePath()).dir().filePath(keptFiles().first());
         QCOMPARE(setAside.count(), 1);
@@ -145,12 +156,10 @@ private slots:
         ZorimCoreData next;
         QSignalSpy setAside(&next, SIGNAL(storeSetAside(QString)));
         QStringList reports;
-        next.setLogHandler([&](const ZorimCoreData::LoadReport& report) {
-            reports << (std::holds_alternative<QString>(report) ? QStringLiteral("location") : QStringLiteral("failure"));
-        });
+        recordReports(next, reports);
         next.load({});
         QCOMPARE(setAside.count(), 0);
-        QCOMPARE(reports, QStringList{"location"});
+        QCOMPARE(reports, QStringList{location()});
         QCOMPARE(keptFiles().size(), 1);
         QCOMPARE(StoreFixture::todayTexts(next.backgroundContext()), QStringList{"kept across starts"});
     }
@@ -179,11 +188,9 @@ private slots:
         ZorimCoreData store;
         QSignalSpy setAside(&store, SIGNAL(storeSetAside(QString)));
         QStringList reports;
-        store.setLogHandler([&](const ZorimCoreData::LoadReport& report) {
-            reports << (std::holds_alternative<QString>(report) ? QStringLiteral("location") : QStringLiteral("failure"));
-        });
+        recordReports(store, reports);
         store.load({});
-        QCOMPARE(reports, (QStringList{"failure", "location"}));
+        QCOMPARE(reports, (QStringList{"failure", location()}));
         QCOMPARE(setAside.count(), 0);
         QVERIFY(QFileInfo(storePath()).isDir());
         QVERIFY(keptFiles().isEmpty());

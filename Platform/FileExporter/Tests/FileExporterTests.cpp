@@ -70,7 +70,7 @@ private slots:
     {
         QTest::addColumn<QString>("place");
         QTest::addColumn<QList<int>>("errorNumbers");
-        QTest::newRow("missing folder") << "missing" << QList<int>{ENOENT};
+        QTest::newRow("missing folder") << "gone" << QList<int>{ENOENT};
         QTest::newRow("full disk") << "full" << QList<int>{EFBIG};
         QTest::newRow("read-only folder") << "read-only" << QList<int>{EACCES, EPERM};
     }
@@ -80,20 +80,13 @@ private slots:
         QFETCH(QString, place);
         QFETCH(QList<int>, errorNumbers);
         QTemporaryDir folder;
-        const QString destination = folder.filePath(place == "missing" ? "missing/Zorim_backup.zip" : "Zorim_backup.zip");
         std::optional<int> errorNumber;
         {
-            std::optional<ReadOnlyFolder> readOnly;
-            std::optional<FileSizeLimit> fullDisk;
-            if (place == "read-only") {
-                readOnly.emplace(folder.path());
-                if (!readOnly->holds())
-                    QSKIP("this file system lets the superuser write into a read-only folder");
-            } else if (place == "full") {
-                fullDisk.emplace(1024);
-            }
+            const FailingPlace failing(place, folder.path(), 1024);
+            if (!failing.holds())
+                QSKIP("this file system lets the superuser write into a read-only folder");
             try {
-                FileExporter::write(QByteArray(64 * 1024, 'z'), destination);
+                FileExporter::write(QByteArray(64 * 1024, 'z'), failing.filePath("Zorim_backup.zip"));
             } catch (const FileExporter::Error& error) {
                 errorNumber = error.systemError;
             }

@@ -177,17 +177,12 @@ private slots:
         SettingBackupViewModel viewModel;
         const QUrl archive = madeBackup(viewModel);
         QTemporaryDir folder;
-        const QString destination = folder.filePath(place == "gone" ? "gone/Zorim_backup.zip" : "Zorim_backup.zip");
+        QString destination;
         {
-            std::optional<ReadOnlyFolder> readOnly;
-            std::optional<FileSizeLimit> fullDisk;
-            if (place == "read-only") {
-                readOnly.emplace(folder.path());
-                if (!readOnly->holds())
-                    QSKIP("this file system lets the superuser write into a read-only folder");
-            } else if (place == "full") {
-                fullDisk.emplace(64);
-            }
+            const FailingPlace failing(place, folder.path());
+            if (!failing.holds())
+                QSKIP("this file system lets the superuser write into a read-only folder");
+            destination = failing.filePath("Zorim_backup.zip");
             viewModel.exportBackup(archive, QUrl::fromLocalFile(destination));
         }
         QVERIFY(!QFile::exists(destination));
