@@ -1,6 +1,7 @@
 #include "Defaults.h"
 
 #include "Containers.h"
+#include "DamagedFiles.h"
 #include "PrivateFiles.h"
 
 #include <QFileInfo>
@@ -108,12 +109,8 @@ std::optional<QJsonObject> readTable(QFile& file)
 // the only copy of the settings it may still hold.
 void setAside(const QString& path)
 {
-    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmsszzz'Z'"));
-    QString kept = path + QStringLiteral(".damaged-") + stamp;
-    for (int n = 2; QFileInfo::exists(kept); ++n)
-        kept = path + QStringLiteral(".damaged-") + stamp + QLatin1Char('-') + QString::number(n);
-    if (QFile::rename(path, kept))
-        qCWarning(defaultsLog).noquote() << "Settings file" << path << "cannot be read; kept as" << kept
+    if (const auto kept = DamagedFiles::setAside(path))
+        qCWarning(defaultsLog).noquote() << "Settings file" << path << "cannot be read; kept as" << *kept
                                          << "and the suite starts from its defaults";
     else
         qCCritical(defaultsLog).noquote() << "Settings file" << path << "cannot be read nor kept aside";

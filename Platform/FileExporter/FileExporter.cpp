@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <cerrno>
 
 namespace Platform {
 
@@ -15,10 +16,15 @@ QString FileExporter::defaultFolder()
 void FileExporter::write(const QByteArray& bytes, const QString& destination)
 {
     QSaveFile file(destination);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Error(QStringLiteral("cannot write %1: %2").arg(destination, file.errorString()).toStdString());
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw Error(QStringLiteral("cannot write %1: %2").arg(destination, file.errorString()).toStdString());
+    // The error number is taken right after the call that failed, before anything else runs.
+    // Flushed first: the commit would take a failed flush of its buffer for a whole file.
+    errno = 0;
+    const bool written
+        = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() && file.commit();
+    const int systemError = errno;
+    if (!written)
+        throw Error(QStringLiteral("cannot write %1: %2").arg(destination, file.errorString()).toStdString(),
+                    systemError);
 }
 
 } // namespace Platform

@@ -21,7 +21,12 @@ class PLATFORM_FILEEXPORTER_EXPORT FileExporter
 public:
     struct PLATFORM_FILEEXPORTER_EXPORT Error : std::runtime_error
     {
-        using std::runtime_error::runtime_error;
+        // systemError: the system's error number behind the failure (errno), 0 when unknown.
+        explicit Error(const std::string& message, int systemError = 0)
+            : std::runtime_error(message), systemError(systemError)
+        {
+        }
+        int systemError;
     };
 
     // The folder a save dialog opens in: the user's documents folder when it exists, else

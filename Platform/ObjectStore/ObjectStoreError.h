@@ -22,19 +22,25 @@ public:
         MergeConflict = 7,      // the stored object changed since it was read (error merge policy)
         InvalidHistoryToken = 8,
         InvalidRequest = 9,     // a predicate or sort key the entity does not have
+        StoreDamaged = 10,      // the file is no SQLite database, or SQLite finds it damaged
     };
 
-    ObjectStoreError(int code, QString message, QString domain = QStringLiteral("Platform.ObjectStore"));
+    static QString storeDomain() { return QStringLiteral("Platform.ObjectStore"); }
+
+    // systemError: the system's error number behind the failure (errno), 0 when there is none.
+    ObjectStoreError(int code, QString message, QString domain = storeDomain(), int systemError = 0);
 
     QString domain() const { return m_domain; }
     int code() const { return m_code; }
     QString message() const { return m_message; }
+    int systemError() const { return m_systemError; }
     const char* what() const noexcept override { return m_what.constData(); }
 
 private:
     QString m_domain;
     int m_code;
     QString m_message;
+    int m_systemError;
     QByteArray m_what;
 };
 

@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -100,7 +101,8 @@ void SqliteDatabase::exec(const QString& sql)
     if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
         const QString text = QString::fromUtf8(message);
         sqlite3_free(message);
-        throw ObjectStoreError(ObjectStoreError::StoreIOFailed, text);
+        throw ObjectStoreError(ObjectStoreError::StoreIOFailed, text, ObjectStoreError::storeDomain(),
+                               sqlite3_system_errno(m_db));
     }
 }
 
@@ -111,7 +113,8 @@ QString SqliteDatabase::errorMessage() const
 
 void SqliteDatabase::fail(const QString& what) const
 {
-    throw ObjectStoreError(ObjectStoreError::StoreIOFailed, what + QStringLiteral(": ") + errorMessage());
+    throw ObjectStoreError(ObjectStoreError::StoreIOFailed, what + QStringLiteral(": ") + errorMessage(),
+                           ObjectStoreError::storeDomain(), sqlite3_system_errno(m_db));
 }
 
 void SqliteDatabase::copyTo(const QString& destinationPath)
@@ -124,9 +127,11 @@ void SqliteDatabase::copyTo(const QString& destinationPath)
         vacuum.step();
     }
     if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(destinationPath).constData()) != 0) {
+        const int renameError = errno;
         QFile::remove(partial);
         throw ObjectStoreError(ObjectStoreError::StoreIOFailed,
-                               QStringLiteral("Cannot write the copy at %1").arg(destinationPath));
+                               QStringLiteral("Cannot write the copy at %1").arg(destinationPath),
+                               ObjectStoreError::storeDomain(), renameError);
     }
 }
 

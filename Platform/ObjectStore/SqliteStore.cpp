@@ -47,6 +47,32 @@ QString changeTypeName(PersistentHistoryChangeType type)
     return {};
 }
 
+// Throws StoreDamaged when SQLite cannot read the file whole: no database at all, or pages
+// that do not hold together.
+void checkReadable(SqliteDatabase& db, const QString& path)
+{
+    sqlite3_stmt* check = nullptr;
+    int result = sqlite3_prepare_v2(db.handle(), "PRAGMA quick_check(1)", -1, &check, nullptr);
+    QString verdict;
+    if (result == SQLITE_OK) {
+        result = sqlite3_step(check);
+        if (result == SQLITE_ROW)
+            verdict = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)));
+    }
+    const QString message = QString::fromUtf8(sqlite3_errmsg(db.handle()));
+    sqlite3_finalize(check);
+    const int primary = result & 0xff;
+    if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
+        throw ObjectStoreError(ObjectStoreError::StoreDamaged,
+                               QStringLiteral("The store at %1 is damaged: %2").arg(path, message));
+    if (result == SQLITE_ROW && verdict != QLatin1String("ok"))
+        throw ObjectStoreError(ObjectStoreError::StoreDamaged,
+                               QStringLiteral("The store at %1 is damaged: %2").arg(path, verdict));
+    if (result != SQLITE_ROW)
+        throw ObjectStoreError(ObjectStoreError::StoreOpenFailed,
+                               QStringLiteral("Cannot open the store at %1: %2").arg(path, message));
+}
+
 qint64 singleInt(SqliteDatabase& db, const QString& sql)
 {
     SqliteStatement statement(db, sql);
@@ -115,6 +141,13 @@ SqliteStore::SqliteStore(const QString& path, double timeoutSeconds, std::shared
         QFile::remove(m_path + replacingSuffix);
     if (QFileInfo(m_path).isDir() || (!readOnly && !PrivateFiles::makeFolder(QFileInfo(m_path).absolutePath())))
         throw ObjectStoreError(ObjectStoreError::StoreOpenFailed, QStringLiteral("Cannot open the store at %1").arg(m_path));
+    if (!readOnly && QFileInfo(m_path).size() > 0) {
+        // Looked at through a connection that cannot write: closing a writing one would fold
+        // the file's log into it, or delete the log, and the file is to be kept as it is.
+        SqliteDatabase probe(m_path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
+        sqlite3_busy_timeout(probe.handle(), int(qBound(0.0, timeoutSeconds * 1000, 2.0e9)));
+        checkReadable(probe, m_path);
+    }
     // Every use of the connection holds m_mutex, so SQLite's own per-call locking is not needed.
     m_db = std::make_unique<SqliteDatabase>(
         m_path, (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) | SQLITE_OPEN_NOMUTEX);

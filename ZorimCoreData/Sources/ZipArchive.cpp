@@ -8,6 +8,7 @@
 #include <QSaveFile>
 #include <QStorageInfo>
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <sys/stat.h>
 #include <unzip.h>
@@ -20,9 +21,10 @@ namespace {
 constexpr qint64 chunkSize = 64 * 1024;
 constexpr uLong hostUnix = 3;
 
+// Called right after the failing call, whose error number it keeps.
 [[noreturn]] void fail(const QString& message)
 {
-    throw Error(message.toStdString());
+    throw Error(message.toStdString(), errno);
 }
 
 struct ZipCloser

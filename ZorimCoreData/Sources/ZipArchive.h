@@ -12,7 +12,15 @@ namespace ZipArchive {
 class ZORIM_COREDATA_EXPORT Error : public std::runtime_error
 {
 public:
-    using std::runtime_error::runtime_error;
+    // systemError: the system's error number behind the failure (errno), 0 when there is none.
+    explicit Error(const std::string& message, int systemError = 0)
+        : std::runtime_error(message), m_systemError(systemError)
+    {
+    }
+    int systemError() const { return m_systemError; }
+
+private:
+    int m_systemError;
 };
 
 // Writes an archive holding each file under its base name, replacing any archive at

@@ -2,6 +2,7 @@
 
 #include "BundleModel.h"
 #include "Containers.h"
+#include "DamagedFiles.h"
 #include "PersistentStoreCoordinator.h"
 #include "PersistentStoreDescription.h"
 #include "ZorimCoreDataUserDeaults.h"
@@ -78,10 +79,33 @@ void ZorimCoreData::setCloudHistory(std::shared_ptr<CoreDataCloudHistory> histor
     m_cloudHistory = std::move(history);
 }
 
+void ZorimCoreData::loadStores(const PersistentContainer::LoadCallback& report)
+{
+    const auto container = m_persistenceController.container();
+    QPointer<ZorimCoreData> self(this);
+    container->loadPersistentStores([self, container, report](const PersistentStoreDescription& description,
+                                                              const std::optional<ObjectStoreError>& error) {
+        const auto location = description.url();
+        if (!self || !error || error->code() != ObjectStoreError::StoreDamaged || !location) {
+            report(description, error);
+            return;
+        }
+        // Writes to a file SQLite cannot read would fail, or damage it further.
+        const auto kept = DamagedFiles::setAside(*location, {QStringLiteral("-wal"), QStringLiteral("-shm")});
+        if (!kept) {
+            report(description, error);
+            return;
+        }
+        emit self->storeSetAside(*kept);
+        container->loadPersistentStores(report);
+    });
+}
+
 void ZorimCoreData::load(std::function<void()> completion)
 {
+    removeBackupLeftovers();
     QPointer<ZorimCoreData> self(this);
-    m_persistenceController.container()->loadPersistentStores(
+    loadStores(
         [self, completion](const PersistentStoreDescription& description, const std::optional<ObjectStoreError>& error) {
             // The app waits on the completion to leave its launch screen: it always comes.
             try {
@@ -101,11 +125,10 @@ void ZorimCoreData::reload()
     m_persistenceController = makeController();
     m_persistenceController.configure();
     QPointer<ZorimCoreData> self(this);
-    m_persistenceController.container()->loadPersistentStores(
-        [self](const PersistentStoreDescription& description, const std::optional<ObjectStoreError>& error) {
-            if (self)
-                self->handleLoadReport(description, error);
-        });
+    loadStores([self](const PersistentStoreDescription& description, const std::optional<ObjectStoreError>& error) {
+        if (self)
+            self->handleLoadReport(description, error);
+    });
 }
 
 void ZorimCoreData::handleLoadReport(const PersistentStoreDescription&, const std::optional<ObjectStoreError>& error)

@@ -46,7 +46,9 @@ public:
     virtual std::shared_ptr<CoreDataCloudHistory> cloudHistory() const;
     virtual void setCloudHistory(std::shared_ptr<CoreDataCloudHistory> history);
 
-    // Loads the stores; reports through logHandler and calls completion once per store.
+    // Removes what earlier backups left, then loads the stores; a store file SQLite cannot
+    // read is set aside (storeSetAside) and a new store started in its place. Reports through
+    // logHandler and calls completion once per store.
     virtual void load(std::function<void()> completion);
     // Rebuilds the controller (reading the cloud-sync choice again) and loads its stores.
     virtual void reload();
@@ -65,7 +67,18 @@ public:
     // The moment that names a backup; the system clock unless the app injects its own.
     void setClock(std::function<QDateTime()> now);
 
+signals:
+    // A store file SQLite could not read was kept, as it was, at `keptPath`, and a new store
+    // took its place; emitted during the load, before its report, in place of a failure report.
+    void storeSetAside(const QString& keptPath);
+
 private:
+    // Removes what an earlier run's backups left in the temporary folder: archives, their
+    // unfinished parts, snapshots and the restore's working folder.
+    static void removeBackupLeftovers();
+    // Loads the container's stores; a damaged store file is set aside and a new store loaded
+    // in its place. `report` hears the outcome of each store.
+    void loadStores(const Platform::PersistentContainer::LoadCallback& report);
     PersistenceController makeController() const;
     void handleLoadReport(const Platform::PersistentStoreDescription& description,
                           const std::optional<Platform::ObjectStoreError>& error);

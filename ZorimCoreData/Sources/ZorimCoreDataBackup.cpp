@@ -11,13 +11,18 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtConcurrent>
+#include <cerrno>
 #include <cstdio>
+#include <variant>
 
 using namespace Platform;
 
 namespace {
 
 const QString backupDomain = QStringLiteral("CoreDataBackup");
+const QString archivePrefix = QStringLiteral("Zorim_backup_");
+const QString snapshotPrefix = QStringLiteral("snapshot-");
+const QString restoreFolder = QStringLiteral("Zorim_backup");
 const QString noStoreMessage = QStringLiteral("저장소 URL을 찾을 수 없습니다.");
 
 enum BackupErrorCode {
@@ -45,21 +50,23 @@ std::optional<QString> firstStoreLocation(const PersistentContainer& container)
 }
 
 // The archive holds a copy taken through the store itself, so saves still in its
-// write-ahead log are in the backup too.
-QString writeBackup(std::shared_ptr<PersistentStoreCoordinator> coordinator, const QString& storeLocation,
-                    const QString& archivePath)
+// write-ahead log are in the backup too. A failure is returned, not thrown: a thread of the
+// pool would hand it on as an exception that has lost its words.
+std::variant<QString, ObjectStoreError> writeBackup(std::shared_ptr<PersistentStoreCoordinator> coordinator,
+                                                    const QString& storeLocation, const QString& archivePath)
 {
-    QTemporaryDir snapshotFolder(Containers::temporaryDirectory() + QStringLiteral("/snapshot-XXXXXX"));
+    QTemporaryDir snapshotFolder(QDir(Containers::temporaryDirectory()).filePath(snapshotPrefix + QStringLiteral("XXXXXX")));
     try {
         if (!snapshotFolder.isValid())
-            throw ObjectStoreError(ArchiveNotWritten, QStringLiteral("cannot make a snapshot folder"), backupDomain);
+            return ObjectStoreError(ArchiveNotWritten, QStringLiteral("cannot make a snapshot folder"), backupDomain,
+                                    errno);
         const QString snapshot = snapshotFolder.filePath(QFileInfo(storeLocation).fileName());
         coordinator->copyPersistentStore(storeLocation, snapshot);
         ZipArchive::create(archivePath, {snapshot});
     } catch (const ObjectStoreError& error) {
-        throw ObjectStoreError(ArchiveNotWritten, error.message(), backupDomain);
+        return ObjectStoreError(ArchiveNotWritten, error.message(), backupDomain, error.systemError());
     } catch (const ZipArchive::Error& error) {
-        throw ObjectStoreError(ArchiveNotWritten, QString::fromUtf8(error.what()), backupDomain);
+        return ObjectStoreError(ArchiveNotWritten, QString::fromUtf8(error.what()), backupDomain, error.systemError());
     }
     return archivePath;
 }
@@ -72,10 +79,13 @@ QCoro::Task<QString> ZorimCoreData::backupCoreData()
     const auto storeLocation = firstStoreLocation(*container);
     if (!storeLocation)
         throw ObjectStoreError(NoStoreLocation, noStoreMessage, backupDomain);
-    const QString name = QStringLiteral("Zorim_backup_") + m_now().toString(QStringLiteral("yyyyMMdd_HHmmss"));
+    const QString name = archivePrefix + m_now().toString(QStringLiteral("yyyyMMdd_HHmmss"));
     const QString archivePath = QDir(Containers::temporaryDirectory()).filePath(name + QStringLiteral(".zip"));
-    co_return co_await QtConcurrent::run(writeBackup, container->persistentStoreCoordinator(), *storeLocation,
-                                         archivePath);
+    auto writing = QtConcurrent::run(writeBackup, container->persistentStoreCoordinator(), *storeLocation, archivePath);
+    const auto written = co_await writing;
+    if (const auto* failure = std::get_if<ObjectStoreError>(&written))
+        throw *failure;
+    co_return std::get<QString>(written);
 }
 
 bool ZorimCoreData::restoreCoreData(const QString& archivePath)
@@ -89,7 +99,7 @@ bool ZorimCoreData::restoreCoreData(const QString& archivePath)
 
     // Unpacked into an emptied folder, so a file left by an earlier restore cannot stand
     // in for one the archive lacks, and emptied again whatever the outcome.
-    QDir workingFolder(QDir(Containers::temporaryDirectory()).filePath(QStringLiteral("Zorim_backup")));
+    QDir workingFolder(QDir(Containers::temporaryDirectory()).filePath(restoreFolder));
     workingFolder.removeRecursively();
     const auto emptied = qScopeGuard([&] { workingFolder.removeRecursively(); });
     const QString source = workingFolder.filePath(QFileInfo(*storeLocation).fileName());
@@ -120,4 +130,19 @@ bool ZorimCoreData::restoreCoreData(const QString& archivePath)
                                                         coordinator.get(),
                                                         {{Platform::PersistentStoreReplacedKey, true}}});
     return true;
+}
+
+void ZorimCoreData::removeBackupLeftovers()
+{
+    // One running copy per home: nothing of an earlier run's backup is still in use.
+    const QDir folder(Containers::temporaryDirectory());
+    const QFileInfoList left = folder.entryInfoList({snapshotPrefix + QLatin1Char('*'), archivePrefix + QLatin1Char('*'),
+                                                     restoreFolder},
+                                                    QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : left) {
+        if (entry.isDir() && !entry.isSymLink())
+            QDir(entry.filePath()).removeRecursively();
+        else
+            QFile::remove(entry.filePath());
+    }
 }

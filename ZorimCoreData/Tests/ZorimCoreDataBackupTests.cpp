@@ -1,5 +1,6 @@
 #include "Containers.h"
 #include "Defaults.h"
+#include "FileFailures.h"
 #include "StoreFixture.h"
 #include "TemporaryHome.h"
 #include "ZipArchive.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QTemporaryFile>
 #include <QTest>
+#include <cerrno>
 #include <cstdio>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -278,6 +280,49 @@ private slots:
         QVERIFY2(output.startsWith(QStringLiteral("복원 중 오류 발생: the archive")), qPrintable(output));
         QVERIFY(!QDir(workingFolder()).exists());
         QCOMPARE(StoreFixture::todayTexts(m_store->backgroundContext()), QStringList{"kept"});
+    }
+
+    // A disk that fills while the archive is made: the failure keeps its reason, and nothing
+    // of the attempt stays behind.
+    void aBackupThatCannotBeWrittenSaysWhy()
+    {
+        m_store->load({});
+        const auto context = m_store->backgroundContext();
+        for (int n = 0; n < 40; ++n)
+            StoreFixture::insertTodayTodo(context, QString(500, QLatin1Char('a' + n % 26)));
+        std::variant<QString, ObjectStoreError> result;
+        {
+            FileSizeLimit fullDisk(16 * 1024);
+            result = settled(m_store->backupCoreData());
+        }
+        const auto* error = std::get_if<ObjectStoreError>(&result);
+        QVERIFY(error);
+        QCOMPARE(error->domain(), QStringLiteral("CoreDataBackup"));
+        QCOMPARE(error->systemError(), EFBIG);
+        QVERIFY(!error->message().isEmpty());
+        QVERIFY(QDir(Containers::temporaryDirectory()).isEmpty());
+    }
+
+    // An interrupted backup leaves its snapshot and unfinished archive; a finished archive
+    // nobody saved stays too. The next start removes them and nothing else.
+    void leftoversOfEarlierBackupsGoAtTheNextStart()
+    {
+        const QDir temporary(Containers::temporaryDirectory());
+        const QStringList left{"snapshot-a1B2c3/Zorim.sqlite.partial", "snapshot-Zz9999/Zorim.sqlite",
+                               "Zorim_backup_20250101_000000.zip", "Zorim_backup_20250101_000001.zip.partial",
+                               "Zorim_backup/Zorim.sqlite"};
+        for (const QString& name : left) {
+            QVERIFY(temporary.mkpath(QFileInfo(name).path()));
+            QFile file(temporary.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("left");
+        }
+        QFile other(temporary.filePath("other.txt"));
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.close();
+
+        m_store->load({});
+        QCOMPARE(temporary.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"other.txt"});
     }
 
 private:

@@ -1,9 +1,12 @@
 #include "FileExporter.h"
+#include "FileFailures.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
+#include <optional>
 
 using Platform::FileExporter;
 
@@ -60,6 +63,37 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(FileExporter::Error, FileExporter::write("bytes", folder.filePath(destination)));
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList());
         QVERIFY(QFileInfo(folder.filePath("taken")).isDir());
+    }
+
+    // Why the file is not there, as the system said it.
+    void aFailedWriteKeepsItsErrorNumber_data()
+    {
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<QList<int>>("errorNumbers");
+        QTest::newRow("missing folder") << "gone" << QList<int>{ENOENT};
+        QTest::newRow("full disk") << "full" << QList<int>{EFBIG};
+        QTest::newRow("read-only folder") << "read-only" << QList<int>{EACCES, EPERM};
+    }
+
+    void aFailedWriteKeepsItsErrorNumber()
+    {
+        QFETCH(QString, place);
+        QFETCH(QList<int>, errorNumbers);
+        QTemporaryDir folder;
+        std::optional<int> errorNumber;
+        {
+            const FailingPlace failing(place, folder.path(), 1024);
+            if (!failing.holds())
+                QSKIP("this file system lets the superuser write into a read-only folder");
+            try {
+                FileExporter::write(QByteArray(64 * 1024, 'z'), failing.filePath("Zorim_backup.zip"));
+            } catch (const FileExporter::Error& error) {
+                errorNumber = error.systemError;
+            }
+        }
+        QVERIFY(errorNumber);
+        QVERIFY2(errorNumbers.contains(*errorNumber), qPrintable(QString::number(*errorNumber)));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList());
     }
 
     void theDialogOpensInTheDocumentsFolderWhenThereIsOne()

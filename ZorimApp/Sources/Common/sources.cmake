@@ -39,6 +39,8 @@ zorim_app_sources(
         Localized.cpp
         ForceCharWrapping.h
         ForceCharWrapping.cpp
+        FailureReason.h
+        FailureReason.cpp
         Localization.h
         Localization.cpp
         ZorimUserDefaultState.h

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import ZorimApp
 import QtQuick.Window
 
@@ -30,6 +31,36 @@ Window {
         anchors.fill: parent
         active: !home.visible
         sourceComponent: launchView
+    }
+
+    // What became of the store file, over the home screen until the user has read it.
+    Dialog {
+        id: storeNotice
+        objectName: "storeNotice"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: parent ? parent.width - 2 * 27 : 0
+        modal: true
+        focus: true
+        standardButtons: Dialog.Ok
+        readonly property bool isDue: home.visible && ZorimApp.storeNotice.length > 0
+        onIsDueChanged: {
+            if (isDue)
+                open()
+        }
+        onClosed: ZorimApp.dismissStoreNotice()
+        Keys.onReturnPressed: accept()
+        Keys.onEnterPressed: accept()
+
+        Label {
+            objectName: "storeNoticeText"
+            width: storeNotice.availableWidth
+            wrapMode: Text.Wrap
+            textFormat: Text.PlainText
+            text: ZorimApp.storeNotice
+        }
+
+        Component.onCompleted: standardButton(Dialog.Ok).text = Localization.localized("store_notice_ok")
     }
 
     Component {

@@ -3,12 +3,14 @@
 #include "CloudServices.h"
 #include "Common/Clock.h"
 #include "Common/LocalTimeZone.h"
+#include "Common/Localized.h"
 #include "Common/ZRAuth.h"
 #include "Common/ZRLog.h"
 #include "Data/WatchCommandSender.h"
 #include "Data/ZorimWatchConnection.h"
 #include "ZorimState.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QJSEngine>
 
@@ -72,12 +74,21 @@ void ZorimApp::configureCloudServices()
 
 void ZorimApp::coreDataHandler()
 {
-    m_coreData->setLogHandler([](const ZorimCoreData::LoadReport& report) {
-        if (const auto* location = std::get_if<QString>(&report))
+    m_coreData->setLogHandler([this](const ZorimCoreData::LoadReport& report) {
+        if (const auto* location = std::get_if<QString>(&report)) {
             ZRLog::i(*location, Logger::coreData(), launchView);
-        else
-            ZRLog::e(std::get<Platform::ObjectStoreError>(report), Logger::coreData(), launchView,
-                     Logger::AnalyticsLogType::coreData);
+            return;
+        }
+        const auto& error = std::get<Platform::ObjectStoreError>(report);
+        ZRLog::e(error, Logger::coreData(), launchView, Logger::AnalyticsLogType::coreData);
+        // Every write would fail from here on.
+        setStoreNotice(localizedFormat(localized(QStringLiteral("store_open_failed_message")), {error.message()}));
+    });
+    connect(m_coreData, &ZorimCoreData::storeSetAside, this, [this](const QString& keptPath) {
+        ZRLog::e(QStringLiteral("Unreadable store kept as ") + keptPath, Logger::coreData(), launchView,
+                 Logger::AnalyticsLogType::coreData);
+        setStoreNotice(localizedFormat(localized(QStringLiteral("store_set_aside_message")),
+                                       {QDir::toNativeSeparators(keptPath)}));
     });
     m_coreData->setUpdatedRemote([](const RemoteHistoryResult& result) {
         if (const auto* history = std::get_if<RemoteHistory>(&result))
@@ -136,4 +147,17 @@ bool ZorimApp::closeScene()
         QCoreApplication::quit();
     }(this);
     return false;
+}
+
+void ZorimApp::dismissStoreNotice()
+{
+    setStoreNotice({});
+}
+
+void ZorimApp::setStoreNotice(const QString& notice)
+{
+    if (m_storeNotice == notice)
+        return;
+    m_storeNotice = notice;
+    emit storeNoticeChanged();
 }

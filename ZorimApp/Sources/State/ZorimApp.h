@@ -28,6 +28,9 @@ class ZORIM_APP_EXPORT ZorimApp : public QObject
     Q_PROPERTY(ZorimCoreData* coreData READ coreData CONSTANT)
     // The watch connection as screens hold it.
     Q_PROPERTY(WatchCommandSender* watchCommandSender READ watchCommandSender CONSTANT)
+    // What the user must hear about the store file, in words: that it could not be opened, or
+    // where an unreadable one was kept; empty when there is nothing to say.
+    Q_PROPERTY(QString storeNotice READ storeNotice NOTIFY storeNoticeChanged)
 
 public:
     enum class ScenePhase { active, inactive, background };
@@ -45,6 +48,7 @@ public:
     const std::shared_ptr<ZorimWatchConnection>& watchConnection() const { return m_watchConnection; }
     WatchCommandSender* watchCommandSender() const { return m_watchCommandSender; }
     bool isLaunch() const { return m_isLaunch; }
+    QString storeNotice() const { return m_storeNotice; }
 
     // The launch screen came into view: starts the platform services and loads the store;
     // the launch ends on a later turn of the event loop, however the load went.
@@ -53,24 +57,29 @@ public:
     // the background and then quits, which asks again and is let through; requests meanwhile
     // wait for the phase.
     Q_INVOKABLE bool closeScene();
+    // The user has read the store notice.
+    Q_INVOKABLE void dismissStoreNotice();
 
     // Done when what the phase starts has finished.
     QCoro::Task<> changeScenePhase(ScenePhase phase);
 
 signals:
     void isLaunchChanged();
+    void storeNoticeChanged();
 
 private:
     void configureCloudServices();
     void coreDataHandler();
     QCoro::Task<> updateBadgeCountIfNeeded();
     void fetchCurrentDateIfNeeded();
+    void setStoreNotice(const QString& notice);
 
     const std::shared_ptr<AppDelegate> m_appDelegate;
     ZorimCoreData* const m_coreData;
     const std::shared_ptr<ZorimWatchConnection> m_watchConnection;
     WatchCommandSender* const m_watchCommandSender;
     bool m_isLaunch = true;
+    QString m_storeNotice;
     enum class Closing { no, inBackgroundPhase, done };
     Closing m_closing = Closing::no;
 };

@@ -1,4 +1,5 @@
 #include "CloudServices.h"
+#include "Common/Localized.h"
 #include "Common/Clock.h"
 #include "Data/TodayTodoProvider.h"
 #include "State/ZorimApp.h"
@@ -6,7 +7,9 @@
 #include "TemporaryHome.h"
 
 #include <QCoroTask>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -33,6 +36,26 @@ QQuickItem* findItem(QQuickItem* item, const QString& name)
             return found;
     }
     return nullptr;
+}
+
+// A shown button with these words at or under `item`.
+QQuickItem* findButton(QQuickItem* item, const QString& text)
+{
+    if (item->isVisible() && item->inherits("QQuickAbstractButton") && item->property("text").toString() == text)
+        return item;
+    for (QQuickItem* child : item->childItems()) {
+        if (QQuickItem* found = findButton(child, text))
+            return found;
+    }
+    return nullptr;
+}
+
+// The window of Main.qml, loaded by the engine for the app.
+QQuickWindow* launchedWindow(QQmlApplicationEngine& engine)
+{
+    engine.addImportPath(QStringLiteral(ZORIM_QML_DIR));
+    engine.load(QUrl(QStringLiteral("qrc:/ZorimApp/Sources/State/Main.qml")));
+    return engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
 }
 
 } // namespace
@@ -126,6 +149,65 @@ private slots:
         const auto* toast = window->findChild<QQuickItem*>(QStringLiteral("toastPresentation"));
         QTRY_VERIFY(toast->property("contentItem").value<QQuickItem*>());
         QVERIFY(isLoaded("lottieqt"));
+    }
+
+    // A store file SQLite cannot read is kept as it was, a new store takes what the user
+    // writes, and the user hears of it on the home screen once.
+    void anUnreadableStoreIsKeptAndTheUserToldOnce()
+    {
+        TemporaryHome home;
+        const QString store = *ZorimCoreData().persistenceController().storeURL() + QStringLiteral("/Zorim.sqlite");
+        const QByteArray damaged = "not a store at all";
+        {
+            QFile file(store);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(damaged);
+        }
+        {
+            ZorimApp app(nullptr);
+            QQmlApplicationEngine engine;
+            QQuickWindow* window = launchedWindow(engine);
+            QVERIFY(window);
+            QTRY_VERIFY(!window->findChild<QQuickItem*>(QStringLiteral("launchView")));
+            const QStringList kept = QFileInfo(store).dir().entryList({"Zorim.sqlite.damaged-*"}, QDir::Files);
+            QCOMPARE(kept.size(), 1);
+            const QString keptPath = QFileInfo(store).dir().filePath(kept.first());
+            QFile keptFile(keptPath);
+            QVERIFY(keptFile.open(QIODevice::ReadOnly));
+            QCOMPARE(keptFile.readAll(), damaged);
+
+            QQuickItem* text = nullptr;
+            QTRY_VERIFY((text = findItem(window->contentItem(), QStringLiteral("storeNoticeText"))) && text->isVisible());
+            QVERIFY(text->property("text").toString().contains(keptPath));
+            QQuickItem* ok = findButton(window->contentItem(), localized(QStringLiteral("store_notice_ok")));
+            QVERIFY(ok);
+            QTest::mouseClick(window, Qt::LeftButton, {}, ok->mapToScene(QPointF(ok->width() / 2, ok->height() / 2)).toPoint());
+            QTRY_VERIFY(!text->isVisible());
+            QVERIFY(app.property("storeNotice").toString().isEmpty());
+
+            TodayTodoProvider::shared().configure(app.coreData()->backgroundContext(), nullptr);
+            TodoModel todo;
+            todo.id = QUuid::createUuid();
+            todo.type = TodoModel::TodoType::today;
+            todo.todo = QStringLiteral("after the damage");
+            todo.date = Clock::now();
+            QCoro::waitFor(TodayTodoProvider::shared().createTodo(todo));
+            TodayTodoProvider::shared().configure(nullptr, nullptr);
+        }
+
+        ZorimApp nextRun(nullptr);
+        QQmlApplicationEngine engine;
+        QQuickWindow* window = launchedWindow(engine);
+        QVERIFY(window);
+        QTRY_VERIFY(!window->findChild<QQuickItem*>(QStringLiteral("launchView")));
+        QVERIFY(nextRun.property("storeNotice").toString().isEmpty());
+        const QQuickItem* text = findItem(window->contentItem(), QStringLiteral("storeNoticeText"));
+        QVERIFY(!text || !text->isVisible());
+        TodayTodoProvider::shared().configure(nextRun.coreData()->backgroundContext(), nullptr);
+        const auto saved = QCoro::waitFor(TodayTodoProvider::shared().readAll());
+        TodayTodoProvider::shared().configure(nullptr, nullptr);
+        QCOMPARE(saved.size(), 1);
+        QCOMPARE(saved.first().todo, QStringLiteral("after the damage"));
     }
 
     void rootStateIsOneSharedObject()

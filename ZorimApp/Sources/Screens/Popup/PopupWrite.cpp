@@ -2,16 +2,19 @@
 
 #include "Common/Logger.h"
 #include "Common/ZRLog.h"
+#include "Screens/Todo/TodoRowRequests.h"
 
-QCoro::Task<> runPopupWrite(QObject* viewModel, std::function<QCoro::Task<>()> write,
+QCoro::Task<> runPopupWrite(TodoPopupViewModel* viewModel, std::function<QCoro::Task<>()> write,
                             std::function<void()> reported, std::function<void()> unreported)
 {
     const QPointer<QObject> alive(viewModel);
+    const QPointer<ZorimControl> control(viewModel->control());
     const QString in = QString::fromLatin1(viewModel->metaObject()->className());
     try {
         co_await write();
     } catch (const std::exception& error) {
         ZRLog::e(error, Logger::todo(), in);
+        TodoRowRequests::tellWriteFailure(control, std::current_exception());
         co_return;
     }
     if (alive)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TodoPopupViewModel.h"
 #include "ZorimAppExport.h"
 
 #include <QObject>
@@ -11,6 +12,7 @@
 // background), so the host still has to hear of it: `reported` runs when the view model that
 // started it is still there to report to its view, `unreported` when it is gone, in place of
 // what the host would have done. A failed write reports nothing and leaves the popup open;
-// it is logged. Starts at once, runs on the GUI thread between its awaits.
-ZORIM_APP_EXPORT QCoro::Task<> runPopupWrite(QObject* viewModel, std::function<QCoro::Task<>()> write,
+// it is logged, and the user reads why in a toast. Starts at once, runs on the GUI thread
+// between its awaits.
+ZORIM_APP_EXPORT QCoro::Task<> runPopupWrite(TodoPopupViewModel* viewModel, std::function<QCoro::Task<>()> write,
                                              std::function<void()> reported, std::function<void()> unreported);

@@ -65,6 +65,9 @@ Item {
         readonly property string defaultFilename: "Zorim_backup"
         readonly property string suffix: "zip"
         readonly property real questionMargin: 27
+        readonly property real outcomeTop: 12
+        readonly property real outcomeFontSize: 15
+        readonly property color failureTextColor: Colors.vembaRed
         // The save dialog, within the window's safe area.
         readonly property real saveDialogMargin: 12
         readonly property real saveDialogMaximumHeight: 600
@@ -157,6 +160,20 @@ Item {
                     onTapped: model.backup(root.coreData)
                 }
             }
+        }
+
+        // Where the last backup went, or why it was not made or saved.
+        Text {
+            objectName: "backupOutcome"
+            x: design.buttonContent
+            width: parent.width - 2 * design.buttonContent
+            topPadding: design.outcomeTop
+            visible: model.outcome.length > 0
+            wrapMode: Text.Wrap
+            textFormat: Text.PlainText
+            text: model.outcome
+            color: model.isFailure ? design.failureTextColor : design.buttonTextColor
+            font.pixelSize: design.outcomeFontSize
         }
 
         Item {

@@ -1,16 +1,29 @@
 #include "SettingBackupViewModel.h"
 
+#include "Common/FailureReason.h"
+#include "Common/Localized.h"
 #include "Common/Logger.h"
 #include "Common/ZRLog.h"
 #include "FileExporter.h"
 #include "ZipDocuments.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
 
 // The page's log lines carry the page's name.
 const QString backupView = QStringLiteral("SettingBackupView");
+
+// Why the store framework could not make the archive.
+QString backupFailureReason(const Platform::ObjectStoreError& error)
+{
+    // The one error of the store framework with no words for the user in them.
+    if (error.domain() == QLatin1String("CoreDataBackup") && error.code() == 1)
+        return localized(QStringLiteral("failure_reason_no_store"));
+    return failureReason(error.systemError(), error.message());
+}
 
 } // namespace
 
@@ -29,21 +42,29 @@ void SettingBackupViewModel::backup(ZorimCoreData* coreData)
     if (m_isBackingUp || !coreData)
         return;
     setIsBackingUp(true);
+    setOutcome({}, false);
     makeBackup(this, coreData);
 }
 
 QCoro::Task<> SettingBackupViewModel::makeBackup(QPointer<SettingBackupViewModel> self, ZorimCoreData* coreData)
 {
     std::optional<QString> archive;
+    QString failure;
     try {
         archive = co_await coreData->backupCoreData();
-    } catch (const std::exception&) {
+    } catch (const Platform::ObjectStoreError& error) {
+        failure = backupFailureReason(error);
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
     }
     if (!self)
         co_return;
     self->setIsBackingUp(false);
-    if (archive)
+    if (archive) {
         emit self->didBackupAt(QUrl::fromLocalFile(*archive));
+        co_return;
+    }
+    self->setOutcome(localizedFormat(localized(QStringLiteral("backup_make_failed")), {failure}), true);
 }
 
 bool SettingBackupViewModel::isTaken(const QUrl& destination)
@@ -53,14 +74,33 @@ bool SettingBackupViewModel::isTaken(const QUrl& destination)
 
 void SettingBackupViewModel::exportBackup(const QUrl& backup, const QUrl& destination)
 {
+    const std::optional<QString> archive = backup.isLocalFile() ? std::optional(backup.toLocalFile()) : std::nullopt;
+    QString failure;
     try {
-        const ZipDocuments document{backup.isLocalFile() ? std::optional(backup.toLocalFile()) : std::nullopt};
+        const ZipDocuments document{archive};
         Platform::FileExporter::write(document.fileWrapper(), destination.toLocalFile());
-    } catch (const std::exception&) {
+    } catch (const Platform::FileExporter::Error& error) {
+        failure = failureReason(error.systemError, QString::fromUtf8(error.what()));
+    } catch (const ZipDocuments::Error&) {
+        failure = localized(QStringLiteral("failure_reason_no_archive"));
+    }
+    if (!failure.isEmpty()) {
         ZRLog::e(QStringLiteral("Backup Save Fail"), Logger::default_(), backupView);
+        setOutcome(localizedFormat(localized(QStringLiteral("backup_save_failed")), {failure}), true);
         return;
     }
     ZRLog::i(QStringLiteral("Backup Save Done"), Logger::default_(), backupView);
+    QFile::remove(*archive);
+    setOutcome(localizedFormat(localized(QStringLiteral("backup_save_done")),
+                               {QDir::toNativeSeparators(destination.toLocalFile())}),
+               false);
+}
+
+void SettingBackupViewModel::setOutcome(const QString& outcome, bool isFailure)
+{
+    m_outcome = outcome;
+    m_isFailure = isFailure;
+    emit outcomeChanged();
 }
 
 void SettingBackupViewModel::setIsBackingUp(bool value)

@@ -187,16 +187,18 @@ void TimelineViewModel::write(const QString& todoId, TodoFields fields, const st
         return;
     change(*todo);
     // The store's change signal brings the rows up to date.
-    writeTask(m_useCase, *todo, fields);
+    writeTask(m_useCase, *todo, fields, m_control);
 }
 
-QCoro::Task<> TimelineViewModel::writeTask(std::shared_ptr<TimelineUseCase> useCase, TodoModel todo, TodoFields fields)
+QCoro::Task<> TimelineViewModel::writeTask(std::shared_ptr<TimelineUseCase> useCase, TodoModel todo, TodoFields fields,
+                                           QPointer<ZorimControl> control)
 {
     try {
         QCoro::Task<> writing = useCase->update(std::move(todo), fields);
         co_await std::move(writing);
     } catch (...) {
         logTodoFailure(std::current_exception(), typeName);
+        TodoRowRequests::tellWriteFailure(control, std::current_exception());
     }
 }
 

@@ -94,7 +94,9 @@ signals:
 private:
     static QCoro::Task<> fetchTask(QPointer<TimelineViewModel> self);
     static QCoro::Task<> fetchDaysTask(QPointer<TimelineViewModel> self, QList<QDate> days);
-    static QCoro::Task<> writeTask(std::shared_ptr<TimelineUseCase> useCase, TodoModel todo, TodoFields fields);
+    // A failed write is told to the user through the control.
+    static QCoro::Task<> writeTask(std::shared_ptr<TimelineUseCase> useCase, TodoModel todo, TodoFields fields,
+                                   QPointer<ZorimControl> control);
     void applied();
     // Reads again the days a change touched, with those of earlier changes not applied yet.
     void fetchDays(const QSet<QDate>& days);

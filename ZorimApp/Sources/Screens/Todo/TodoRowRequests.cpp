@@ -1,5 +1,8 @@
 #include "TodoRowRequests.h"
 
+#include "Common/FailureReason.h"
+#include "Common/Localized.h"
+
 namespace TodoRowRequests {
 
 void present(ZorimControl* control, Request request, const std::optional<TodoModel>& todo)
@@ -12,6 +15,13 @@ void executeWritingMode(ZorimControl* control, const std::optional<TodoModel>& t
 {
     if (control)
         control->execute(ZorimControl::Event::isWritingMode(todo, isWirte));
+}
+
+void tellWriteFailure(ZorimControl* control, const std::exception_ptr& failure)
+{
+    if (control)
+        emit control->present(ZorimControl::PresentType::messageToast(
+            localizedFormat(localized(QStringLiteral("todo_write_failed")), {failureReason(failure)})));
 }
 
 } // namespace TodoRowRequests

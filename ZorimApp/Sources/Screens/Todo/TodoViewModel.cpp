@@ -157,8 +157,11 @@ QCoro::Task<> TodoViewModel::writeTask(QPointer<TodoViewModel> self, std::shared
         failure = std::current_exception();
     }
     if (failure) {
-        // Nothing was stored: the lists go back to what the store holds, without a result.
+        // Nothing was stored: the lists go back to what the store holds, without a result,
+        // and the user hears why.
         logTodoFailure(failure, typeName);
+        if (self)
+            TodoRowRequests::tellWriteFailure(self->m_control, failure);
         co_await fetchTask(self, reloadDate);
         co_return;
     }

@@ -3,6 +3,7 @@
 
 #include "Common/Clock.h"
 #include "Common/Date.h"
+#include "Common/Localized.h"
 #include "Data/TodoOptionList.h"
 #include "Data/UuidText.h"
 #include "Screens/Popup/DatePickerAlarmPopupUseCase.h"
@@ -159,6 +160,23 @@ private slots:
         QTest::qWait(100);
         QCOMPARE(results.count(), 0);
         QVERIFY(m_events.isEmpty());
+    }
+
+    // The popup stays open over the page where the user acted; a toast says why nothing changed.
+    void aFailedWriteIsToldInWords()
+    {
+        const TodoModel todo = m_store->seed(Type::today, "A", 0, may(3));
+        m_store->breakReads();
+        QList<ZorimControl::PresentType> presented;
+        connect(m_control.get(), &ZorimControl::present, this,
+                [&](const ZorimControl::PresentType& type) { presented.append(type); });
+        auto model = viewModel<DeletePopupViewModel>(todo);
+        model->deleteTodo();
+        QTRY_COMPARE(presented.size(), 1);
+        QCOMPARE(presented.first().kind(), ZorimControl::PresentType::Kind::messageToast);
+        const QString words = localized("todo_write_failed").section("%@", 0, 0);
+        QVERIFY(!words.isEmpty() && !words.startsWith("todo_write_failed"));
+        QVERIFY2(presented.first().message().startsWith(words), qPrintable(presented.first().message()));
     }
 
     // Closed by a tap beside it while the deletion ran: the lists still reload, once.

@@ -1,6 +1,8 @@
 #include "../../Common/LogCapture.h"
 #include "BackupArchive.h"
+#include "Common/Localized.h"
 #include "Containers.h"
+#include "FileFailures.h"
 #include "Data/SomedayTodoProvider.h"
 #include "Screens/Setting/SettingBackupViewModel.h"
 #include "Screens/Setting/ZipDocuments.h"
@@ -145,12 +147,92 @@ private slots:
                  hasArchive && line.contains("Done") ? QByteArray("archive bytes") : QByteArray());
     }
 
+    void aSavedBackupSaysWhereItWentAndKeepsNoCopy()
+    {
+        SettingBackupViewModel viewModel;
+        const QUrl archive = madeBackup(viewModel);
+        QTemporaryDir folder;
+        const QString destination = folder.filePath("Zorim_backup.zip");
+        viewModel.exportBackup(archive, QUrl::fromLocalFile(destination));
+        QVERIFY(QFile::exists(destination));
+        QVERIFY(!viewModel.property("isFailure").toBool());
+        QCOMPARE(viewModel.property("outcome").toString(),
+                 localizedFormat(localized("backup_save_done"), {destination}));
+        QVERIFY(!QFile::exists(archive.toLocalFile()));
+        QVERIFY(archivesMade().isEmpty());
+    }
+
+    void aBackupNotSavedSaysWhy_data()
+    {
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("read-only folder") << "read-only" << "failure_reason_no_permission";
+        QTest::newRow("full disk") << "full" << "failure_reason_no_room";
+        QTest::newRow("folder gone") << "gone" << "failure_reason_no_folder";
+    }
+    void aBackupNotSavedSaysWhy()
+    {
+        QFETCH(QString, place);
+        QFETCH(QString, reason);
+        SettingBackupViewModel viewModel;
+        const QUrl archive = madeBackup(viewModel);
+        QTemporaryDir folder;
+        QString destination;
+        {
+            const FailingPlace failing(place, folder.path());
+            if (!failing.holds())
+                QSKIP("this file system lets the superuser write into a read-only folder");
+            destination = failing.filePath("Zorim_backup.zip");
+            viewModel.exportBackup(archive, QUrl::fromLocalFile(destination));
+        }
+        QVERIFY(!QFile::exists(destination));
+        QVERIFY(viewModel.property("isFailure").toBool());
+        QVERIFY(!localized(reason).startsWith("failure_reason"));
+        QCOMPARE(viewModel.property("outcome").toString(),
+                 localizedFormat(localized("backup_save_failed"), {localized(reason)}));
+        // The archive stays for another try.
+        QVERIFY(QFile::exists(archive.toLocalFile()));
+    }
+
+    // The disk of the app's own folder fills while the archive is made.
+    void aBackupNotMadeSaysWhy()
+    {
+        for (int n = 0; n < 40; ++n) {
+            TodoModel todo;
+            todo.id = QUuid::createUuid();
+            todo.type = TodoModel::TodoType::someday;
+            todo.todo = QString(500, QLatin1Char('a' + n % 26));
+            QCoro::waitFor(SomedayTodoProvider::shared().createTodo(todo));
+        }
+        SettingBackupViewModel viewModel;
+        QSignalSpy done(&viewModel, &SettingBackupViewModel::didBackupAt);
+        {
+            FileSizeLimit fullDisk(16 * 1024);
+            viewModel.backup(m_coreData.get());
+            QTRY_VERIFY(!viewModel.isBackingUp());
+        }
+        QCOMPARE(done.count(), 0);
+        QVERIFY(viewModel.property("isFailure").toBool());
+        QCOMPARE(viewModel.property("outcome").toString(),
+                 localizedFormat(localized("backup_make_failed"), {localized("failure_reason_no_room")}));
+    }
+
     void aDocumentWithoutLocationCannotBeWritten()
     {
         QVERIFY_THROWS_EXCEPTION(ZipDocuments::Error, ZipDocuments{}.fileWrapper());
     }
 
 private:
+    // An archive of the store, made as a tap on the button makes it.
+    QUrl madeBackup(SettingBackupViewModel& viewModel)
+    {
+        QSignalSpy done(&viewModel, &SettingBackupViewModel::didBackupAt);
+        viewModel.backup(m_coreData.get());
+        if (!done.wait(10000))
+            return {};
+        return done.first().first().toUrl();
+    }
+
     std::unique_ptr<TemporaryHome> m_home;
     std::unique_ptr<ZorimCoreData> m_coreData;
 };

@@ -2,10 +2,12 @@
 #include "../Home/RecordingCoreData.h"
 #include "BackupArchive.h"
 #include "DesktopAssociations.h"
+#include "FileFailures.h"
 #include "State/ZorimState.h"
 #include "ZorimUserDefaults.h"
 
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QtQuickTest>
@@ -127,6 +129,14 @@ public:
         QFile in(file.toLocalFile());
         return in.open(QIODevice::ReadOnly) ? QString::fromUtf8(in.readAll()) : QString();
     }
+    // Makes the folder one no file can be made in, until the tests end; false when this file
+    // system cannot hold it so.
+    Q_INVOKABLE bool makeReadOnly(const QUrl& folder)
+    {
+        m_readOnlyFolders.push_back(std::make_unique<ReadOnlyFolder>(folder.toLocalFile()));
+        return m_readOnlyFolders.back()->holds();
+    }
+    Q_INVOKABLE bool fileExists(const QUrl& file) const { return QFileInfo::exists(file.toLocalFile()); }
     // "entries | integrity | someday to-dos with the text".
     Q_INVOKABLE QString readBackup(const QUrl& archive, const QString& somedayText) const
     {
@@ -138,6 +148,8 @@ private:
     DesktopAssociations m_desktop;
     QStringList m_openedUrls;
     std::vector<std::unique_ptr<QTemporaryDir>> m_folders;
+    // Writable again before their folders go.
+    std::vector<std::unique_ptr<ReadOnlyFolder>> m_readOnlyFolders;
     TemporaryHome m_home;
     RecordingCoreData m_coreData;
     ZorimState m_state{nullptr};

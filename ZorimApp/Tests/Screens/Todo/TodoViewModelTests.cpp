@@ -3,6 +3,7 @@
 #include "TemporaryHome.h"
 #include "TodoWriteFixture.h"
 
+#include "Common/Localized.h"
 #include "Data/TodoOptionList.h"
 #include "Data/UuidText.h"
 #include "Screens/Todo/TodoOptionPopupViewModel.h"
@@ -315,6 +316,24 @@ private slots:
         QCOMPARE(results.count(), 0);
         QVERIFY(!m_store->find("A").completed);
         QCOMPARE(ZorimUserDefaults::AppReview::createdCompltedTodoCount().wrappedValue(), 0);
+    }
+
+    // Where the user changed a to-do, a write that did not reach the store says so.
+    void aRefusedWriteIsToldInWords()
+    {
+        seedAndFetch();
+        ZorimControl control;
+        m_viewModel->setControl(&control);
+        QList<ZorimControl::PresentType> presented;
+        connect(&control, &ZorimControl::present, this, [&](const ZorimControl::PresentType& type) { presented.append(type); });
+        m_store->refuseWritesOf(Type::today, "A");
+        m_viewModel->updateCompletion(idOf(m_store->find("A")));
+        QTRY_COMPARE(presented.size(), 1);
+        QCOMPARE(presented.first().kind(), ZorimControl::PresentType::Kind::messageToast);
+        const QString words = localized("todo_write_failed").section("%@", 0, 0);
+        QVERIFY(!words.isEmpty() && !words.startsWith("todo_write_failed"));
+        QVERIFY2(presented.first().message().startsWith(words), qPrintable(presented.first().message()));
+        QVERIFY(presented.first().message().contains("refused"));
     }
 
     // What another writer stores shows on the page without anything done there: a

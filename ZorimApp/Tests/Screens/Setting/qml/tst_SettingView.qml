@@ -306,6 +306,36 @@ Item {
             tryVerify(() => testSupport.readBackup(saved, "saved a moment before") === "Zorim.sqlite | ok | 1")
         }
 
+        function test_theBackupSaysWhereItWent() {
+            const folder = testSupport.emptyFolder()
+            const page = openBackupPage(createSetting(), folder)
+            const outcome = findChild(page, "backupOutcome")
+            verify(!outcome.visible)
+            mouseClick(findChild(page, "backupButton"))
+            mouseClick(dialogButton(Localization.localized("backup_save_button")))
+            const saved = folder + "/Zorim_backup.zip"
+            tryVerify(() => outcome.visible)
+            compare(outcome.text, Localization.localizedFormat("backup_save_done",
+                                                               [decodeURIComponent(saved.replace("file://", ""))]))
+            verify(testSupport.fileExists(saved))
+        }
+
+        function test_aBackupNotSavedSaysWhy() {
+            const folder = testSupport.emptyFolder()
+            if (!testSupport.makeReadOnly(folder))
+                skip("this file system lets the superuser write into a read-only folder")
+            const page = openBackupPage(createSetting(), folder)
+            const outcome = findChild(page, "backupOutcome")
+            mouseClick(findChild(page, "backupButton"))
+            mouseClick(dialogButton(Localization.localized("backup_save_button")))
+            tryVerify(() => outcome.visible)
+            compare(outcome.text, Localization.localizedFormat("backup_save_failed",
+                                                               [Localization.localized("failure_reason_no_permission")]))
+            verify(!testSupport.fileExists(folder + "/Zorim_backup.zip"))
+            // The page under the dialog shows it: the dialog has closed.
+            verify(!findChild(root.Overlay.overlay, "fileNameTextField")?.visible)
+        }
+
         function test_aDoubleTapMakesOneBackup() {
             testSupport.saveSomeday("saved once")
             const folder = testSupport.emptyFolder()

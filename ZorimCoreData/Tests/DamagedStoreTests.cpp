@@ -1,0 +1,204 @@
+#include "Containers.h"
+#include "Defaults.h"
+#include "PersistentStoreCoordinator.h"
+#include "StoreFixture.h"
+#include "TemporaryHome.h"
+#include "ZorimCoreData.h"
+#include "ZorimCoreDataUserDeaults.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUrl>
+
+using namespace Platform;
+
+namespace {
+
+constexpr qint64 pageSize = 4096;
+
+QString storePath()
+{
+    return QDir(*Containers::appGroup(QStringLiteral("group.com.zorim.planner.beta"))).filePath("Zorim.sqlite");
+}
+
+void storeCloudSync(bool on)
+{
+    Defaults::suite(ZorimCoreDataUserDeaults::appGroupIdentidier())->setObject("shouldUseICloudSync", on);
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// A store of many pages, written whole into its file (no write-ahead log beside it).
+void makeStoreOfManyPages(bool mirrored)
+{
+    storeCloudSync(mirrored);
+    ZorimCoreData store;
+    store.load({});
+    const auto context = store.backgroundContext();
+    for (int n = 0; n < 60; ++n)
+        StoreFixture::insertTodayTodo(context, QStringLiteral("to-do %1 ").arg(n, 2, 10, QLatin1Char('0'))
+                                                    + QString(200, QLatin1Char('x')));
+    if (mirrored)
+        store.persistenceController().container()->persistentStoreCoordinator()->syncNow();
+}
+
+// The files beside the store that hold an unreadable one, without their logs.
+QStringList keptFiles()
+{
+    QStringList kept = QFileInfo(storePath()).dir().entryList({"Zorim.sqlite.damaged-*"}, QDir::Files, QDir::Name);
+    kept.removeIf([](const QString& name) { return name.endsWith("-wal") || name.endsWith("-shm"); });
+    return kept;
+}
+
+// What each load told the application: the store's location, or "failure".
+void recordReports(ZorimCoreData& store, QStringList& reports)
+{
+    store.setLogHandler([&reports](const ZorimCoreData::LoadReport& report) {
+        reports << (std::holds_alternative<QString>(report) ? std::get<QString>(report) : QStringLiteral("failure"));
+    });
+}
+
+QString location()
+{
+    return QUrl::fromLocalFile(storePath()).toString();
+}
+
+} // namespace
+
+class DamagedStoreTests : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { m_home = std::make_unique<TemporaryHome>(); }
+    void cleanup() { m_home.reset(); }
+
+    // Each kind of damage SQLite finds when it opens the file or reads it through.
+    void aDamagedStoreIsKeptAsItWasAndANewOneStarts_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<bool>("withLog");
+        QTest::newRow("not SQLite") << "text" << true;
+        QTest::newRow("truncated header") << "header" << false;
+        QTest::newRow("truncated mid-page") << "mid-page" << false;
+        QTest::newRow("zero-filled pages") << "zeros" << false;
+        QTest::newRow("random garbage pages") << "garbage" << false;
+    }
+    void aDamagedStoreIsKeptAsItWasAndANewOneStarts()
+    {
+        QFETCH(QString, damage);
+        QFETCH(bool, withLog);
+        makeStoreOfManyPages(false);
+        QByteArray bytes = fileBytes(storePath());
+        QVERIFY(bytes.size() > 6 * pageSize);
+        if (damage == "text") {
+            bytes = "These are not the to-dos you are looking for.\n";
+        } else if (damage == "header") {
+            bytes.truncate(60);
+        } else if (damage == "mid-page") {
+            bytes.truncate(3 * pageSize + pageSize / 2);
+        } else if (damage == "zeros") {
+            bytes.replace(pageSize, 3 * pageSize, QByteArray(3 * pageSize, '\0'));
+        } else {
+            QRandomGenerator random(7);
+            for (qint64 at = pageSize; at < 3 * pageSize; ++at)
+                bytes[at] = char(random.bounded(256));
+        }
+        writeBytes(storePath(), bytes);
+        const QByteArray log = "a log of no store";
+        if (withLog)
+            writeBytes(storePath() + "-wal", log);
+
+        ZorimCoreData store;
+        QStringList reports;
+        recordReports(store, reports);
+        QSignalSpy setAside(&store, SIGNAL(storeSetAside(QString)));
+        QVERIFY(setAside.isValid());
+        store.load({});
+
+        QCOMPARE(reports, QStringList{location()});
+        QCOMPARE(keptFiles().size(), 1);
+        const QString kept = QFileInfo(storePath()).dir().filePath(keptFiles().first());
+        QCOMPARE(setAside.count(), 1);
+        QCOMPARE(setAside.first().first().toString(), kept);
+        QCOMPARE(fileBytes(kept), bytes);
+        QCOMPARE(fileBytes(kept + "-wal"), withLog ? log : QByteArray());
+
+        // The new store takes what is written and keeps it.
+        StoreFixture::insertTodayTodo(store.backgroundContext(), "written after");
+        QCOMPARE(StoreFixture::todayTexts(store.backgroundContext()), QStringList{"written after"});
+    }
+
+    // Once kept aside, the old file is not a matter of any later start.
+    void theNextStartFindsTheNewStore()
+    {
+        makeStoreOfManyPages(false);
+        writeBytes(storePath(), "not a store");
+        {
+            ZorimCoreData first;
+            first.load({});
+            StoreFixture::insertTodayTodo(first.backgroundContext(), "kept across starts");
+        }
+        ZorimCoreData next;
+        QSignalSpy setAside(&next, SIGNAL(storeSetAside(QString)));
+        QStringList reports;
+        recordReports(next, reports);
+        next.load({});
+        QCOMPARE(setAside.count(), 0);
+        QCOMPARE(reports, QStringList{location()});
+        QCOMPARE(keptFiles().size(), 1);
+        QCOMPARE(StoreFixture::todayTexts(next.backgroundContext()), QStringList{"kept across starts"});
+    }
+
+    // The installation's own change log in the cloud folder holds every to-do it saved.
+    void aMirroredStoreIsRebuiltFromItsCloudLog()
+    {
+        makeStoreOfManyPages(true);
+        writeBytes(storePath(), "not a store");
+
+        ZorimCoreData store;
+        QSignalSpy setAside(&store, SIGNAL(storeSetAside(QString)));
+        store.load({});
+        QCOMPARE(setAside.count(), 1);
+        store.persistenceController().container()->persistentStoreCoordinator()->syncNow();
+        const QStringList texts = StoreFixture::todayTexts(store.backgroundContext());
+        QCOMPARE(texts.size(), 60);
+        QVERIFY(texts.first().startsWith("to-do 00 "));
+    }
+
+    // A store that cannot be opened for another reason is no damaged file: it stays in place.
+    void aStoreThatCannotBeOpenedIsLeftAlone()
+    {
+        storeCloudSync(false);
+        QVERIFY(QDir().mkpath(storePath()));
+        ZorimCoreData store;
+        QSignalSpy setAside(&store, SIGNAL(storeSetAside(QString)));
+        QStringList reports;
+        recordReports(store, reports);
+        store.load({});
+        QCOMPARE(reports, (QStringList{"failure", location()}));
+        QCOMPARE(setAside.count(), 0);
+        QVERIFY(QFileInfo(storePath()).isDir());
+        QVERIFY(keptFiles().isEmpty());
+    }
+
+private:
+    std::unique_ptr<TemporaryHome> m_home;
+};
+
+QTEST_GUILESS_MAIN(DamagedStoreTests)
+#include "DamagedStoreTests.moc"
