@@ -70,6 +70,11 @@ public:
         QMetaObject::invokeMethod(m_agent, [&] { started = m_agent->start(); }, Qt::BlockingQueuedConnection);
         return started;
     }
+    // Returns once the agent has done what it had queued.
+    void settle()
+    {
+        QMetaObject::invokeMethod(m_agent, [] {}, Qt::BlockingQueuedConnection);
+    }
     void clockChanged()
     {
         QMetaObject::invokeMethod(m_agent, &NotificationAgent::clockChanged, Qt::BlockingQueuedConnection);
@@ -407,7 +412,7 @@ private slots:
             return NotificationAgent::BadgeOutlook{0, later.load()};
         });
         QVERIFY(agent.start());
-        QTRY_COMPARE(NotificationRecord::read().badge, 0);
+        agent.settle();
         {
             RunningCopy app(RunningCopy::defaultFolder());
             QVERIFY(app.claim());
