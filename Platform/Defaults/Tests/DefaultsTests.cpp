@@ -73,15 +73,18 @@ private slots:
         QFETCH(QByteArray, stored);
         QFETCH(QDateTime, instant);
         QFETCH(QTime, wallClock);
-        auto suite = Defaults::suite("group.test");
-        if (stored.isEmpty()) {
-            QVERIFY(suite->setObject("time", instant));
-        } else {
-            QVERIFY(suite->setObject("other", true));
-            QFile file(suite->filePath());
-            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            file.write(R"({"time": {"date": ")" + stored + R"("}})");
+        {
+            auto suite = Defaults::suite("group.test");
+            if (stored.isEmpty()) {
+                QVERIFY(suite->setObject("time", instant));
+            } else {
+                QVERIFY(suite->setObject("other", true));
+                QFile file(suite->filePath());
+                QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                file.write(R"({"time": {"date": ")" + stored + R"("}})");
+            }
         }
+        // A new instance reads the file, not a cache.
         const auto read = Defaults::suite("group.test")->value<QDateTime>("time");
         QVERIFY(read);
         QCOMPARE(*read, instant);
