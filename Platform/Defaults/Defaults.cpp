@@ -39,9 +39,13 @@ QJsonObject encode(const QVariant& value)
     case QMetaType::QString:
         entry[QStringLiteral("string")] = value.toString();
         break;
-    case QMetaType::QDateTime:
-        entry[QStringLiteral("date")] = QString::number(value.toDateTime().toMSecsSinceEpoch());
+    case QMetaType::QDateTime: {
+        // With the offset from UTC it was given in, so its wall-clock time reads back as it was
+        // set whatever the time zone is then.
+        const QDateTime date = value.toDateTime();
+        entry[QStringLiteral("date")] = date.toOffsetFromUtc(date.offsetFromUtc()).toString(Qt::ISODateWithMs);
         break;
+    }
     case QMetaType::QByteArray:
         entry[QStringLiteral("data")] = QString::fromLatin1(value.toByteArray().toBase64());
         break;
@@ -69,9 +73,14 @@ QVariant decode(const QJsonValue& json)
         return value.toDouble();
     if (type == QLatin1String("string") && value.isString())
         return value.toString();
-    if (type == QLatin1String("date")) {
+    if (type == QLatin1String("date") && value.isString()) {
+        // Written before dates kept their offset: milliseconds since the epoch, read on the
+        // clock of the moment.
         const qint64 msecs = value.toString().toLongLong(&ok);
-        return ok ? QVariant(QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC)) : QVariant();
+        if (ok)
+            return QDateTime::fromMSecsSinceEpoch(msecs);
+        const QDateTime date = QDateTime::fromString(value.toString(), Qt::ISODateWithMs);
+        return date.isValid() ? QVariant(date) : QVariant();
     }
     if (type == QLatin1String("data") && value.isString())
         return QByteArray::fromBase64(value.toString().toLatin1());

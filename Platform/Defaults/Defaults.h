@@ -20,7 +20,8 @@ namespace Platform {
 // values (bool, 64-bit integer, double, text, date, data), one JSON file per suite
 // under the home folder. Every object that opens a suite shares one instance; a
 // write is atomic on disk and is seen by the next read from any object or process.
-// The file lies under the home folder of the moment of each call.
+// The file lies under the home folder of the moment of each call. A date reads back
+// with the offset from UTC it was stored with, so its wall-clock time stays as it was set.
 class PLATFORM_DEFAULTS_EXPORT Defaults
 {
 public:

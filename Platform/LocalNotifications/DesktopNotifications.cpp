@@ -3,11 +3,13 @@
 #include "Bundle.h"
 #include "NotificationsLog.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusReply>
+#include <QFileInfo>
 
 namespace Platform {
 
@@ -26,9 +28,21 @@ bool notificationServicePresent(const QDBusConnection& bus)
         || busInterface->activatableServiceNames().value().contains(DesktopNotifications::service);
 }
 
+// The name the app's menu entry shows.
 QString applicationName()
 {
-    return Bundle::main().identifier().value_or(QStringLiteral("Zorim"));
+    const QString displayName = Bundle::main().object(QStringLiteral("CFBundleDisplayName")).toString();
+    return displayName.isEmpty() ? DesktopNotifications::desktopEntry() : displayName;
+}
+
+// The icon beside the program, under the prefix it was installed to or in its build tree: a
+// daemon that follows no icon theme (or not this prefix's) finds a file. Else its name.
+QString applicationIcon()
+{
+    const QString icon = QCoreApplication::applicationDirPath()
+        + QStringLiteral("/../" ZORIM_DATADIR "/icons/hicolor/128x128/apps/") + DesktopNotifications::desktopEntry() + QStringLiteral(".png");
+    const QFileInfo file(icon);
+    return file.exists() ? file.canonicalFilePath() : DesktopNotifications::desktopEntry();
 }
 
 QString bodyText(const NotificationContent& content)
@@ -43,6 +57,11 @@ QString bodyText(const NotificationContent& content)
 
 } // namespace
 
+QString DesktopNotifications::desktopEntry()
+{
+    return Bundle::main().identifier().value_or(QStringLiteral("zorim"));
+}
+
 void DesktopNotifications::show(const DeliveredNotification& notification, bool withSound)
 {
     const NotificationContent& content = notification.request.content;
@@ -52,11 +71,11 @@ void DesktopNotifications::show(const DeliveredNotification& notification, bool 
                                            << content.title << "|" << bodyText(content);
         return;
     }
-    QVariantMap hints;
+    QVariantMap hints{{QStringLiteral("desktop-entry"), desktopEntry()}};
     if (withSound && content.playsDefaultSound)
         hints.insert(QStringLiteral("sound-name"), QStringLiteral("message-new-instant"));
     QDBusMessage call = QDBusMessage::createMethodCall(service, path, service, QStringLiteral("Notify"));
-    call << applicationName() << uint(0) << QString() << content.title << bodyText(content)
+    call << applicationName() << uint(0) << applicationIcon() << content.title << bodyText(content)
          << QStringList{QStringLiteral("default"), QStringLiteral("Open")} << hints << int(-1);
     const QDBusReply<uint> reply = bus.call(call, QDBus::Block, callTimeoutMs);
     if (!reply.isValid()) {
@@ -87,7 +106,7 @@ void DesktopNotifications::publishBadge(int count)
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
-    const QString appUri = QStringLiteral("application://%1.desktop").arg(applicationName());
+    const QString appUri = QStringLiteral("application://%1.desktop").arg(desktopEntry());
     const QByteArray pathHash = QCryptographicHash::hash(appUri.toUtf8(), QCryptographicHash::Md5).toHex();
     QDBusMessage signal = QDBusMessage::createSignal(
         QStringLiteral("/com/canonical/unity/launcherentry/") + QString::fromLatin1(pathHash), launcherEntryInterface,

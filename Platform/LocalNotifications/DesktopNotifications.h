@@ -27,6 +27,9 @@ public:
 
     static void publishBadge(int count);
 
+    // The name of the app's desktop entry (without ".desktop") and of its icon.
+    static QString desktopEntry();
+
     // Hands the desktop's answers on the session bus, when there is one, to the receiver's
     // slots actionInvoked(uint desktopId, QString actionKey) and
     // notificationClosed(uint desktopId, uint reason).

@@ -49,19 +49,48 @@ QString quoted(const QString& argument)
     return QLatin1Char('"') + escaped + QLatin1Char('"');
 }
 
+// The program the app's menu entry starts, when the desktop finds an entry of the app that
+// names one (our installs write its full path as TryExec); else none.
+QString installedProgram()
+{
+    QFile entry(QStandardPaths::locate(QStandardPaths::ApplicationsLocation,
+                                       DesktopNotifications::desktopEntry() + QStringLiteral(".desktop")));
+    if (entry.fileName().isEmpty() || !entry.open(QIODevice::ReadOnly))
+        return {};
+    bool inMainGroup = false;
+    while (!entry.atEnd()) {
+        const QString line = QString::fromUtf8(entry.readLine()).trimmed();
+        if (line.startsWith(QLatin1Char('[')))
+            inMainGroup = line == QLatin1String("[Desktop Entry]");
+        else if (inMainGroup && line.startsWith(QLatin1String("TryExec="))) {
+            const QFileInfo program(line.mid(8));
+            return program.isAbsolute() && program.isExecutable() ? program.absoluteFilePath() : QString();
+        }
+    }
+    return {};
+}
+
+// Started at login: the installed program, which outlives a build folder that ran the app.
+QString loginProgram()
+{
+    const QString installed = installedProgram();
+    return installed.isEmpty() ? program() : installed;
+}
+
 void writeAutostartEntry()
 {
     const QString path = autostartPath();
-    if (QFileInfo::exists(path))
+    const QStringList command{QStringLiteral("env"), quoted(QStringLiteral("ZORIM_HOME=") + Containers::home()),
+                              quoted(loginProgram()), NotificationAgent::option};
+    const QByteArray text = "[Desktop Entry]\nType=Application\nName=Zorim alarms\nNoDisplay=true\nExec="
+        + command.join(QLatin1Char(' ')).toUtf8() + "\n";
+    QFile existing(path);
+    if (existing.open(QIODevice::ReadOnly) && existing.readAll() == text)
         return;
-    QStringList command{QStringLiteral("env"), quoted(QStringLiteral("ZORIM_HOME=") + Containers::home()),
-                        quoted(program()), NotificationAgent::option};
     QDir().mkpath(QFileInfo(path).path());
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write("[Desktop Entry]\nType=Application\nName=Zorim alarms\nNoDisplay=true\n");
-        file.write("Exec=" + command.join(QLatin1Char(' ')).toUtf8() + "\n");
-    }
+    if (file.open(QIODevice::WriteOnly))
+        file.write(text);
     if (!file.commit())
         qCWarning(notificationsLog) << "cannot write the autostart entry" << path;
 }
@@ -102,7 +131,13 @@ NotificationAgent::NotificationAgent(Opener opener, BadgeCount badgeCount, QObje
     m_dayTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_dayTimer, &QTimer::timeout, this, &NotificationAgent::dayBegan);
     connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &NotificationAgent::followRecord);
-    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &NotificationAgent::followRecord);
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, [this](const QString& folder) {
+        // The locks there come and go with every look at the record: only the app is looked for.
+        if (folder == RunningCopy::defaultFolder())
+            appIsRunning();
+        else
+            followRecord();
+    });
 }
 
 NotificationAgent::~NotificationAgent() = default;
@@ -131,6 +166,8 @@ bool NotificationAgent::start()
     const QString folder = QFileInfo(NotificationRecord::path()).path();
     PrivateFiles::makeFolder(folder);
     m_watcher.addPath(folder);
+    // An app that starts is met at once, so its end is heard of: its to-dos may have changed.
+    m_watcher.addPath(RunningCopy::defaultFolder());
     connect(new SystemClockChanges(this), &SystemClockChanges::changed, this, &NotificationAgent::clockChanged);
     // The day may have changed since the app last counted (or the desktop session is new);
     // counted first, as the count decides whether an agent without requests stays.
@@ -200,19 +237,18 @@ void NotificationAgent::followRecord()
     if (QFileInfo::exists(path) && !m_watcher.files().contains(path))
         m_watcher.addPath(path);
     const NotificationRecord record = NotificationRecord::read();
-    if (record.pending.isEmpty()) {
+    const std::optional<QDateTime> earliest = record.earliestTriggerDate();
+    // A request whose time had passed when it was added stays pending but never fires.
+    if (!earliest) {
         m_timer.stop();
+        // The to-dos may have changed since the last count, with the app or without.
+        recountBadge();
         // Started at login again only while a later day changes the badge.
         if (!program().isEmpty())
             keepAutostartEntry(m_badgeChangesLater);
         // A damaged file may yet be mended by the app.
         if (!record.damaged && !m_badgeChangesLater)
             emit finished();
-        return;
-    }
-    const std::optional<QDateTime> earliest = record.earliestTriggerDate();
-    if (!earliest) {
-        m_timer.stop();
         return;
     }
     const qint64 wait = std::clamp<qint64>(QDateTime::currentDateTime().msecsTo(*earliest), 0, INT_MAX);

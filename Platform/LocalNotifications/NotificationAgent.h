@@ -21,7 +21,9 @@ class DesktopNotifications;
 // autostart folder while it has work, and by the app. While the app runs, its own centre
 // delivers and the agent only follows the record. While it runs without the app, it also sets
 // the launcher badge anew at its start and when a day begins, as the app counts it. It ends
-// when nothing is pending and no day to come changes the badge.
+// when no pending request will fire and no day to come changes the badge, counted afresh then:
+// the app may have changed its to-dos meanwhile. The login entry names the installed program
+// when the desktop finds one.
 class PLATFORM_LOCALNOTIFICATIONS_EXPORT NotificationAgent : public QObject
 {
     Q_OBJECT
@@ -50,7 +52,7 @@ public:
     // and no agent is started.
     static void setProgram(const QString& program);
     // Writes or removes the autostart entry, and starts the agent when it has work: requests
-    // pending, or a badge to set on a later day.
+    // to fire, or a badge to set on a later day.
     static void followPendingRequests(bool hasWork);
 
     // False when another agent runs on this home folder.

@@ -105,7 +105,8 @@ std::optional<NotificationRecord> NotificationRecord::update(const std::function
     }
     NotificationRecord record = read(file);
     record.damaged = false;
-    const bool hadPending = !record.pending.isEmpty();
+    // A request that will never fire is no work for the agent.
+    const bool hadComing = record.earliestTriggerDate().has_value();
     const QByteArray before = serialized(record);
     change(record);
     const QByteArray after = serialized(record);
@@ -116,8 +117,8 @@ std::optional<NotificationRecord> NotificationRecord::update(const std::function
         qCWarning(notificationsLog) << "could not write" << file;
         return std::nullopt;
     }
-    if (hadPending != !record.pending.isEmpty())
-        NotificationAgent::followPendingRequests(!record.pending.isEmpty());
+    if (const bool hasComing = record.earliestTriggerDate().has_value(); hadComing != hasComing)
+        NotificationAgent::followPendingRequests(hasComing);
     return record;
 }
 

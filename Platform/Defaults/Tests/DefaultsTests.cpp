@@ -56,6 +56,41 @@ private slots:
         QCOMPARE(stored, value);
     }
 
+    // A time set on the wall clock reads back on that clock, whatever the zone is later; a file
+    // written before dates kept their offset reads as the instant it holds.
+    void aDateReadsBackOnTheClockItWasSetOn_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QDateTime>("instant");
+        QTest::addColumn<QTime>("wallClock");
+        const QDateTime nineInBerlin(QDate(2000, 1, 1), QTime(9, 0), QTimeZone(3600));
+        QTest::newRow("set with its offset") << QByteArray() << nineInBerlin << QTime(9, 0);
+        QTest::newRow("milliseconds of an older file")
+            << QByteArray::number(nineInBerlin.toMSecsSinceEpoch()) << nineInBerlin << nineInBerlin.toLocalTime().time();
+    }
+    void aDateReadsBackOnTheClockItWasSetOn()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(QDateTime, instant);
+        QFETCH(QTime, wallClock);
+        {
+            auto suite = Defaults::suite("group.test");
+            if (stored.isEmpty()) {
+                QVERIFY(suite->setObject("time", instant));
+            } else {
+                QVERIFY(suite->setObject("other", true));
+                QFile file(suite->filePath());
+                QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                file.write(R"({"time": {"date": ")" + stored + R"("}})");
+            }
+        }
+        // A new instance reads the file, not a cache.
+        const auto read = Defaults::suite("group.test")->value<QDateTime>("time");
+        QVERIFY(read);
+        QCOMPARE(*read, instant);
+        QCOMPARE(read->time(), wallClock);
+    }
+
     void valueOfAnotherTypeReadsAsAbsent()
     {
         auto suite = Defaults::suite("group.test");

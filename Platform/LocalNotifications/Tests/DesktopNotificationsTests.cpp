@@ -1,8 +1,11 @@
+#include "Bundle.h"
 #include "UserNotificationCenter.h"
 #include "NotificationTestSupport.h"
 #include "TemporaryHome.h"
 #include "PrivateSessionBus.h"
 
+#include <QFileInfo>
+#include <QImageReader>
 #include <QTest>
 
 using namespace Platform;
@@ -73,6 +76,35 @@ private slots:
         QTRY_COMPARE(m_desktop.launcherUpdates.size(), 1);
         QCOMPARE(m_desktop.launcherUpdates.first().value(QStringLiteral("count")).toLongLong(), 7);
         QCOMPARE(m_desktop.launcherUpdates.first().value(QStringLiteral("count-visible")).toBool(), true);
+    }
+
+    // Daemons and docks show the app's own name and icon, and group its notifications by its
+    // menu entry.
+    void aNotificationNamesTheAppAndShowsItsIcon()
+    {
+        TemporaryHome home;
+        const Bundle before = Bundle::main();
+        Bundle::setMain(Bundle(QStringLiteral("com.zorim.planner.beta"),
+                               {{QStringLiteral("CFBundleDisplayName"), QStringLiteral("Zorim")}}));
+        UserNotificationCenter center;
+        auto delegate = std::make_shared<RecordingDelegate>(PresentationOption::banner);
+        center.setDelegate(delegate);
+        NotificationRequest request;
+        request.identifier = QStringLiteral("named");
+        request.content.title = QStringLiteral("Today");
+        const qsizetype shownBefore = m_desktop.shown.size();
+        center.add(request);
+        QTRY_COMPARE(m_desktop.shown.size(), shownBefore + 1);
+        Bundle::setMain(before);
+
+        const FakeDesktop::Shown& shown = m_desktop.shown.last();
+        QCOMPARE(shown.appName, QStringLiteral("Zorim"));
+        QCOMPARE(shown.hints.value(QStringLiteral("desktop-entry")).toString(), QStringLiteral("com.zorim.planner.beta"));
+        // The program's own icon file, beside it as under the prefix it is installed to.
+        const QFileInfo icon(shown.appIcon);
+        QVERIFY2(icon.isAbsolute() && icon.exists(), qPrintable(shown.appIcon));
+        QCOMPARE(icon.fileName(), QStringLiteral("com.zorim.planner.beta.png"));
+        QCOMPARE(QImageReader(shown.appIcon).size(), QSize(128, 128));
     }
 
 private:

@@ -1,3 +1,4 @@
+#include "DesktopNotifications.h"
 #include "NotificationAgent.h"
 #include "NotificationRecord.h"
 #include "NotificationTestSupport.h"
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocalSocket>
 #include <QTemporaryDir>
 #include <atomic>
 #include <ctime>
@@ -67,6 +69,11 @@ public:
         bool started = false;
         QMetaObject::invokeMethod(m_agent, [&] { started = m_agent->start(); }, Qt::BlockingQueuedConnection);
         return started;
+    }
+    // Returns once the agent has done what it had queued.
+    void settle()
+    {
+        QMetaObject::invokeMethod(m_agent, [] {}, Qt::BlockingQueuedConnection);
     }
     void clockChanged()
     {
@@ -352,6 +359,109 @@ private slots:
         QVERIFY(NotificationRecord::update([](NotificationRecord& record) { record.pending.clear(); }));
         QVERIFY(autostart.entryList({QStringLiteral("*.desktop")}, QDir::Files).isEmpty());
         NotificationAgent::setProgram(QString());
+        qunsetenv("XDG_CONFIG_HOME");
+    }
+
+    // Nothing that will fire is left, and no later day changes the badge as counted now: the
+    // agent ends within moments and is no longer started at login.
+    void theAgentEndsOnceNothingWillFire_data()
+    {
+        QTest::addColumn<bool>("requestAhead");
+        QTest::addColumn<bool>("laterBadgeAtStart");
+        QTest::newRow("last request removed") << true << false;
+        QTest::newRow("last request removed after the to-dos were deleted") << true << true;
+        QTest::newRow("a request whose time had passed when it was added") << false << false;
+    }
+    void theAgentEndsOnceNothingWillFire()
+    {
+        QFETCH(bool, requestAhead);
+        QFETCH(bool, laterBadgeAtStart);
+        QTemporaryDir config;
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        NotificationAgent::setProgram(QStringLiteral("/bin/true"));
+        const QDir autostart(config.filePath(QStringLiteral("autostart")));
+        NotificationRecord::Pending pending = pendingAt(QStringLiteral("alarm"), inSeconds(3600));
+        if (!requestAhead)
+            pending.nextTriggerDate.reset();
+        keep({pending});
+        QCOMPARE(autostart.entryList({QStringLiteral("*.desktop")}, QDir::Files).size(), requestAhead ? 1 : 0);
+        std::atomic<bool> later = laterBadgeAtStart;
+        std::atomic<int> counts = 0;
+        RunningAgent agent({}, [&]() -> std::optional<NotificationAgent::BadgeOutlook> {
+            ++counts;
+            return NotificationAgent::BadgeOutlook{0, later.load()};
+        });
+        QVERIFY(agent.start());
+        QTRY_VERIFY(counts > 0);
+        // Every to-do is deleted, in the app: its store changes, the record does not.
+        later = false;
+        if (requestAhead)
+            QVERIFY(NotificationRecord::update([](NotificationRecord& record) { record.pending.clear(); }));
+        QTRY_VERIFY(agent.hasFinished());
+        QVERIFY(autostart.entryList({QStringLiteral("*.desktop")}, QDir::Files).isEmpty());
+        NotificationAgent::setProgram(QString());
+        qunsetenv("XDG_CONFIG_HOME");
+    }
+
+    // The agent stays for a badge a later day changes; the app, started after it, deletes
+    // every to-do and ends: the agent counts again and ends too.
+    void anAppStartedAfterTheAgentIsHeardOfWhenItEnds()
+    {
+        std::atomic<bool> later = true;
+        RunningAgent agent({}, [&]() -> std::optional<NotificationAgent::BadgeOutlook> {
+            return NotificationAgent::BadgeOutlook{0, later.load()};
+        });
+        QVERIFY(agent.start());
+        agent.settle();
+        {
+            RunningCopy app(RunningCopy::defaultFolder());
+            QVERIFY(app.claim());
+            // The agent meets the app as it starts.
+            QTRY_VERIFY(!app.findChildren<QLocalSocket*>().isEmpty());
+            later = false;
+        }
+        QTRY_VERIFY(agent.hasFinished());
+    }
+
+    // A build folder that ran the app may go; the installed program stays.
+    void theLoginEntryNamesTheInstalledProgram_data()
+    {
+        QTest::addColumn<QString>("tryExec");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("not installed") << QString() << QStringLiteral("/bin/true");
+        QTest::newRow("installed") << QStringLiteral("/bin/sh") << QStringLiteral("/bin/sh");
+        QTest::newRow("installed program gone") << QStringLiteral("/nowhere/bin/zorim") << QStringLiteral("/bin/true");
+    }
+    void theLoginEntryNamesTheInstalledProgram()
+    {
+        QFETCH(QString, tryExec);
+        QFETCH(QString, named);
+        QTemporaryDir config;
+        QTemporaryDir data;
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        qputenv("XDG_DATA_HOME", data.path().toUtf8());
+        const QDir autostart(config.filePath(QStringLiteral("autostart")));
+        // Written first by the program of a build folder, before any install.
+        NotificationAgent::setProgram(QStringLiteral("/bin/true"));
+        NotificationAgent::followPendingRequests(true);
+        if (!tryExec.isEmpty()) {
+            QVERIFY(QDir().mkpath(data.filePath(QStringLiteral("applications"))));
+            QFile menuEntry(data.filePath(QStringLiteral("applications/%1.desktop").arg(DesktopNotifications::desktopEntry())));
+            QVERIFY(menuEntry.open(QIODevice::WriteOnly));
+            menuEntry.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=Zorim\nTryExec=%1\nExec=\"%1\"\n")
+                                .arg(tryExec)
+                                .toUtf8());
+        }
+        NotificationAgent::followPendingRequests(true);
+
+        const QStringList entries = autostart.entryList({QStringLiteral("*.desktop")}, QDir::Files);
+        QCOMPARE(entries.size(), 1);
+        QFile entry(autostart.filePath(entries.first()));
+        QVERIFY(entry.open(QIODevice::ReadOnly));
+        QVERIFY2(QString::fromUtf8(entry.readAll()).contains(QStringLiteral(" \"%1\" --deliver-notifications\n").arg(named)),
+                 qPrintable(entries.first()));
+        NotificationAgent::setProgram(QString());
+        qunsetenv("XDG_DATA_HOME");
         qunsetenv("XDG_CONFIG_HOME");
     }
 

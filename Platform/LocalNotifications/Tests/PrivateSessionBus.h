@@ -17,6 +17,8 @@ class FakeDesktop : public QObject
 public:
     struct Shown
     {
+        QString appName;
+        QString appIcon;
         QString summary;
         QString body;
         QVariantMap hints;
@@ -60,10 +62,10 @@ public:
     }
 
 public slots:
-    uint Notify(const QString&, uint, const QString&, const QString& summary, const QString& body,
+    uint Notify(const QString& appName, uint, const QString& appIcon, const QString& summary, const QString& body,
                 const QStringList&, const QVariantMap& hints, int)
     {
-        shown << Shown{summary, body, hints};
+        shown << Shown{appName, appIcon, summary, body, hints};
         return uint(shown.size());
     }
     void launcherUpdate(const QString&, const QVariantMap& properties) { launcherUpdates << properties; }

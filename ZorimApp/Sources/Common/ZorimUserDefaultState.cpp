@@ -1,5 +1,6 @@
 #include "ZorimUserDefaultState.h"
 
+#include "LocalTimeZone.h"
 #include "ZRLog.h"
 #include "ZorimUserDefaults.h"
 
@@ -64,11 +65,15 @@ void ZorimUserDefaultState::changeUserDeaults(const Type& change)
         return;
     }
     switch (change.kind()) {
-    case Kind::breifDate:
-        Setting::breifDate().setWrappedValue(change.payload().toDateTime());
-        m_breifDate = change.payload().toDateTime();
+    case Kind::breifDate: {
+        // Kept with the offset of the zone it was chosen in: the brief stays at that hour and
+        // minute on the clock when the zone changes.
+        const QDateTime time = LocalTimeZone::of(change.payload().toDateTime());
+        Setting::breifDate().setWrappedValue(time);
+        m_breifDate = time;
         emit breifDateChanged(m_breifDate);
         break;
+    }
     case Kind::needsShowReviewPopup:
         AppReview::needsShowReviewPopup().setWrappedValue(change.payload().toBool());
         emit needsShowAppReviewPopup(change.payload().toBool());

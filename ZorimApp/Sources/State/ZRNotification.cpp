@@ -40,9 +40,9 @@ qint64 openCount(const QList<TodoModel>& todos)
 // The brief time of the day of `date`, as calendar fields, so the day is never left.
 DateComponents briefTimeOn(const QDateTime& date)
 {
-    const QDateTime briefTime = ZorimUserDefaults::Setting::breifDate().wrappedValue();
-    return DateComponents{int(Date::year(date)), int(Date::month(date)), int(Date::day(date)),
-                          int(Date::hour(briefTime)), int(Date::minute(briefTime)), std::nullopt};
+    const QTime briefTime = ZRNotification::breifTimeOfDay(ZorimUserDefaults::Setting::breifDate().wrappedValue());
+    return DateComponents{int(Date::year(date)), int(Date::month(date)), int(Date::day(date)), briefTime.hour(),
+                          briefTime.minute(), std::nullopt};
 }
 
 // The brief of a day, or nothing when no to-do is open.
@@ -268,6 +268,11 @@ void ZRNotification::openSettings()
     if (!url.isValid())
         return;
     UserNotificationCenter::openSettings(url);
+}
+
+QTime ZRNotification::breifTimeOfDay(const QDateTime& breifDate)
+{
+    return breifDate.timeSpec() == Qt::LocalTime ? LocalTimeZone::of(breifDate).time() : breifDate.time();
 }
 
 QString ZRNotification::briefNotificationId(const QDateTime& date)

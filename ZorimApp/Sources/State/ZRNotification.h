@@ -65,6 +65,11 @@ public:
     // be read.
     static std::optional<Platform::NotificationAgent::BadgeOutlook> closedAppBadgeOutlook();
 
+    // The hour and minute of the brief time on the clock it was chosen on, which a later change
+    // of time zone moves no more than an alarm; a time kept without its zone (as settings once
+    // were) is read on the clock of the moment.
+    static QTime breifTimeOfDay(const QDateTime& breifDate);
+
     // The system settings' page of the app's notifications.
     Q_INVOKABLE void openSettings();
 

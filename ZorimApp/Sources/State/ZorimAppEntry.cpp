@@ -2,6 +2,7 @@
 
 #include "Bundle.h"
 #include "Containers.h"
+#include "DesktopIdentity.h"
 #include "IdleHeapTrim.h"
 #include "PrivateFiles.h"
 #include "NotificationAgent.h"
@@ -75,13 +76,15 @@ int runZorimApp(int argc, char* argv[])
     // The settings framework and the application share one identifier.
     Platform::Bundle::setMain(Platform::Bundle(
         ZorimUserDefaults::serviceIdentifier(),
-        {{QStringLiteral("CFBundleShortVersionString"), QStringLiteral(ZORIM_VERSION)}}));
+        {{QStringLiteral("CFBundleShortVersionString"), QStringLiteral(ZORIM_VERSION)},
+         {QStringLiteral("CFBundleDisplayName"), DesktopIdentity::displayName}}));
     for (int i = 1; i < argc; ++i) {
         if (Platform::NotificationAgent::option == QLatin1String(argv[i]))
             return runNotificationAgent(argc, argv);
     }
     sizeImageAtlas();
     QGuiApplication application(argc, argv);
+    DesktopIdentity::apply();
     Platform::NotificationAgent::setProgram(QCoreApplication::applicationFilePath());
     Platform::RunningCopy runningCopy;
     if (!runningCopy.claim()) {
@@ -115,7 +118,7 @@ int runZorimApp(int argc, char* argv[])
                      });
     openNotifications(QCoreApplication::arguments());
     // Alarms go on after the window closes.
-    if (!Platform::NotificationRecord::read().pending.isEmpty())
+    if (Platform::NotificationRecord::read().earliestTriggerDate())
         Platform::NotificationAgent::followPendingRequests(true);
     const int status = application.exec();
     // So does the badge, on a later day that changes it.

@@ -2,6 +2,8 @@ zorim_app_sources(
     SOURCES
         ZorimAppEntry.h
         ZorimAppEntry.cpp
+        DesktopIdentity.h
+        DesktopIdentity.cpp
         IdleHeapTrim.h
         IdleHeapTrim.cpp
         CalendarControl.h

@@ -1,6 +1,7 @@
 #include "../Common/PinnedTimeZone.h"
 #include "Common/Clock.h"
 #include "Common/Localized.h"
+#include "Common/ZorimUserDefaultState.h"
 #include "Data/UuidText.h"
 #include "State/ZRNotification.h"
 #include "StateTestSupport.h"
@@ -67,6 +68,7 @@ private slots:
     }
     void cleanup()
     {
+        pinTimeZone("Europe/Berlin");
         m_notification.reset();
         m_center.reset();
         m_store.reset();
@@ -230,6 +232,34 @@ private slots:
         m_notification->removeAllBreifNotification();
         QTRY_COMPARE(pendingOf(*m_center).size(), 1);
         QCOMPARE(pendingOf(*m_center).first().identifier, QStringLiteral("alarm-not-a-brief"));
+    }
+
+    // The brief time is an hour and minute on the clock, as an alarm's is: after the zone
+    // changes, the briefs still come at the time chosen.
+    void theBriefKeepsItsClockWhenTheZoneChanges_data()
+    {
+        QTest::addColumn<QByteArray>("chosenIn");
+        QTest::addColumn<QByteArray>("firesIn");
+        QTest::newRow("Berlin to Auckland") << QByteArray("Europe/Berlin") << QByteArray("Pacific/Auckland");
+        QTest::newRow("Auckland to Santiago") << QByteArray("Pacific/Auckland") << QByteArray("America/Santiago");
+        QTest::newRow("Santiago to Berlin") << QByteArray("America/Santiago") << QByteArray("Europe/Berlin");
+    }
+    void theBriefKeepsItsClockWhenTheZoneChanges()
+    {
+        QFETCH(QByteArray, chosenIn);
+        QFETCH(QByteArray, firesIn);
+        m_store->add(Kind::someday, "someday", std::nullopt);
+        pinTimeZone(chosenIn);
+        ZorimUserDefaultState().changeUserDeaults(ZorimUserDefaultState::Type::breifDate(local(2024, 3, 1, 9, 0)));
+        pinTimeZone(firesIn);
+        QCOMPARE(ZRNotification::breifTimeOfDay(ZorimUserDefaults::Setting::breifDate().wrappedValue()), QTime(9, 0));
+        QCoro::waitFor(m_notification->addBriefNotification(local(2024, 3, 5)));
+        QCOMPARE(pendingWithId(*m_center, "Breif_2024.3.5")->trigger->dateComponents,
+                 (DateComponents{2024, 3, 5, 9, 0, std::nullopt}));
+        QCoro::waitFor(m_notification->addBriefNotification(local(2024, 3, 6)));
+        m_notification->updateBreifNotifications();
+        QTRY_COMPARE(pendingWithId(*m_center, "Breif_2024.3.6")->trigger->dateComponents,
+                     (DateComponents{2024, 3, 6, 9, 0, 0}));
     }
 
     void switchingOffWhileBriefsAreReadLeavesNonePending()

@@ -2,13 +2,24 @@
 
 #include "Common/Clock.h"
 #include "Common/Date.h"
+#include "Common/LocalTimeZone.h"
 #include "Common/Localized.h"
 #include "State/ZRNotification.h"
 #include "ZorimUserDefaults.h"
 
+namespace {
+
+// Shown and chosen at the hour and minute the brief fires at, on the clock of the moment.
+QDateTime asTheBriefFires(const QDateTime& breifDate)
+{
+    return LocalTimeZone::at(LocalTimeZone::of(breifDate).date(), ZRNotification::breifTimeOfDay(breifDate), false);
+}
+
+} // namespace
+
 SettingBreifSchedule::SettingBreifSchedule(QObject* parent)
     : QObject(parent)
-    , m_breifDate(ZorimUserDefaults::Setting::breifDate().wrappedValue())
+    , m_breifDate(asTheBriefFires(ZorimUserDefaults::Setting::breifDate().wrappedValue()))
 {
 }
 
@@ -55,7 +66,7 @@ void SettingBreifSchedule::chooseBreifTime(const QDateTime& time)
 
 void SettingBreifSchedule::showBreifDate(const QDateTime& date)
 {
-    m_breifDate = date;
+    m_breifDate = asTheBriefFires(date);
     emit breifDateChanged();
     m_zorimState->notification()->updateBreifNotifications();
 }
