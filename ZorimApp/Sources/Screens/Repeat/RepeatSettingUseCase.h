@@ -12,11 +12,12 @@
 class TodoUseCase;
 
 // Writes a repeat rule and its series. The series of a rule is every stored today to-do
-// that carries the rule's id; its origin is the to-do whose id is the rule's id. Each
-// operation stores the rule on the origin, deletes every other to-do of the series,
-// whatever its date, and writes the new occurrences at the top of their days, all as one
-// transaction through the ordering of the to-do lists. Each returns false, writing
-// nothing, when the origin is no longer stored.
+// that carries the rule's id; its origin is the to-do whose id is the rule's id, or, once
+// that was deleted on its own, the earliest to-do left of the series. Each operation
+// stores the rule on the origin, deletes every other to-do of the series, whatever its
+// date, and writes the new occurrences at the top of their days, all as one transaction
+// through the ordering of the to-do lists. Each returns false, writing nothing, when no
+// to-do of the series is stored any more.
 class ZORIM_APP_EXPORT RepeatSettingUseCase
 {
 public:
@@ -34,7 +35,7 @@ public:
     // day before, so a clock change on one day moves no other day's time.
     static QList<QDateTime> occurrenceDates(const QDateTime& base, qint64 firstOffset, const QDateTime& endDate,
                                             const QList<WeekDay>& weekdays);
-    // The steps of one write, for a transaction; false when the origin is not stored.
+    // The steps of one write, for a transaction; false when no to-do of the series is stored.
     static bool write(TodoBatch& batch, const RepeatModel& repeatModel, const QList<WeekDay>& weekdays,
                       const QDateTime& now);
 
