@@ -83,6 +83,18 @@ class RepeatSettingUseCaseTests : public QObject
             m_store->seed(Type::today, "R", 0, date, true, options);
     }
 
+    // In Berlin: the origin "R" on 1 April at 09:00 among other to-dos through 5 April, with an
+    // every-day series through 3 April written earlier.
+    TodoModel seedWrittenSeries()
+    {
+        open("Europe/Berlin");
+        const QDateTime originDate = at("2024-04-01");
+        const TodoModel todo = seedDays(originDate, "2024-04-01", "2024-04-05");
+        seedSeries(todo, RepeatModel(todo.id, RepeatModel::RepeatType::everyday(), originDate, at("2024-04-03")),
+                   {at("2024-04-02"), at("2024-04-03")});
+        return todo;
+    }
+
     // "MM-dd hh:mm" of every stored to-do of the series but the origin, by date.
     QStringList occurrences(const QUuid& ruleId) const
     {
@@ -339,11 +351,7 @@ private slots:
     void failureLeavesTheStoreAsItWas()
     {
         QFETCH(QString, refused);
-        open("Europe/Berlin");
-        const QDateTime originDate = at("2024-04-01");
-        const TodoModel todo = seedDays(originDate, "2024-04-01", "2024-04-05");
-        const RepeatModel old(todo.id, RepeatModel::RepeatType::everyday(), originDate, at("2024-04-03"));
-        seedSeries(todo, old, {at("2024-04-02"), at("2024-04-03")});
+        const TodoModel todo = seedWrittenSeries();
         const QStringList before = snapshot();
         const int transactions = m_store->transactions();
         if (refused == "insert")
@@ -353,7 +361,7 @@ private slots:
         else
             m_store->refuseWritesOf(Type::today, "Y");
 
-        const RepeatModel rule(todo.id, RepeatModel::RepeatType::everyday(), originDate, at("2024-04-05"));
+        const RepeatModel rule(todo.id, RepeatModel::RepeatType::everyday(), todo.date, at("2024-04-05"));
         QCOMPARE(write("everyday", rule), std::optional<bool>());
 
         QCOMPARE(snapshot(), before);
@@ -392,11 +400,7 @@ private slots:
         QFETCH(QString, operation);
         QFETCH(QString, weekdays);
         QFETCH(QStringList, series);
-        open("Europe/Berlin");
-        const QDateTime originDate = at("2024-04-01");
-        const TodoModel todo = seedDays(originDate, "2024-04-01", "2024-04-05");
-        const RepeatModel old(todo.id, RepeatModel::RepeatType::everyday(), originDate, at("2024-04-03"));
-        seedSeries(todo, old, {at("2024-04-03"), at("2024-04-02")});
+        const TodoModel todo = seedWrittenSeries();
         QVERIFY(succeeds(m_store->useCase()->deleteTodo(stored(todo.id))));
         QUuid earliest;
         for (const TodoModel& each : m_store->allToday()) {
@@ -405,7 +409,7 @@ private slots:
         }
 
         const std::optional<QDateTime> endDate = operation == "none" ? std::nullopt : std::optional(at("2024-04-05"));
-        const RepeatModel rule(todo.id, kind(operation, weekdays), originDate, endDate);
+        const RepeatModel rule(todo.id, kind(operation, weekdays), todo.date, endDate);
         QCOMPARE(write(operation, rule), std::optional(true));
 
         QCOMPARE(occurrences(todo.id), series);

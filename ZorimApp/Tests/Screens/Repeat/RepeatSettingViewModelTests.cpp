@@ -78,6 +78,17 @@ class RepeatSettingViewModelTests : public QObject
         return todo;
     }
 
+    // The origin with the rule and its series, written as the screen writes them.
+    TodoModel seedSeries(const QString& rule, const QDateTime& endDate)
+    {
+        const TodoModel todo = seedOrigin(rule, endDate);
+        const auto model = viewModel(todo);
+        QSignalSpy finished(model.get(), &RepeatSettingViewModel::writeFinished);
+        model->update();
+        [&] { QTRY_COMPARE(finished.count(), 1); }();
+        return todo;
+    }
+
     TodoModel stored(const QUuid& id) const
     {
         for (const TodoModel& todo : m_store->allToday()) {
@@ -266,11 +277,7 @@ private slots:
     // Every weekday deselected switches the stored rule off: no occurrence stays.
     void noWeekdaysLeftSwitchesTheRuleOff()
     {
-        const TodoModel todo = seedOrigin(QString("custom4"), at(QDate(2024, 2, 20)));
-        const auto model = viewModel(todo);
-        model->update();
-        QSignalSpy finished(model.get(), &RepeatSettingViewModel::writeFinished);
-        QTRY_COMPARE(finished.count(), 1);
+        const TodoModel todo = seedSeries(QString("custom4"), at(QDate(2024, 2, 20)));
         QCOMPARE(occurrenceCount(), 3);
 
         const auto second = viewModel(stored(todo.id));
@@ -287,11 +294,7 @@ private slots:
     // earliest to-do left carries the new rule and the rest of the series follows it.
     void seriesWithoutItsOriginTakesTheChange()
     {
-        const TodoModel origin = seedOrigin(QString("everyday"), at(QDate(2024, 2, 3)));
-        const auto first = viewModel(origin);
-        first->update();
-        QSignalSpy written(first.get(), &RepeatSettingViewModel::writeFinished);
-        QTRY_COMPARE(written.count(), 1);
+        const TodoModel origin = seedSeries(QString("everyday"), at(QDate(2024, 2, 3)));
         QVERIFY(succeeds(m_store->useCase()->deleteTodo(stored(origin.id))));
         TodoModel opened;
         for (const TodoModel& todo : m_store->allToday()) {
