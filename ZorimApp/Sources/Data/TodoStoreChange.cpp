@@ -17,4 +17,8 @@ void TodoStoreChange::add(const TodoStoreChange& other)
         todayIds->unite(*other.todayIds);
     else
         todayIds.reset();
+    if (deletedIds && other.deletedIds)
+        deletedIds->unite(*other.deletedIds);
+    else
+        deletedIds.reset();
 }

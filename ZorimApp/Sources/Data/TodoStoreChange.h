@@ -22,6 +22,10 @@ struct ZORIM_APP_EXPORT TodoStoreChange
     // restore, another process's deletion, an edit from the cloud). With the days above, the
     // old day of each known to-do tells a page every day that changed.
     std::optional<QSet<QUuid>> todayIds = QSet<QUuid>();
+    // The ids of the to-dos of either list it deleted and did not store again (a move to the
+    // other list deletes the to-do from one and inserts it into the other); none when a
+    // deletion does not tell its to-do (a restore, another process's deletion).
+    std::optional<QSet<QUuid>> deletedIds = QSet<QUuid>();
 
     // Whether a page showing that list (for today, that day) must read it again.
     bool touches(TodoModel::TodoType type, const QDate& day = {}) const;

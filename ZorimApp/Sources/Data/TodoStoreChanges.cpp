@@ -14,16 +14,29 @@ TodoStoreChange changeOf(const Platform::Notification& notification)
 {
     TodoStoreChange change;
     if (notification.userInfo.value(Platform::PersistentStoreReplacedKey).toBool())
-        return {.today = true, .someday = true, .everyDay = true, .days = {}, .todayIds = std::nullopt};
+        return {.today = true, .someday = true, .everyDay = true, .days = {}, .todayIds = std::nullopt,
+                .deletedIds = std::nullopt};
     const auto saved = notification.userInfo.value(Platform::PersistentStoreChangesKey).value<Platform::SavedChanges>();
     const QString dateKey = QStringLiteral("date");
     const QString idKey = QStringLiteral("id");
+    QSet<QUuid> stored; // inserted or written: not deleted in the end
     for (const Platform::ObjectChange& object : saved.changes) {
-        if (object.id.entityName == SomedayTodo::entityName) {
+        const bool isToday = object.id.entityName == TodayTodo::entityName;
+        if (!isToday && object.id.entityName != SomedayTodo::entityName)
+            continue;
+        const QVariant id = object.identity.isValid() ? object.identity : object.values.value(idKey);
+        if (object.type != Platform::PersistentHistoryChangeType::Delete) {
+            if (id.isValid())
+                stored.insert(id.toUuid());
+        } else if (id.isValid() && change.deletedIds) {
+            change.deletedIds->insert(id.toUuid());
+        } else {
+            change.deletedIds.reset();
+        }
+        if (!isToday) {
             change.someday = true;
-        } else if (object.id.entityName == TodayTodo::entityName) {
+        } else {
             change.today = true;
-            const QVariant id = object.identity.isValid() ? object.identity : object.values.value(idKey);
             if (id.isValid() && change.todayIds)
                 change.todayIds->insert(id.toUuid());
             else
@@ -35,6 +48,8 @@ TodoStoreChange changeOf(const Platform::Notification& notification)
                 change.days.insert(Date::startOfDay(date->toDateTime()).date());
         }
     }
+    if (change.deletedIds)
+        change.deletedIds->subtract(stored);
     return change;
 }
 

@@ -16,6 +16,8 @@ zorim_app_sources(
         TodoOptionList.cpp
         TodoModel.h
         TodoModel.cpp
+        TodoText.h
+        TodoText.cpp
         TodoFields.h
         TodoEntity.h
         TodoEntity.cpp

@@ -10,6 +10,7 @@
 #include "Data/SomedayTodoProvider.h"
 #include "Data/TodayTodoProvider.h"
 #include "Data/TodoFetch.h"
+#include "Data/TodoStoreChanges.h"
 #include "Data/UuidText.h"
 #include "NotificationDateFormatter.h"
 #include "PersistentContainer.h"
@@ -92,6 +93,46 @@ QCoro::Task<> setBadgeCount(UserNotificationCenter& center, int count)
     co_await done;
 }
 
+// The pending requests whose identifier is a to-do's id.
+QCoro::Task<QSet<QUuid>> alarmedTodos(UserNotificationCenter& center)
+{
+    auto kept = std::make_shared<QPromise<void>>();
+    auto alarmed = std::make_shared<QSet<QUuid>>();
+    QFuture<void> done = kept->future();
+    kept->start();
+    center.getPendingNotificationRequests([kept, alarmed](const QList<NotificationRequest>& pending) {
+        for (const NotificationRequest& request : pending) {
+            if (const auto id = uuidFromText(request.identifier))
+                alarmed->insert(*id);
+        }
+        kept->finish();
+    });
+    co_await done;
+    co_return *alarmed;
+}
+
+// Taken before the store is read: an alarm is added only for a to-do already stored.
+QCoro::Task<> removeAlarmsOfGoneTodos(UserNotificationCenter& center, std::weak_ptr<const void> alive)
+{
+    const QSet<QUuid> alarmed = co_await alarmedTodos(center);
+    if (alarmed.isEmpty())
+        co_return;
+    auto gone = std::make_shared<QStringList>();
+    try {
+        co_await TodayTodoProvider::shared().batch([alarmed, gone](TodoBatch& batch) {
+            for (const QUuid& id : alarmed) {
+                if (!batch.find(TodoModel::TodoType::today, id) && !batch.find(TodoModel::TodoType::someday, id))
+                    gone->append(uuidText(id));
+            }
+        });
+    } catch (const std::exception& error) {
+        ZRLog::e(error, Logger::notification(), context, Logger::AnalyticsLogType::notification);
+        co_return;
+    }
+    if (!gone->isEmpty() && alive.lock())
+        center.removePendingNotificationRequests(*gone);
+}
+
 QCoro::Task<> updateBadge(UserNotificationCenter& center)
 {
     if (!ZorimUserDefaults::Setting::needsShowCountBadge().wrappedValue()) {
@@ -116,6 +157,20 @@ ZRNotification::ZRNotification(UserNotificationCenter& notificationCenter, QObje
     , m_notificationCenter(notificationCenter)
 {
     requestAuthorization(m_notificationCenter, m_shared, {});
+    connect(&TodoStoreChanges::shared(), &TodoStoreChanges::changed, this, &ZRNotification::removeAlarmsOfDeletedTodos);
+}
+
+void ZRNotification::removeAlarmsOfDeletedTodos(const TodoStoreChange& change)
+{
+    if (!change.deletedIds) {
+        removeAlarmsOfGoneTodos(m_notificationCenter, m_shared);
+        return;
+    }
+    QStringList ids;
+    for (const QUuid& id : *change.deletedIds)
+        ids.append(uuidText(id));
+    if (!ids.isEmpty())
+        m_notificationCenter.removePendingNotificationRequests(ids);
 }
 
 void ZRNotification::requestAuthorization(UserNotificationCenter& center, std::shared_ptr<Shared> shared,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Data/TodoModel.h"
+#include "Data/TodoStoreChange.h"
 #include "NotificationAgent.h"
 #include "UserNotificationCenter.h"
 #include "ZorimAppExport.h"
@@ -18,7 +19,9 @@
 // The app's local notifications: a to-do's alarm, the daily brief of open to-dos and the
 // app badge. The pending requests of the notification centre are the only record of what
 // is scheduled. Every operation returns at once; what it starts reports nothing back,
-// except checkAuthorized, whose completion runs on the centre's thread.
+// except checkAuthorized, whose completion runs on the centre's thread. Whatever deletes
+// a to-do (a screen, the watch, a peer through the cloud folder, a restore), its pending
+// alarm goes with it.
 class ZORIM_APP_EXPORT ZRNotification : public QObject
 {
     Q_OBJECT
@@ -79,6 +82,10 @@ private:
     {
         std::atomic<bool> isAuthorized{false};
     };
+
+    // The pending alarms of the to-dos the change deleted; of every to-do no longer stored
+    // when it does not tell which.
+    void removeAlarmsOfDeletedTodos(const TodoStoreChange& change);
 
     static void requestAuthorization(Platform::UserNotificationCenter& center, std::shared_ptr<Shared> shared,
                                      std::function<void(bool)> completion);

@@ -2,6 +2,7 @@
 #include "Data/RepeatModel.h"
 #include "Data/TodoModel.h"
 #include "Data/TodoOptionList.h"
+#include "Data/TodoText.h"
 #include "Data/UuidText.h"
 #include "Data/WatchTodoModel.h"
 #include "Data/JsonReading.h"
@@ -303,6 +304,26 @@ private slots:
         QCOMPARE(uuidFromText(u"{6f1c2f7e-9b1a-4a53-8c1e-3d2b1a0f9e8d}"), std::nullopt);
         QCOMPARE(uuidFromText(u"Breif_2024.3.1"), std::nullopt);
         QCOMPARE(uuidFromText(u"00000000-0000-0000-0000-000000000000"), QUuid());
+    }
+
+    // Blanks of every kind a keyboard types count as no text; anything else is text.
+    void emptyTexts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("empty");
+        QTest::newRow("nothing") << QString() << true;
+        QTest::newRow("spaces") << QStringLiteral("   ") << true;
+        QTest::newRow("tab and line break") << QStringLiteral("\t\n") << true;
+        QTest::newRow("no-break space") << QStringLiteral("\u00A0") << true;
+        QTest::newRow("ideographic space") << QStringLiteral("\u3000") << true;
+        QTest::newRow("a letter among spaces") << QStringLiteral(" a ") << false;
+        QTest::newRow("Korean") << QStringLiteral("우유") << false;
+    }
+    void emptyTexts()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, empty);
+        QCOMPARE(TodoText::isEmpty(text), empty);
     }
 
     void watchRecordShape()

@@ -1,10 +1,19 @@
 #include "../Common/PinnedTimeZone.h"
+#include "../Screens/Todo/TodoTestRun.h"
+#include "BundleModel.h"
 #include "Common/Clock.h"
 #include "Common/Localized.h"
 #include "Common/ZorimUserDefaultState.h"
+#include "Data/TodoFetch.h"
 #include "Data/UuidText.h"
+#include "PersistenceController.h"
+#include "PersistentStoreCoordinator.h"
+#include "Screens/Repeat/RepeatSettingUseCase.h"
+#include "Screens/Todo/TodoUseCase.h"
 #include "State/ZRNotification.h"
 #include "StateTestSupport.h"
+#include "TodayTodo.h"
+#include "TodoManagedObject.h"
 #include "ZorimUserDefaults.h"
 
 #include <QDirIterator>
@@ -119,6 +128,102 @@ private slots:
         todo.options = {TodoOption::dday(local(2024, 3, 9))};
         m_notification->addTodoNotification(todo);
         QCOMPARE(pendingOf(*m_center).size(), 1);
+    }
+
+    // Whatever deletes a to-do takes its pending alarm along; a to-do that moves to the other
+    // list stays the same to-do and keeps it.
+    void deletedTodosLoseTheirAlarms_data()
+    {
+        QTest::addColumn<QString>("deletion");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("the to-do alone") << "todo" << false;
+        QTest::newRow("its series") << "series" << false;
+        QTest::newRow("its series written anew") << "rule" << false;
+        QTest::newRow("moved to the someday list") << "move" << true;
+    }
+    void deletedTodosLoseTheirAlarms()
+    {
+        QFETCH(QString, deletion);
+        QFETCH(bool, kept);
+        const auto useCase = TodoUseCase::shared();
+        RepeatSettingUseCase repeat(useCase);
+        TodoModel origin = m_store->add(Kind::today, "R", local(2024, 3, 4, 9));
+        const RepeatModel rule(origin.id, RepeatModel::RepeatType::everyday(), origin.date, local(2024, 3, 6, 9));
+        QVERIFY(QCoro::waitFor(repeat.createEverydayTodo(rule)));
+        const auto occurrences = QCoro::waitFor(useCase->todayTodos(local(2024, 3, 5), local(2024, 3, 6)));
+        QCOMPARE(occurrences.size(), 1);
+        TodoModel alarmed = occurrences.first();
+        alarmed.options.append(TodoOption::alarm(local(2024, 3, 5, 10)));
+        alarmed.receiveNotification = true;
+        QVERIFY(succeeds(useCase->update(alarmed, TodoField::options | TodoField::receiveNotification)));
+        m_notification->addTodoNotification(alarmed);
+        TodoModel other = m_store->add(Kind::today, "Other", local(2024, 3, 5, 12));
+        other.options = {TodoOption::alarm(local(2024, 3, 5, 11))};
+        m_notification->addTodoNotification(other);
+        // Deleted last: once its alarm is gone, every change before it was heard.
+        TodoModel fence = m_store->add(Kind::someday, "Fence", std::nullopt);
+        fence.options = {TodoOption::alarm(local(2024, 3, 5, 12))};
+        m_notification->addTodoNotification(fence);
+
+        if (deletion == "todo") {
+            QVERIFY(succeeds(useCase->deleteTodo(alarmed)));
+        } else if (deletion == "series") {
+            QCOMPARE(QCoro::waitFor(useCase->deleteSeries(rule.id)).size(), 3);
+        } else if (deletion == "rule") {
+            RepeatModel longer = rule;
+            longer.endDate = local(2024, 3, 8, 9);
+            QVERIFY(QCoro::waitFor(repeat.createEverydayTodo(longer)));
+        } else {
+            TodoModel moved = alarmed;
+            moved.type = Kind::someday;
+            QVERIFY(succeeds(useCase->updateType(alarmed, {0, moved}, local(2024, 3, 5))));
+        }
+        QVERIFY(succeeds(useCase->deleteTodo(fence)));
+
+        QTRY_VERIFY(!pendingWithId(*m_center, uuidText(fence.id)));
+        QCOMPARE(pendingWithId(*m_center, uuidText(alarmed.id)).has_value(), kept);
+        QVERIFY(pendingWithId(*m_center, uuidText(other.id)));
+    }
+
+    // A peer's delete that arrives through the cloud folder takes the to-do's alarm too.
+    void aPeersDeleteTakesTheAlarm()
+    {
+        m_notification.reset();
+        m_center.reset();
+        m_store.reset();
+        m_store = std::make_unique<LoadedStore>(LoadedStore::Mirroring::on);
+        m_center = std::make_unique<UserNotificationCenter>();
+        m_notification = std::make_unique<ZRNotification>(*m_center);
+        TodoModel todo = m_store->add(Kind::today, "Shared", local(2024, 3, 5, 9));
+        todo.options = {TodoOption::alarm(local(2024, 3, 5, 10))};
+        m_notification->addTodoNotification(todo);
+
+        // Another installation on the same cloud folder, with a store of its own.
+        PersistenceController peer(QStringLiteral("Zorim"), m_store->home().path() + QStringLiteral("/peer"), true, true,
+                                   bundleModel(QStringLiteral("Zorim")));
+        peer.configure();
+        peer.container()->loadPersistentStores(
+            [](const Platform::PersistentStoreDescription&, const std::optional<Platform::ObjectStoreError>& error) {
+                QVERIFY(!error);
+            });
+        const auto context = peer.container()->newBackgroundContext();
+        const auto peersCopy = [&] {
+            std::shared_ptr<TodoManagedObject> found;
+            context->performAndWait([&] {
+                const auto objects = context->fetch<TodoManagedObject>(TodoFetch::byId(TodayTodo::entityName, todo.id));
+                if (!objects.isEmpty())
+                    found = objects.first();
+            });
+            return found;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT((peer.container()->persistentStoreCoordinator()->syncNow(), peersCopy()), 10000);
+        const auto copy = peersCopy();
+        context->performAndWait([&] {
+            context->deleteObject(copy);
+            context->save();
+        });
+
+        QTRY_VERIFY_WITH_TIMEOUT(!pendingWithId(*m_center, uuidText(todo.id)), 10000);
     }
 
     void briefTellsTheOpenTodos_data()

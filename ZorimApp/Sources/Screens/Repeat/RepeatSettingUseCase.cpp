@@ -84,6 +84,12 @@ bool RepeatSettingUseCase::write(TodoBatch& batch, const RepeatModel& repeatMode
     auto place = batch.find(TodoModel::TodoType::today, repeatModel.id);
     if (!place)
         place = batch.find(TodoModel::TodoType::someday, repeatModel.id);
+    // The origin deleted on its own: the series goes on from the earliest of its to-dos left.
+    if (!place) {
+        const QList<TodoModel> left = TodoUseCase::series(batch, repeatModel.id);
+        if (!left.isEmpty())
+            place = batch.find(TodoModel::TodoType::today, left.first().id);
+    }
     const auto stored = place ? place->list->at(place->position) : std::nullopt;
     if (!stored)
         return false;
@@ -102,7 +108,7 @@ bool RepeatSettingUseCase::write(TodoBatch& batch, const RepeatModel& repeatMode
         batch.readDays(dates.first(), Date::addDay(dates.last(), 1));
 
     batch.setStoredOptions(*place, options);
-    TodoUseCase::deleteSeries(batch, repeatModel.id, repeatModel.id);
+    TodoUseCase::deleteSeries(batch, repeatModel.id, origin.id);
     for (const QDateTime& date : dates) {
         const TodoModel occurrence{.id = QUuid::createUuid(), .type = TodoModel::TodoType::today, .index = 0,
                                    .todo = origin.todo, .date = date, .options = origin.options};

@@ -13,11 +13,12 @@
 class TodoUseCase;
 
 // Writes a repeat rule and its series. The series of a rule is every stored today to-do
-// that carries the rule's id; its origin is the to-do whose id is the rule's id. Each
-// operation stores the rule on the origin, deletes every other to-do of the series,
-// whatever its date, and writes the new occurrences at the top of their days, all as one
-// transaction through the ordering of the to-do lists. Each returns false, writing
-// nothing, when the origin is no longer stored.
+// that carries the rule's id; its origin is the to-do whose id is the rule's id, or, once
+// that was deleted on its own, the earliest to-do left of the series. Each operation
+// stores the rule on the origin, deletes every other to-do of the series, whatever its
+// date, and writes the new occurrences at the top of their days, all as one transaction
+// through the ordering of the to-do lists. Each returns false, writing nothing, when no
+// to-do of the series is stored any more.
 class ZORIM_APP_EXPORT RepeatSettingUseCase
 {
 public:
@@ -39,7 +40,7 @@ public:
     // series' start (its rule's start date, else the to-do's date), or `now` for a to-do
     // with neither. An end date before it would write no occurrence.
     static QDateTime firstOccurrenceDate(const TodoModel& todo, const QDateTime& now);
-    // The steps of one write, for a transaction; false when the origin is not stored.
+    // The steps of one write, for a transaction; false when no to-do of the series is stored.
     static bool write(TodoBatch& batch, const RepeatModel& repeatModel, const QList<WeekDay>& weekdays,
                       const QDateTime& now);
 

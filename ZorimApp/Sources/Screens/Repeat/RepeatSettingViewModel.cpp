@@ -174,6 +174,8 @@ QCoro::Task<> RepeatSettingViewModel::write(std::shared_ptr<RepeatSettingUseCase
                                            QPointer<ZorimControl> control, QPointer<RepeatSettingViewModel> self)
 {
     bool written = false;
+    // What the user reads when nothing was stored; the screen is usually gone by then.
+    QString failure = QStringLiteral("set_repeat_todo_gone");
     try {
         switch (rule.type.kind()) {
         case RepeatModel::RepeatType::Kind::everyday:
@@ -188,12 +190,16 @@ QCoro::Task<> RepeatSettingViewModel::write(std::shared_ptr<RepeatSettingUseCase
         }
     } catch (const Platform::ObjectStoreError& error) {
         ZRLog::e(error, Logger::todo(), typeName);
+        failure = QStringLiteral("set_repeat_save_failed");
     } catch (const std::exception& error) {
         ZRLog::e(error, Logger::todo(), typeName);
+        failure = QStringLiteral("set_repeat_save_failed");
     }
-    // The screen is usually gone by now: the bus still tells the pages to show the store.
+    // The bus still tells the pages to show the store, or the user that nothing changed.
     if (written && control)
         control->execute(ZorimControl::Event::reloadCalendar());
+    else if (control)
+        emit control->present(ZorimControl::PresentType::messageToast(localized(failure)));
     if (self)
         emit self->writeFinished(written);
 }

@@ -71,7 +71,8 @@ public:
     // A changed rule asks for the repeat-change popup; a new rule is written and the screen
     // closed; an unchanged one only closes the screen.
     Q_INVOKABLE void didTapConfirm();
-    // Stores the rule on screen and writes its series; executes reloadCalendar once done.
+    // Stores the rule on screen and writes its series; executes reloadCalendar once done, or
+    // shows in a toast why nothing was stored.
     Q_INVOKABLE void update();
 
 signals:

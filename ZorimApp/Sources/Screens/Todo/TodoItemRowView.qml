@@ -13,7 +13,7 @@ Item {
 
     // The check button was tapped.
     signal complete()
-    // An edit was submitted with this text (exactly as typed, possibly unchanged).
+    // An edit was submitted with this text (exactly as typed, possibly unchanged; never empty).
     signal edit(string text)
     signal repeatRequested()
     signal moreRequested()
@@ -61,12 +61,12 @@ Item {
         onIsEditingChanged: root.writingModeChanged(isEditing)
     }
 
-    // Sends the edit when there is text, then leaves edit mode in every case. The text is
-    // cleared first, so the loss of focus that follows a Return sends nothing more.
+    // Sends the edit unless the text is empty, then leaves edit mode in every case. The text
+    // is cleared first, so the loss of focus that follows a Return sends nothing more.
     function submit() {
         const text = editField.text
         editField.text = ""
-        if (text.length > 0)
+        if (!TodoText.isEmpty(text))
             root.edit(text)
         viewState.isEditing = false
     }

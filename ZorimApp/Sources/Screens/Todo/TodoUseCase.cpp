@@ -119,18 +119,24 @@ QCoro::Task<QList<TodoModel>> TodoUseCase::deleteSeries(QUuid ruleId)
     co_return *deleted;
 }
 
+QList<TodoModel> TodoUseCase::series(TodoBatch& batch, const QUuid& ruleId)
+{
+    return batch.todayTodosWhere([&ruleId](const TodoModel& todo) {
+        const auto rule = todo.repeatModel();
+        return rule && rule->id == ruleId;
+    });
+}
+
 QList<TodoModel> TodoUseCase::deleteSeries(TodoBatch& batch, const QUuid& ruleId, const std::optional<QUuid>& sparing)
 {
-    const QList<TodoModel> series = batch.todayTodosWhere([&ruleId, &sparing](const TodoModel& todo) {
-        const auto rule = todo.repeatModel();
-        return rule && rule->id == ruleId && todo.id != sparing;
-    });
-    for (const TodoModel& todo : series) {
+    QList<TodoModel> deleted = series(batch, ruleId);
+    deleted.removeIf([&sparing](const TodoModel& todo) { return todo.id == sparing; });
+    for (const TodoModel& todo : deleted) {
         TodoBatch::List& list = batch.todayList(TodoBatch::dayOf(todo.date));
         if (const auto position = list.position(todo.id))
             batch.remove({&list, *position});
     }
-    return series;
+    return deleted;
 }
 
 void TodoUseCase::update(TodoBatch& batch, const TodoModel& todo, TodoFields fields, bool movesCompletedToEnd)

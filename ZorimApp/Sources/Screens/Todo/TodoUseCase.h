@@ -68,6 +68,8 @@ public:
     static void reorder(TodoBatch& batch, const TodoModel& fromModel, qint64 toIndex);
     static void create(TodoBatch& batch, const TodoModel& todo);
     static void deleteTodo(TodoBatch& batch, const TodoModel& todo);
+    // Every today to-do of the repeat series `ruleId`, day by day in list order.
+    static QList<TodoModel> series(TodoBatch& batch, const QUuid& ruleId);
     // Every today to-do of the series but the one with the id `sparing`, when given.
     static QList<TodoModel> deleteSeries(TodoBatch& batch, const QUuid& ruleId,
                                          const std::optional<QUuid>& sparing = std::nullopt);

@@ -7,6 +7,7 @@
 #include "Common/Date.h"
 #include "Data/TodoFailureLog.h"
 #include "Data/TodoStoreChanges.h"
+#include "Data/TodoText.h"
 #include "Data/UuidText.h"
 
 namespace {
@@ -182,7 +183,7 @@ QCoro::Task<> TodoViewModel::writeTask(QPointer<TodoViewModel> self, std::shared
 
 void TodoViewModel::create(const QString& text, ListType type, const QDateTime& date)
 {
-    if (text.trimmed().isEmpty())
+    if (TodoText::isEmpty(text))
         return;
     const TodoModel::TodoType todoType = TodoViewModel::todoType(type);
     create(TodoModel{.id = QUuid::createUuid(),

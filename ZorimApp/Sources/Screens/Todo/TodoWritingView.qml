@@ -45,7 +45,7 @@ Item {
 
     function submit() {
         const text = field.text
-        if (text.trim().length === 0) {
+        if (TodoText.isEmpty(text)) {
             field.text = ""
             if (!root.isHandedOver)
                 root.control.executeIsWritingMode(null, false)

@@ -115,10 +115,10 @@ Item {
         nameField.forceActiveFocus()
     }
 
-    // Only the empty text is refused; blanks and the same text are stored as typed.
+    // An empty text is refused; any other, the same text included, is stored as typed.
     function submit() {
         const text = nameField.text
-        if (text.length > 0)
+        if (!TodoText.isEmpty(text))
             sheetModel.updateText(text)
         resetEditMode()
     }

@@ -83,6 +83,18 @@ class RepeatSettingUseCaseTests : public QObject
             m_store->seed(Type::today, "R", 0, date, true, options);
     }
 
+    // In Berlin: the origin "R" on 1 April at 09:00 among other to-dos through 5 April, with an
+    // every-day series through 3 April written earlier.
+    TodoModel seedWrittenSeries()
+    {
+        open("Europe/Berlin");
+        const QDateTime originDate = at("2024-04-01");
+        const TodoModel todo = seedDays(originDate, "2024-04-01", "2024-04-05");
+        seedSeries(todo, RepeatModel(todo.id, RepeatModel::RepeatType::everyday(), originDate, at("2024-04-03")),
+                   {at("2024-04-02"), at("2024-04-03")});
+        return todo;
+    }
+
     // "MM-dd hh:mm" of every stored to-do of the series but the origin, by date.
     QStringList occurrences(const QUuid& ruleId) const
     {
@@ -339,11 +351,7 @@ private slots:
     void failureLeavesTheStoreAsItWas()
     {
         QFETCH(QString, refused);
-        open("Europe/Berlin");
-        const QDateTime originDate = at("2024-04-01");
-        const TodoModel todo = seedDays(originDate, "2024-04-01", "2024-04-05");
-        const RepeatModel old(todo.id, RepeatModel::RepeatType::everyday(), originDate, at("2024-04-03"));
-        seedSeries(todo, old, {at("2024-04-02"), at("2024-04-03")});
+        const TodoModel todo = seedWrittenSeries();
         const QStringList before = snapshot();
         const int transactions = m_store->transactions();
         if (refused == "insert")
@@ -353,14 +361,15 @@ private slots:
         else
             m_store->refuseWritesOf(Type::today, "Y");
 
-        const RepeatModel rule(todo.id, RepeatModel::RepeatType::everyday(), originDate, at("2024-04-05"));
+        const RepeatModel rule(todo.id, RepeatModel::RepeatType::everyday(), todo.date, at("2024-04-05"));
         QCOMPARE(write("everyday", rule), std::optional<bool>());
 
         QCOMPARE(snapshot(), before);
         QCOMPARE(m_store->transactions(), transactions);
     }
 
-    // A rule whose origin was deleted meanwhile writes nothing.
+    // A rule whose origin was deleted meanwhile, with no other to-do of its series, writes
+    // nothing.
     void goneOriginWritesNothing()
     {
         open("Europe/Berlin");
@@ -372,6 +381,44 @@ private slots:
         QCOMPARE(write("everyday", rule), std::optional(false));
         QCOMPARE(snapshot(), before);
         QCOMPARE(m_store->transactions(), transactions);
+    }
+
+    // An origin deleted on its own leaves the series to the earliest of its to-dos left: the
+    // rule is stored on that one, and the rest of the series is written anew from its day.
+    void goneOriginTheEarliestLeftCarriesOn_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("weekdays");
+        QTest::addColumn<QStringList>("series");
+        QTest::newRow("every day") << "everyday" << ""
+                                   << QStringList{"04-02 09:00", "04-03 09:00", "04-04 09:00", "04-05 09:00"};
+        QTest::newRow("on Thursdays") << "custom" << "4" << QStringList{"04-02 09:00", "04-04 09:00"};
+        QTest::newRow("switched off") << "none" << "" << QStringList{"04-02 09:00"};
+    }
+    void goneOriginTheEarliestLeftCarriesOn()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QString, weekdays);
+        QFETCH(QStringList, series);
+        const TodoModel todo = seedWrittenSeries();
+        QVERIFY(succeeds(m_store->useCase()->deleteTodo(stored(todo.id))));
+        QUuid earliest;
+        for (const TodoModel& each : m_store->allToday()) {
+            if (each.todo == "R" && shown(*each.date) == "04-02 09:00")
+                earliest = each.id;
+        }
+
+        const std::optional<QDateTime> endDate = operation == "none" ? std::nullopt : std::optional(at("2024-04-05"));
+        const RepeatModel rule(todo.id, kind(operation, weekdays), todo.date, endDate);
+        QCOMPARE(write(operation, rule), std::optional(true));
+
+        QCOMPARE(occurrences(todo.id), series);
+        const auto carried = stored(earliest).repeatModel();
+        QVERIFY(carried);
+        QCOMPARE(carried->type.kind(), rule.type.kind());
+        QCOMPARE(carried->asWeekdays(), rule.asWeekdays());
+        QCOMPARE(carried->endDate, rule.endDate);
+        QCOMPARE(days().size(), 5);
     }
 
     // The origin's other options go with every occurrence; its alarm keeps its own date.

@@ -78,6 +78,17 @@ class RepeatSettingViewModelTests : public QObject
         return todo;
     }
 
+    // The origin with the rule and its series, written as the screen writes them.
+    TodoModel seedSeries(const QString& rule, const QDateTime& endDate)
+    {
+        const TodoModel todo = seedOrigin(rule, endDate);
+        const auto model = viewModel(todo);
+        QSignalSpy finished(model.get(), &RepeatSettingViewModel::writeFinished);
+        model->update();
+        [&] { QTRY_COMPARE(finished.count(), 1); }();
+        return todo;
+    }
+
     TodoModel stored(const QUuid& id) const
     {
         for (const TodoModel& todo : m_store->allToday()) {
@@ -295,11 +306,7 @@ private slots:
     // Every weekday deselected switches the stored rule off: no occurrence stays.
     void noWeekdaysLeftSwitchesTheRuleOff()
     {
-        const TodoModel todo = seedOrigin(QString("custom4"), at(QDate(2024, 2, 20)));
-        const auto model = viewModel(todo);
-        model->update();
-        QSignalSpy finished(model.get(), &RepeatSettingViewModel::writeFinished);
-        QTRY_COMPARE(finished.count(), 1);
+        const TodoModel todo = seedSeries(QString("custom4"), at(QDate(2024, 2, 20)));
         QCOMPARE(occurrenceCount(), 3);
 
         const auto second = viewModel(stored(todo.id));
@@ -312,18 +319,64 @@ private slots:
         QCOMPARE(occurrenceCount(), 0);
     }
 
-    // A write the disk refuses stores nothing and asks for no reload.
-    void failedWriteSendsNoReload()
+    // A series whose first to-do was deleted on its own takes a confirmed change: the
+    // earliest to-do left carries the new rule and the rest of the series follows it.
+    void seriesWithoutItsOriginTakesTheChange()
     {
-        const auto model = viewModel(seedOrigin(std::nullopt));
-        m_store->refuseWritesOf(Type::today, "R");
+        const TodoModel origin = seedSeries(QString("everyday"), at(QDate(2024, 2, 3)));
+        QVERIFY(succeeds(m_store->useCase()->deleteTodo(stored(origin.id))));
+        TodoModel opened;
+        for (const TodoModel& todo : m_store->allToday()) {
+            if (todo.date == at(QDate(2024, 2, 2)))
+                opened = todo;
+        }
+        m_bus->take();
+
+        const auto model = viewModel(opened);
+        m_control->execute(ZorimControl::Event::repeatEndDate(at(QDate(2024, 2, 5))));
+        model->didTapConfirm();
+        QSignalSpy finished(model.get(), &RepeatSettingViewModel::writeFinished);
+        m_control->execute(ZorimControl::Event::updateRepeat());
+        QTRY_COMPARE(finished.count(), 1);
+        QCOMPARE(finished.first().first().toBool(), true);
+        QStringList days;
+        for (const TodoModel& todo : m_store->allToday()) {
+            QCOMPARE(todo.repeatModel()->endDate, std::optional(at(QDate(2024, 2, 5))));
+            days.append(todo.date->toString("MM-dd"));
+        }
+        days.sort();
+        QCOMPARE(days, (QStringList{"02-01", "02-02", "02-03", "02-04", "02-05"}));
+        QCOMPARE(m_bus->take(), (QStringList{"execute:repeatEndDate(" + at(QDate(2024, 2, 5)).toString(Qt::ISODate) + ")",
+                                             "present:repeatModifyPopup", "execute:updateRepeat",
+                                             "execute:reloadCalendar"}));
+    }
+
+    // A write that stores nothing says why in a toast, and asks for no reload.
+    void failedWriteSaysWhy_data()
+    {
+        QTest::addColumn<bool>("seriesGone");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("the disk refuses") << false << "The repeat could not be saved. Please try again.";
+        QTest::newRow("the to-do is gone") << true << "This to-do no longer exists, so its repeat was not saved.";
+    }
+    void failedWriteSaysWhy()
+    {
+        QFETCH(bool, seriesGone);
+        QFETCH(QString, toast);
+        const TodoModel todo = seedOrigin(std::nullopt);
+        const auto model = viewModel(todo);
+        if (seriesGone)
+            QVERIFY(succeeds(m_store->useCase()->deleteTodo(todo)));
+        else
+            m_store->refuseWritesOf(Type::today, "R");
         model->setRepeatType(Kind::everyday);
         QSignalSpy finished(model.get(), &RepeatSettingViewModel::writeFinished);
         model->didTapConfirm();
         QTRY_COMPARE(finished.count(), 1);
         QCOMPARE(finished.first().first().toBool(), false);
-        QCOMPARE(m_bus->take(), QStringList{"dismiss:repeatSetting(R)"});
-        QCOMPARE(occurrenceCount(), 0);
+        QCOMPARE(m_bus->take(), (QStringList{"dismiss:repeatSetting(R)", "present:messageToast(" + toast + ")"}));
+        // Nothing written: only the to-do itself, unless it is gone.
+        QCOMPARE(m_store->allToday().size(), seriesGone ? 0 : 1);
     }
 
     void endDatePickerOpensAtTheEndDate()

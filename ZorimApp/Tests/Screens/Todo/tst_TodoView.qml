@@ -143,10 +143,15 @@ Item {
             compare(content.parent.height, content.height)
         }
 
-        function test_emptyReturnEndsWriting() {
+        function test_emptyReturnEndsWriting_data() {
+            return [{ tag: "nothing", typed: "" }, { tag: "spaces only", typed: "   " }]
+        }
+
+        function test_emptyReturnEndsWriting(data) {
             makePage(["Old"], [])
             tap(findChild(findChild(view, "somedayHeader"), "addButton"))
             tryVerify(() => findChild(view, "writeField") && findChild(view, "writeField").activeFocus)
+            type(data.typed)
             keyClick(Qt.Key_Return)
             tryVerify(() => findChild(view, "writeField") === null)
             compare(storedTexts(TodoViewModel.Today), ["Old"])
@@ -234,6 +239,29 @@ Item {
             compare(page.events, ["isWritingMode:true", "isWritingMode:false"])
             tryVerify(() => storedTexts(TodoViewModel.Today)[0] === "Buy oat milk ")
             verify(!field.visible)
+        }
+
+        function test_emptyRenameKeepsTheText_data() {
+            return [{ tag: "nothing", typed: "" }, { tag: "spaces only", typed: "   " }]
+        }
+
+        function test_emptyRenameKeepsTheText(data) {
+            makePage(["Buy milk"], [])
+            const [id] = ids(TodoViewModel.Today)
+            tap(findChild(row(id), "textArea"))
+            const field = findChild(row(id), "editField")
+            tryVerify(() => field.activeFocus)
+            field.selectAll()
+            keyClick(Qt.Key_Delete)
+            type(data.typed)
+            compare(field.text, data.typed)
+            keyClick(Qt.Key_Return)
+            verify(!field.visible)
+            compare(findChild(row(id), "textArea").children[0].text, "Buy milk")
+            // A write after it: had the edit been sent, it would have been stored first.
+            tap(findChild(row(id), "checkButton"))
+            tryCompare(page, "events", ["isWritingMode:true", "isWritingMode:false", "todoComplete"])
+            compare(storedTexts(TodoViewModel.Today), ["Buy milk"])
         }
 
         function test_swipeAndTapDelete() {

@@ -137,17 +137,26 @@ Item {
             compare(sheet.bus, ["execute:reloadCalendar"])
         }
 
-        function test_emptyReturnStoresNothing() {
+        function test_emptyReturnStoresNothing_data() {
+            return [{ tag: "nothing", typed: "" }, { tag: "spaces only", typed: "   " }]
+        }
+
+        function test_emptyReturnStoresNothing(data) {
             open(sheet.seed("today", "Keep", 0, march(5)))
             tryCompare(item("todoName"), "text", "Keep")
             tap(item("editButton"))
             for (let i = 0; i < "Keep".length; ++i)
                 keyClick(Qt.Key_Backspace)
+            type(data.typed)
+            compare(item("nameField").text, data.typed)
             keyClick(Qt.Key_Return)
             verify(!item("nameField").visible)
             verify(item("nameRow").visible)
-            wait(50)
-            compare(results.count, 0)
+            compare(item("todoName").text, "Keep")
+            // The sheet's writes run in turn: a rename sent would have come before this one.
+            tap(item("tomorrowButton"))
+            tryCompare(results, "count", 1)
+            compare(results.signalArguments[0][0], TodoOptionsSettingViewModel.Result.didSuccessDelay)
             verify(sheet.stored("Keep") !== null)
         }
 

@@ -1,0 +1,12 @@
+#include "TodoText.h"
+
+TodoText::TodoText(QObject* parent)
+    : QObject(parent)
+{
+}
+
+bool TodoText::isEmpty(const QString& text)
+{
+    // Every kind of blank counts, the ideographic space a Korean input method types among them.
+    return text.trimmed().isEmpty();
+}
