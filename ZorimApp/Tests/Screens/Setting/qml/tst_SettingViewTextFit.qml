@@ -24,6 +24,15 @@ Item {
         id: textFit
     }
 
+    // A row as the settings list lays it out: the window less 16 on each side.
+    Component {
+        id: rowComponent
+        SettingRowView {
+            width: 358
+            isShowSwitch: true
+        }
+    }
+
     TestCase {
         id: testCase
         name: "SettingTextFit"
@@ -89,6 +98,25 @@ Item {
             compare(textFit.problems(setting), [])
             scrollToEnd(findChild(setting, "settingList"), "drag")
             compare(textFit.problems(setting), [])
+        }
+
+        // The longest titles, on their own row: whole, on a second line where one is too short.
+        function test_longRowTitlesAreWhole_data() {
+            const rows = []
+            for (const language of ["en", "ko"]) {
+                for (const key of ["setting_row_complete_red", "setting_row_badge_count"])
+                    rows.push({ tag: language + " " + key, language: language, key: key })
+            }
+            return rows
+        }
+        function test_longRowTitlesAreWhole(data) {
+            testSupport.preferLanguage(data.language)
+            const row = createTemporaryObject(rowComponent, root,
+                                              { image: "icSetRed", title: Localization.localized(data.key) })
+            waitForRendering(row)
+            compare(textFit.problems(row), [])
+            const title = findChild(row, "title")
+            verify(title.lineCount <= 2, title.text)
         }
 
         function test_theBackUpRowComesOutFromUnderTheBanner_data() {
