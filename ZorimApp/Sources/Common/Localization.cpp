@@ -1,6 +1,7 @@
 #include "Localization.h"
 
 #include "AppResources.h"
+#include "ContentLanguage.h"
 #include "ForceCharWrapping.h"
 #include "Localized.h"
 
@@ -26,7 +27,7 @@ QString Localization::localizedDate(const QString& key, const QDateTime& date) c
 
 QString Localization::forceCharWrapping(const QString& text) const
 {
-    return ::forceCharWrapping(text);
+    return currentContentLanguage() == ContentLanguage::ko ? ::forceCharWrapping(text) : text;
 }
 
 QUrl Localization::image(const QString& name) const

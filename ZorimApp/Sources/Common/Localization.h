@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ZorimAppExport.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <QQmlEngine>
@@ -8,7 +10,7 @@
 #include <QVariantList>
 
 // The localisation lookup as QML sees it: Localization.localized("key").
-class Localization : public QObject
+class ZORIM_APP_EXPORT Localization : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
@@ -21,6 +23,8 @@ public:
     // The key's localised pattern filled with the arguments ("%@" and the like).
     Q_INVOKABLE QString localizedFormat(const QString& key, const QVariantList& arguments) const;
     Q_INVOKABLE QString localizedDate(const QString& key, const QDateTime& date) const;
+    // Korean text may break between any two letters (see ::forceCharWrapping); the other
+    // languages break at their spaces, so their text is given back as it is.
     Q_INVOKABLE QString forceCharWrapping(const QString& text) const;
     Q_INVOKABLE QUrl image(const QString& name) const;
     Q_INVOKABLE QUrl imageNamedByLanguage(const QString& baseName) const;

@@ -59,6 +59,10 @@ zorim_app_sources(
         SafeArea.cpp
         TemplateImage.h
         TemplateImage.cpp
+        TextContrast.h
+        TextContrast.cpp
+        QtTranslations.h
+        QtTranslations.cpp
     QML_FILES
         RoundedCorners.qml
         SwipeBackStackView.qml

@@ -1,6 +1,7 @@
 #include "ZorimAppEntry.h"
 
 #include "Bundle.h"
+#include "Common/QtTranslations.h"
 #include "Containers.h"
 #include "DesktopIdentity.h"
 #include "IdleHeapTrim.h"
@@ -93,6 +94,7 @@ int runZorimApp(int argc, char* argv[])
     }
     // What an earlier run left open to other users of the machine.
     Platform::PrivateFiles::tighten(Platform::Containers::home());
+    QtTranslations::install();
     ZorimApp app(nullptr);
     QQmlApplicationEngine engine;
     // The app's QML module lies beside the program in the build tree, under the libraries once installed.

@@ -1,6 +1,7 @@
 #include "Common/AppResources.h"
 #include "Common/ContentLanguage.h"
 #include "Common/ForceCharWrapping.h"
+#include "Common/Localization.h"
 #include "Common/Localized.h"
 #include "Common/StringsTable.h"
 #include "Common/WeekDay.h"
@@ -209,6 +210,22 @@ private slots:
         QFETCH(QString, expected);
         QCOMPARE(::forceCharWrapping(text), expected);
         QCOMPARE(::forceCharWrapping(text).toUtf8().count("\xE2\x80\x8B"), expected.count(QChar(0x200B)));
+    }
+
+    // What the views show: Korean may break between any two letters, English between words.
+    void viewsBreakInsideWordsInKoreanOnly_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("Korean") << "ko-KR" << QString::fromUtf8("백\u200B업");
+        QTest::newRow("English") << "en-US" << QString::fromUtf8("백업");
+    }
+    void viewsBreakInsideWordsInKoreanOnly()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, expected);
+        PreferredLanguages::override(QStringList{language});
+        QCOMPARE(Localization().forceCharWrapping(QString::fromUtf8("백업")), expected);
     }
 
     // Month and weekday names and the morning marker are in the language of the texts,

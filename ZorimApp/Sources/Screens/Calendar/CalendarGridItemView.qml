@@ -19,6 +19,9 @@ Item {
     readonly property int tint: root.viewModel.dayTint(root.summary, root.model.asDate, root.viewModel.selectedDate,
                                                        root.usesRedColor)
 
+    // What the count is drawn on: the mark, or the page where the mark is hidden.
+    readonly property color countBackground: root.isCurrentMonth ? design.tintColor(root.tint) : design.pageColor
+
     implicitWidth: column.implicitWidth
     implicitHeight: column.implicitHeight
     enabled: root.isCurrentMonth
@@ -29,7 +32,8 @@ Item {
         readonly property color dayTextColor: Colors.gray800
         readonly property color todayTextColor: Colors.gray900
         readonly property real countFontSize: 12
-        readonly property color countTextColor: Colors.white
+        // The page the calendar lies on, behind a mark that is hidden.
+        readonly property color pageColor: Colors.white
         readonly property color dayImageColor: Colors.gray400
         readonly property color selectedImageColor: Colors.gray900
         readonly property color completeColor: Colors.zorimGreen
@@ -97,7 +101,7 @@ Item {
                 anchors.bottom: parent.bottom
                 anchors.bottomMargin: design.checkImageBottom
                 text: root.summary.todoCount
-                color: design.countTextColor
+                color: TextContrast.readableOn(root.countBackground)
                 font.pixelSize: design.countFontSize
                 font.bold: true
             }

@@ -13,17 +13,20 @@ Column {
     property var weekModels: []
     property CalendarControl calendarControl
     property bool usesRedColor: false
+    // A row and the space under it, as the cells' fonts make them (taller in Korean); 0
+    // while the grid has no row.
+    readonly property real rowHeight: rows.count > 0 && rows.itemAt(0) ? rows.itemAt(0).height + spacing : 0
 
     spacing: design.rowSpacing
 
     QtObject {
         id: design
-        // A row and its spacing take 62.
         readonly property real rowSpacing: 8
         readonly property real cellSpacing: 8
     }
 
     Repeater {
+        id: rows
         model: root.weekModels
 
         Row {

@@ -13,6 +13,8 @@ ListView {
     required property CalendarViewModel viewModel
     property CalendarControl calendarControl
     property bool usesRedColor: false
+    // The pages' row height (see CalendarGridView), once a page has rows.
+    property real rowHeight: 0
 
     orientation: ListView.Horizontal
     snapMode: ListView.SnapToItem
@@ -65,6 +67,10 @@ ListView {
             weekModels: page.pageModel.weekModels
             calendarControl: root.calendarControl
             usesRedColor: root.usesRedColor
+            onRowHeightChanged: {
+                if (rowHeight > 0)
+                    root.rowHeight = rowHeight
+            }
         }
     }
 }

@@ -25,6 +25,7 @@ Item {
 
     QtObject {
         id: design
+        // The least a row takes; the pager's rows take more where their fonts are taller.
         readonly property real rowHeight: 62
         readonly property real titleSidePadding: 20
         readonly property real weekdaySidePadding: 18
@@ -64,7 +65,7 @@ Item {
     }
 
     function applyTabHeight() {
-        viewState.currentTabHeight = root.viewModel.currentWeekCount * design.rowHeight
+        viewState.currentTabHeight = root.viewModel.currentWeekCount * Math.max(design.rowHeight, pager.rowHeight)
         viewState.hasTabHeight = true
     }
 
@@ -219,6 +220,7 @@ Item {
                 viewModel: root.viewModel
                 calendarControl: root.calendarControl
                 usesRedColor: root.userDefaults.fillRedLastTodo
+                onRowHeightChanged: root.applyTabHeight()
 
                 Behavior on height {
                     enabled: viewState.hasTabHeight

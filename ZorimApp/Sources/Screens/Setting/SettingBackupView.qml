@@ -64,13 +64,15 @@ Item {
         readonly property real radius: 12
         readonly property string defaultFilename: "Zorim_backup"
         readonly property string suffix: "zip"
-        readonly property real questionMargin: 27
         readonly property real outcomeTop: 12
         readonly property real outcomeFontSize: 15
         readonly property color failureTextColor: Colors.vembaRed
-        // The save dialog, within the window's safe area.
-        readonly property real saveDialogMargin: 12
-        readonly property real saveDialogMaximumHeight: 600
+        // The replace question, as wide as the app's popups.
+        readonly property real questionHorizontal: 27
+        readonly property real questionMaximumWidth: 375
+        readonly property color questionDimming: Qt.rgba(Colors.gray900.r, Colors.gray900.g, Colors.gray900.b, 0.6)
+        // Qt Quick's own save dialog, for a desktop without one, is drawn at this size.
+        readonly property size saveWindowSize: Qt.size(600, 400)
     }
 
     QtObject {
@@ -87,12 +89,6 @@ Item {
             viewState.backupURL = url
             fileExporter.selectedFile = String(root.exportFolder) + "/" + design.defaultFilename
             fileExporter.open()
-            const window = root.Window.window
-            if (window)
-                SaveDialogFrame.fit(fileExporter, Qt.size(window.width - 2 * design.saveDialogMargin,
-                                                          Math.min(design.saveDialogMaximumHeight,
-                                                                   window.height - SafeArea.top - SafeArea.bottom
-                                                                   - 2 * design.saveDialogMargin)))
         }
     }
 
@@ -209,6 +205,7 @@ Item {
                     }
 
                     Text {
+                        objectName: "guideDescription1"
                         x: design.guideContentHorizontal
                         width: Math.min(implicitWidth, parent.width - 2 * design.guideContentHorizontal)
                         topPadding: design.guide1DescriptionTop
@@ -236,6 +233,7 @@ Item {
                     }
 
                     Text {
+                        objectName: "guideDescription2"
                         x: design.guideContentHorizontal
                         width: parent.width - 2 * design.guideContentHorizontal
                         topPadding: design.guide2DescriptionTop
@@ -251,10 +249,13 @@ Item {
         }
     }
 
-    // Qt's save dialog takes a file that is there already without asking, so the page asks.
+    // The desktop's own save dialog where it has one; else the one Qt Quick draws, in a window
+    // of the size it is drawn at, over the app's narrow one. Qt's dialog takes a file that is
+    // there already without asking, so the page asks.
     FileDialog {
         id: fileExporter
         objectName: "fileExporter"
+        parentWindow: saveWindow
         fileMode: FileDialog.SaveFile
         currentFolder: root.exportFolder
         defaultSuffix: design.suffix
@@ -269,26 +270,71 @@ Item {
         }
     }
 
-    // Over the whole window, like the dialog it answers.
+    // Shown exactly while Qt Quick draws a dialog in it: a desktop dialog draws nothing here.
+    Window {
+        id: saveWindow
+        objectName: "saveWindow"
+
+        readonly property Item overlay: saveWindow.contentItem.Overlay.overlay
+        // The app's window: a Window or a view that shows the app.
+        readonly property var appWindow: root.Window.window
+
+        transientParent: appWindow
+        flags: Qt.Dialog
+        modality: Qt.WindowModal
+        title: fileExporter.title
+        width: design.saveWindowSize.width
+        height: design.saveWindowSize.height
+        minimumWidth: width
+        minimumHeight: height
+        x: appWindow ? Math.max(0, appWindow.x + (appWindow.width - width) / 2) : 0
+        y: appWindow ? Math.max(0, appWindow.y + (appWindow.height - height) / 2) : 0
+        // The dialog fills the window: nothing around it to dim.
+        palette.shadow: "transparent"
+        color: palette.window
+
+        Connections {
+            target: saveWindow.overlay
+            function onVisibleChanged() {
+                saveWindow.visible = saveWindow.overlay.visible
+            }
+        }
+
+        // Closing the window cancels the dialog in it.
+        onClosing: fileExporter.reject()
+        // Keys go back to the app, also where no window manager hands them back.
+        onVisibleChanged: {
+            if (!visible && appWindow)
+                appWindow.requestActivate()
+        }
+    }
+
+    // Over the whole window, like the dialog it answers, in the look of the app's popups.
+    // Escape keeps the file; Return replaces it.
     Dialog {
         id: replaceQuestion
         objectName: "replaceQuestion"
         parent: Overlay.overlay
         anchors.centerIn: parent
-        width: parent ? parent.width - 2 * design.questionMargin : 0
+        width: parent ? Math.min(parent.width, design.questionMaximumWidth) - 2 * design.questionHorizontal : 0
         modal: true
-        standardButtons: Dialog.Yes | Dialog.No
-
-        Label {
-            objectName: "replaceQuestionText"
-            width: replaceQuestion.availableWidth
-            wrapMode: Text.Wrap
-            text: Localization.localizedFormat(viewStrings.replaceQuestion, [viewState.destinationName])
+        focus: true
+        padding: 0
+        background: null
+        Overlay.modal: Rectangle {
+            color: design.questionDimming
         }
 
-        Component.onCompleted: {
-            standardButton(Dialog.Yes).text = Localization.localized(viewStrings.replaceYes)
-            standardButton(Dialog.No).text = Localization.localized(viewStrings.replaceNo)
+        contentItem: ConfirmationCard {
+            focus: true
+            title: Localization.localized(viewStrings.saveTitle)
+            description: Localization.localizedFormat(viewStrings.replaceQuestion, [viewState.destinationName])
+            cancelText: Localization.localized(viewStrings.replaceNo)
+            confirmText: Localization.localized(viewStrings.replaceYes)
+            onCancelTapped: replaceQuestion.reject()
+            onConfirmTapped: replaceQuestion.accept()
+            Keys.onReturnPressed: replaceQuestion.accept()
+            Keys.onEnterPressed: replaceQuestion.accept()
         }
 
         onAccepted: model.exportBackup(viewState.backupURL, viewState.destination)

@@ -3,7 +3,7 @@ import QtQuick
 import ZorimApp
 
 // The promotional banner: the picture at its own size with the underlined do-not-show text
-// at its top-right corner. Without a picture nothing is drawn. A tap on the text runs only
+// near its top-right corner. Without a picture nothing is drawn. A tap on the text runs only
 // noSeeDidTap(); the caller's tap on the banner takes the rest of it.
 Item {
     id: root
@@ -20,6 +20,8 @@ Item {
         readonly property real noSeeFontSize: 13
         readonly property color noSeeTextColor: Colors.gray700
         readonly property real noSeeTop: 4
+        // Clear of the picture's rounded corner.
+        readonly property real noSeeTrailing: 12
     }
 
     Image {
@@ -30,6 +32,7 @@ Item {
     Text {
         objectName: "noSee"
         anchors.right: picture.right
+        anchors.rightMargin: design.noSeeTrailing
         anchors.top: picture.top
         anchors.topMargin: design.noSeeTop
         text: Localization.localized("setting_banner_no_see")

@@ -3,7 +3,7 @@ import QtQuick
 import QtQuick.Layouts
 import ZorimApp
 
-// One settings row: icon, one-line title and, when asked, a switch on the main line, and
+// One settings row: icon, title (a second line where it needs one) and, when asked, a switch on the main line, and
 // the caller's lower area under it. The switch shows `isOn` and reports a flip through
 // toggled(), whether the switch or any other part of the main line was tapped; the row keeps
 // no value of its own.
@@ -70,7 +70,9 @@ Item {
                 color: design.titleTextColor
                 font.pixelSize: design.titleFontSize
                 font.weight: Font.Medium
-                maximumLineCount: 1
+                // A title too long for the line takes a second one, broken between words.
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
                 elide: Text.ElideRight
             }
 

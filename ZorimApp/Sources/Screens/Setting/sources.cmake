@@ -8,8 +8,6 @@ zorim_app_sources(
         MailView.cpp
         SettingBackupViewModel.h
         SettingBackupViewModel.cpp
-        SaveDialogFrame.h
-        SaveDialogFrame.cpp
         ZipDocuments.h
         ZipDocuments.cpp
     QML_FILES

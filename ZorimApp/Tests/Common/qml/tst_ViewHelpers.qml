@@ -227,7 +227,8 @@ TestCase {
         compare(Colors.gray200.toString(), "#f0f2f4")
         verify(Localization.localized("calendar_monday") !== "calendar_monday")
         compare(Localization.localized("no_such_key"), "no_such_key")
-        compare(Localization.forceCharWrapping("ab"), "a\u200Bb")
+        // English breaks its lines at spaces: its text stays as it is.
+        compare(Localization.forceCharWrapping("ab"), "ab")
     }
 
     SignalSpy {

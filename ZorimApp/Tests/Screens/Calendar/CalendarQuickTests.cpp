@@ -1,4 +1,5 @@
 #include "Common/Clock.h"
+#include "Common/ContentLanguage.h"
 #include "Common/Date.h"
 #include "Common/ZorimUserDefaultState.h"
 #include "Screens/Calendar/CalendarUseCase.h"
@@ -67,6 +68,8 @@ public:
         }
         m_viewModel->loadCalendar();
     }
+    // The app's texts in `language` ("en", "ko") for the views made next.
+    Q_INVOKABLE void preferLanguage(const QString& language) { PreferredLanguages::override(QStringList{language}); }
     Q_INVOKABLE void showWeek() { m_viewModel->update(CalendarViewModel::DateGenerateType::weekly); }
     Q_INVOKABLE void showMonth() { m_viewModel->update(CalendarViewModel::DateGenerateType::monthly); }
 

@@ -108,5 +108,71 @@ Item {
             mouseClick(cell)
             compare(selections.count, 0)
         }
+
+        // The contrast ratio of two colours as the web content accessibility guidelines define it.
+        function contrast(first, second) {
+            const linear = c => c <= 0.04045 ? c / 12.92 : Math.pow((c + 0.055) / 1.055, 2.4)
+            const luminance = c => 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b)
+            const lighter = Math.max(luminance(first), luminance(second))
+            const darker = Math.min(luminance(first), luminance(second))
+            return (lighter + 0.05) / (darker + 0.05)
+        }
+
+        // In the week strip and in the month view; today (the 15th) is the selected day.
+        function test_everyTextReadsOnWhatItIsDrawnOn_data() {
+            const states = [
+                { tag: "past day with two open", day: 13, red: false, tint: Colors.gray400 },
+                { tag: "past day with two open, red on", day: 13, red: true, tint: Colors.vembaRed },
+                { tag: "past day all done", day: 14, red: true, tint: Colors.zorimGreen },
+                { tag: "today, selected, one open", day: 15, red: true, tint: Colors.gray900 },
+                { tag: "future day with one open", day: 16, red: true, tint: Colors.gray400 },
+                { tag: "day without to-dos", day: 12, red: true, tint: Colors.gray400 },
+            ]
+            const rows = []
+            for (const state of states)
+                rows.push(Object.assign({}, state, { tag: "week: " + state.tag, month: false }))
+            for (const state of states)
+                rows.push(Object.assign({}, state, { tag: "month: " + state.tag, month: true }))
+            // A day of the month before, whose mark the month view hides and whose count it draws.
+            rows.push({ tag: "month: day of April with one open", day: 29, month: true, red: true, tint: Colors.vembaRed })
+            return rows
+        }
+        function test_everyTextReadsOnWhatItIsDrawnOn(data) {
+            testCase.usesRedColor = data.red
+            testSupport.publish([
+                { date: at(13, 9), completed: false },
+                { date: at(13, 10), completed: false },
+                { date: at(14, 9), completed: true },
+                { date: at(15, 9), completed: false },
+                { date: at(16, 9), completed: false },
+                { date: new Date(2024, 3, 29, 9), completed: false },
+            ])
+            if (data.month)
+                testSupport.showMonth()
+            let model = null
+            const weeks = testSupport.viewModel.monthModels[1].weekModels
+            for (let w = 0; w < weeks.length && !model; ++w) {
+                const days = weeks[w].dayModels
+                for (let d = 0; d < days.length && !model; ++d) {
+                    if (days[d].day === data.day)
+                        model = days[d]
+                }
+            }
+            const cell = cellOf(model)
+            const shape = findChild(cell, "shape")
+            tryVerify(() => Qt.colorEqual(shape.fillColor, data.tint), 3000, "tint")
+            const page = Colors.white
+            const checked = []
+            for (const name of ["dayText", "todayText", "countText"]) {
+                const text = findChild(cell, name)
+                if (!text.visible || text.opacity === 0)
+                    continue
+                const background = name === "countText" && shape.opacity > 0 ? shape.fillColor : page
+                const ratio = contrast(text.color, background)
+                verify(ratio >= 4.5, name + " " + text.color + " on " + background + ": " + ratio.toFixed(2))
+                checked.push(name)
+            }
+            verify(checked.indexOf("dayText") >= 0 || data.day === 29)
+        }
     }
 }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import ZorimApp
+import "../../Common/qml" as Common
 
 Item {
     id: root
@@ -15,6 +16,10 @@ Item {
             calendarControl: testSupport.calendarControl
             userDefaults: testSupport.userDefaults
         }
+    }
+
+    Common.TextFit {
+        id: textFit
     }
 
     SignalSpy {
@@ -103,6 +108,7 @@ Item {
         }
 
         function init() {
+            testSupport.preferLanguage("en")
             testSupport.setStartWithMonday(true)
             testSupport.setFillRedLastTodo(true)
             testSupport.publish([])
@@ -276,6 +282,42 @@ Item {
             view.appear()
             compare(testSupport.readCount, reads + 1)
             tryCompare(hints, "opacity", 1)
+        }
+
+        // The rows of the shown page, top to bottom.
+        function weekRows(view) {
+            const grid = pager(view).itemAtIndex(1).children[0]
+            const rows = []
+            for (let r = 0; r < grid.children.length; ++r) {
+                if (grid.children[r].objectName === "weekRow")
+                    rows.push(grid.children[r])
+            }
+            return rows
+        }
+
+        // Korean text is set in a taller font: the rows grow with it.
+        function test_everyRowAndTextIsWhole_data() {
+            return [
+                { tag: "week, English", language: "en", type: DateGenerateHelper.DateGenerateType.weekly },
+                { tag: "month, English", language: "en", type: DateGenerateHelper.DateGenerateType.monthly },
+                { tag: "week, Korean", language: "ko", type: DateGenerateHelper.DateGenerateType.weekly },
+                { tag: "month, Korean", language: "ko", type: DateGenerateHelper.DateGenerateType.monthly },
+            ]
+        }
+        function test_everyRowAndTextIsWhole(data) {
+            testSupport.preferLanguage(data.language)
+            const view = createView()
+            if (data.type === DateGenerateHelper.DateGenerateType.monthly)
+                mouseClick(findChild(view, "typeButton" + data.type))
+            const area = pager(view)
+            tryVerify(() => weekRows(view).length === view.viewModel.currentWeekCount)
+            const rows = weekRows(view)
+            const last = rows[rows.length - 1]
+            // Laid out one under the other.
+            tryVerify(() => rows.length === 1 || last.y > rows[0].y)
+            tryVerify(() => last.mapToItem(area, 0, last.height).y <= area.height + 0.5, 3000,
+                      "the last row ends at " + last.mapToItem(area, 0, last.height).y + " of " + area.height)
+            compare(textFit.problems(view), [])
         }
     }
 }

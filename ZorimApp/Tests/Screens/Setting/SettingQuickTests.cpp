@@ -1,6 +1,8 @@
 #include "../../State/StateTestSupport.h"
 #include "../Home/RecordingCoreData.h"
 #include "BackupArchive.h"
+#include "Common/ContentLanguage.h"
+#include "Common/QtTranslations.h"
 #include "DesktopAssociations.h"
 #include "FileFailures.h"
 #include "State/ZorimState.h"
@@ -39,6 +41,17 @@ public:
         QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "openUrl");
     }
     ~SettingTestSupport() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
+
+    // The app's texts, and Qt's words, in `language` ("en", "ko") for the views made next;
+    // nothing changes while it is the language in use.
+    Q_INVOKABLE void preferLanguage(const QString& language)
+    {
+        if (language == m_language)
+            return;
+        m_language = language;
+        PreferredLanguages::override(QStringList{language});
+        QtTranslations::install();
+    }
 
     QObject* zorimState() { return &m_state; }
     QObject* coreData() { return &m_coreData; }
@@ -145,6 +158,7 @@ public:
     }
 
 private:
+    QString m_language = QStringLiteral("en");
     DesktopAssociations m_desktop;
     QStringList m_openedUrls;
     std::vector<std::unique_ptr<QTemporaryDir>> m_folders;

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtTest
 import ZorimApp
 import "../../Popup/qml" as Popup
+import "../../../Common/qml" as Common
 
 Item {
     id: root
@@ -29,6 +30,17 @@ Item {
     SignalSpy {
         id: dismissed
         signalName: "dismissRequested"
+    }
+
+    Component {
+        id: buttonBoxComponent
+        DialogButtonBox {
+            standardButtons: DialogButtonBox.Save | DialogButtonBox.Cancel
+        }
+    }
+
+    Common.TextFit {
+        id: textFit
     }
 
     Popup.WheelDriver {
@@ -85,18 +97,23 @@ Item {
             return page
         }
 
-        // A shown item of the save dialog or of its question, which lie over the window.
-        function dialogItem(name) {
+        // The window the page's save dialog is drawn in.
+        function saveWindow(page) {
+            return findChild(page, "saveWindow")
+        }
+
+        // A shown item of the save dialog, drawn in its window.
+        function dialogItem(page, name) {
             let found = null
             tryVerify(() => {
-                found = findChild(root.Overlay.overlay, name)
+                found = findChild(saveWindow(page), name)
                 return found !== null && found.visible && found.width > 0
             }, 5000, name)
             return found
         }
 
-        // A shown button of a dialog, found by its words.
-        function dialogButton(text) {
+        // A shown button of the save dialog, found by its words.
+        function dialogButton(page, text) {
             function search(item) {
                 // A button: it has words and repeats while held.
                 if (item.visible && item.autoRepeat !== undefined && item.text === text)
@@ -109,11 +126,20 @@ Item {
                 return null
             }
             let button = null
-            tryVerify(() => (button = search(root.Overlay.overlay)) !== null, 5000, text)
+            tryVerify(() => (button = search(saveWindow(page).contentItem.Overlay.overlay)) !== null, 5000, text)
             return button
         }
 
+        // The question whether to replace a file, once it shows over the app's window and has
+        // the keys.
+        function replaceQuestion(page) {
+            const question = findChild(page, "replaceQuestion")
+            tryVerify(() => question.opened && question.contentItem.activeFocus)
+            return question.contentItem
+        }
+
         function init() {
+            testSupport.preferLanguage("en")
             testSupport.storeSetting("shouldBriefAlarm", false)
             testSupport.storeSetting("shouldShowBanner", true)
         }
@@ -282,11 +308,12 @@ Item {
             verify(briefsAllAt("09:00"))
         }
 
-        // Wholly inside the window.
+        // Wholly inside the window it is drawn in.
         function isInWindow(item) {
-            const topLeft = item.mapToItem(root, 0, 0)
-            return topLeft.x >= 0 && topLeft.y >= 0 && topLeft.x + item.width <= root.width
-                && topLeft.y + item.height <= root.height
+            const window = item.Window.window
+            const topLeft = item.mapToItem(null, 0, 0)
+            return topLeft.x >= 0 && topLeft.y >= 0 && topLeft.x + item.width <= window.width
+                && topLeft.y + item.height <= window.height
         }
 
         function test_aBackupLandsWhereTheUserSavesIt() {
@@ -294,13 +321,14 @@ Item {
             const folder = testSupport.emptyFolder()
             const page = openBackupPage(createSetting(), folder)
             mouseClick(findChild(page, "backupButton"))
-            const name = dialogItem("fileNameTextField")
+            const name = dialogItem(page, "fileNameTextField")
             compare(name.text, "Zorim_backup")
-            compare(dialogItem("dialogTitleBarLabel").text, Localization.localized("backup_save_title"))
-            const save = dialogButton(Localization.localized("backup_save_button"))
+            compare(dialogItem(page, "dialogTitleBarLabel").text, Localization.localized("backup_save_title"))
+            const save = dialogButton(page, Localization.localized("backup_save_button"))
             verify(isInWindow(name))
             verify(isInWindow(save))
             mouseClick(save)
+            tryVerify(() => !saveWindow(page).visible)
 
             const saved = folder + "/Zorim_backup.zip"
             tryVerify(() => testSupport.readBackup(saved, "saved a moment before") === "Zorim.sqlite | ok | 1")
@@ -341,34 +369,119 @@ Item {
             const folder = testSupport.emptyFolder()
             const page = openBackupPage(createSetting(), folder)
             mouseDoubleClickSequence(findChild(page, "backupButton"))
-            mouseClick(dialogButton(Localization.localized("backup_save_button")))
+            mouseClick(dialogButton(page, Localization.localized("backup_save_button")))
             tryVerify(() => testSupport.readBackup(folder + "/Zorim_backup.zip", "saved once") === "Zorim.sqlite | ok | 1")
             tryCompare(page.viewModel, "isBackingUp", false)
             // A second backup would open the dialog again, or ask to replace the first archive.
             wait(300)
-            for (const name of ["fileNameTextField", "replaceQuestionText"]) {
-                const item = findChild(root.Overlay.overlay, name)
-                verify(!item || !item.visible, name)
-            }
+            verify(!saveWindow(page).visible)
+            verify(!findChild(page, "replaceQuestion").visible)
         }
 
-        function test_aFileThatIsThereIsReplacedOnlyWhenTheUserSaysSo() {
-            testSupport.saveSomeday("the newer one")
+        function test_aFileThatIsThereIsReplacedOnlyWhenTheUserSaysSo_data() {
+            return [
+                { tag: "answered by taps", answer: "tap" },
+                { tag: "answered by keys", answer: "key" },
+            ]
+        }
+        function test_aFileThatIsThereIsReplacedOnlyWhenTheUserSaysSo(data) {
+            // Each row saves a to-do of its own in the one store.
+            const newer = "the newer one, " + data.tag
+            testSupport.saveSomeday(newer)
             const folder = testSupport.emptyFolder()
             const saved = folder + "/Zorim_backup.zip"
             testSupport.writeFile(saved, "an earlier backup")
             const page = openBackupPage(createSetting(), folder)
             mouseClick(findChild(page, "backupButton"))
-            mouseClick(dialogButton(Localization.localized("backup_save_button")))
-            compare(dialogItem("replaceQuestionText").text,
+            mouseClick(dialogButton(page, Localization.localized("backup_save_button")))
+            let question = replaceQuestion(page)
+            compare(findChild(question, "description").text,
                     Localization.localized("backup_replace_question").replace("%@", "Zorim_backup.zip"))
-            mouseClick(dialogButton(Localization.localized("backup_replace_no")))
+            if (data.answer === "tap")
+                mouseClick(findChild(question, "cancelButton"))
+            else
+                keyClick(Qt.Key_Escape)
             compare(testSupport.fileText(saved), "an earlier backup")
 
             // Back in the dialog, the same name once more.
-            mouseClick(dialogButton(Localization.localized("backup_save_button")))
-            mouseClick(dialogButton(Localization.localized("backup_replace_yes")))
-            tryVerify(() => testSupport.readBackup(saved, "the newer one") === "Zorim.sqlite | ok | 1")
+            mouseClick(dialogButton(page, Localization.localized("backup_save_button")))
+            question = replaceQuestion(page)
+            if (data.answer === "tap")
+                mouseClick(findChild(question, "confirmButton"))
+            else
+                keyClick(Qt.Key_Return)
+            tryVerify(() => testSupport.readBackup(saved, newer) === "Zorim.sqlite | ok | 1")
+        }
+
+        // In the look of the app's popups, as wide as they are, its words whole.
+        function test_theReplaceQuestionIsOneOfTheAppsPopups() {
+            const folder = testSupport.emptyFolder()
+            testSupport.writeFile(folder + "/Zorim_backup.zip", "an earlier backup")
+            const page = openBackupPage(createSetting(), folder)
+            mouseClick(findChild(page, "backupButton"))
+            mouseClick(dialogButton(page, Localization.localized("backup_save_button")))
+            const question = replaceQuestion(page)
+            compare(question.width, Math.min(root.width, 375) - 2 * 27)
+            verify(isInWindow(question))
+            compare(findChild(question, "cancelButton").children[0].text, Localization.localized("backup_replace_no"))
+            compare(findChild(question, "confirmButton").children[0].text, Localization.localized("backup_replace_yes"))
+            compare(textFit.problems(question), [])
+            mouseClick(findChild(question, "cancelButton"))
+        }
+
+        // Where the desktop offers no save dialog, Qt Quick draws its own at its own size: in a
+        // window of that size, over the app's, in the app's language.
+        function test_theSaveDialogFitsItsWindowInTheAppsLanguage_data() {
+            return [
+                { tag: "English", language: "en", cancel: "Cancel", fileName: "File name" },
+                { tag: "Korean", language: "ko", cancel: "취소", fileName: "파일 이름" },
+            ]
+        }
+        function test_theSaveDialogFitsItsWindowInTheAppsLanguage(data) {
+            testSupport.preferLanguage(data.language)
+            const page = openBackupPage(createSetting(), testSupport.emptyFolder())
+            const window = saveWindow(page)
+            verify(!window.visible)
+            mouseClick(findChild(page, "backupButton"))
+            const name = dialogItem(page, "fileNameTextField")
+            verify(window.visible)
+            compare(window.transientParent, root.Window.window)
+            compare(root.Window.window.width, root.width)
+            const overlay = window.contentItem.Overlay.overlay
+            compare(textFit.problems(overlay), [])
+            const cancel = dialogButton(page, data.cancel)
+            for (const item of [name, cancel, dialogButton(page, Localization.localized("backup_save_button"))])
+                verify(isInWindow(item), item.text)
+            verify(findChild(overlay, "dialogTitleBarLabel") !== null)
+            compare(dialogLabel(overlay, data.fileName).visible, true)
+            mouseClick(cancel)
+            tryVerify(() => !window.visible)
+        }
+
+        // A label of the save dialog, found by its words.
+        function dialogLabel(item, text) {
+            if (item.text === text && item.autoRepeat === undefined)
+                return item
+            for (let i = 0; i < item.children.length; ++i) {
+                const found = dialogLabel(item.children[i], text)
+                if (found)
+                    return found
+            }
+            return null
+        }
+
+        // The words Qt's own buttons take come from Qt's translations.
+        function test_qtsButtonsSpeakTheAppsLanguage_data() {
+            return [
+                { tag: "English", language: "en", cancel: "Cancel", save: "Save" },
+                { tag: "Korean", language: "ko", cancel: "취소", save: "저장" },
+            ]
+        }
+        function test_qtsButtonsSpeakTheAppsLanguage(data) {
+            testSupport.preferLanguage(data.language)
+            const box = createTemporaryObject(buttonBoxComponent, root)
+            compare(box.standardButton(DialogButtonBox.Cancel).text, data.cancel)
+            compare(box.standardButton(DialogButtonBox.Save).text, data.save)
         }
 
         function test_theFaqPageComesAndGoesWithItsBackButtonNearTheEdge() {
