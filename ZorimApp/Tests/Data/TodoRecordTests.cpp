@@ -6,6 +6,8 @@
 #include "Data/WatchTodoModel.h"
 #include "Data/JsonReading.h"
 
+#include "ZorimCoreData.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
@@ -331,6 +333,10 @@ private slots:
         QTest::newRow("id no uuid") << QByteArray(R"({"id":"x","completed":true,"type":"today","todo":"a"})") << false;
         QTest::newRow("not an object") << QByteArray("[1]") << false;
         QTest::newRow("not json") << QByteArray("\xff") << false;
+        const QByteArray longest(ZorimCoreData::todoTextLimit(), 'a');
+        QTest::newRow("text at the store's limit") << "{" + id + R"(,"completed":true,"type":"today","todo":")" + longest + R"("})" << true;
+        QTest::newRow("text past the store's limit")
+            << "{" + id + R"(,"completed":true,"type":"today","todo":")" + longest + R"(a"})" << false;
     }
     void watchRecordReading()
     {
