@@ -665,6 +665,7 @@ SavedChanges SqliteStore::write(const WriteRequest& request)
     // The lists the save changes, as they were and as they become: an import that came in
     // since the caller read them may have left them with gaps or doubles.
     QList<std::pair<const EntityDescription*, QVariant>> lists;
+    QList<const EntityDescription*> wholeEntities;
     const auto touchListOf = [&](const EntityDescription& entity, const QUuid& id) {
         if (!m_mirrored || !entity.order())
             return;
@@ -712,11 +713,21 @@ SavedChanges SqliteStore::write(const WriteRequest& request)
             : QList<ObjectChange>();
         if (change.type != PersistentHistoryChangeType::Delete)
             touchListOf(*entity, change.id.uuid);
+        // The lists the displaced objects left are not known any more: all of their entities'.
+        for (const ObjectChange& gone : displaced) {
+            const auto displacedEntity = m_model->entity(gone.id.entityName);
+            if (displacedEntity->order() && !wholeEntities.contains(displacedEntity.get()))
+                wholeEntities.append(displacedEntity.get());
+        }
         written.changes.append(change);
         written.changes.append(displaced);
     }
-    for (const auto& [entity, list] : std::as_const(lists))
-        placeInOrder(*entity, list, [&stamp] { return stamp; }, &written.changes, &outbox);
+    for (const auto& [entity, list] : std::as_const(lists)) {
+        if (!wholeEntities.contains(entity))
+            placeInOrder(*entity, list, [&stamp] { return stamp; }, &written.changes, &outbox);
+    }
+    for (const EntityDescription* entity : std::as_const(wholeEntities))
+        placeInOrder(*entity, std::nullopt, [&stamp] { return stamp; }, &written.changes, &outbox);
     appendHistory(request.author, request.timestamp, written.changes);
     appendOutbox(outbox);
     transaction.commit();

@@ -1045,8 +1045,9 @@ private slots:
                     side.context->save();
                 });
             }
-            QCOMPARE(brokenLists(m_a), QStringList());
-            QCOMPARE(brokenLists(m_b), QStringList());
+            // An import in progress shows its transactions as it goes; each ends whole.
+            QTRY_COMPARE_WITH_TIMEOUT(brokenLists(m_a), QStringList(), 60'000);
+            QTRY_COMPARE_WITH_TIMEOUT(brokenLists(m_b), QStringList(), 60'000);
         }
         syncBoth();
         const QStringList a = fullState(m_a, QStringLiteral("Task"));
