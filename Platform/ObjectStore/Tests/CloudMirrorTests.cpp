@@ -219,6 +219,14 @@ private:
         return result;
     }
 
+    // state() in the order of its texts.
+    static QStringList sortedState(Side& side)
+    {
+        QStringList result = state(side);
+        result.sort();
+        return result;
+    }
+
     // "Item <title>" and "Note <text>" of every object.
     static QStringList places(Side& side)
     {
@@ -322,6 +330,14 @@ private:
     {
         return {{"done", false}, {"due", QJsonValue()}, {"id", item}, {"payload", QJsonValue()},
                 {"rank", "0"}, {"score", QJsonValue()}, {"title", title}};
+    }
+
+    // The insert of an Item as a log records it, stamped half a second after the base instant.
+    static QJsonObject itemInsert(const QString& item, const QString& title)
+    {
+        return {{"entity", "Item"}, {"id", item}, {"type", "insert"},
+                {"stamp", QString::number(HybridClock::fromMilliseconds(1'700'000'000'000 + 500))},
+                {"values", insertedItem(item, title)}};
     }
 
     // A peer's log of one insert a save, put in the cloud folder whole, as a sync tool does.
@@ -820,12 +836,8 @@ private slots:
         syncBoth();
         const QStringList expected{QStringLiteral("before the copy done"), QStringLiteral("on the copy open"),
                                    QStringLiteral("on the original open")};
-        QStringList a = state(m_a);
-        a.sort();
-        QStringList b = state(m_b);
-        b.sort();
-        QCOMPARE(a, expected);
-        QCOMPARE(b, expected);
+        QCOMPARE(sortedState(m_a), expected);
+        QCOMPARE(sortedState(m_b), expected);
     }
 
     // A copy made before stores knew where they belong writes to the same log, and the
@@ -836,9 +848,7 @@ private slots:
         syncBoth();
         const QString shared = identifier(m_a);
         const QString item = uuidText(QUuid::createUuid());
-        const QJsonObject change{{"entity", "Item"}, {"id", item}, {"type", "insert"},
-                                 {"stamp", QString::number(HybridClock::fromMilliseconds(1'700'000'000'000 + 500))},
-                                 {"values", insertedItem(item, QStringLiteral("by the copy"))}};
+        const QJsonObject change = itemInsert(item, QStringLiteral("by the copy"));
         QFile log(logPath(m_a));
         QVERIFY(log.open(QIODevice::Append));
         log.write(ChangeLogFile::encode({{"seq", "99"}, {"origin", shared}, {"stamps", "hybrid"}, {"changes", QJsonArray{change}}}));
@@ -848,12 +858,8 @@ private slots:
         syncBoth();
         QVERIFY(identifier(m_a) != shared);
         const QStringList expected{QStringLiteral("after open"), QStringLiteral("by the copy open"), QStringLiteral("first open")};
-        QStringList a = state(m_a);
-        a.sort();
-        QStringList b = state(m_b);
-        b.sort();
-        QCOMPARE(a, expected);
-        QCOMPARE(b, expected);
+        QCOMPARE(sortedState(m_a), expected);
+        QCOMPARE(sortedState(m_b), expected);
     }
 
     void aConflictCopyOfALogIsMergedAndRemoved_data()
@@ -869,9 +875,7 @@ private slots:
         syncBoth();
         const QString origin = identifier(ofTheReadersOwn ? m_a : m_b);
         const QString item = uuidText(QUuid::createUuid());
-        const QJsonObject change{{"entity", "Item"}, {"id", item}, {"type", "insert"},
-                                 {"stamp", QString::number(HybridClock::fromMilliseconds(1'700'000'000'000 + 500))},
-                                 {"values", insertedItem(item, QStringLiteral("only in the copy"))}};
+        const QJsonObject change = itemInsert(item, QStringLiteral("only in the copy"));
         const QString conflictCopy = QDir(cloudFolder()).filePath(origin + QStringLiteral(".sync-conflict-20261213-101010-ABCDEFG.jsonl"));
         // Put in place whole, as a sync tool does.
         const QString written = m_home->filePath(QStringLiteral("conflict.tmp"));
@@ -885,12 +889,8 @@ private slots:
         syncBoth();
         syncBoth();
         const QStringList expected{QStringLiteral("known open"), QStringLiteral("only in the copy open")};
-        QStringList a = state(m_a);
-        a.sort();
-        QStringList b = state(m_b);
-        b.sort();
-        QCOMPARE(a, expected);
-        QCOMPARE(b, expected);
+        QCOMPARE(sortedState(m_a), expected);
+        QCOMPARE(sortedState(m_b), expected);
     }
 
     void concurrentListEditsLeaveTheSameWholeListsOnBothSides_data()
