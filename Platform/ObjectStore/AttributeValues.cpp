@@ -221,6 +221,24 @@ QJsonValue toJson(AttributeType type, const QVariant& canonical)
     return QJsonValue::Null;
 }
 
+bool withinBounds(const AttributeDescription& attribute, const QVariant& canonical)
+{
+    if (!canonical.isValid() || canonical.isNull())
+        return true;
+    switch (attribute.type) {
+    case AttributeType::String:
+        return !attribute.maxLength || canonical.toString().size() <= *attribute.maxLength;
+    case AttributeType::Binary:
+        return !attribute.maxLength || canonical.toByteArray().size() <= *attribute.maxLength;
+    case AttributeType::Integer64: {
+        const qint64 value = canonical.toLongLong();
+        return (!attribute.minimum || value >= *attribute.minimum) && (!attribute.maximum || value <= *attribute.maximum);
+    }
+    default:
+        return true;
+    }
+}
+
 std::optional<QVariant> fromJson(AttributeType type, const QJsonValue& json)
 {
     if (json.isNull())

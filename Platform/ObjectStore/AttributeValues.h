@@ -32,6 +32,9 @@ std::optional<T> typedFromStorage(AttributeType type, const SqliteStatement& row
 QJsonValue toJson(AttributeType type, const QVariant& canonical);
 std::optional<QVariant> fromJson(AttributeType type, const QJsonValue& json);
 
+// Whether a canonical value (no value included) keeps the attribute's bounds.
+bool withinBounds(const AttributeDescription& attribute, const QVariant& canonical);
+
 // Canonical values of one type; no value orders first.
 std::weak_ordering compare(AttributeType type, const QVariant& left, const QVariant& right);
 

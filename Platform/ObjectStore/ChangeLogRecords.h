@@ -16,6 +16,8 @@ inline const QString generationKey = QStringLiteral("generation");
 inline const QString throughKey = QStringLiteral("through");
 inline const QString bytesKey = QStringLiteral("bytes");
 inline const QString importedKey = QStringLiteral("imported");
+// Of a save that only put lists back in order: the time zone their days were told in.
+inline const QString renumberedInKey = QStringLiteral("renumberedIn");
 
 // A line number or a size, written as text; 0 when there is none.
 inline qint64 numberIn(const QJsonObject& record, const QString& key)

@@ -4,6 +4,7 @@
 #include "ChangeLogRecords.h"
 #include "ForeignLogReader.h"
 #include "ObjectStoreError.h"
+#include "OrderedLists.h"
 #include "PersistentStoreCoordinator.h"
 #include "PrivateFiles.h"
 #include "SqliteStore.h"
@@ -34,6 +35,8 @@ using AttributeValues::uuidText;
 using namespace ChangeLogRecords;
 
 const QString logSuffix = QStringLiteral(".jsonl");
+// What a file-sync tool puts after a file's name in the copy it keeps of a conflicting version.
+const QString conflictCopyMark = QStringLiteral(".sync-conflict-");
 // About this much of a log is read at a time.
 constexpr qint64 importBudgetBytes = 64 * 1024;
 // Imported changes are announced once they name this many objects, and at the end, so that
@@ -122,8 +125,34 @@ QJsonObject CloudMirror::importedSeqs()
     return imported;
 }
 
+void CloudMirror::leaveASharedLog()
+{
+    const qint64 size = QFileInfo(logPath(m_store->identifier())).size();
+    QMutexLocker locker(&m_store->mutex());
+    SqliteDatabase& db = m_store->database();
+    SqliteStatement end(db, QStringLiteral("SELECT Z_VALUE FROM Z_METADATA WHERE Z_KEY = 'logEnd'"));
+    const qint64 written = end.step() ? end.columnText(0).toLongLong() : size;
+    end.reset();
+    // A log removed is written anew by this store alone.
+    if (size == 0 || size == written)
+        return;
+    qCWarning(lcMirror) << "The change log" << logPath(m_store->identifier()) << "holds lines this store did not write";
+    SqliteTransaction transaction(db);
+    m_store->takeNewIdentity();
+    db.exec(QStringLiteral("DELETE FROM Z_METADATA WHERE Z_KEY = 'logEnd'"));
+    transaction.commit();
+}
+
+void CloudMirror::recordLogEnd()
+{
+    SqliteStatement record(m_store->database(), QStringLiteral("INSERT OR REPLACE INTO Z_METADATA VALUES ('logEnd', ?)"));
+    record.bind(1, QString::number(QFileInfo(logPath(m_store->identifier())).size()));
+    record.step();
+}
+
 void CloudMirror::exportChanges(const QDateTime& now)
 {
+    leaveASharedLog();
     QByteArray lines;
     qint64 last = 0;
     qint64 lastTransaction = 0;
@@ -134,7 +163,7 @@ void CloudMirror::exportChanges(const QDateTime& now)
         // The history the lines carry: every transaction committed before their changes were read.
         SqliteStatement transactions(db, QStringLiteral("SELECT IFNULL(MAX(Z_PK), 0) FROM Z_TRANSACTION"));
         lastTransaction = transactions.step() ? transactions.columnInt(0) : 0;
-        SqliteStatement pending(db, QStringLiteral("SELECT Z_SEQ, Z_PAYLOAD FROM Z_MIRROR_OUTBOX ORDER BY Z_SEQ"));
+        SqliteStatement pending(db, QStringLiteral("SELECT Z_SEQ, Z_PAYLOAD, Z_ZONE FROM Z_MIRROR_OUTBOX ORDER BY Z_SEQ"));
         while (pending.step()) {
             last = pending.columnInt(0);
             QJsonObject line{{QStringLiteral("seq"), QString::number(last)},
@@ -143,6 +172,8 @@ void CloudMirror::exportChanges(const QDateTime& now)
                              {QStringLiteral("changes"), QJsonDocument::fromJson(pending.columnText(1).toUtf8()).array()}};
             if (!imported.isEmpty())
                 line.insert(importedKey, imported);
+            if (const QString zone = pending.columnText(2); !zone.isEmpty())
+                line.insert(renumberedInKey, zone);
             lines += ChangeLogFile::encode(line);
         }
     }
@@ -165,6 +196,7 @@ void CloudMirror::exportChanges(const QDateTime& now)
         SqliteStatement exported(db, QStringLiteral("INSERT OR REPLACE INTO Z_MIRROR_EXPORTED VALUES (?, ?)"));
         exported.bindAll({last, lastTransaction});
         exported.step();
+        recordLogEnd();
         transaction.commit();
     }
     compactWhenLarge(last, now);
@@ -217,6 +249,10 @@ void CloudMirror::compactWhenLarge(qint64 through, const QDateTime& now)
                            {generationKey, uuidText(QUuid::createUuid())},
                            {bytesKey, QString::number(body.size())}};
     ChangeLogFile::replace(path, ChangeLogFile::encode(head) + body);
+    {
+        QMutexLocker locker(&m_store->mutex());
+        recordLogEnd();
+    }
     qCInfo(lcMirror) << "Wrote the change log" << path << "anew:" << size << "bytes became" << body.size();
 }
 
@@ -226,20 +262,24 @@ QList<CloudMirror::ForeignLog> CloudMirror::foreignLogs() const
     const QFileInfoList entries = QDir(m_folder).entryInfoList({QLatin1Char('*') + logSuffix},
                                                                QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : entries) {
-        const QString origin = entry.fileName().chopped(logSuffix.size());
+        QString origin = entry.fileName().chopped(logSuffix.size());
+        const qsizetype conflict = origin.indexOf(conflictCopyMark);
+        if (conflict > 0)
+            origin.truncate(conflict);
         // Our installations name their logs in one form only; anything else, our own
         // identifier in other letters included, is no peer's log.
         if (uuidText(QUuid::fromString(origin)) != origin) {
             qCInfo(lcMirror) << "Passing over" << entry.fileName() << "in the cloud folder: not a change log name";
             continue;
         }
-        if (origin.compare(m_store->identifier(), Qt::CaseInsensitive) == 0)
+        // A conflict copy of this store's own log holds what the other writer of it saved.
+        if (conflict < 0 && origin.compare(m_store->identifier(), Qt::CaseInsensitive) == 0)
             continue;
         if (!ChangeLogFile::isPlainFile(entry.filePath())) {
             qCWarning(lcMirror) << "Passing over" << entry.fileName() << "in the cloud folder: not a plain file";
             continue;
         }
-        logs.append({origin, entry.filePath(), entry.size()});
+        logs.append({origin, entry.filePath(), entry.size(), conflict > 0});
     }
     return logs;
 }
@@ -265,14 +305,21 @@ void CloudMirror::importChanges(const QDateTime& now, const std::function<void(S
     }
     // The import's commits leave the folding of the write-ahead log to it, outside the lock.
     const SqliteStore::CheckpointsApart apart(*m_store);
+    m_zone = OrderedLists::zone();
+    QSet<QString> ordered; // the entities of ordered lists that the import of a log changed
     FoldedChanges applied;
     const auto announce = [&](QList<ObjectChange> changes) {
+        for (const ObjectChange& change : std::as_const(changes)) {
+            if (!ordered.contains(change.id.entityName) && m_store->model().entity(change.id.entityName)->order())
+                ordered.insert(change.id.entityName);
+        }
         applied.add(changes);
         if (applied.changes().size() >= objectsPerAnnouncement)
             arrived({applied.take()});
     };
     for (const ForeignLog& log : logs) {
-        Position recorded = positions.value(log.origin);
+        // A conflict copy is read whole each time: what it holds merges as often as it is read.
+        Position recorded = log.conflictCopy ? Position() : positions.value(log.origin);
         Position read = recorded; // how far the batch has taken the log
         if (read.offset > log.size)
             read.offset = 0; // the log was replaced: read it again, the numbers skip what is known
@@ -281,9 +328,17 @@ void CloudMirror::importChanges(const QDateTime& now, const std::function<void(S
         // so that a long log neither holds the store nor fills the memory.
         ForeignLogReader reader(m_store->model(), log.path, log.origin, m_store->identifier(), importBudgetBytes);
         Batch batch{ImportBatch(log.origin)};
-        const auto apply = [&] {
+        ordered.clear();
+        bool asksRenumbering = false;
+        const auto apply = [&](bool last) {
+            asksRenumbering = asksRenumbering || batch.asksRenumbering;
+            // The lists are put in order in the transaction of the log's last changes, never
+            // from a part of what it says, which would fix an order its rest contradicts.
+            const QSet<QString>* renumbering = last && asksRenumbering ? &ordered : nullptr;
             if (read.offset != recorded.offset || read.generation != recorded.generation || !batch.changes.changes().isEmpty())
-                applyBatch(log.origin, batch, read, now, announce);
+                applyBatch(log.origin, batch, log.conflictCopy ? nullptr : &read, now, renumbering, announce);
+            else if (renumbering && !ordered.isEmpty())
+                announce(renumberLists(ordered, now));
             recorded = read;
             batch = {ImportBatch(log.origin)};
         };
@@ -291,7 +346,7 @@ void CloudMirror::importChanges(const QDateTime& now, const std::function<void(S
             const TakenPiece piece = reader.piece(read.offset);
             if (piece.generation != read.generation) {
                 // Written anew since: read from its start, the state lines tell what was missed.
-                apply();
+                apply(false);
                 read.generation = piece.generation;
                 if (read.offset != 0) {
                     read.offset = 0;
@@ -307,13 +362,67 @@ void CloudMirror::importChanges(const QDateTime& now, const std::function<void(S
             do {
                 take(piece, &next, &read, &batch);
                 if (batch.changes.bytes() >= importBatchBytes)
-                    apply();
+                    apply(false);
             } while (next < piece.lines.size());
         }
-        apply();
+        apply(true);
+        if (log.conflictCopy) {
+            forwardConflictCopy(log);
+            qCInfo(lcMirror) << "Merged the conflict copy" << log.path;
+            // Another installation may have removed it first.
+            if (!QFile::remove(log.path) && QFile::exists(log.path))
+                qCWarning(lcMirror) << "Cannot remove the conflict copy" << log.path;
+        }
     }
     if (!applied.changes().isEmpty())
         arrived({applied.take()});
+}
+
+void CloudMirror::forwardConflictCopy(const ForeignLog& copy)
+{
+    QList<QJsonArray> lines;
+    QJsonArray changes;
+    for (qint64 offset = 0;;) {
+        const ChangeLogFile::Lines read = ChangeLogFile::readLines(copy.path, offset, importBudgetBytes);
+        for (qsizetype i = 0; i < read.lines.size(); ++i) {
+            const auto record = ChangeLogFile::decode(read.line(i));
+            // State lines carry stamps later than their changes', which only state lines may.
+            if (!record || record->value(QLatin1String("origin")).toString() != copy.origin || record->contains(throughKey))
+                continue;
+            for (const QJsonValue& value : record->value(QLatin1String("changes")).toArray()) {
+                QJsonObject change = value.toObject();
+                if (!change.contains(QLatin1String("origin")))
+                    change.insert(QStringLiteral("origin"), copy.origin);
+                changes.append(change);
+                if (changes.size() == changesPerLine)
+                    lines.append(std::exchange(changes, {}));
+            }
+        }
+        if (read.end == offset)
+            break;
+        offset = read.end;
+    }
+    if (!changes.isEmpty())
+        lines.append(changes);
+    if (lines.isEmpty())
+        return;
+    QMutexLocker locker(&m_store->mutex());
+    SqliteTransaction transaction(m_store->database());
+    for (const QJsonArray& line : std::as_const(lines))
+        m_store->forwardChanges(line);
+    transaction.commit();
+}
+
+QList<ObjectChange> CloudMirror::renumberLists(const QSet<QString>& entityNames, const QDateTime& now)
+{
+    QMutexLocker locker(&m_store->mutex());
+    SqliteTransaction transaction(m_store->database());
+    QList<ObjectChange> written = m_store->renumberLists(entityNames, now);
+    if (written.isEmpty())
+        return written;
+    m_store->appendHistory(CloudImportAuthor, now, written);
+    transaction.commit();
+    return written;
 }
 
 void CloudMirror::take(const TakenPiece& piece, qsizetype* next, Position* read, Batch* batch) const
@@ -327,6 +436,8 @@ void CloudMirror::take(const TakenPiece& piece, qsizetype* next, Position* read,
         if (!line.state)
             read->seq = line.number;
         batch->tookChanges = batch->tookChanges || line.changeCount > 0;
+        batch->asksRenumbering = batch->asksRenumbering
+            || (line.changeCount > 0 && (line.renumberedIn.isEmpty() || line.renumberedIn == m_zone));
         for (qsizetype i = line.firstChange; i < line.firstChange + line.changeCount; ++i) {
             const TakenChange& change = piece.changes.at(i);
             batch->changes.add(change.id, piece.bytesOf(change));
@@ -334,8 +445,8 @@ void CloudMirror::take(const TakenPiece& piece, qsizetype* next, Position* read,
     }
 }
 
-void CloudMirror::applyBatch(const QString& origin, const Batch& batch, const Position& after, const QDateTime& now,
-                             const std::function<void(QList<ObjectChange>)>& applied)
+void CloudMirror::applyBatch(const QString& origin, const Batch& batch, const Position* after, const QDateTime& now,
+                             const QSet<QString>* renumbering, const std::function<void(QList<ObjectChange>)>& applied)
 {
     const QList<PackedChange>& changes = batch.changes.changes();
     const ManagedObjectModel& model = m_store->model();
@@ -352,7 +463,8 @@ void CloudMirror::applyBatch(const QString& origin, const Batch& batch, const Po
             const PackedChange& change = changes.at(at);
             unpacked.append(change.unpack(*model.entity(change.id.entityName), origin));
         }
-        applied(applyChanges(unpacked, last ? &batch : nullptr, origin, after, now));
+        applied(applyChanges(unpacked, last && after ? &batch : nullptr, origin, after ? *after : Position(), now,
+                             last ? renumbering : nullptr));
         from += count;
         m_store->checkpointApart();
         // The lock is not handed over in turn: a thread waiting for it gets it before the
@@ -361,8 +473,8 @@ void CloudMirror::applyBatch(const QString& origin, const Batch& batch, const Po
     } while (from < changes.size());
 }
 
-QList<ObjectChange> CloudMirror::applyChanges(QList<LogChange>& changes, const Batch* ending,
-                                              const QString& origin, const Position& after, const QDateTime& now)
+QList<ObjectChange> CloudMirror::applyChanges(QList<LogChange>& changes, const Batch* ending, const QString& origin,
+                                              const Position& after, const QDateTime& now, const QSet<QString>* renumbering)
 {
     QMutexLocker locker(&m_store->mutex());
     SqliteDatabase& db = m_store->database();
@@ -377,6 +489,17 @@ QList<ObjectChange> CloudMirror::applyChanges(QList<LogChange>& changes, const B
         if (m_store->mergeRemote(incoming.change, incoming.stamp, incoming.carried, &displaced))
             applied.add(std::move(incoming.change));
         applied.add(displaced);
+    }
+    if (renumbering) {
+        // Both sides reach the same order from the same rows, so that a peer that does the
+        // same writes the same places, and the exchange ends.
+        QSet<QString> entities = *renumbering;
+        for (const ObjectChange& change : applied.changes()) {
+            if (m_store->model().entity(change.id.entityName)->order())
+                entities.insert(change.id.entityName);
+        }
+        if (!entities.isEmpty())
+            applied.add(m_store->renumberLists(entities, now));
     }
     if (ending) {
         SqliteStatement record(db, QStringLiteral("INSERT INTO Z_MIRROR_IMPORTED (Z_ORIGIN, Z_SEQ, Z_OFFSET, Z_GENERATION, Z_ACKED)"
@@ -408,6 +531,8 @@ void CloudMirror::pruneHistory(const QDateTime& now)
     qint64 imported = std::numeric_limits<qint64>::max();
     SqliteStatement acknowledged(db, QStringLiteral("SELECT IFNULL(Z_ACKED, 0) FROM Z_MIRROR_IMPORTED WHERE Z_ORIGIN = ?"));
     for (const ForeignLog& peer : peers) {
+        if (peer.conflictCopy)
+            continue;
         acknowledged.reset();
         acknowledged.bind(1, peer.origin);
         imported = qMin(imported, acknowledged.step() ? acknowledged.columnInt(0) : 0);

@@ -69,6 +69,9 @@ private:
         QString origin;
         QString path;
         qint64 size = 0;
+        // A copy a file-sync tool made of a log two installations wrote at once (one copied
+        // from the other): read whole, merged, then removed.
+        bool conflictCopy = false;
     };
     struct Position
     {
@@ -78,6 +81,14 @@ private:
     };
 
     QString logPath(const QString& storeIdentifier) const;
+    // Before writing to its own log: when the log holds lines this store did not write (a
+    // copy of it made before stores knew where they belong writes there too, and a
+    // file-sync tool kept the copy's version), the store takes an identity of its own. The
+    // copy's lines then come in as a peer's, and this store's lost ones from the tool's
+    // conflict copy.
+    void leaveASharedLog();
+    // Under the lock: how long this store left its own log.
+    void recordLogEnd();
     QList<ForeignLog> foreignLogs() const;
     // Under the lock: how far this store has imported each other log.
     QJsonObject importedSeqs();
@@ -88,22 +99,33 @@ private:
         ImportBatch changes;
         bool tookChanges = false; // some line carried changes
         qint64 acknowledged = 0; // how far the log's store says it has imported this store's log
+        // Some line calls for this store's lists to be put in order afterwards: any but one
+        // that put lists in order in another time zone, whose lists differ from these for good.
+        bool asksRenumbering = false;
     };
     // Outside the lock: adds the piece's lines from *next on to the batch until it is full,
     // skipping those up to read's line number; *next and read go on past them.
     void take(const TakenPiece& piece, qsizetype* next, Position* read, Batch* batch) const;
     // Applies the batch in transactions of at most importChangesPerTransaction changes, in its
-    // writing order, the last recording that the log has been imported as far as after says;
-    // hands what each transaction applied to applied.
-    void applyBatch(const QString& origin, const Batch& batch, const Position& after, const QDateTime& now,
-                    const std::function<void(QList<ObjectChange>)>& applied);
+    // writing order, the last recording that the log has been imported as far as after says
+    // (when given) and, given renumbering, putting the lists of those entities and of the ordered ones it
+    // changed back in order; hands what each transaction applied to applied.
+    void applyBatch(const QString& origin, const Batch& batch, const Position* after, const QDateTime& now,
+                    const QSet<QString>* renumbering, const std::function<void(QList<ObjectChange>)>& applied);
     // Under the lock, in one transaction: merges the changes and, given the batch they end,
-    // records its position.
+    // records its position; given renumbering, puts lists in order as applyBatch says.
     QList<ObjectChange> applyChanges(QList<LogChange>& changes, const Batch* ending, const QString& origin,
-                                     const Position& after, const QDateTime& now);
+                                     const Position& after, const QDateTime& now, const QSet<QString>* renumbering);
+    // The changes of a conflict copy go out in this store's log, each with its origin, so
+    // that removing the copy loses them for no peer; in one transaction.
+    void forwardConflictCopy(const ForeignLog& copy);
+    // In a transaction of its own: the lists of the entities back in order (see
+    // SqliteStore::renumberLists); returns the updates written.
+    QList<ObjectChange> renumberLists(const QSet<QString>& entityNames, const QDateTime& now);
 
     std::shared_ptr<SqliteStore> m_store;
     QString m_folder;
+    QString m_zone; // this store's lists' days are told in, as of the import under way
 };
 
 } // namespace Platform

@@ -16,6 +16,7 @@ namespace Platform {
 namespace {
 
 using namespace ChangeLogRecords;
+using AttributeValues::uuidText;
 
 Q_LOGGING_CATEGORY(lcReader, "zorim.objectstore.mirror")
 
@@ -68,11 +69,16 @@ std::optional<LogChange> changeFromJson(const ManagedObjectModel& model, const Q
     else
         return std::nullopt;
     const QJsonObject values = json.value(QLatin1String("values")).toObject();
+    // A peer's value is held to the bounds this store's writers keep.
     const auto take = [&](const AttributeDescription& attribute, const QJsonValue& value) {
         const auto read = AttributeValues::fromJson(attribute.type, value);
-        if (read)
-            result.change.values.insert(attribute.name, *read);
-        return read.has_value();
+        if (!read || !AttributeValues::withinBounds(attribute, *read)) {
+            qCWarning(lcReader).noquote() << "Passing over a change of" << entity->name() << uuidText(id) << "from" << origin
+                                          << "whose" << attribute.name << "does not fit the model";
+            return false;
+        }
+        result.change.values.insert(attribute.name, *read);
+        return true;
     };
     if (result.change.type == PersistentHistoryChangeType::Update) {
         // Its few values looked up by theirs, not each of the entity's in the record.
@@ -122,6 +128,7 @@ void takeLine(const ManagedObjectModel& model, QByteArrayView text, qint64 end, 
     // A state line counts for a reader that had not read the log it replaced to its end.
     line.state = record->contains(throughKey);
     line.number = numberIn(*record, line.state ? throughKey : QStringLiteral("seq"));
+    line.renumberedIn = record->value(renumberedInKey).toString();
     line.firstChange = piece->changes.size();
     const bool hybrid = record->value(stampsKey).toString() == hybridStamps;
     const QJsonArray changes = record->value(QLatin1String("changes")).toArray();

@@ -19,6 +19,7 @@ struct TakenLine
     qint64 number = 0;       // its line number, or for a state line the one it runs through
     qsizetype firstChange = 0; // its changes in its piece's, the deletes of its save last
     qsizetype changeCount = 0;
+    QString renumberedIn; // of a save that only put lists in order, the zone it told days in
 };
 
 // A change of a line, packed in its piece's bytes.

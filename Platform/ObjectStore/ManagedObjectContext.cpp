@@ -324,8 +324,13 @@ void ManagedObjectContext::save()
                 if (!attribute.optional && !object->m_values.value(index).isValid())
                     throw ObjectStoreError(ObjectStoreError::ValidationFailed,
                                            QStringLiteral("%1.%2 needs a value").arg(object->entityName(), attribute.name));
-                if (object->m_inserted || object->m_changedKeys.contains(attribute.name))
-                    change.values.insert(attribute.name, object->m_values.value(index));
+                if (!object->m_inserted && !object->m_changedKeys.contains(attribute.name))
+                    continue;
+                // Checked as written: a value stored before its bounds were set stays readable.
+                if (!AttributeValues::withinBounds(attribute, object->m_values.value(index)))
+                    throw ObjectStoreError(ObjectStoreError::ValidationFailed,
+                                           QStringLiteral("%1.%2 is beyond its bounds").arg(object->entityName(), attribute.name));
+                change.values.insert(attribute.name, object->m_values.value(index));
             }
             if (object->m_inserted)
                 change.type = PersistentHistoryChangeType::Insert;

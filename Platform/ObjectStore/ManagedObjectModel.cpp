@@ -89,16 +89,45 @@ std::shared_ptr<const EntityDescription> entityFromJson(const QJsonObject& json)
         if (!defaultFound)
             return nullptr;
         attribute.defaultValue = *defaultFound;
+        const auto bound = [&](const char* key, bool fits, std::optional<qint64>* into) {
+            const QJsonValue value = object.value(QLatin1String(key));
+            if (value.isUndefined())
+                return true;
+            if (!fits || !value.isDouble() || value.toDouble() != double(qint64(value.toDouble())))
+                return false;
+            *into = qint64(value.toDouble());
+            return true;
+        };
+        const bool sized = attribute.type == AttributeType::String || attribute.type == AttributeType::Binary;
+        const bool integer = attribute.type == AttributeType::Integer64;
+        if (!bound("maxLength", sized, &attribute.maxLength) || !bound("minimum", integer, &attribute.minimum)
+            || !bound("maximum", integer, &attribute.maximum))
+            return nullptr;
         names.insert(attribute.name.toLower()); // SQLite column names ignore case
         attributes.append(attribute);
     }
-    return std::make_shared<EntityDescription>(name, attributes);
+    std::optional<ListOrder> order;
+    if (const QJsonValue declared = json.value(QLatin1String("order")); !declared.isUndefined()) {
+        const QJsonObject object = declared.toObject();
+        order = ListOrder{object.value(QLatin1String("attribute")).toString(), std::nullopt};
+        const auto attribute = std::find_if(attributes.cbegin(), attributes.cend(),
+                                            [&](const AttributeDescription& a) { return a.name == order->attribute; });
+        if (attribute == attributes.cend() || attribute->type != AttributeType::Integer64)
+            return nullptr;
+        if (const QJsonValue listedBy = object.value(QLatin1String("listedBy")); !listedBy.isUndefined()) {
+            order->listedBy = listedBy.toString();
+            if (!std::any_of(attributes.cbegin(), attributes.cend(),
+                             [&](const AttributeDescription& a) { return a.name == *order->listedBy; }))
+                return nullptr;
+        }
+    }
+    return std::make_shared<EntityDescription>(name, attributes, order);
 }
 
 } // namespace
 
-EntityDescription::EntityDescription(QString name, QList<AttributeDescription> attributes)
-    : m_name(std::move(name)), m_attributes(std::move(attributes))
+EntityDescription::EntityDescription(QString name, QList<AttributeDescription> attributes, std::optional<ListOrder> order)
+    : m_name(std::move(name)), m_attributes(std::move(attributes)), m_order(std::move(order))
 {
 }
 

@@ -19,12 +19,26 @@ struct AttributeDescription
     bool optional = true;
     bool indexed = false;
     QVariant defaultValue; // of the attribute's canonical type, or invalid for none
+    // Bounds a value must keep, whoever writes it: the characters of a text, the bytes of
+    // binary data, the range of an integer.
+    std::optional<qint64> maxLength;
+    std::optional<qint64> minimum;
+    std::optional<qint64> maximum;
+};
+
+// An entity whose objects stand in ordered lists: each object's place in its list is the
+// integer attribute `attribute`, 0 to n-1. Objects of one value of `listedBy` form one list
+// (for a date, of one local calendar day); without it the entity is one list.
+struct ListOrder
+{
+    QString attribute;
+    std::optional<QString> listedBy;
 };
 
 class PLATFORM_OBJECTSTORE_EXPORT EntityDescription
 {
 public:
-    EntityDescription(QString name, QList<AttributeDescription> attributes);
+    EntityDescription(QString name, QList<AttributeDescription> attributes, std::optional<ListOrder> order = std::nullopt);
 
     QString name() const { return m_name; }
     const QList<AttributeDescription>& attributes() const { return m_attributes; }
@@ -34,10 +48,12 @@ public:
     // attributeIndex() for an attribute the caller needs: throws ObjectStoreError when the
     // entity does not declare it.
     qsizetype declaredIndex(const QString& name) const;
+    const std::optional<ListOrder>& order() const { return m_order; }
 
 private:
     QString m_name;
     QList<AttributeDescription> m_attributes;
+    std::optional<ListOrder> m_order;
 };
 
 // Stands for the compiled object model: the entities and their attributes, read from a
@@ -45,8 +61,10 @@ private:
 //   {"entities": [{"name": "Item", "attributes": [
 //       {"name": "title", "type": "string", "optional": true, "indexed": false, "default": "x"}]}]}
 // Types: "bool", "int64", "double", "string", "date" (default: ISO-8601 text), "uuid", "binary"
-// (default: base64 text). "optional" defaults to true, "indexed" to false. Names are letters,
+// (default: base64 text). "optional" defaults to true, "indexed" to false. A text or binary
+// attribute may declare "maxLength", an int64 one "minimum" and "maximum". Names are letters,
 // digits and underscores and do not start with a digit or "Z_".
+// An entity may declare "order": {"attribute": "rank", "listedBy": "due"} (see ListOrder).
 // An optional top-level "sharedIdentity" names a UUID attribute whose value stands for one
 // object across the entities that have it (an object moved from one entity to another keeps
 // it): cloud merges keep one object per value.

@@ -15,7 +15,7 @@ public:
     enum Code {
         ModelMissing = 1,       // no object model, or an entity or attribute it does not declare
         InvalidValue = 2,       // a value that cannot take the attribute's type
-        ValidationFailed = 3,   // a required attribute without a value
+        ValidationFailed = 3,   // a required attribute without a value, or a value beyond its bounds
         NoPersistentStore = 4,  // the coordinator has no loaded store
         StoreOpenFailed = 5,    // the file cannot be opened or is no store of ours
         StoreIOFailed = 6,      // SQLite reported an error while reading or writing

@@ -1,5 +1,6 @@
 #include "SqliteStore.h"
 #include "AttributeValues.h"
+#include "OrderedLists.h"
 #include "ObjectStoreError.h"
 #include "PredicateEvaluation.h"
 #include "PrivateFiles.h"
@@ -9,6 +10,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLoggingCategory>
+#include <QSysInfo>
 #include <QUuid>
 #include <algorithm>
 #include <numeric>
@@ -18,6 +21,8 @@
 namespace Platform {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcStore, "zorim.objectstore.store")
 
 using AttributeValues::uuidText;
 
@@ -213,7 +218,7 @@ void SqliteStore::createTables(SqliteDatabase& db, const ManagedObjectModel& mod
         "CREATE TABLE IF NOT EXISTS Z_MIRROR_EARLY (Z_ENTITY TEXT NOT NULL, Z_OBJECT TEXT NOT NULL,"
         " Z_STAMP INTEGER NOT NULL, Z_ORIGIN TEXT NOT NULL, Z_VALUES TEXT NOT NULL);"
         "CREATE INDEX IF NOT EXISTS Z_MIRROR_EARLY_OBJECT ON Z_MIRROR_EARLY (Z_ENTITY, Z_OBJECT);"
-        "CREATE TABLE IF NOT EXISTS Z_MIRROR_OUTBOX (Z_SEQ INTEGER PRIMARY KEY AUTOINCREMENT, Z_PAYLOAD TEXT NOT NULL);"
+        "CREATE TABLE IF NOT EXISTS Z_MIRROR_OUTBOX (Z_SEQ INTEGER PRIMARY KEY AUTOINCREMENT, Z_PAYLOAD TEXT NOT NULL, Z_ZONE TEXT);"
         "CREATE TABLE IF NOT EXISTS Z_MIRROR_IMPORTED (Z_ORIGIN TEXT PRIMARY KEY, Z_SEQ INTEGER NOT NULL,"
         " Z_OFFSET INTEGER NOT NULL, Z_GENERATION TEXT, Z_ACKED INTEGER);"
         "CREATE TABLE IF NOT EXISTS Z_MIRROR_EXPORTED (Z_SEQ INTEGER PRIMARY KEY, Z_TRANSACTION INTEGER NOT NULL);"));
@@ -221,7 +226,8 @@ void SqliteStore::createTables(SqliteDatabase& db, const ManagedObjectModel& mod
     const QList<std::pair<QString, QString>> addedColumns{{QStringLiteral("Z_TOMBSTONE"), QStringLiteral("Z_IDENTITY")},
                                                           {QStringLiteral("Z_TOMBSTONE"), QStringLiteral("Z_VALUES TEXT")},
                                                           {QStringLiteral("Z_MIRROR_IMPORTED"), QStringLiteral("Z_GENERATION TEXT")},
-                                                          {QStringLiteral("Z_MIRROR_IMPORTED"), QStringLiteral("Z_ACKED INTEGER")}};
+                                                          {QStringLiteral("Z_MIRROR_IMPORTED"), QStringLiteral("Z_ACKED INTEGER")},
+                                                          {QStringLiteral("Z_MIRROR_OUTBOX"), QStringLiteral("Z_ZONE TEXT")}};
     SqliteStatement column(db, QStringLiteral("SELECT 1 FROM pragma_table_info(?) WHERE name = ?"));
     for (const auto& [table, declaration] : addedColumns) {
         column.reset();
@@ -287,6 +293,8 @@ void SqliteStore::createSchema()
         write.bind(1, m_identifier);
         write.step();
     }
+    if (m_mirrored)
+        bindIdentity();
     SqliteStatement stampForm(db(), QStringLiteral("SELECT Z_VALUE FROM Z_METADATA WHERE Z_KEY = 'stamps'"));
     if (!stampForm.step() || stampForm.columnText(0) != QLatin1String("hybrid")) {
         stampForm.reset();
@@ -296,6 +304,36 @@ void SqliteStore::createSchema()
     stampForm.reset();
     m_clock.observe(StampedRows::newest(db(), *m_model));
     transaction.commit();
+}
+
+void SqliteStore::bindIdentity()
+{
+    const QString binding = QString::fromLatin1(QSysInfo::machineUniqueId()) + QLatin1Char(' ') + m_path;
+    SqliteStatement held(db(), QStringLiteral("SELECT Z_VALUE FROM Z_METADATA WHERE Z_KEY = 'binding'"));
+    const std::optional<QString> bound = held.step() ? std::optional(held.columnText(0)) : std::nullopt;
+    held.reset();
+    if (bound == binding)
+        return;
+    if (bound) {
+        qCInfo(lcStore).noquote() << "The store at" << m_path << "is a copy of" << m_identifier << "made elsewhere";
+        takeNewIdentity();
+    }
+    SqliteStatement bind(db(), QStringLiteral("INSERT OR REPLACE INTO Z_METADATA VALUES ('binding', ?)"));
+    bind.bind(1, binding);
+    bind.step();
+}
+
+void SqliteStore::takeNewIdentity()
+{
+    const QString identifier = uuidText(QUuid::createUuid());
+    qCInfo(lcStore).noquote() << "The store at" << m_path << "takes the identity" << identifier;
+    SqliteStatement write(db(), QStringLiteral("INSERT OR REPLACE INTO Z_METADATA VALUES ('identifier', ?)"));
+    write.bind(1, identifier);
+    write.step();
+    // The marks of what the other's log carried say nothing about this store's own.
+    db().exec(QStringLiteral("DELETE FROM Z_MIRROR_EXPORTED"));
+    QMutexLocker locker(&m_identifierMutex);
+    m_identifier = identifier;
 }
 
 StoredRow SqliteStore::rowFrom(const EntityDescription& entity, const SqliteStatement& statement) const
@@ -496,13 +534,48 @@ QJsonObject SqliteStore::changeRecord(const ObjectChange& change, qint64 stamp, 
     return json;
 }
 
-void SqliteStore::appendOutbox(const QJsonArray& changes)
+void SqliteStore::appendOutbox(const QJsonArray& changes, const QString& zone)
 {
     if (changes.isEmpty())
         return;
-    SqliteStatement statement(db(), QStringLiteral("INSERT INTO Z_MIRROR_OUTBOX (Z_PAYLOAD) VALUES (?)"));
-    statement.bind(1, QString::fromUtf8(QJsonDocument(changes).toJson(QJsonDocument::Compact)));
+    SqliteStatement statement(db(), QStringLiteral("INSERT INTO Z_MIRROR_OUTBOX (Z_PAYLOAD, Z_ZONE) VALUES (?, ?)"));
+    statement.bindAll({QString::fromUtf8(QJsonDocument(changes).toJson(QJsonDocument::Compact)),
+                       zone.isEmpty() ? QVariant() : QVariant(zone)});
     statement.step();
+}
+
+QList<ObjectChange> SqliteStore::renumberLists(const QSet<QString>& entityNames, const QDateTime& now)
+{
+    QList<ObjectChange> written;
+    QJsonArray outbox;
+    std::optional<Stamp> stamp;
+    for (const auto& entity : m_model->entities()) {
+        if (!entity->order() || !entityNames.contains(entity->name()))
+            continue;
+        // One stamp for all of it, taken only when something is out of place.
+        const auto once = [&] {
+            if (!stamp)
+                stamp = Stamp{m_clock.tick(now.toMSecsSinceEpoch()), m_identifier};
+            return *stamp;
+        };
+        placeInOrder(*entity, std::nullopt, once, &written, &outbox);
+    }
+    appendOutbox(outbox, OrderedLists::zone());
+    return written;
+}
+
+void SqliteStore::placeInOrder(const EntityDescription& entity, const std::optional<QVariant>& list,
+                               const std::function<Stamp()>& stamp, QList<ObjectChange>* written, QJsonArray* outbox)
+{
+    for (const OrderedLists::Placement& placement : OrderedLists::misplaced(db(), entity, list)) {
+        const Stamp placed = stamp();
+        ObjectChange change{{entity.name(), placement.id}, PersistentHistoryChangeType::Update,
+                            {{entity.order()->attribute, placement.position}}, 0};
+        change.version = StampedRows::update(db(), m_tables, entity, placement.id, change.values, placed);
+        if (m_mirrored)
+            outbox->append(changeRecord(change, placed.first, {}));
+        written->append(std::move(change));
+    }
 }
 
 int SqliteStore::committed(void* store, sqlite3* db, const char* name, int pages)
@@ -622,6 +695,20 @@ SavedChanges SqliteStore::write(const WriteRequest& request)
         if (item.change.type == PersistentHistoryChangeType::Delete)
             deleted.insert(item.change.id);
     }
+    // The lists the save changes, as they were and as they become: an import that came in
+    // since the caller read them may have left them with gaps or doubles.
+    QList<std::pair<const EntityDescription*, QVariant>> lists;
+    QList<const EntityDescription*> wholeEntities;
+    const auto touchListOf = [&](const EntityDescription& entity, const QUuid& id) {
+        if (!m_mirrored || !entity.order())
+            return;
+        const auto list = OrderedLists::storedListOf(db(), entity, id);
+        const bool known = !list || std::any_of(lists.cbegin(), lists.cend(), [&](const auto& touched) {
+            return touched.first == &entity && touched.second.typeId() == list->typeId() && touched.second == *list;
+        });
+        if (!known)
+            lists.append({&entity, *list});
+    };
     QHash<ManagedObjectID, QHash<QString, Stamp>> carried;
     if (m_mirrored && !deleted.isEmpty()) {
         for (const WriteRequest::Item& item : request.items) {
@@ -642,6 +729,8 @@ SavedChanges SqliteStore::write(const WriteRequest& request)
                                        QStringLiteral("The %1 object %2 was changed by someone else")
                                            .arg(change.id.entityName, uuidText(change.id.uuid)));
         }
+        if (change.type != PersistentHistoryChangeType::Insert)
+            touchListOf(*entity, change.id.uuid);
         if (change.type == PersistentHistoryChangeType::Delete)
             StampedRows::remove(db(), m_tables, *entity, change.id.uuid, stamp, m_mirrored);
         else if (change.type == PersistentHistoryChangeType::Insert)
@@ -655,9 +744,23 @@ SavedChanges SqliteStore::write(const WriteRequest& request)
         const QList<ObjectChange> displaced = m_mirrored && change.type == PersistentHistoryChangeType::Insert
             ? StampedRows::takeOver(db(), m_tables, change, stamp, deleted)
             : QList<ObjectChange>();
+        if (change.type != PersistentHistoryChangeType::Delete)
+            touchListOf(*entity, change.id.uuid);
+        // The lists the displaced objects left are not known any more: all of their entities'.
+        for (const ObjectChange& gone : displaced) {
+            const auto displacedEntity = m_model->entity(gone.id.entityName);
+            if (displacedEntity->order() && !wholeEntities.contains(displacedEntity.get()))
+                wholeEntities.append(displacedEntity.get());
+        }
         written.changes.append(change);
         written.changes.append(displaced);
     }
+    for (const auto& [entity, list] : std::as_const(lists)) {
+        if (!wholeEntities.contains(entity))
+            placeInOrder(*entity, list, [&stamp] { return stamp; }, &written.changes, &outbox);
+    }
+    for (const EntityDescription* entity : std::as_const(wholeEntities))
+        placeInOrder(*entity, std::nullopt, [&stamp] { return stamp; }, &written.changes, &outbox);
     appendHistory(request.author, request.timestamp, written.changes);
     appendOutbox(outbox);
     transaction.commit();

@@ -54,7 +54,11 @@ public:
                 bool historyTracking, bool mirrored, Access access = Access::readWrite);
 
     QString path() const { return m_path; }
-    QString identifier() const { return m_identifier; }
+    QString identifier() const
+    {
+        QMutexLocker locker(&m_identifierMutex);
+        return m_identifier;
+    }
     bool isMirrored() const { return m_mirrored; }
     const ManagedObjectModel& model() const { return *m_model; }
 
@@ -93,6 +97,17 @@ public:
     // (see StampedRows::merge); false when nothing does. Objects it displaces are added to displaced.
     bool mergeRemote(ObjectChange& change, const Stamp& stamp, const QHash<QString, Stamp>& carried,
                      QList<ObjectChange>* displaced);
+    // Under the lock, inside a transaction: puts every list of the entities back in order,
+    // 0 to n-1 (see OrderedLists), as a save of this store's own that its log carries with
+    // the zone its lists' days are told in; returns the updates written.
+    QList<ObjectChange> renumberLists(const QSet<QString>& entityNames, const QDateTime& now);
+    // Under the lock, inside a transaction: a new identity, for a store that is a copy of
+    // another (see bindIdentity): from now on it writes a log of its own, and the other's
+    // log is a peer's.
+    void takeNewIdentity();
+    // Under the lock, inside a transaction: changes of other installations' logs, as they were
+    // recorded, to go out in this store's log too (for peers that cannot read where they were).
+    void forwardChanges(const QJsonArray& changes) { appendOutbox(changes); }
     // A change as the cloud mirror's log records it, stamped; carried: attributes stamped apart.
     QJsonObject changeRecord(const ObjectChange& change, qint64 stamp, const QHash<QString, Stamp>& carried) const;
     // Under the lock, inside a transaction: one history transaction for the changes.
@@ -142,6 +157,10 @@ public:
 private:
     SqliteDatabase& db();
     void createSchema();
+    // A mirrored store belongs to the machine and the file it was first opened in: a copy
+    // opened elsewhere (a data folder carried to another computer) takes an identity of its
+    // own, so that the two never write one change log, and reads the original's as a peer's.
+    void bindIdentity();
     void readSchema();
     StoredRow rowFrom(const EntityDescription& entity, const SqliteStatement& statement) const;
     // Steps through the matching rows, sorted by SQLite when `sorts` are given.
@@ -149,7 +168,13 @@ private:
                   const QList<SortDescriptor>& sorts, int limit, const std::function<void(const SqliteStatement&)>& each);
     // In the order the sort descriptors ask, equal rows as read.
     static void sortRows(const EntityDescription& entity, const QList<SortDescriptor>& sorts, QList<StoredRow>& rows);
-    void appendOutbox(const QJsonArray& changes);
+    // Puts the entity's lists (the one list, when given) back in order, 0 to n-1, writing
+    // each misplaced object's place with stamp(); adds the updates to written and, when
+    // mirrored, to outbox.
+    void placeInOrder(const EntityDescription& entity, const std::optional<QVariant>& list,
+                      const std::function<Stamp()>& stamp, QList<ObjectChange>* written, QJsonArray* outbox);
+    // zone: for a renumbering of lists, the zone their days were told in.
+    void appendOutbox(const QJsonArray& changes, const QString& zone = {});
     // SQLite's report of each commit to the write-ahead log.
     static int committed(void* store, sqlite3* db, const char* name, int pages);
     void exportRestoredState();
@@ -167,6 +192,7 @@ private:
     std::atomic<bool> m_checkpointsApart = false;
     QMutex m_checkpointMutex; // for m_checkpointer
     std::unique_ptr<SqliteDatabase> m_checkpointer;
+    mutable QMutex m_identifierMutex; // for m_identifier, read without the store's lock
     QString m_identifier;
     HybridClock m_clock;
     // Foreign commit detection.

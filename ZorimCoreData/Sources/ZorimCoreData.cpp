@@ -5,6 +5,7 @@
 #include "DamagedFiles.h"
 #include "PersistentStoreCoordinator.h"
 #include "PersistentStoreDescription.h"
+#include "TodayTodo.h"
 #include "ZorimCoreDataUserDeaults.h"
 
 #include <QPointer>
@@ -35,6 +36,15 @@ PersistenceController ZorimCoreData::makeController() const
     return PersistenceController(Const::containerName, Containers::appGroup(Const::appGroupIdentifier),
                                  ZorimCoreDataUserDeaults::Setting::needsUseICloudSync(), true,
                                  bundleModel(Const::containerName));
+}
+
+qsizetype ZorimCoreData::todoTextLimit()
+{
+    static const qsizetype limit = [] {
+        const auto model = bundleModel(Const::containerName);
+        return qsizetype(model->entity(TodayTodo::entityName)->attribute(QStringLiteral("todo"))->maxLength.value());
+    }();
+    return limit;
 }
 
 std::shared_ptr<PersistentContainer> ZorimCoreData::readOnlyContainer()

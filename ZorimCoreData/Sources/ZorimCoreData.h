@@ -32,6 +32,9 @@ public:
     // The app's store, to be loaded only to read (see ReadOnlyPersistentStoreOption), for a
     // program that runs beside the app and must never change the store or hold up its writes.
     static std::shared_ptr<Platform::PersistentContainer> readOnlyContainer();
+    // The most characters a to-do's text holds: the bound the object model sets, which the
+    // store keeps for every writer and every peer's change, and the watch link for its requests.
+    static qsizetype todoTextLimit();
 
     virtual PersistenceController persistenceController() const;
     virtual void setPersistenceController(const PersistenceController& controller);

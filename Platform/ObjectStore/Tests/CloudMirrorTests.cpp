@@ -11,13 +11,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimeZone>
 #include <sqlite3.h>
 #include <sys/inotify.h>
+#include <numeric>
 #include <tuple>
 #include <unistd.h>
 
@@ -215,6 +219,14 @@ private:
         return result;
     }
 
+    // state() in the order of its texts.
+    static QStringList sortedState(Side& side)
+    {
+        QStringList result = state(side);
+        result.sort();
+        return result;
+    }
+
     // "Item <title>" and "Note <text>" of every object.
     static QStringList places(Side& side)
     {
@@ -229,13 +241,13 @@ private:
         return result;
     }
 
-    // Every Item with every attribute, sorted.
-    static QStringList fullState(Side& side)
+    // Every Item (or object of the other entity) with every attribute, sorted.
+    static QStringList fullState(Side& side, const QString& entity = QStringLiteral("Item"))
     {
         QStringList result;
         const auto context = configuredContext(*side.container);
         context->performAndWait([&] {
-            for (const auto& item : context->fetch(FetchRequest(QStringLiteral("Item")))) {
+            for (const auto& item : context->fetch(FetchRequest(entity))) {
                 result.append(QStringList{item->value(QStringLiteral("id")).toUuid().toString(),
                                           item->value(QStringLiteral("title")).toString(),
                                           item->value(QStringLiteral("done")).toString(),
@@ -320,6 +332,14 @@ private:
                 {"rank", "0"}, {"score", QJsonValue()}, {"title", title}};
     }
 
+    // The insert of an Item as a log records it, stamped half a second after the base instant.
+    static QJsonObject itemInsert(const QString& item, const QString& title)
+    {
+        return {{"entity", "Item"}, {"id", item}, {"type", "insert"},
+                {"stamp", QString::number(HybridClock::fromMilliseconds(1'700'000'000'000 + 500))},
+                {"values", insertedItem(item, title)}};
+    }
+
     // A peer's log of one insert a save, put in the cloud folder whole, as a sync tool does.
     void placePeerLogOfInserts(const QString& peer, int saves, const QString& payload = {})
     {
@@ -340,6 +360,97 @@ private:
         }
         log.close();
         QVERIFY(QFile::rename(written, QDir(cloudFolder()).filePath(peer + QStringLiteral(".jsonl"))));
+    }
+
+    // The Tasks of a context in their lists, one a local day of their due date, each in rank
+    // order; a write takes Tasks out and puts them in, then numbers the lists it changed.
+    class OrderedTasks
+    {
+    public:
+        explicit OrderedTasks(ManagedObjectContext& context)
+        {
+            for (auto& item : context.fetch(FetchRequest(QStringLiteral("Task"))))
+                m_lists[dayOf(*item)].append(item);
+            for (auto& list : m_lists) {
+                std::sort(list.begin(), list.end(), [](const auto& left, const auto& right) {
+                    return left->value(QStringLiteral("rank")).toLongLong() < right->value(QStringLiteral("rank")).toLongLong();
+                });
+            }
+        }
+        void take(const std::shared_ptr<ManagedObject>& item)
+        {
+            m_lists[dayOf(*item)].removeOne(item);
+            m_changed.insert(dayOf(*item));
+        }
+        void put(const std::shared_ptr<ManagedObject>& item, qsizetype position)
+        {
+            auto& list = m_lists[dayOf(*item)];
+            list.insert(qMin(position, list.size()), item);
+            m_changed.insert(dayOf(*item));
+        }
+        void number()
+        {
+            for (const QString& day : std::as_const(m_changed)) {
+                const auto& list = m_lists.value(day);
+                for (qsizetype position = 0; position < list.size(); ++position) {
+                    if (list.at(position)->value(QStringLiteral("rank")).toLongLong() != position)
+                        list.at(position)->setValue(QStringLiteral("rank"), qint64(position));
+                }
+            }
+        }
+        static QString dayOf(const ManagedObject& item)
+        {
+            const QVariant due = item.value(QStringLiteral("due"));
+            return due.isNull() ? QString() : due.toDateTime().toLocalTime().date().toString(Qt::ISODate);
+        }
+
+    private:
+        QMap<QString, QList<std::shared_ptr<ManagedObject>>> m_lists;
+        QSet<QString> m_changed;
+    };
+
+    // "<day>: <ranks>" of each list whose ranks are not 0 to n-1.
+    static QStringList brokenLists(Side& side)
+    {
+        QMap<QString, QList<qint64>> ranks;
+        const auto context = configuredContext(*side.container);
+        context->performAndWait([&] {
+            for (const auto& item : context->fetch(FetchRequest(QStringLiteral("Task"))))
+                ranks[OrderedTasks::dayOf(*item)].append(item->value(QStringLiteral("rank")).toLongLong());
+        });
+        QStringList broken;
+        for (auto it = ranks.begin(); it != ranks.end(); ++it) {
+            std::sort(it->begin(), it->end());
+            QList<qint64> whole(it->size());
+            std::iota(whole.begin(), whole.end(), 0);
+            if (*it != whole) {
+                QStringList numbers;
+                for (const qint64 rank : std::as_const(*it))
+                    numbers.append(QString::number(rank));
+                broken.append(it.key() + QStringLiteral(": ") + numbers.join(QLatin1Char(' ')));
+            }
+        }
+        return broken;
+    }
+
+    // "<day>: <titles by rank>" of each list of Tasks, "d" standing for day and "-" for none.
+    static QStringList taskLists(Side& side, const QDate& day)
+    {
+        QMap<QString, QMap<qint64, QString>> lists;
+        const auto context = configuredContext(*side.container);
+        context->performAndWait([&] {
+            for (const auto& task : context->fetch(FetchRequest(QStringLiteral("Task")))) {
+                const QString list = OrderedTasks::dayOf(*task);
+                lists[list.isEmpty() ? QStringLiteral("-") : list == day.toString(Qt::ISODate) ? QStringLiteral("d") : list]
+                    .insert(task->value(QStringLiteral("rank")).toLongLong(), task->value(QStringLiteral("title")).toString());
+            }
+        });
+        QStringList result;
+        for (const QString& list : {QStringLiteral("d"), QStringLiteral("-")}) {
+            if (lists.contains(list))
+                result.append(list + QStringLiteral(": ") + lists.value(list).values().join(QLatin1Char(' ')));
+        }
+        return result;
     }
 
 private slots:
@@ -666,6 +777,194 @@ private slots:
         QCOMPARE(state(m_b), expected);
     }
 
+    void aPeersValueBeyondItsBoundsIsPassedOver_data()
+    {
+        QTest::addColumn<QJsonObject>("values"); // over those of a Task "ok" at rank 0
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("a text as long as it may be") << QJsonObject{{"title", QString(20, QLatin1Char('t'))}} << true;
+        QTest::newRow("a text longer than it may be") << QJsonObject{{"title", QString(21, QLatin1Char('t'))}} << false;
+        QTest::newRow("a text of ten million characters") << QJsonObject{{"title", QString(10'000'000, QLatin1Char('t'))}} << false;
+        QTest::newRow("the least number") << QJsonObject{{"rank", "-9223372036854775808"}} << false;
+        QTest::newRow("a number past the greatest") << QJsonObject{{"rank", "1001"}} << false;
+        QTest::newRow("the greatest number") << QJsonObject{{"rank", "1000"}} << true;
+        QTest::newRow("a number as text of no number") << QJsonObject{{"rank", "many"}} << false;
+    }
+    void aPeersValueBeyondItsBoundsIsPassedOver()
+    {
+        QFETCH(QJsonObject, values);
+        QFETCH(bool, taken);
+        const QString peer = uuidText(QUuid::createUuid());
+        const QString bounded = uuidText(QUuid::createUuid());
+        const QString plain = uuidText(QUuid::createUuid());
+        QJsonObject written{{"done", false}, {"due", QJsonValue()}, {"id", bounded}, {"rank", "0"}, {"title", "ok"}};
+        for (auto it = values.begin(); it != values.end(); ++it)
+            written.insert(it.key(), it.value());
+        const auto change = [](const QString& id, const QJsonObject& taskValues) {
+            return QJsonObject{{"entity", "Task"}, {"id", id}, {"type", "insert"},
+                               {"stamp", QString::number(HybridClock::fromMilliseconds(1'700'000'000'000))}, {"values", taskValues}};
+        };
+        QFile log(QDir(cloudFolder()).filePath(peer + QStringLiteral(".jsonl")));
+        QVERIFY(log.open(QIODevice::WriteOnly));
+        QJsonObject other = written;
+        other.insert("id", plain);
+        other.insert("rank", "1");
+        other.insert("title", "other");
+        log.write(ChangeLogFile::encode({{"seq", "1"}, {"origin", peer}, {"stamps", "hybrid"},
+                                         {"changes", QJsonArray{change(bounded, written), change(plain, other)}}}));
+        log.close();
+        if (!taken)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Passing over a change of Task %1").arg(bounded)));
+        sync(m_a);
+        m_a.context->performAndWait([&] {
+            QCOMPARE(m_a.context->fetch(withId(QUuid(bounded), QStringLiteral("Task"))).size(), taken ? 1 : 0);
+            QCOMPARE(m_a.context->fetch(withId(QUuid(plain), QStringLiteral("Task"))).size(), 1);
+        });
+    }
+
+    // A data folder carried to another computer: the store file is copied with its identity.
+    void aCopiedStoreTakesAnIdentityOfItsOwnAndExchangesWithItsOriginal()
+    {
+        const QUuid before = saveItem(*m_a.context, QStringLiteral("before the copy"));
+        sync(m_a);
+        backup(m_a, QStringLiteral("copy.sqlite"));
+        m_b = {};
+        open(m_b, QStringLiteral("copy.sqlite"));
+        QVERIFY(identifier(m_b) != identifier(m_a));
+        write(m_a, 1000, [&](ManagedObjectContext& c) { c.fetch(withId(before)).first()->setValue(QStringLiteral("done"), true); });
+        saveItem(*m_a.context, QStringLiteral("on the original"));
+        saveItem(*m_b.context, QStringLiteral("on the copy"));
+        syncBoth();
+        const QStringList expected{QStringLiteral("before the copy done"), QStringLiteral("on the copy open"),
+                                   QStringLiteral("on the original open")};
+        QCOMPARE(sortedState(m_a), expected);
+        QCOMPARE(sortedState(m_b), expected);
+    }
+
+    // A copy made before stores knew where they belong writes to the same log, and the
+    // sync tool keeps its version: the log holds a line the store did not write.
+    void aStoreWhoseLogHoldsLinesItDidNotWriteTakesAnIdentityOfItsOwn()
+    {
+        saveItem(*m_a.context, QStringLiteral("first"));
+        syncBoth();
+        const QString shared = identifier(m_a);
+        const QString item = uuidText(QUuid::createUuid());
+        const QJsonObject change = itemInsert(item, QStringLiteral("by the copy"));
+        QFile log(logPath(m_a));
+        QVERIFY(log.open(QIODevice::Append));
+        log.write(ChangeLogFile::encode({{"seq", "99"}, {"origin", shared}, {"stamps", "hybrid"}, {"changes", QJsonArray{change}}}));
+        log.close();
+        saveItem(*m_a.context, QStringLiteral("after"));
+        syncBoth();
+        syncBoth();
+        QVERIFY(identifier(m_a) != shared);
+        const QStringList expected{QStringLiteral("after open"), QStringLiteral("by the copy open"), QStringLiteral("first open")};
+        QCOMPARE(sortedState(m_a), expected);
+        QCOMPARE(sortedState(m_b), expected);
+    }
+
+    void aConflictCopyOfALogIsMergedAndRemoved_data()
+    {
+        QTest::addColumn<bool>("ofTheReadersOwn"); // else of the other side's log
+        QTest::newRow("a copy of the reader's own log") << true;
+        QTest::newRow("a copy of the other side's log") << false;
+    }
+    void aConflictCopyOfALogIsMergedAndRemoved()
+    {
+        QFETCH(bool, ofTheReadersOwn);
+        saveItem(*m_b.context, QStringLiteral("known"));
+        syncBoth();
+        const QString origin = identifier(ofTheReadersOwn ? m_a : m_b);
+        const QString item = uuidText(QUuid::createUuid());
+        const QJsonObject change = itemInsert(item, QStringLiteral("only in the copy"));
+        const QString conflictCopy = QDir(cloudFolder()).filePath(origin + QStringLiteral(".sync-conflict-20261213-101010-ABCDEFG.jsonl"));
+        // Put in place whole, as a sync tool does.
+        const QString written = m_home->filePath(QStringLiteral("conflict.tmp"));
+        QFile log(written);
+        QVERIFY(log.open(QIODevice::WriteOnly));
+        log.write(ChangeLogFile::encode({{"seq", "1"}, {"origin", origin}, {"stamps", "hybrid"}, {"changes", QJsonArray{change}}}));
+        log.close();
+        QVERIFY(QFile::rename(written, conflictCopy));
+        sync(m_a);
+        QVERIFY(!QFile::exists(conflictCopy));
+        syncBoth();
+        syncBoth();
+        const QStringList expected{QStringLiteral("known open"), QStringLiteral("only in the copy open")};
+        QCOMPARE(sortedState(m_a), expected);
+        QCOMPARE(sortedState(m_b), expected);
+    }
+
+    void concurrentListEditsLeaveTheSameWholeListsOnBothSides_data()
+    {
+        // "<side> insert <title> <day> <position>", "<side> delete <title>", "<side> move <title>
+        // <day> <position>" (a new object of the same identity, as a to-do moved to the other
+        // list); day "d" or "-" for the undated list. A writes before B.
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("expected"); // "<day>: <titles in order>" of each list
+        QTest::newRow("both put a new one at the top")
+            << QStringList{"A insert a d 0", "B insert b d 0"} << QStringList{"d: a b p q", "-: s"};
+        QTest::newRow("both move one to the top of the undated list")
+            << QStringList{"A move p - 0", "B move q - 0"} << QStringList{"-: p q s"};
+        QTest::newRow("one deletes the top, the other puts a new one there")
+            << QStringList{"A delete p", "B insert b d 0"} << QStringList{"d: b q", "-: s"};
+        QTest::newRow("both move the last one up")
+            << QStringList{"A move q d 0", "B move q d 0"} << QStringList{"d: q p", "-: s"};
+    }
+    void concurrentListEditsLeaveTheSameWholeListsOnBothSides()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, expected);
+        const QDateTime day(QDate(2026, 3, 27), QTime(9, 0));
+        const auto dayOf = [&](const QString& word) { return word == QLatin1String("d") ? QVariant(day) : QVariant(); };
+        QHash<QString, QUuid> ids;
+        const auto insert = [&](Side& side, const QString& title, const QVariant& due, qsizetype position) {
+            side.context->performAndWait([&] {
+                OrderedTasks lists(*side.context);
+                auto task = side.context->insertNewObject(QStringLiteral("Task"));
+                ids.insert(title, QUuid::createUuid());
+                task->setValue(QStringLiteral("id"), ids.value(title));
+                task->setValue(QStringLiteral("title"), title);
+                task->setValue(QStringLiteral("due"), due);
+                lists.put(task, position);
+                lists.number();
+                side.context->save();
+            });
+        };
+        insert(m_a, QStringLiteral("p"), day, 0);
+        insert(m_a, QStringLiteral("q"), day, 1);
+        insert(m_a, QStringLiteral("s"), QVariant(), 0);
+        syncBoth();
+        for (const QString& step : std::as_const(steps)) {
+            const QStringList words = step.split(QLatin1Char(' '));
+            Side& side = words.at(0) == QLatin1String("A") ? m_a : m_b;
+            side.clock = words.at(0) == QLatin1String("A") ? 1000 : 2000;
+            if (words.at(1) == QLatin1String("insert")) {
+                insert(side, words.at(2), dayOf(words.at(3)), words.at(4).toLongLong());
+                continue;
+            }
+            side.context->performAndWait([&] {
+                OrderedTasks lists(*side.context);
+                const auto task = side.context->fetch(withId(ids.value(words.at(2)), QStringLiteral("Task"))).first();
+                lists.take(task);
+                side.context->deleteObject(task);
+                if (words.at(1) == QLatin1String("move")) {
+                    auto moved = side.context->insertNewObject(QStringLiteral("Task"));
+                    for (const QString& key : {QStringLiteral("id"), QStringLiteral("title"), QStringLiteral("done")})
+                        moved->setValue(key, task->value(key));
+                    moved->setValue(QStringLiteral("due"), dayOf(words.at(3)));
+                    lists.put(moved, words.at(4).toLongLong());
+                }
+                lists.number();
+                side.context->save();
+            });
+        }
+        syncBoth();
+        syncBoth();
+        QCOMPARE(taskLists(m_a, day.date()), expected);
+        QCOMPARE(taskLists(m_b, day.date()), expected);
+        QCOMPARE(brokenLists(m_a), QStringList());
+        QCOMPARE(brokenLists(m_b), QStringList());
+    }
+
     void randomInterleavedWritesConverge_data()
     {
         QTest::addColumn<quint32>("seed");
@@ -674,12 +973,23 @@ private slots:
         // against a later move, edits before a delete that a move overtook.
         for (const quint32 seed : {34u, 402u, 671u})
             QTest::addRow("seed %u", seed) << seed;
+        // A longer run on request: ZORIM_SOAK_SEEDS=300 runs seeds 1 to 300 as well.
+        const int more = qEnvironmentVariableIntValue("ZORIM_SOAK_SEEDS");
+        for (int seed = 1; seed <= more; ++seed)
+            QTest::addRow("extra seed %d", seed) << quint32(seed);
     }
+    // Writes as the app does: every list a write changes is numbered 0 to n-1 again, so that
+    // each side's lists stay whole after each write and each import.
     void randomInterleavedWritesConverge()
     {
         QFETCH(quint32, seed);
         QRandomGenerator random(seed);
         QList<QUuid> known;
+        const QDateTime firstDay(QDate(2026, 3, 27), QTime(0, 0));
+        const auto someDay = [&]() -> QVariant {
+            const int day = random.bounded(4);
+            return day == 3 ? QVariant() : QVariant(firstDay.addDays(day).addSecs(random.bounded(24 * 60) * 60));
+        };
         for (int operation = 0; operation < 600; ++operation) {
             Side& side = random.bounded(2) ? m_a : m_b;
             side.clock += random.bounded(1, 2000) - (random.bounded(10) == 0 ? 5000 : 0); // now and then a step back
@@ -689,36 +999,70 @@ private slots:
             } else if (choice == 1 && !known.isEmpty() && random.bounded(2)) {
                 sync(side);
             } else if (choice < 4 || known.isEmpty()) {
-                known.append(saveItem(*side.context, QStringLiteral("item %1").arg(operation), random.bounded(50)));
+                const QUuid id = QUuid::createUuid();
+                known.append(id);
+                side.context->performAndWait([&] {
+                    OrderedTasks lists(*side.context);
+                    auto item = side.context->insertNewObject(QStringLiteral("Task"));
+                    item->setValue(QStringLiteral("id"), id);
+                    item->setValue(QStringLiteral("title"), QStringLiteral("item %1").arg(operation));
+                    item->setValue(QStringLiteral("due"), someDay());
+                    lists.put(item, random.bounded(12));
+                    lists.number();
+                    side.context->save();
+                });
             } else {
                 const QUuid id = known.at(random.bounded(known.size()));
                 const int action = random.bounded(8);
                 side.context->performAndWait([&] {
-                    const auto found = side.context->fetch(withId(id));
+                    const auto found = side.context->fetch(withId(id, QStringLiteral("Task")));
                     if (found.isEmpty())
                         return;
-                    if (action == 0)
-                        side.context->deleteObject(found.first());
-                    else if (action < 3)
-                        found.first()->setValue(QStringLiteral("title"), QStringLiteral("edit %1").arg(operation));
-                    else if (action < 5)
-                        found.first()->setValue(QStringLiteral("rank"), qint64(random.bounded(50)));
-                    else if (action < 6)
-                        found.first()->setValue(QStringLiteral("done"), !found.first()->value(QStringLiteral("done")).toBool());
-                    else
-                        moveItem(*side.context, found.first(), random.bounded(50));
+                    OrderedTasks lists(*side.context);
+                    const auto& item = found.first();
+                    if (action == 0) {
+                        lists.take(item);
+                        side.context->deleteObject(item);
+                    } else if (action < 3) {
+                        item->setValue(QStringLiteral("title"), QStringLiteral("edit %1").arg(operation));
+                    } else if (action < 5) {
+                        lists.take(item);
+                        if (action == 4)
+                            item->setValue(QStringLiteral("due"), someDay());
+                        lists.put(item, random.bounded(12));
+                    } else if (action < 6) {
+                        item->setValue(QStringLiteral("done"), !item->value(QStringLiteral("done")).toBool());
+                    } else {
+                        lists.take(item);
+                        auto moved = side.context->insertNewObject(QStringLiteral("Task"));
+                        for (const QString& key : {QStringLiteral("id"), QStringLiteral("title"), QStringLiteral("done")})
+                            moved->setValue(key, item->value(key));
+                        moved->setValue(QStringLiteral("due"), someDay());
+                        side.context->deleteObject(item);
+                        lists.put(moved, random.bounded(12));
+                    }
+                    lists.number();
                     side.context->save();
                 });
             }
+            // An import in progress shows its transactions as it goes; each ends whole.
+            QTRY_COMPARE_WITH_TIMEOUT(brokenLists(m_a), QStringList(), 60'000);
+            QTRY_COMPARE_WITH_TIMEOUT(brokenLists(m_b), QStringList(), 60'000);
         }
         syncBoth();
-        const QStringList a = fullState(m_a);
-        QCOMPARE(a, fullState(m_b));
+        const QStringList a = fullState(m_a, QStringLiteral("Task"));
+        QCOMPARE(a, fullState(m_b, QStringLiteral("Task")));
         QVERIFY(!a.isEmpty());
         QSet<QString> ids;
         for (const QString& item : a)
             ids.insert(item.section(QLatin1Char(' '), 0, 0));
         QCOMPARE(ids.size(), a.size());
+        // Nothing is left to exchange: neither log grows any more.
+        const qint64 aLog = QFileInfo(logPath(m_a)).size();
+        const qint64 bLog = QFileInfo(logPath(m_b)).size();
+        syncBoth();
+        QCOMPARE(QFileInfo(logPath(m_a)).size(), aLog);
+        QCOMPARE(QFileInfo(logPath(m_b)).size(), bLog);
     }
 
     void aMovedObjectIsStoredOnceWhereItsNewestMovePutIt_data()

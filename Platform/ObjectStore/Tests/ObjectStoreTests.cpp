@@ -169,6 +169,11 @@ private slots:
         QTest::newRow("unknown type") << QByteArray("{\"entities\":[{\"name\":\"A\",\"attributes\":[{\"name\":\"x\",\"type\":\"money\"}]}]}") << false;
         QTest::newRow("unsafe name") << QByteArray("{\"entities\":[{\"name\":\"A\\\"; DROP\",\"attributes\":[]}]}") << false;
         QTest::newRow("default of wrong type") << QByteArray("{\"entities\":[{\"name\":\"A\",\"attributes\":[{\"name\":\"x\",\"type\":\"bool\",\"default\":3}]}]}") << false;
+        QTest::newRow("a length of a number") << QByteArray(R"({"entities":[{"name":"A","attributes":[{"name":"x","type":"int64","maxLength":3}]}]})") << false;
+        QTest::newRow("a range of a text") << QByteArray(R"({"entities":[{"name":"A","attributes":[{"name":"x","type":"string","minimum":3}]}]})") << false;
+        QTest::newRow("a bound of no number") << QByteArray(R"({"entities":[{"name":"A","attributes":[{"name":"x","type":"string","maxLength":"3"}]}]})") << false;
+        QTest::newRow("lists by an attribute it lacks") << QByteArray(R"({"entities":[{"name":"A","order":{"attribute":"x","listedBy":"y"},"attributes":[{"name":"x","type":"int64"}]}]})") << false;
+        QTest::newRow("an order of no number") << QByteArray(R"({"entities":[{"name":"A","order":{"attribute":"x"},"attributes":[{"name":"x","type":"string"}]}]})") << false;
     }
     void modelLoading()
     {
@@ -570,6 +575,38 @@ private slots:
             const auto notes = context->fetch(FetchRequest(QStringLiteral("Note")));
             QCOMPARE(notes.size(), 1);
             QCOMPARE(notes.first()->value(QStringLiteral("text")).toString(), QStringLiteral("saved"));
+        });
+    }
+
+    void aValueBeyondItsBoundsIsNotSaved_data()
+    {
+        QTest::addColumn<QString>("attribute");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("saves");
+        QTest::newRow("a text as long as it may be") << "title" << QVariant(QString(20, QLatin1Char('t'))) << true;
+        QTest::newRow("a text longer than it may be") << "title" << QVariant(QString(21, QLatin1Char('t'))) << false;
+        QTest::newRow("a number below the least") << "rank" << QVariant(qint64(-1)) << false;
+        QTest::newRow("the greatest number") << "rank" << QVariant(qint64(1000)) << true;
+        QTest::newRow("a number past the greatest") << "rank" << QVariant(qint64(1001)) << false;
+    }
+    void aValueBeyondItsBoundsIsNotSaved()
+    {
+        QFETCH(QString, attribute);
+        QFETCH(QVariant, value);
+        QFETCH(bool, saves);
+        auto context = configuredContext(*loadedContainer(storePath()));
+        context->performAndWait([&] {
+            auto task = context->insertNewObject(QStringLiteral("Task"));
+            task->setValue(attribute, value);
+            try {
+                context->save();
+                QVERIFY(saves);
+            } catch (const ObjectStoreError& error) {
+                QVERIFY(!saves);
+                QCOMPARE(error.code(), int(ObjectStoreError::ValidationFailed));
+            }
+            context->rollback();
+            QCOMPARE(context->fetch(FetchRequest(QStringLiteral("Task"))).size(), saves ? 1 : 0);
         });
     }
 

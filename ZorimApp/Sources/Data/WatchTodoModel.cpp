@@ -2,6 +2,8 @@
 #include "JsonReading.h"
 #include "UuidText.h"
 
+#include "ZorimCoreData.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -34,11 +36,15 @@ std::optional<WatchTodoModel> WatchTodoModel::fromJson(const QJsonValue& value)
         const QString type = JsonReading::text(JsonReading::member(object, QStringLiteral("type")), "type");
         if (type != todayName && type != somedayName)
             return std::nullopt;
+        const QString todo = JsonReading::text(JsonReading::member(object, QStringLiteral("todo")), "todo");
+        // Held to the bound the store keeps for every writer.
+        if (todo.size() > ZorimCoreData::todoTextLimit())
+            return std::nullopt;
         return WatchTodoModel{
             .id = JsonReading::uuid(JsonReading::member(object, QStringLiteral("id"))),
             .completed = JsonReading::boolean(JsonReading::member(object, QStringLiteral("completed")), "completed"),
             .type = type == todayName ? TodoType::today : TodoType::someday,
-            .todo = JsonReading::text(JsonReading::member(object, QStringLiteral("todo")), "todo"),
+            .todo = todo,
         };
     } catch (const CodingError&) {
         return std::nullopt;

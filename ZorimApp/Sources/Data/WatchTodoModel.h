@@ -24,8 +24,8 @@ struct ZORIM_APP_EXPORT WatchTodoModel
 
     // {"id", "completed", "type", "todo"}, the id in upper case.
     QJsonObject toJson() const;
-    // None when a key is missing or of the wrong type, or the type is no list name;
-    // further keys are ignored.
+    // None when a key is missing or of the wrong type, the type is no list name or the text
+    // is longer than ZorimCoreData::todoTextLimit(); further keys are ignored.
     static std::optional<WatchTodoModel> fromJson(const QJsonValue& value);
 
     // Compact JSON bytes of a list and of one record, as the messages carry them.

@@ -7,6 +7,8 @@
 #include "Data/WatchTodoModel.h"
 #include "Data/JsonReading.h"
 
+#include "ZorimCoreData.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
@@ -352,6 +354,10 @@ private slots:
         QTest::newRow("id no uuid") << QByteArray(R"({"id":"x","completed":true,"type":"today","todo":"a"})") << false;
         QTest::newRow("not an object") << QByteArray("[1]") << false;
         QTest::newRow("not json") << QByteArray("\xff") << false;
+        const QByteArray record = "{" + id + ",\"completed\":true,\"type\":\"today\",\"todo\":\"";
+        const QByteArray longest(ZorimCoreData::todoTextLimit(), 'a');
+        QTest::newRow("text at the store's limit") << record + longest + "\"}" << true;
+        QTest::newRow("text past the store's limit") << record + longest + "a\"}" << false;
     }
     void watchRecordReading()
     {

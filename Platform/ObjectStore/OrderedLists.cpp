@@ -1,0 +1,114 @@
+#include "OrderedLists.h"
+#include "AttributeValues.h"
+#include "Sqlite.h"
+#include "SqliteStore.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+#include <algorithm>
+#include <map>
+#include <tuple>
+#include <utility>
+
+namespace Platform::OrderedLists {
+
+namespace {
+
+struct Entry
+{
+    QString id; // as stored, which orders alike everywhere
+    qint64 place = 0;
+    qint64 stamp = 0;
+    QString origin;
+};
+
+const AttributeDescription* listedBy(const EntityDescription& entity)
+{
+    const auto& order = entity.order();
+    return order && order->listedBy ? entity.attribute(*order->listedBy) : nullptr;
+}
+
+// The query of the rows' places, the stamps that wrote them and their list's attribute, of
+// the given list, with its bindings.
+std::pair<QString, QVariantList> rowsOf(const EntityDescription& entity, const std::optional<QVariant>& list)
+{
+    const ListOrder& order = *entity.order();
+    const AttributeDescription* by = listedBy(entity);
+    QString where;
+    QVariantList bindings{entity.name(), order.attribute};
+    if (by && list) {
+        const QString column = QStringLiteral("t.") + SqliteStore::quoted(by->name);
+        if (list->isNull()) {
+            where = QStringLiteral(" WHERE %1 IS NULL").arg(column);
+        } else if (by->type == AttributeType::Date) {
+            const QDate day = list->toDate();
+            where = QStringLiteral(" WHERE %1 >= ?3 AND %1 < ?4").arg(column);
+            bindings << day.startOfDay().toMSecsSinceEpoch() << day.addDays(1).startOfDay().toMSecsSinceEpoch();
+        } else {
+            where = QStringLiteral(" WHERE %1 = ?3").arg(column);
+            bindings << AttributeValues::toStorage(by->type, *list);
+        }
+    }
+    const QString query = QStringLiteral("SELECT t.Z_ID, t.%1, IFNULL(f.Z_STAMP, t.Z_STAMP), IFNULL(f.Z_ORIGIN, t.Z_ORIGIN), %2"
+                                         " FROM %3 t LEFT JOIN Z_FIELD_STAMP f ON f.Z_ENTITY = ?1 AND f.Z_OBJECT = t.Z_ID"
+                                         " AND f.Z_ATTRIBUTE = ?2%4")
+                              .arg(SqliteStore::quoted(order.attribute),
+                                   by ? QStringLiteral("t.") + SqliteStore::quoted(by->name) : QStringLiteral("NULL"),
+                                   SqliteStore::quoted(entity.name()), where);
+    return {query, bindings};
+}
+
+} // namespace
+
+QString zone()
+{
+    return QString::fromUtf8(QTimeZone::systemTimeZoneId());
+}
+
+QVariant listOf(const EntityDescription& entity, const QVariant& listedByValue)
+{
+    const AttributeDescription* by = listedBy(entity);
+    if (!by || !listedByValue.isValid() || listedByValue.isNull())
+        return {};
+    if (by->type == AttributeType::Date)
+        return listedByValue.toDateTime().toLocalTime().date();
+    return listedByValue;
+}
+
+std::optional<QVariant> storedListOf(SqliteDatabase& db, const EntityDescription& entity, const QUuid& id)
+{
+    const AttributeDescription* by = listedBy(entity);
+    SqliteStatement row(db, QStringLiteral("SELECT %1 FROM %2 WHERE Z_ID = ?")
+                                .arg(by ? SqliteStore::quoted(by->name) : QStringLiteral("NULL"), SqliteStore::quoted(entity.name())));
+    row.bind(1, AttributeValues::uuidText(id));
+    if (!row.step())
+        return std::nullopt;
+    return by ? listOf(entity, AttributeValues::fromStorage(by->type, row, 0)) : QVariant();
+}
+
+QList<Placement> misplaced(SqliteDatabase& db, const EntityDescription& entity, const std::optional<QVariant>& list)
+{
+    const AttributeDescription* by = listedBy(entity);
+    const auto [query, bindings] = rowsOf(entity, list);
+    SqliteStatement rows(db, query);
+    rows.bindAll(bindings);
+    // QVariant has no order of its own: lists are kept apart by their key's text form.
+    std::map<std::pair<int, QString>, QList<Entry>> lists;
+    while (rows.step()) {
+        const QVariant key = by ? listOf(entity, AttributeValues::fromStorage(by->type, rows, 4)) : QVariant();
+        lists[{key.typeId(), key.toString()}].append({rows.columnText(0), rows.columnInt(1), rows.columnInt(2), rows.columnText(3)});
+    }
+    QList<Placement> result;
+    for (auto& [key, entries] : lists) {
+        std::sort(entries.begin(), entries.end(), [](const Entry& left, const Entry& right) {
+            return std::tie(left.place, left.stamp, left.origin, left.id) < std::tie(right.place, right.stamp, right.origin, right.id);
+        });
+        for (qsizetype position = 0; position < entries.size(); ++position) {
+            if (entries.at(position).place != position)
+                result.append({QUuid::fromString(entries.at(position).id), position});
+        }
+    }
+    return result;
+}
+
+} // namespace Platform::OrderedLists
