@@ -5,7 +5,11 @@
 #include "State/ZorimState.h"
 #include "ZorimUserDefaults.h"
 
+#include "Common/ContentLanguage.h"
+
+#include <QClipboard>
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QtQuickTest>
@@ -33,10 +37,32 @@ public:
         someday.type = TodoModel::TodoType::someday;
         someday.todo = QStringLiteral("open someday");
         QCoro::waitFor(SomedayTodoProvider::shared().createTodo(someday));
-        m_desktop.addProgram(QStringLiteral("https"));
+        useDesktop(false, true);
         QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "openUrl");
+        QDesktopServices::setUrlHandler(QStringLiteral("mailto"), this, "openUrl");
     }
-    ~SettingTestSupport() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
+    ~SettingTestSupport() override
+    {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
+    }
+
+    // A desktop of its own that opens web pages, with or without a mail program, and with or
+    // without xdg-utils on PATH.
+    Q_INVOKABLE void useDesktop(bool hasMailProgram, bool hasDesktopTools)
+    {
+        m_desktop.reset();
+        m_desktop = std::make_unique<DesktopAssociations>();
+        m_desktop->addProgram(QStringLiteral("https"));
+        if (hasMailProgram)
+            m_desktop->addProgram(QStringLiteral("mailto"));
+        if (!hasDesktopTools)
+            m_desktop->removeDesktopTools();
+    }
+    Q_INVOKABLE QString clipboardText() const { return QGuiApplication::clipboard()->text(); }
+    Q_INVOKABLE void clearClipboard() { QGuiApplication::clipboard()->clear(); }
+    Q_INVOKABLE void setLanguage(const QString& language) { PreferredLanguages::override(QStringList{language}); }
+    Q_INVOKABLE void resetLanguage() { PreferredLanguages::override(std::nullopt); }
 
     QObject* zorimState() { return &m_state; }
     QObject* coreData() { return &m_coreData; }
@@ -135,7 +161,7 @@ public:
     }
 
 private:
-    DesktopAssociations m_desktop;
+    std::unique_ptr<DesktopAssociations> m_desktop;
     QStringList m_openedUrls;
     std::vector<std::unique_ptr<QTemporaryDir>> m_folders;
     TemporaryHome m_home;
