@@ -9,10 +9,13 @@ Column {
     QtObject {
         id: viewStrings
         // The keys of each entry's question and answer, in the order they are shown.
-        readonly property var entries: [1, 2, 3, 4, 5].map(number => ({
-            "question": "setting_faq_question_" + number,
-            "answer": "setting_faq_answer_" + number
-        }))
+        readonly property var entries: [
+            { "question": "setting_faq_question_1", "answer": "setting_faq_answer_1" },
+            { "question": "setting_faq_question_2", "answer": "setting_faq_answer_2" },
+            { "question": "setting_faq_question_3", "answer": "setting_faq_answer_3" },
+            { "question": "setting_faq_question_4", "answer": "setting_faq_answer_4" },
+            { "question": "setting_faq_question_5", "answer": "setting_faq_answer_5" }
+        ]
     }
 
     QtObject {
