@@ -12,8 +12,11 @@ public:
     DesktopAssociations();
     ~DesktopAssociations();
 
-    // Names a program for the scheme in the user's mimeapps.list.
+    // Installs a program for the scheme and names it in the user's mimeapps.list. The
+    // program does nothing with what it is given.
     void addProgram(const QString& scheme);
+    // Leaves only an empty folder on PATH, as on a system without xdg-utils.
+    void removeDesktopTools();
 
 private:
     struct Saved
@@ -22,6 +25,8 @@ private:
         QByteArray value;
         bool wasSet;
     };
+    void setVariable(const QByteArray& name, const QString& value);
+
     QTemporaryDir m_dir;
     QList<Saved> m_saved;
 };

@@ -12,14 +12,15 @@
 namespace Platform {
 
 // Stands for the platform's question "can this address be opened?" and its opening of
-// addresses. The desktop names the program for a scheme in its MIME associations
-// ("x-scheme-handler/<scheme>" in mimeapps.list or an applications folder's
-// mimeinfo.cache); opening goes through QDesktopServices, which also honours handlers the
-// program registered itself.
+// addresses. The desktop itself answers which program handles a scheme: xdg-mime's default
+// for "x-scheme-handler/<scheme>" (xdg-utils), which knows the desktop's own rules and
+// skips programs that are not installed. Opening goes through QDesktopServices, which also
+// honours handlers the program registered itself.
 class PLATFORM_URLOPENER_EXPORT UrlOpener
 {
 public:
-    // Whether the desktop names a program for the address's scheme.
+    // Whether the desktop names an installed program for the address's scheme; no when
+    // xdg-utils is missing or does not answer.
     static bool canOpen(const QUrl& url);
     // Hands the address to its program; false when it is invalid or nothing took it.
     static bool open(const QUrl& url);

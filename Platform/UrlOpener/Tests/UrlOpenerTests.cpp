@@ -37,6 +37,42 @@ private slots:
         QVERIFY(!UrlOpener::canOpen(QUrl()));
     }
 
+    // The desktop's own answer: a program named for the scheme counts only when its entry
+    // and its command are installed, and without xdg-utils there is nobody to ask.
+    void onlyAnInstalledProgramNamedByTheDesktopCounts_data()
+    {
+        QTest::addColumn<bool>("writesEntry");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("hasDesktopTools");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("installed") << true << "true" << true << true;
+        QTest::newRow("no desktop entry") << false << "true" << true << false;
+        QTest::newRow("command not installed") << true << "no-such-mail-program" << true << false;
+        QTest::newRow("no xdg-utils") << true << "true" << false << false;
+    }
+    void onlyAnInstalledProgramNamedByTheDesktopCounts()
+    {
+        QFETCH(bool, writesEntry);
+        QFETCH(QString, command);
+        QFETCH(bool, hasDesktopTools);
+        QFETCH(bool, expected);
+        DesktopAssociations desktop;
+        const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+        const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+        QFile list(config + "/mimeapps.list");
+        QVERIFY(list.open(QIODevice::WriteOnly));
+        list.write("[Default Applications]\nx-scheme-handler/mailto=mail.desktop;\n");
+        list.close();
+        if (writesEntry) {
+            QFile entry(data + "/applications/mail.desktop");
+            QVERIFY(entry.open(QIODevice::WriteOnly));
+            entry.write("[Desktop Entry]\nType=Application\nName=Mail\nExec=" + command.toUtf8() + " %u\n");
+        }
+        if (!hasDesktopTools)
+            desktop.removeDesktopTools();
+        QCOMPARE(UrlOpener::canOpen(QUrl("mailto:someone@example.com")), expected);
+    }
+
     void theApplicationsFoldersCountAndRemovedOrEmptyEntriesDoNot()
     {
         DesktopAssociations desktop;

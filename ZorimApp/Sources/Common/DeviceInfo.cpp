@@ -9,6 +9,11 @@ QString DeviceInfo::osInfo()
     return threePartVersion(QVersionNumber::fromString(QSysInfo::productVersion()));
 }
 
+QString DeviceInfo::osName()
+{
+    return QSysInfo::prettyProductName();
+}
+
 QString DeviceInfo::currentModel()
 {
     return QSysInfo::kernelType() + QLatin1Char(' ') + QSysInfo::currentCpuArchitecture();

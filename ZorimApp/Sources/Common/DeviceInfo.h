@@ -14,6 +14,8 @@ public:
 
     // The operating system's version as "major.minor.patch", always three numbers.
     static QString osInfo();
+    // The operating system's name as it calls itself ("Debian GNU/Linux 12 (bookworm)").
+    static QString osName();
     // The kind of machine, as the system names it (kernel and architecture).
     static QString currentModel();
     // The main bundle's "CFBundleShortVersionString" when it is a text, else empty.

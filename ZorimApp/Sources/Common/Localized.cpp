@@ -49,6 +49,14 @@ std::optional<Table> table(ContentLanguage language)
     return read;
 }
 
+// The plural category of a count in the language, as the key suffix names it.
+QLatin1String pluralCategory(ContentLanguage language, qint64 count)
+{
+    if (language == ContentLanguage::en && count == 1)
+        return QLatin1String("one");
+    return QLatin1String("other");
+}
+
 QString englishLocalized(const QString& key)
 {
     const auto english = table(ContentLanguage::en);
@@ -94,6 +102,22 @@ QString localizedFormat(const QString& pattern, const QVariantList& arguments)
     }
     result += pattern.mid(copiedUpTo);
     return result;
+}
+
+QString localizedCount(const QString& key, const QList<qint64>& counts)
+{
+    const ContentLanguage language = currentContentLanguage();
+    QString formKey = key;
+    QVariantList arguments;
+    for (const qint64 count : counts) {
+        formKey += QLatin1Char('#');
+        formKey += pluralCategory(language, count);
+        arguments << QString::number(count);
+    }
+    QString pattern = localized(formKey);
+    if (pattern == formKey)
+        pattern = localized(key);
+    return localizedFormat(pattern, arguments);
 }
 
 QUrl imageUrlNamedByLanguage(const QString& baseName)

@@ -21,6 +21,13 @@ ZORIM_APP_EXPORT QString localized(const QString& key);
 // A placeholder without an argument gives the empty text.
 ZORIM_APP_EXPORT QString localizedFormat(const QString& pattern, const QVariantList& arguments);
 
+// The key's localised pattern filled with the counts as decimal text, in the plural form
+// that the content language gives those counts. A table holds a key's forms under the key
+// followed by one category per count, in turn ("key#one", "key#one#other"); the key itself
+// holds the form of "other" for every count, and stands in for any form the table lacks.
+// English says "one" for exactly 1 and "other" else; Korean has the one form "other".
+ZORIM_APP_EXPORT QString localizedCount(const QString& key, const QList<qint64>& counts);
+
 // The locale of the content language: the names of months and weekdays and the morning and
 // afternoon markers of a formatted date are in the language of the texts around them,
 // whatever the system's locale.

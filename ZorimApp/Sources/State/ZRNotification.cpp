@@ -72,14 +72,12 @@ QCoro::Task<> scheduleBrief(UserNotificationCenter& center, QDateTime date, QStr
     NotificationRequest request;
     request.identifier = identifier;
     request.content.title = localized(QStringLiteral("notification_breif_title"));
-    const QString today = QString::number(todayCount);
-    const QString someday = QString::number(somedayCount);
     if (todayCount > 0 && somedayCount > 0)
-        request.content.body = localizedFormat(localized(QStringLiteral("notification_breif_all_subTitle")), {today, someday});
+        request.content.body = localizedCount(QStringLiteral("notification_breif_all_subTitle"), {todayCount, somedayCount});
     else if (todayCount > 0)
-        request.content.body = localizedFormat(localized(QStringLiteral("notification_breif_today_subTitle")), {today});
+        request.content.body = localizedCount(QStringLiteral("notification_breif_today_subTitle"), {todayCount});
     else
-        request.content.body = localizedFormat(localized(QStringLiteral("notification_breif_someday_subTitle")), {someday});
+        request.content.body = localizedCount(QStringLiteral("notification_breif_someday_subTitle"), {somedayCount});
     request.trigger = CalendarNotificationTrigger{briefTimeOn(start), true};
     center.add(request);
 }

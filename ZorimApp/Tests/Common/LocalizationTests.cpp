@@ -78,8 +78,18 @@ private slots:
         QVERIFY(english);
         QVERIFY(korean);
         QVERIFY(!english->isEmpty());
-        QCOMPARE(QSet<QString>(english->keyBegin(), english->keyEnd()),
-                 QSet<QString>(korean->keyBegin(), korean->keyEnd()));
+        // Besides its plural forms ("key#one"), which stand beside their key in the same table.
+        QSet<QString> keysWithoutForms[2];
+        for (const auto& [index, table] : {std::pair{0, &*english}, std::pair{1, &*korean}}) {
+            for (auto key = table->keyBegin(); key != table->keyEnd(); ++key) {
+                const QStringList parts = key->split('#');
+                QVERIFY2(table->contains(parts.first()), qPrintable(*key));
+                for (const QString& category : parts.mid(1))
+                    QVERIFY2(category == "one" || category == "other", qPrintable(*key));
+                keysWithoutForms[index] << parts.first();
+            }
+        }
+        QCOMPARE(keysWithoutForms[0], keysWithoutForms[1]);
         for (const Table* table : {&*english, &*korean})
             for (auto it = table->cbegin(); it != table->cend(); ++it)
                 QVERIFY2(!it.value().trimmed().isEmpty(), qPrintable(it.key()));
@@ -191,6 +201,47 @@ private slots:
         QCOMPARE(localizedFormat(pattern, arguments), expected);
     }
 
+    // One form of the pattern per count, as the content language says: English "one" for
+    // exactly 1, Korean a single form; the key's own text wherever the table has no form.
+    void countsTakeTheLanguagesPluralForm_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QList<qint64>>("counts");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("en 1") << "en" << "files" << QList<qint64>{1} << "1 file left";
+        QTest::newRow("en 2") << "en" << "files" << QList<qint64>{2} << "2 files left";
+        QTest::newRow("en 0") << "en" << "files" << QList<qint64>{0} << "0 files left";
+        QTest::newRow("en 21") << "en" << "files" << QList<qint64>{21} << "21 files left";
+        QTest::newRow("en 1 and 1") << "en" << "pair" << QList<qint64>{1, 1} << "1 file, 1 folder";
+        QTest::newRow("en 1 and 3") << "en" << "pair" << QList<qint64>{1, 3} << "1 file, 3 folders";
+        QTest::newRow("en 3 and 3") << "en" << "pair" << QList<qint64>{3, 3} << "3 files, 3 folders";
+        QTest::newRow("en form missing") << "en" << "pair" << QList<qint64>{3, 1} << "3 files, 1 folders";
+        QTest::newRow("en no form at all") << "en" << "plain" << QList<qint64>{1} << "1 plain";
+        QTest::newRow("ko 1") << "ko" << "files" << QList<qint64>{1} << QString::fromUtf8("파일 1개");
+        QTest::newRow("ko 2") << "ko" << "files" << QList<qint64>{2} << QString::fromUtf8("파일 2개");
+        QTest::newRow("ko 1 and 1") << "ko" << "pair" << QList<qint64>{1, 1} << QString::fromUtf8("파일 1개, 폴더 1개");
+    }
+    void countsTakeTheLanguagesPluralForm()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, key);
+        QFETCH(QList<qint64>, counts);
+        QFETCH(QString, expected);
+        QTemporaryDir root;
+        writeFile(root.filePath("en.lproj/Localizable.strings"),
+                  "\"files\" = \"%@ files left\"; \"files#one\" = \"%@ file left\";\n"
+                  "\"pair\" = \"%@ files, %@ folders\"; \"pair#one#one\" = \"%@ file, %@ folder\";\n"
+                  "\"pair#one#other\" = \"%@ file, %@ folders\"; \"plain\" = \"%@ plain\";");
+        // Korean has no form of one: an entry for it is never read.
+        writeFile(root.filePath("ko.lproj/Localizable.strings"),
+                  "\"files\" = \"\xED\x8C\x8C\xEC\x9D\xBC %@\xEA\xB0\x9C\"; \"files#one\" = \"one\";\n"
+                  "\"pair\" = \"\xED\x8C\x8C\xEC\x9D\xBC %@\xEA\xB0\x9C, \xED\x8F\xB4\xEB\x8D\x94 %@\xEA\xB0\x9C\";");
+        AppResources::setRoot(root.path());
+        PreferredLanguages::override(QStringList{language});
+        QCOMPARE(localizedCount(key, counts), expected);
+    }
+
     void forceCharWrapping_data()
     {
         const QString zwsp(QChar(0x200B));
@@ -257,10 +308,10 @@ private slots:
     void imagesByLanguage()
     {
         PreferredLanguages::override(QStringList{"en-US"});
-        QCOMPARE(imageUrlNamedByLanguage("imgFaq"), QUrl("qrc:/ZorimApp/Resources/Images/imgFaq_en.svg"));
+        QCOMPARE(imageUrlNamedByLanguage("imgBackupGuide"), QUrl("qrc:/ZorimApp/Resources/Images/imgBackupGuide_en.svg"));
         PreferredLanguages::override(QStringList{"ko-KR"});
-        const QUrl korean = imageUrlNamedByLanguage("imgFaq");
-        QCOMPARE(korean, QUrl("qrc:/ZorimApp/Resources/Images/imgFaq_kr.svg"));
+        const QUrl korean = imageUrlNamedByLanguage("imgBackupGuide");
+        QCOMPARE(korean, QUrl("qrc:/ZorimApp/Resources/Images/imgBackupGuide_kr.svg"));
         QVERIFY(!QImage(":" + korean.path()).isNull());
         QCOMPARE(imageUrlNamedByLanguage("noSuchImage"), QUrl());
         QCOMPARE(AppResources::imageUrl("../en.lproj/Localizable"), QUrl());

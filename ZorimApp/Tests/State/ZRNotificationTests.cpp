@@ -2,6 +2,7 @@
 #include "../Screens/Todo/TodoTestRun.h"
 #include "BundleModel.h"
 #include "Common/Clock.h"
+#include "Common/ContentLanguage.h"
 #include "Common/Localized.h"
 #include "Common/ZorimUserDefaultState.h"
 #include "Data/TodoFetch.h"
@@ -74,10 +75,13 @@ private slots:
         m_notification = std::make_unique<ZRNotification>(*m_center);
         ZorimUserDefaults::Setting::needsBriefAlarm().setWrappedValue(true);
         setBriefTime(8, 30);
+        // The texts are English unless a test says otherwise.
+        PreferredLanguages::override(QStringList{QStringLiteral("en")});
     }
     void cleanup()
     {
         pinTimeZone("Europe/Berlin");
+        PreferredLanguages::override(std::nullopt);
         m_notification.reset();
         m_center.reset();
         m_store.reset();
@@ -226,22 +230,33 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!pendingWithId(*m_center, uuidText(todo.id)), 10000);
     }
 
+    // The counts read in the language's plural form.
     void briefTellsTheOpenTodos_data()
     {
+        QTest::addColumn<QString>("language");
         QTest::addColumn<int>("openToday");
         QTest::addColumn<int>("openSomeday");
-        QTest::addColumn<QString>("bodyKey");
-        QTest::addColumn<QStringList>("arguments");
-        QTest::newRow("both") << 2 << 5 << "notification_breif_all_subTitle" << QStringList{"2", "5"};
-        QTest::newRow("today only") << 2 << 0 << "notification_breif_today_subTitle" << QStringList{"2"};
-        QTest::newRow("someday only") << 0 << 1 << "notification_breif_someday_subTitle" << QStringList{"1"};
+        QTest::addColumn<QString>("body");
+        QTest::newRow("en both") << "en" << 2 << 5 << "2 to-dos for today and 5 someday to-dos are waiting.";
+        QTest::newRow("en one of both") << "en" << 1 << 1 << "1 to-do for today and 1 someday to-do are waiting.";
+        QTest::newRow("en one today") << "en" << 1 << 3 << "1 to-do for today and 3 someday to-dos are waiting.";
+        QTest::newRow("en one someday") << "en" << 3 << 1 << "3 to-dos for today and 1 someday to-do are waiting.";
+        QTest::newRow("en today 1") << "en" << 1 << 0 << "1 to-do for today is waiting.";
+        QTest::newRow("en today 2") << "en" << 2 << 0 << "2 to-dos for today are waiting.";
+        QTest::newRow("en someday 1") << "en" << 0 << 1 << "1 someday to-do is waiting.";
+        QTest::newRow("en someday 2") << "en" << 0 << 2 << "2 someday to-dos are waiting.";
+        QTest::newRow("ko both") << "ko" << 1 << 2 << QString::fromUtf8("오늘 할 일 1개와 언젠가 할 일 2개가 기다리고 있어요.");
+        QTest::newRow("ko today 1") << "ko" << 1 << 0 << QString::fromUtf8("오늘 할 일 1개가 기다리고 있어요.");
+        QTest::newRow("ko today 2") << "ko" << 2 << 0 << QString::fromUtf8("오늘 할 일 2개가 기다리고 있어요.");
+        QTest::newRow("ko someday 1") << "ko" << 0 << 1 << QString::fromUtf8("언젠가 할 일 1개가 기다리고 있어요.");
     }
     void briefTellsTheOpenTodos()
     {
+        QFETCH(QString, language);
         QFETCH(int, openToday);
         QFETCH(int, openSomeday);
-        QFETCH(QString, bodyKey);
-        QFETCH(QStringList, arguments);
+        QFETCH(QString, body);
+        PreferredLanguages::override(QStringList{language});
         for (int i = 0; i < openToday; ++i)
             m_store->add(Kind::today, "open", local(2024, 3, 5, 9 + i));
         for (int i = 0; i < openSomeday; ++i)
@@ -257,11 +272,7 @@ private slots:
         QCOMPARE(brief->content.title, localized("notification_breif_title"));
         // Worded by the texts' tables, not left as their keys.
         QVERIFY(brief->content.title != QLatin1String("notification_breif_title"));
-        QVERIFY(!brief->content.body.contains(bodyKey));
-        QVariantList values;
-        for (const QString& argument : arguments)
-            values << argument;
-        QCOMPARE(brief->content.body, localizedFormat(localized(bodyKey), values));
+        QCOMPARE(brief->content.body, body);
         QVERIFY(brief->content.subtitle.isEmpty());
         QVERIFY(!brief->content.playsDefaultSound);
         QCOMPARE(brief->trigger->dateComponents, (DateComponents{2024, 3, 5, 8, 30, std::nullopt}));
@@ -294,8 +305,7 @@ private slots:
         const auto brief = pendingWithId(*m_center, identifier);
         QVERIFY(brief);
         QCOMPARE(brief->trigger->dateComponents, firing);
-        QCOMPARE(brief->content.body,
-                 localizedFormat(localized("notification_breif_today_subTitle"), {QStringLiteral("1")}));
+        QCOMPARE(brief->content.body, QStringLiteral("1 to-do for today is waiting."));
     }
 
     void briefOfADayWithNothingOpenIsRemoved()

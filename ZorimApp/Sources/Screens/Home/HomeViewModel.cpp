@@ -9,6 +9,7 @@
 #include "Data/UuidText.h"
 #include "Data/ZorimWatchConnection.h"
 #include "UrlOpener.h"
+#include "ZorimUserDefaults.h"
 
 #include <QUrl>
 #include <qcoro/qcorotimer.h>
@@ -20,8 +21,6 @@ namespace {
 
 const QString typeName = QStringLiteral("HomeViewModel");
 
-// The app's store page; a desktop has no store app, so its web page.
-const QString appStoreLink = QStringLiteral("https://apps.apple.com/app/id0000000000");
 // Where users of the earlier version ask for their to-dos.
 const QString legacyFormLink = QStringLiteral("https://forms.zorim.app/legacy");
 
@@ -330,10 +329,15 @@ void HomeViewModel::presentAfterDelay(const PresentType& type) const
     presentAfter(m_delay(sequenceDelay), control(), type);
 }
 
+QUrl HomeViewModel::storePageUrl()
+{
+    return QUrl(QStringLiteral("appstream://") + ZorimUserDefaults::serviceIdentifier(), QUrl::StrictMode);
+}
+
 void HomeViewModel::didTapGotoReview() const
 {
-    const QUrl url(appStoreLink, QUrl::StrictMode);
-    if (!url.isValid())
+    const QUrl url = storePageUrl();
+    if (Platform::UrlOpener::canOpen(url) && Platform::UrlOpener::open(url))
         return;
-    Platform::UrlOpener::open(url);
+    present(PresentType::messageToast(localized(QStringLiteral("popup_review_store_unavailable"))));
 }

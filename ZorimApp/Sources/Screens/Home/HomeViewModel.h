@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
+#include <QUrl>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 #include <chrono>
@@ -43,6 +44,9 @@ public:
     // Between closing one sheet and presenting the next, and before the follow-up of a
     // declined review.
     static constexpr std::chrono::milliseconds sequenceDelay{300};
+    // The app's store page: its page in the desktop's software centre, named by the
+    // component id of the app's AppStream metadata, which is the app's identifier.
+    static QUrl storePageUrl();
 
     explicit HomeViewModel(QObject* parent = nullptr);
 
@@ -96,7 +100,7 @@ public:
     Q_INVOKABLE void repeatDeletePopupConfirm(const TodoModel& todo);
     Q_INVOKABLE void repeatModifyPopupCancel();
     Q_INVOKABLE void repeatModifyPopupConfirm();
-    // Closes the popup, then opens the app's store page.
+    // Closes the popup, then opens the app's store page, or says that nothing can.
     Q_INVOKABLE void appReviewConfirm();
     // Closes the popup; 0.3 s later opens the follow-up popup.
     Q_INVOKABLE void appReviewCancel();

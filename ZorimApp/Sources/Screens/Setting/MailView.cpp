@@ -10,9 +10,9 @@ MailView::MailView(QObject* parent)
 
 QString MailView::body()
 {
-    return QStringLiteral("\n\nDevice : ") + DeviceInfo::currentModel() + QStringLiteral("\niOS version : ")
-           + DeviceInfo::osInfo() + QStringLiteral("\nApp version : ") + DeviceInfo::appVersion()
-           + QStringLiteral("\nApp: Zorim Todo");
+    return QStringLiteral("\n\nDevice : ") + DeviceInfo::currentModel() + QStringLiteral("\nSystem : ")
+           + DeviceInfo::osName() + QStringLiteral(", version ") + DeviceInfo::osInfo()
+           + QStringLiteral("\nApp version : ") + DeviceInfo::appVersion() + QStringLiteral("\nApp: Zorim Todo");
 }
 
 void MailView::present()

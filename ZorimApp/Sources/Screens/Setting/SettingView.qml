@@ -27,7 +27,6 @@ Item {
         readonly property string closeImage: "btnX"
         readonly property string arrowImage: "icArrow"
         readonly property string bannerImage: "imgVembabanner"
-        readonly property string faqImage: "imgFaq"
         readonly property real breifDescriptionFontSize: 15
         readonly property color breifDescriptionTextColor: Colors.black
         readonly property real breifTimeFontSize: 15
@@ -88,12 +87,15 @@ Item {
             if (settingModel.needsShowsFaq && navigation.depth === 1)
                 navigation.push(faqPage)
         }
-        // The mail goes to the desktop's mail program, which stays open on its own.
+        // The mail goes to the desktop's mail program, which stays open on its own; one
+        // that could not take it is said on screen.
         function onNeedsShowReportMailViewChanged() {
             if (!settingModel.needsShowReportMailView)
                 return
             mail.present()
             settingModel.needsShowReportMailView = false
+            if (mail.result === MailView.Result.failed)
+                settingModel.showMailFailure()
         }
     }
 
@@ -340,6 +342,29 @@ Item {
         }
     }
 
+    // Over the whole screen; Return and Escape close it as its button does.
+    PresentModifier {
+        objectName: "mailFailurePresentation"
+        anchors.fill: parent
+        presentType: PresentModifier.PresentType.Popup
+        needsDismissOnBackgroundTap: true
+        isShowing: settingModel.needsShowMailFailure
+        builder: mailFailurePopup
+        onDismissRequested: settingModel.needsShowMailFailure = false
+        Keys.onEscapePressed: settingModel.needsShowMailFailure = false
+        Keys.onReturnPressed: settingModel.needsShowMailFailure = false
+        Keys.onEnterPressed: settingModel.needsShowMailFailure = false
+    }
+
+    Component {
+        id: mailFailurePopup
+
+        SettingMailFailurePopup {
+            address: settingModel.supportAddress
+            onConfirm: settingModel.needsShowMailFailure = false
+        }
+    }
+
     Component {
         id: backupPage
 
@@ -362,11 +387,9 @@ Item {
             objectName: "faqPage"
             title: Localization.localized("setting_navigation_faq_title")
 
-            // At its own size, centred as a narrower content of a scroll area lies.
-            Image {
-                objectName: "faqImage"
-                anchors.horizontalCenter: parent.horizontalCenter
-                source: Localization.imageNamedByLanguage(design.faqImage)
+            SettingFaqView {
+                objectName: "faqView"
+                width: parent.width
             }
         }
     }

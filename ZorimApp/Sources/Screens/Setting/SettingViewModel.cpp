@@ -1,8 +1,12 @@
 #include "SettingViewModel.h"
 
 #include "MailComposer.h"
+#include "MailView.h"
 #include "UrlOpener.h"
 #include "ZorimUserDefaults.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
 
 using Setting = ZorimUserDefaults::Setting;
 using Change = ZorimUserDefaultState::Type;
@@ -123,6 +127,19 @@ void SettingViewModel::setNeedsShowReportMailView(bool value)
     emit needsShowReportMailViewChanged();
 }
 
+QString SettingViewModel::supportAddress()
+{
+    return MailView::supportAddress;
+}
+
+void SettingViewModel::setNeedsShowMailFailure(bool value)
+{
+    if (m_needsShowMailFailure == value)
+        return;
+    m_needsShowMailFailure = value;
+    emit needsShowMailFailureChanged();
+}
+
 void SettingViewModel::showFaq()
 {
     setNeedsShowsFaq(true);
@@ -132,6 +149,14 @@ void SettingViewModel::showMailView()
 {
     if (Platform::MailComposer::canSendMail())
         setNeedsShowReportMailView(true);
+    else
+        showMailFailure();
+}
+
+void SettingViewModel::showMailFailure()
+{
+    QGuiApplication::clipboard()->setText(supportAddress());
+    setNeedsShowMailFailure(true);
 }
 
 void SettingViewModel::showInstagram()

@@ -12,7 +12,8 @@
 
 // The settings screen's state: the eight settings flags, seeded from the stored settings
 // when it is made and written through the settings mirror on every assignment (also of
-// the value they hold), and the two flags that open the FAQ page and the feedback mail.
+// the value they hold), the two flags that open the FAQ page and the feedback mail, and the
+// notice shown when no mail program can take that mail.
 // A flag announces its change after the mirror has stored it, so whoever follows it reads
 // the new stored value; switching cloud sync then reloads the store. Lives and is called
 // on the GUI thread.
@@ -41,6 +42,9 @@ class ZORIM_APP_EXPORT SettingViewModel : public QObject
     Q_PROPERTY(bool needsShowsFaq READ needsShowsFaq WRITE setNeedsShowsFaq NOTIFY needsShowsFaqChanged)
     Q_PROPERTY(bool needsShowReportMailView READ needsShowReportMailView WRITE setNeedsShowReportMailView NOTIFY
                    needsShowReportMailViewChanged)
+    Q_PROPERTY(bool needsShowMailFailure READ needsShowMailFailure WRITE setNeedsShowMailFailure NOTIFY
+                   needsShowMailFailureChanged)
+    Q_PROPERTY(QString supportAddress READ supportAddress CONSTANT)
 
 public:
     // The maker's profile, in the social app when the desktop can open it, else on the web.
@@ -81,10 +85,18 @@ public:
     void setNeedsShowsFaq(bool value);
     bool needsShowReportMailView() const { return m_needsShowReportMailView; }
     void setNeedsShowReportMailView(bool value);
+    // Where the feedback mail goes.
+    static QString supportAddress();
+    // The notice that no mail program took the feedback mail.
+    bool needsShowMailFailure() const { return m_needsShowMailFailure; }
+    void setNeedsShowMailFailure(bool value);
 
     Q_INVOKABLE void showFaq();
-    // Opens the mail sheet only when the desktop has a mail program.
+    // Opens the mail sheet when the desktop has a mail program, else tells the user so.
     Q_INVOKABLE void showMailView();
+    // Puts the support address on the clipboard and shows the notice that says where to
+    // write instead.
+    Q_INVOKABLE void showMailFailure();
     Q_INVOKABLE void showInstagram();
     // The banner's store page, when the desktop can open it.
     Q_INVOKABLE void openStorePage();
@@ -103,6 +115,7 @@ signals:
     void needsShowBannerChanged();
     void needsShowsFaqChanged();
     void needsShowReportMailViewChanged();
+    void needsShowMailFailureChanged();
 
 private:
     // Stores the flag, writes it through the mirror, then announces it.
@@ -122,4 +135,5 @@ private:
     bool m_needsShowBanner;
     bool m_needsShowsFaq = false;
     bool m_needsShowReportMailView = false;
+    bool m_needsShowMailFailure = false;
 };

@@ -17,7 +17,9 @@ zorim_app_sources(
         SettingBackupView.qml
         SettingBannerView.qml
         SettingDetailView.qml
+        SettingFaqView.qml
         SettingHeaderView.qml
+        SettingMailFailurePopup.qml
         SettingNavigationView.qml
         SettingRowView.qml
         SettingView.qml

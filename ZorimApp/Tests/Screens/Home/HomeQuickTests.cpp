@@ -2,6 +2,7 @@
 #include "RecordingCoreData.h"
 
 #include "Common/Clock.h"
+#include "DesktopAssociations.h"
 #include "Containers.h"
 #include "Defaults.h"
 #include "Data/TodayTodoProvider.h"
@@ -19,6 +20,7 @@
 #include <QCoroTask>
 #include <QtQuickTest>
 #include <QUuid>
+#include <QXmlStreamReader>
 #include <memory>
 
 namespace {
@@ -87,8 +89,13 @@ public:
     {
         m_coreData.load({});
         QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "openUrl");
+        QDesktopServices::setUrlHandler(QStringLiteral("appstream"), this, "openUrl");
     }
-    ~HomeTestSupport() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
+    ~HomeTestSupport() override
+    {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("appstream"));
+    }
 
     QObject* zorimState() { return &m_state; }
     QObject* coreData() { return &m_coreData; }
@@ -156,6 +163,30 @@ public:
     Q_INVOKABLE void pushBackup() { emit m_state.control()->push(ZorimControl::PushType::backup); }
     Q_INVOKABLE void presentAppReview() { m_state.control()->present(ZorimControl::PresentType::appReview()); }
     Q_INVOKABLE void openUrl(const QUrl& url) { m_openedUrls << url.toString(); }
+    // A desktop of its own, with or without a software centre for "appstream:" addresses.
+    Q_INVOKABLE void useDesktop(bool hasSoftwareCentre)
+    {
+        m_desktop.reset();
+        m_desktop = std::make_unique<DesktopAssociations>();
+        if (hasSoftwareCentre)
+            m_desktop->addProgram(QStringLiteral("appstream"));
+    }
+    // The component id of the AppStream metadata that the build installs.
+    Q_INVOKABLE QString installedComponentId() const
+    {
+        QFile file(QStringLiteral(ZORIM_METAINFO_FILE));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        QXmlStreamReader xml(&file);
+        if (!xml.readNextStartElement() || xml.name() != QLatin1String("component"))
+            return {};
+        while (xml.readNextStartElement()) {
+            if (xml.name() == QLatin1String("id"))
+                return xml.readElementText();
+            xml.skipCurrentElement();
+        }
+        return {};
+    }
     Q_INVOKABLE QStringList takeOpenedUrls() { return std::exchange(m_openedUrls, {}); }
     Q_INVOKABLE int reloadCount() const { return m_coreData.cloudSyncAtReload.size(); }
     Q_INVOKABLE void storeSetting(const QString& key, bool value)
@@ -182,6 +213,7 @@ private:
     ZorimState m_state{nullptr};
     HomeBusLog m_log{*m_state.control()};
     QStringList m_openedUrls;
+    std::unique_ptr<DesktopAssociations> m_desktop;
     const TodoModel m_todo{.id = QUuid::createUuid(), .todo = QStringLiteral("Slides out")};
 };
 

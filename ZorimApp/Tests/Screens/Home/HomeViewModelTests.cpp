@@ -9,7 +9,9 @@
 #include "ManagedObjectContext.h"
 #include "TemporaryHome.h"
 #include "WatchSession.h"
+#include "ZorimUserDefaults.h"
 #include "Data/ZorimWatchConnection.h"
+#include "DesktopAssociations.h"
 
 #include <QCoroSignal>
 #include <QCoroTask>
@@ -234,8 +236,11 @@ private slots:
             << none << Callback([](auto& vm) { vm.repeatModifyPopupConfirm(); })
             << QStringList{"execute:updateRepeat", "dismiss:repeatModifyPopup",
                            "dismiss:repeatSetting(" + TodoModel::dummy().todo + ")"};
-        QTest::newRow("O review agreed") << none << Callback([](auto& vm) { vm.appReviewConfirm(); })
-                                         << QStringList{"dismiss:appReview"};
+        // The test's desktop has no software centre to open the store page: a toast says so.
+        QTest::newRow("O review agreed")
+            << none << Callback([](auto& vm) { vm.appReviewConfirm(); })
+            << QStringList{"dismiss:appReview",
+                           "present:messageToast(" + localized("popup_review_store_unavailable") + ")"};
         QTest::newRow("Q follow-up closed") << none << Callback([](auto& vm) { vm.appBadReviewConfirm(); })
                                             << QStringList{"dismiss:appBadReview"};
     }
@@ -394,14 +399,17 @@ private slots:
         QVERIFY(m_log->take().isEmpty());
     }
 
+    // The store page is the app's page in the desktop's software centre.
     void agreeingToReviewOpensTheStorePageAfterClosingThePopup()
     {
+        DesktopAssociations desktop;
+        desktop.addProgram("appstream");
         QStringList seen;
         UrlReceiver receiver([&](const QUrl& url) { seen << m_log->entries.join(",") + " -> " + url.toString(); });
-        QDesktopServices::setUrlHandler("https", &receiver, "open");
+        QDesktopServices::setUrlHandler("appstream", &receiver, "open");
         m_viewModel->appReviewConfirm();
-        QDesktopServices::unsetUrlHandler("https");
-        QCOMPARE(seen, QStringList{"dismiss:appReview -> https://apps.apple.com/app/id0000000000"});
+        QDesktopServices::unsetUrlHandler("appstream");
+        QCOMPARE(seen, QStringList{"dismiss:appReview -> appstream://" + ZorimUserDefaults::serviceIdentifier()});
     }
 
 private:
@@ -426,6 +434,7 @@ private:
     std::unique_ptr<ManualDelay> m_delay;
     std::unique_ptr<HomeViewModel> m_viewModel;
     std::unique_ptr<HomeBusLog> m_log;
+    DesktopAssociations m_desktop;
 };
 
 QTEST_MAIN(HomeViewModelTests)

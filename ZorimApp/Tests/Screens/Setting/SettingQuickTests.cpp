@@ -8,8 +8,12 @@
 #include "State/ZorimState.h"
 #include "ZorimUserDefaults.h"
 
+#include "Common/ContentLanguage.h"
+
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QtQuickTest>
@@ -37,10 +41,30 @@ public:
         someday.type = TodoModel::TodoType::someday;
         someday.todo = QStringLiteral("open someday");
         QCoro::waitFor(SomedayTodoProvider::shared().createTodo(someday));
-        m_desktop.addProgram(QStringLiteral("https"));
+        useDesktop(false, true);
         QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "openUrl");
+        QDesktopServices::setUrlHandler(QStringLiteral("mailto"), this, "openUrl");
     }
-    ~SettingTestSupport() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
+    ~SettingTestSupport() override
+    {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
+    }
+
+    // A desktop of its own that opens web pages, with or without a mail program, and with or
+    // without xdg-utils on PATH.
+    Q_INVOKABLE void useDesktop(bool hasMailProgram, bool hasDesktopTools)
+    {
+        m_desktop.reset();
+        m_desktop = std::make_unique<DesktopAssociations>();
+        m_desktop->addProgram(QStringLiteral("https"));
+        if (hasMailProgram)
+            m_desktop->addProgram(QStringLiteral("mailto"));
+        if (!hasDesktopTools)
+            m_desktop->removeDesktopTools();
+    }
+    Q_INVOKABLE QString clipboardText() const { return QGuiApplication::clipboard()->text(); }
+    Q_INVOKABLE void clearClipboard() { QGuiApplication::clipboard()->clear(); }
 
     // The app's texts, and Qt's words, in `language` ("en", "ko") for the views made next;
     // nothing changes while it is the language in use.
@@ -159,7 +183,7 @@ public:
 
 private:
     QString m_language = QStringLiteral("en");
-    DesktopAssociations m_desktop;
+    std::unique_ptr<DesktopAssociations> m_desktop;
     QStringList m_openedUrls;
     std::vector<std::unique_ptr<QTemporaryDir>> m_folders;
     // Writable again before their folders go.

@@ -1,11 +1,14 @@
 #include "../Home/RecordingCoreData.h"
+#include "Screens/Setting/MailView.h"
 #include "Screens/Setting/SettingViewModel.h"
 
 #include "DesktopAssociations.h"
 #include "TemporaryHome.h"
 #include "ZorimUserDefaults.h"
 
+#include <QClipboard>
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTest>
 #include <functional>
@@ -162,14 +165,20 @@ private slots:
         QVERIFY(m_mirrored.isEmpty());
     }
 
+    // Without one, the notice says so and the address to write to is on the clipboard.
     void theMailSheetOpensOnlyWithAMailProgram()
     {
         DesktopAssociations desktop;
+        QGuiApplication::clipboard()->clear();
         m_viewModel->showMailView();
         QVERIFY(!m_viewModel->needsShowReportMailView());
+        QVERIFY(m_viewModel->needsShowMailFailure());
+        QCOMPARE(QGuiApplication::clipboard()->text(), MailView::supportAddress);
+        m_viewModel->setNeedsShowMailFailure(false);
         desktop.addProgram("mailto");
         m_viewModel->showMailView();
         QVERIFY(m_viewModel->needsShowReportMailView());
+        QVERIFY(!m_viewModel->needsShowMailFailure());
     }
 
     void theProfileOpensInTheAppOrElseOnTheWeb()

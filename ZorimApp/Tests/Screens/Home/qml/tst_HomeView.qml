@@ -219,14 +219,35 @@ Item {
             compare(testSupport.takeOpenedUrls(), [])
         }
 
-        function test_anAcceptedReviewOpensTheStorePage() {
+        // The store page is the app's page in the software centre, named by the component id
+        // of the metadata the build installs; without a software centre the toast says so.
+        function test_anAcceptedReviewOpensTheStorePage_data() {
+            return [
+                { tag: "software centre", hasSoftwareCentre: true },
+                { tag: "no software centre", hasSoftwareCentre: false }
+            ]
+        }
+        function test_anAcceptedReviewOpensTheStorePage(data) {
+            testSupport.useDesktop(data.hasSoftwareCentre)
             const home = createHome()
             const popup = reviewPopup(home)
             testSupport.clearBusLog()
             testSupport.takeOpenedUrls()
             mouseClick(findChild(popup, "confirmButton"))
-            compare(testSupport.busLog, ["dismiss:appReview"])
-            compare(testSupport.takeOpenedUrls(), ["https://apps.apple.com/app/id0000000000"])
+            verify(testSupport.installedComponentId() !== "")
+            const storePage = "appstream://" + testSupport.installedComponentId()
+            compare(testSupport.takeOpenedUrls(), data.hasSoftwareCentre ? [storePage] : [])
+            const message = Localization.localized("popup_review_store_unavailable")
+            verify(message !== "popup_review_store_unavailable")
+            const toast = findChild(home, "toastPresentation")
+            if (data.hasSoftwareCentre) {
+                compare(testSupport.busLog, ["dismiss:appReview"])
+                verify(!toast.isShowing)
+            } else {
+                compare(testSupport.busLog, ["dismiss:appReview", "present:messageToast(" + message + ")"])
+                tryVerify(() => toast.contentItem !== null && toast.contentItem.message === message)
+                verify(toast.contentItem.width <= home.width)
+            }
             tryCompare(home, "isShowsPopup", false)
         }
 

@@ -142,6 +142,7 @@ Item {
             testSupport.preferLanguage("en")
             testSupport.storeSetting("shouldBriefAlarm", false)
             testSupport.storeSetting("shouldShowBanner", true)
+            testSupport.useDesktop(false, true)
         }
 
         function test_eachSwitchStoresItsSettingAtOnce_data() {
@@ -484,15 +485,38 @@ Item {
             compare(box.standardButton(DialogButtonBox.Save).text, data.save)
         }
 
-        function test_theFaqPageComesAndGoesWithItsBackButtonNearTheEdge() {
+        // The page answers the questions about this app, in the content language.
+        function test_theFaqPageComesAndGoesWithItsBackButtonNearTheEdge_data() {
+            return [
+                { tag: "en", language: "en", firstQuestion: "Where are my to-dos kept?" },
+                { tag: "ko", language: "ko", firstQuestion: "할 일은 어디에 저장되나요?" }
+            ]
+        }
+        function test_theFaqPageComesAndGoesWithItsBackButtonNearTheEdge(data) {
+            testSupport.preferLanguage(data.language)
             const setting = createSetting()
             const navigation = findChild(setting, "settingNavigation")
             mouseClick(findChild(setting, "faqButton"))
             verify(setting.viewModel.needsShowsFaq)
             tryCompare(navigation, "busy", false)
             compare(navigation.depth, 2)
-            const picture = findChild(navigation.currentItem, "faqImage")
-            fuzzyCompare(2 * picture.mapToItem(setting, 0, 0).x + picture.width, setting.width, 1)
+            const page = findChild(navigation.currentItem, "faqView")
+            const entries = []
+            for (let i = 0; i < page.children.length; ++i) {
+                if (page.children[i].objectName === "faqEntry")
+                    entries.push(page.children[i])
+            }
+            compare(entries.length, 5)
+            compare(findChild(entries[0], "question").text, data.firstQuestion)
+            for (const entry of entries) {
+                for (const name of ["question", "answer"]) {
+                    const text = findChild(entry, name).text
+                    verify(text.length > 0 && !text.startsWith("setting_faq_"), text)
+                }
+                // Inside the page's width, with a margin on both sides.
+                const left = entry.mapToItem(setting, 0, 0).x
+                verify(left > 0 && left + entry.width < setting.width)
+            }
             const back = findChild(navigation.currentItem, "backButton")
             verify(back.mapToItem(setting, 0, 0).x < 20)
             // Within the swipe's edge area: the tap still reaches the button.
@@ -504,6 +528,51 @@ Item {
             tryCompare(navigation, "busy", false)
             mouseClick(findChild(setting, "faqButton"))
             tryCompare(navigation, "depth", 2)
+        }
+
+        // Without a program for mail, or without the desktop's tools that find one, the
+        // feedback button says so and puts the address to write to on the clipboard; the
+        // notice closes with its button, Escape or Return. With a program, the mail goes.
+        function test_theFeedbackButtonSaysWhenNoProgramTakesTheMail_data() {
+            return [
+                { tag: "mail program", hasMailProgram: true, hasDesktopTools: true, fails: false },
+                { tag: "no mail program", hasMailProgram: false, hasDesktopTools: true, fails: true },
+                { tag: "no xdg-utils", hasMailProgram: true, hasDesktopTools: false, fails: true }
+            ]
+        }
+        function test_theFeedbackButtonSaysWhenNoProgramTakesTheMail(data) {
+            testSupport.useDesktop(data.hasMailProgram, data.hasDesktopTools)
+            testSupport.clearClipboard()
+            testSupport.takeOpenedUrls()
+            const setting = createSetting()
+            const presentation = findChild(setting, "mailFailurePresentation")
+            const feedback = findChild(setting, "qnaButton")
+            mouseClick(feedback)
+            if (!data.fails) {
+                const opened = testSupport.takeOpenedUrls()
+                compare(opened.length, 1)
+                verify(opened[0].startsWith("mailto:" + setting.viewModel.supportAddress))
+                verify(!presentation.isShowing)
+                compare(testSupport.clipboardText(), "")
+                return
+            }
+            compare(testSupport.takeOpenedUrls(), [])
+            compare(testSupport.clipboardText(), setting.viewModel.supportAddress)
+            for (const close of ["button", Qt.Key_Escape, Qt.Key_Return]) {
+                if (close !== "button")
+                    mouseClick(feedback)
+                verify(presentation.isShowing)
+                tryVerify(() => presentation.contentItem !== null && presentation.contentItem.parent.opacity === 1)
+                const notice = presentation.contentItem
+                compare(findChild(notice, "title").text, Localization.localized("setting_mail_unavailable_title"))
+                verify(findChild(notice, "description").text.indexOf(setting.viewModel.supportAddress) >= 0)
+                if (close === "button")
+                    mouseClick(findChild(notice, "confirmButton"))
+                else
+                    keyClick(close)
+                verify(!presentation.isShowing)
+                tryVerify(() => presentation.contentItem === null)
+            }
         }
 
         function test_theDoNotShowTextHidesTheBannerForGood() {
