@@ -48,6 +48,12 @@ Item {
             viewState.position = root.currentIndex
     }
 
+    // Through a local: the linter takes a call on a variant property for a possible non-function.
+    function labelAt(index: int): string {
+        const label = root.labelOf
+        return label(index)
+    }
+
     function normalized(index: int): int {
         if (root.wrap)
             return ((index % root.count) + root.count) % root.count
@@ -100,7 +106,7 @@ Item {
             height: root.rowHeight
             y: (root.height - root.rowHeight) / 2 + displacement * root.rowHeight
             visible: root.count > 0 && (root.wrap || (row >= 0 && row < root.count))
-            text: visible ? root.labelOf(root.normalized(row)) : ""
+            text: visible ? root.labelAt(root.normalized(row)) : ""
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             color: root.textColor

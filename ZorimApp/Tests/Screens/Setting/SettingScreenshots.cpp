@@ -95,13 +95,14 @@ private slots:
         QVERIFY(buttonShown(screen.shootWhen(QStringLiteral(SETTING_SHOTS_DIR), "backup_" + language, buttonShown)));
 
         tap(findItem(setting.get(), "backupButton"));
-        QTest::qWait(1500);
-        screen.shoot(QStringLiteral(SETTING_SHOTS_DIR), "save_dialog_" + language);
-        // The dialog's name field lies within the window.
-        const auto* name = findItem(setting->window()->contentItem(), "fileNameTextField");
-        QVERIFY(name);
+        // The dialog is drawn in a window of its own, its name field within it.
+        auto* saveWindow = setting->findChild<QQuickWindow*>(QStringLiteral("saveWindow"));
+        QVERIFY(saveWindow);
+        QTRY_VERIFY(saveWindow->isVisible());
+        const QQuickItem* name = nullptr;
+        QTRY_VERIFY((name = findItem(saveWindow->contentItem(), "fileNameTextField")) && name->width() > 0);
         const QRectF field = name->mapRectToScene(QRectF(0, 0, name->width(), name->height()));
-        QVERIFY(QRectF(0, 0, setting->width(), setting->height()).contains(field));
+        QVERIFY(QRectF(0, 0, saveWindow->width(), saveWindow->height()).contains(field));
 
         auto faq = make("SettingView { width: 390; height: 844 }");
         PhoneScreen faqScreen(faq.get());

@@ -743,13 +743,14 @@ Item {
         }
 
         function test_aDoubleClickedPopupButtonAnswersOnce() {
+            testSupport.useDesktop(true)
             const home = createHome()
             const popup = reviewPopup(home)
             testSupport.clearBusLog()
             testSupport.takeOpenedUrls()
             mouseDoubleClickSequence(findChild(popup, "confirmButton"))
             compare(testSupport.busLog, ["dismiss:appReview"])
-            compare(testSupport.takeOpenedUrls(), ["https://apps.apple.com/app/id0000000000"])
+            compare(testSupport.takeOpenedUrls(), ["appstream://" + testSupport.installedComponentId()])
         }
 
         // The repeat row of the option sheet takes a tap anywhere along it.
@@ -800,13 +801,14 @@ Item {
         }
 
         function test_returnConfirmsAPopup() {
+            testSupport.useDesktop(true)
             const home = createHome()
             reviewPopup(home)
             testSupport.clearBusLog()
             testSupport.takeOpenedUrls()
             keyClick(Qt.Key_Return)
             compare(testSupport.busLog, ["dismiss:appReview"])
-            compare(testSupport.takeOpenedUrls(), ["https://apps.apple.com/app/id0000000000"])
+            compare(testSupport.takeOpenedUrls(), ["appstream://" + testSupport.installedComponentId()])
         }
 
         // A wheel turn on the settings never scrolls the home list under the cover.

@@ -341,7 +341,7 @@ Item {
             const outcome = findChild(page, "backupOutcome")
             verify(!outcome.visible)
             mouseClick(findChild(page, "backupButton"))
-            mouseClick(dialogButton(Localization.localized("backup_save_button")))
+            mouseClick(dialogButton(page, Localization.localized("backup_save_button")))
             const saved = folder + "/Zorim_backup.zip"
             tryVerify(() => outcome.visible)
             compare(outcome.text, Localization.localizedFormat("backup_save_done",
@@ -356,13 +356,13 @@ Item {
             const page = openBackupPage(createSetting(), folder)
             const outcome = findChild(page, "backupOutcome")
             mouseClick(findChild(page, "backupButton"))
-            mouseClick(dialogButton(Localization.localized("backup_save_button")))
+            mouseClick(dialogButton(page, Localization.localized("backup_save_button")))
             tryVerify(() => outcome.visible)
             compare(outcome.text, Localization.localizedFormat("backup_save_failed",
                                                                [Localization.localized("failure_reason_no_permission")]))
             verify(!testSupport.fileExists(folder + "/Zorim_backup.zip"))
             // The page under the dialog shows it: the dialog has closed.
-            verify(!findChild(root.Overlay.overlay, "fileNameTextField")?.visible)
+            verify(!saveWindow(page).visible)
         }
 
         function test_aDoubleTapMakesOneBackup() {
