@@ -327,8 +327,11 @@ private slots:
         QList<ZorimControl::PresentType> presented;
         connect(&control, &ZorimControl::present, this, [&](const ZorimControl::PresentType& type) { presented.append(type); });
         m_store->refuseWritesOf(Type::today, "A");
+        // The page reads the store again after the failure; the test ends once it has.
+        QSignalSpy reloaded(m_viewModel->todayTodoList(), &TodoListModel::assigned);
         m_viewModel->updateCompletion(idOf(m_store->find("A")));
         QTRY_COMPARE(presented.size(), 1);
+        QTRY_VERIFY(reloaded.count() > 0);
         QCOMPARE(presented.first().kind(), ZorimControl::PresentType::Kind::messageToast);
         const QString words = localized("todo_write_failed").section("%@", 0, 0);
         QVERIFY(!words.isEmpty() && !words.startsWith("todo_write_failed"));
