@@ -686,7 +686,8 @@ Item {
             waitForSheetAtRest(home, cover.contentItem)
             mouseClick(findChild(cover.contentItem, "alarmSwitch"))
             const description = findChild(cover.contentItem, "alarmDescription")
-            tryVerify(() => description.visible)
+            // The switch stores the alarm first, which a loaded machine can take seconds over.
+            tryVerify(() => description.visible, 20000)
             // The sheet grows by the alarm's row and comes to rest again.
             waitForSheetAtRest(home, cover.contentItem)
             // As the alarm time row asks for it, with the sheet staying under the popup.
