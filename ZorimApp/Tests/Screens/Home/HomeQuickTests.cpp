@@ -133,6 +133,8 @@ public:
     {
         ZorimUserDefaults::Guide::isShowSettingGuide().setWrappedValue(shows);
     }
+    // The review popup counts every to-do written; once asked for, it never comes on its own.
+    Q_INVOKABLE void setReviewAlreadyAsked() { ZorimUserDefaults::AppReview::needsShowReviewPopup().setWrappedValue(true); }
     Q_INVOKABLE bool storedSettingGuide() const { return ZorimUserDefaults::Guide::isShowSettingGuide().wrappedValue(); }
     Q_INVOKABLE void presentMessageToast(const QString& message)
     {

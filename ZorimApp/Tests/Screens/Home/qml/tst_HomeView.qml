@@ -93,8 +93,11 @@ Item {
             return list.filter(e => e === entry).length
         }
 
+        // The tenth to-do written in a run would bring the review popup over whatever a test
+        // has open, at a moment that depends on the machine's speed.
         function init() {
             testSupport.setStoredSettingGuide(true)
+            testSupport.setReviewAlreadyAsked()
         }
 
         // The next test starts without the to-dos this one stored.
