@@ -20,9 +20,12 @@
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstdio>
+#include <functional>
 #include <sqlite3.h>
 #include <stdexcept>
 #include <thread>
+#include <unistd.h>
 
 namespace CloudJoinBenchmarks {
 
@@ -54,6 +57,18 @@ double statusBytes(const QByteArray& key)
     return 0;
 }
 
+// The resident size now, in bytes.
+double residentBytes()
+{
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    long pages = 0;
+    long resident = 0;
+    const bool read = statm && std::fscanf(statm, "%ld %ld", &pages, &resident) == 2;
+    if (statm)
+        std::fclose(statm);
+    return read ? double(resident) * double(sysconf(_SC_PAGESIZE)) : 0;
+}
+
 // Lowers the peak resident size the kernel reports to the present one.
 void resetPeakMemory()
 {
@@ -61,6 +76,41 @@ void resetPeakMemory()
     if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
         throw std::runtime_error("cannot reset the peak resident size");
 }
+
+// The largest resident size while it lives. The kernel's own peak (VmHWM) is raised only
+// when memory is unmapped, not when glibc hands a thread arena's pages back with madvise,
+// as it does after the join's threads free what they read; so the size is also sampled
+// every millisecond, and the larger of the two kept.
+class ResidentPeak
+{
+public:
+    ResidentPeak() : m_peak(residentBytes()), m_thread([this] { sample(); })
+    {
+        resetPeakMemory();
+    }
+    ~ResidentPeak() { stop(); }
+
+    double stop()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        return std::max(m_peak.load(), statusBytes("VmHWM"));
+    }
+
+private:
+    void sample()
+    {
+        while (!m_stop) {
+            m_peak = std::max(m_peak.load(), residentBytes());
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    std::atomic<bool> m_stop = false;
+    std::atomic<double> m_peak;
+    std::thread m_thread;
+};
 
 // Reads one to-do by its id, again and again on a thread of its own, through a context of
 // its own as a screen's provider does, and keeps the longest read.
@@ -144,8 +194,8 @@ void join(State& state, int todayCount, int editRounds)
     for (auto _ : state) {
         state.PauseTiming();
         auto installation = std::make_unique<JoiningInstallation>(log);
-        const double residentBefore = statusBytes("VmRSS");
-        resetPeakMemory();
+        const double residentBefore = residentBytes();
+        ResidentPeak residentPeak;
         state.ResumeTiming();
 
         installation->coreData->load({});
@@ -162,7 +212,7 @@ void join(State& state, int todayCount, int editRounds)
 
         state.PauseTiming();
         probe.stop();
-        const double peak = statusBytes("VmHWM") - residentBefore;
+        const double peak = residentPeak.stop() - residentBefore;
         {
             RawConnection reader(*installation->container()->persistentStoreDescriptions().first().url(),
                                  SQLITE_OPEN_READONLY);
@@ -183,14 +233,37 @@ void join(State& state, int todayCount, int editRounds)
     }
 }
 
+// Checks the rows of a raw store made and closes it, both untimed.
+void checkAndClose(State& state, std::unique_ptr<RawSqliteWorkload>& store, int todayCount)
+{
+    if (store->readAllToday() != todayCount || store->readSomeday() != BenchmarkTodos::somedayCount)
+        state.SkipWithError("the raw store does not hold the rows");
+    store.reset();
+}
+
+// The same work by hand: the log read and parsed, its changes laid over each other, and the
+// resulting rows inserted into a new file in one transaction.
+void rawJoin(State& state, int todayCount, int editRounds)
+{
+    const QString log = peerLog(todayCount, editRounds);
+    for (auto _ : state) {
+        const PeerChangeLog::Todos todos = PeerChangeLog::read(log);
+        auto store = std::make_unique<RawSqliteWorkload>(todos.today, todos.someday);
+        state.PauseTiming();
+        checkAndClose(state, store, todayCount);
+        state.ResumeTiming();
+    }
+}
+
+// The floor: only the insert of the resulting rows, made beforehand.
 void rawInsert(State& state, int todayCount)
 {
+    const QList<TodoModel> today = BenchmarkTodos::allToday(todayCount);
+    const QList<TodoModel> someday = BenchmarkTodos::allSomeday();
     for (auto _ : state) {
-        auto store = std::make_unique<RawSqliteWorkload>(todayCount);
+        auto store = std::make_unique<RawSqliteWorkload>(today, someday);
         state.PauseTiming();
-        if (store->readAllToday() != todayCount)
-            state.SkipWithError("the raw store does not hold the rows");
-        store.reset();
+        checkAndClose(state, store, todayCount);
         state.ResumeTiming();
     }
 }
@@ -200,15 +273,17 @@ void rawInsert(State& state, int todayCount)
 void registerAll(int todayCount, int editRounds)
 {
     const std::string size = std::to_string(todayCount);
-    benchmark::RegisterBenchmark(("CloudJoin/App/" + size).c_str(),
-                                 [=](State& state) { join(state, todayCount, editRounds); })
-        ->Iterations(1)
-        ->UseRealTime()
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("CloudJoin/Raw/" + size).c_str(), [=](State& state) { rawInsert(state, todayCount); })
-        ->Iterations(1)
-        ->UseRealTime()
-        ->Unit(benchmark::kMillisecond);
+    const std::pair<std::string, std::function<void(State&)>> ways[] = {
+        {"App", [=](State& state) { join(state, todayCount, editRounds); }},
+        {"Raw", [=](State& state) { rawJoin(state, todayCount, editRounds); }},
+        {"RawInsert", [=](State& state) { rawInsert(state, todayCount); }},
+    };
+    for (const auto& [way, run] : ways) {
+        benchmark::RegisterBenchmark(("CloudJoin/" + way + '/' + size).c_str(), run)
+            ->Iterations(1)
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
+    }
 }
 
 } // namespace CloudJoinBenchmarks
