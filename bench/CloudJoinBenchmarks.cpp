@@ -20,12 +20,11 @@
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <cstdio>
 #include <functional>
+#include <malloc.h>
 #include <sqlite3.h>
 #include <stdexcept>
 #include <thread>
-#include <unistd.h>
 
 namespace CloudJoinBenchmarks {
 
@@ -57,18 +56,6 @@ double statusBytes(const QByteArray& key)
     return 0;
 }
 
-// The resident size now, in bytes.
-double residentBytes()
-{
-    std::FILE* statm = std::fopen("/proc/self/statm", "r");
-    long pages = 0;
-    long resident = 0;
-    const bool read = statm && std::fscanf(statm, "%ld %ld", &pages, &resident) == 2;
-    if (statm)
-        std::fclose(statm);
-    return read ? double(resident) * double(sysconf(_SC_PAGESIZE)) : 0;
-}
-
 // Lowers the peak resident size the kernel reports to the present one.
 void resetPeakMemory()
 {
@@ -76,41 +63,6 @@ void resetPeakMemory()
     if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
         throw std::runtime_error("cannot reset the peak resident size");
 }
-
-// The largest resident size while it lives. The kernel's own peak (VmHWM) is raised only
-// when memory is unmapped, not when glibc hands a thread arena's pages back with madvise,
-// as it does after the join's threads free what they read; so the size is also sampled
-// every millisecond, and the larger of the two kept.
-class ResidentPeak
-{
-public:
-    ResidentPeak() : m_peak(residentBytes()), m_thread([this] { sample(); })
-    {
-        resetPeakMemory();
-    }
-    ~ResidentPeak() { stop(); }
-
-    double stop()
-    {
-        m_stop = true;
-        if (m_thread.joinable())
-            m_thread.join();
-        return std::max(m_peak.load(), statusBytes("VmHWM"));
-    }
-
-private:
-    void sample()
-    {
-        while (!m_stop) {
-            m_peak = std::max(m_peak.load(), residentBytes());
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
-
-    std::atomic<bool> m_stop = false;
-    std::atomic<double> m_peak;
-    std::thread m_thread;
-};
 
 // Reads one to-do by its id, again and again on a thread of its own, through a context of
 // its own as a screen's provider does, and keeps the longest read.
@@ -194,8 +146,12 @@ void join(State& state, int todayCount, int editRounds)
     for (auto _ : state) {
         state.PauseTiming();
         auto installation = std::make_unique<JoiningInstallation>(log);
-        const double residentBefore = residentBytes();
-        ResidentPeak residentPeak;
+        // What an earlier join or benchmark freed stays resident in the heap, and the join
+        // would reuse it without the resident size growing; handed back first, the join's
+        // own memory shows.
+        malloc_trim(0);
+        const double residentBefore = statusBytes("VmRSS");
+        resetPeakMemory();
         state.ResumeTiming();
 
         installation->coreData->load({});
@@ -212,7 +168,7 @@ void join(State& state, int todayCount, int editRounds)
 
         state.PauseTiming();
         probe.stop();
-        const double peak = residentPeak.stop() - residentBefore;
+        const double peak = statusBytes("VmHWM") - residentBefore;
         {
             RawConnection reader(*installation->container()->persistentStoreDescriptions().first().url(),
                                  SQLITE_OPEN_READONLY);
