@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
-"""Medians and ranges of a benchmark run's repetitions, as Markdown tables.
+"""Medians and ranges of benchmark runs' repetitions, as Markdown tables.
 
-    ./build/bin/ZorimBenchmarks --benchmark_repetitions=3 --benchmark_out=run.json --benchmark_out_format=json
-    bench/figures.py run.json
+    ./build/bin/ZorimBenchmarks --benchmark_repetitions=3 --benchmark_out=durable.json --benchmark_out_format=json
+    ./build/bin/ZorimBenchmarks --syncs=free --benchmark_repetitions=3 --benchmark_out=free.json --benchmark_out_format=json
+    bench/figures.py durable.json free.json
 
-Each figure's median and its range over the repetitions; then each provider (or app) figure
-against the raw, raw-insert, one-hop or window-read figure of the same work and store: the
-ratio of the medians and the range of the ratios of the repetitions paired by their order;
-then each figure at 100,000 to-dos against 10,000, and the longer series against the shorter.
+Runs are grouped by their syncs (durable or free, from each file's context); files of the same
+syncs are merged. For each figure: its median and range over the repetitions in each mode,
+and the medians of its counters. Then each provider (or app) figure against the raw,
+raw-insert, one-hop or window-read figure of the same work and store: the ratio of the medians
+and the range of the ratios of the repetitions paired by their order. Then each figure at
+100,000 to-dos against 10,000, and the longer series against the shorter.
 """
 import json
 import statistics
@@ -18,78 +21,122 @@ OTHER_WAYS = ("Raw", "RawInsert", "OneHop", "WindowRead")
 # Works set against each other: the longer series against the shorter.
 COMPARED_WORKS = (("TwoYearSeries", "YearSeries"), ("RepeatTwoYearWrite", "RepeatYearWrite"),
                   ("RepeatFourYearWrite", "RepeatYearWrite"), ("SeriesDeleteTwoYear", "SeriesDeleteYear"))
-COUNTERS = ("transactions", "walPages", "syncs", "peakMB", "storeMB", "memoryRatio", "longestReadMs", "reads",
-            "allThreadsMs", "readListMB", "timelineMB")
+COUNTERS = (("walPages", "WAL pages"), ("syncs", "syncs"), ("peakMB", "peak MB"), ("storeMB", "store MB"),
+            ("longestReadMs", "longest read ms"), ("allThreadsMs", "all threads ms"), ("readListMB", "read list MB"),
+            ("timelineMB", "timeline MB"))
 
 
 def number(value):
-    if value >= 100:
+    if abs(value) >= 100:
         return f"{value:,.0f}"
-    if value >= 10:
+    if abs(value) >= 10:
         return f"{value:.1f}"
     return f"{value:.2f}"
 
 
 def spread(values):
+    if not values:
+        return ""
+    if len(values) == 1:
+        return number(values[0])
     return f"{number(statistics.median(values))} ({number(min(values))}-{number(max(values))})"
 
 
-def repetitions(path):
-    with open(path) as file:
-        runs = json.load(file)["benchmarks"]
-    figures = defaultdict(list)
-    units = {}
-    for run in runs:
-        if run.get("run_type") != "iteration" or run.get("error_occurred"):
-            continue
-        figures[run["run_name"]].append(run)
-        units[run["run_name"]] = run["time_unit"]
-    return figures, units
+def parsed(text):
+    try:
+        return json.loads(text)
+    except json.JSONDecodeError:
+        # A run still going, or stopped: the benchmarks it finished.
+        return json.loads(text[:text.rfind("\n    }") + 6] + "\n  ]\n}")
+
+
+def load(paths):
+    """{mode: {figure: [repetition runs]}}, the figures in the order first seen, and their units."""
+    modes = defaultdict(lambda: defaultdict(list))
+    order, units = [], {}
+    for path in paths:
+        with open(path) as file:
+            data = parsed(file.read())
+        mode = data.get("context", {}).get("syncs", "durable")
+        for run in data["benchmarks"]:
+            if run.get("run_type") != "iteration" or run.get("error_occurred"):
+                continue
+            name = run["run_name"].replace("/iterations:1", "").replace("/real_time", "")
+            if name not in units:
+                order.append(name)
+                units[name] = run["time_unit"]
+            modes[mode][name].append(run)
+    return modes, order, units
 
 
 def split(name):
-    """'<work>/<way>/<size>[/...]' into its work, way and size."""
+    """'<work>/<way>/<size>' into its work, way and size."""
     parts = name.split("/")
-    return (parts[0], parts[1], parts[2]) if len(parts) >= 3 else (parts[0], "", "")
+    return (parts[0], parts[1], parts[2]) if len(parts) >= 3 else (parts[0], "", parts[-1])
 
 
-def main(path):
-    figures, units = repetitions(path)
-    print("| figure | unit | median (range) | counters, medians |")
-    print("|---|---|---|---|")
-    for name, runs in figures.items():
-        counters = ", ".join(f"{counter} {number(statistics.median(run[counter] for run in runs))}"
-                             for counter in COUNTERS if counter in runs[0])
-        print(f"| {name} | {units[name]} | {spread([run['real_time'] for run in runs])} | {counters} |")
+def times(runs):
+    return [run["real_time"] for run in runs]
+
+
+def main(paths):
+    modes, order, units = load(paths)
+    names = sorted(modes)
+    print("| figure | unit | " + " | ".join(f"{mode} syncs: median (range)" for mode in names)
+          + " | counters, medians (" + " / ".join(names) + ") |")
+    print("|---|---|" + "---|" * len(names) + "---|")
+    for name in order:
+        counters = []
+        for counter, label in COUNTERS:
+            values = [number(statistics.median(run[counter] for run in modes[mode][name]))
+                      for mode in names if modes[mode][name] and counter in modes[mode][name][0]]
+            if values:
+                counters.append(f"{label} {' / '.join(values)}")
+        print(f"| {name} | {units[name]} | " + " | ".join(spread(times(modes[mode][name])) for mode in names)
+              + f" | {', '.join(counters)} |")
+
     print()
-    print("| work | store | way | against | ratio of medians | range |")
-    print("|---|---|---|---|---|---|")
-    for name, runs in figures.items():
+    print("| work | store | against | " + " | ".join(f"{mode} syncs: ratio of medians (range)" for mode in names) + " |")
+    print("|---|---|---|" + "---|" * len(names))
+    for name in order:
         work, way, size = split(name)
         if way not in ("Provider", "App"):
             continue
         for other in OTHER_WAYS:
-            against = figures.get(name.replace(f"/{way}/", f"/{other}/", 1))
-            if not against:
+            otherName = name.replace(f"/{way}/", f"/{other}/", 1)
+            if otherName not in units:
                 continue
-            mine = [run["real_time"] for run in runs]
-            theirs = [run["real_time"] for run in against]
-            paired = [a / b for a, b in zip(mine, theirs)]
-            print(f"| {work} | {size} | {way} | {other} | {statistics.median(mine) / statistics.median(theirs):.2f}x"
-                  f" | {min(paired):.2f}-{max(paired):.2f}x |")
+            cells = []
+            for mode in names:
+                mine, theirs = times(modes[mode][name]), times(modes[mode][otherName])
+                if not mine or not theirs:
+                    cells.append("")
+                    continue
+                paired = [a / b for a, b in zip(mine, theirs)]
+                cells.append(f"{statistics.median(mine) / statistics.median(theirs):.2f}x"
+                             f" ({min(paired):.2f}-{max(paired):.2f}x)")
+            print(f"| {work} | {size} | {other} | " + " | ".join(cells) + " |")
 
     print()
-    print("| figure | against | ratio of medians |")
-    print("|---|---|---|")
-    medians = {name: statistics.median(run["real_time"] for run in runs) for name, runs in figures.items()}
-    for name, median in medians.items():
+    print("| figure | against | " + " | ".join(f"{mode} syncs" for mode in names) + " |")
+    print("|---|---|" + "---|" * len(names))
+    medians = {mode: {name: statistics.median(times(runs)) for name, runs in modes[mode].items() if runs}
+               for mode in names}
+
+    def row(name, otherName, label):
+        cells = [f"{medians[mode][name] / medians[mode][otherName]:.2f}x"
+                 if name in medians[mode] and otherName in medians[mode] else "" for mode in names]
+        if any(cells):
+            print(f"| {name} | {label} | " + " | ".join(cells) + " |")
+
+    for name in order:
         work, way, size = split(name)
-        if size == "100000" and (smaller := medians.get(name.replace("/100000", "/10000", 1))):
-            print(f"| {name} | 10,000 to-dos | {median / smaller:.2f}x |")
+        if size == "100000":
+            row(name, name.replace("/100000", "/10000", 1), "10,000 to-dos")
         for longer, shorter in COMPARED_WORKS:
-            if work == longer and (other := medians.get(name.replace(longer, shorter, 1))):
-                print(f"| {name} | {shorter} | {median / other:.2f}x |")
+            if work == longer:
+                row(name, name.replace(longer, shorter, 1), shorter)
 
 
 if __name__ == "__main__":
-    main(sys.argv[1])
+    main(sys.argv[1:])

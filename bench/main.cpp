@@ -58,8 +58,12 @@ bool measuresHeap(int argc, char** argv)
     const QLatin1String option("--benchmark_filter=");
     for (int i = 1; i < argc; ++i) {
         const QLatin1String argument(argv[i]);
-        if (argument.startsWith(option))
-            return QRegularExpression(argument.sliced(option.size())).match(QLatin1String("TimelineHeap/")).hasMatch();
+        if (!argument.startsWith(option))
+            continue;
+        // A filter led by '-' runs what it does not match.
+        const QLatin1String filter = argument.sliced(option.size());
+        const bool leftOut = filter.startsWith('-');
+        return QRegularExpression(filter.sliced(leftOut ? 1 : 0)).match(QLatin1String("TimelineHeap/")).hasMatch() != leftOut;
     }
     return true;
 }
