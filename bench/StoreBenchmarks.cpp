@@ -41,8 +41,6 @@ void expectRestored(State& state, qsizetype rows, qsizetype expected)
         state.SkipWithError("the undo did not give the store back as it was");
 }
 
-// Times the write and counts the store's transactions per iteration. An undo, untimed and
-// not counted, gives the next write the store the first one found.
 // Per iteration: the transactions, and the pages written to the write-ahead log and the
 // syncs asked for by every thread of the program (what the store does after a save too).
 void countWrites(State& state, qint64 transactions, const DiskCounter::Counts& disk)
@@ -53,6 +51,8 @@ void countWrites(State& state, qint64 transactions, const DiskCounter::Counts& d
     state.counters["syncs"] = perIteration(disk.syncs);
 }
 
+// Times the write and counts the store's transactions per iteration. An undo, untimed and
+// not counted, gives the next write the store the first one found.
 template<typename Write, typename Undo>
 void timeWrites(State& state, TodoStoreWorkload& store, Write write, Undo undo)
 {
