@@ -56,6 +56,24 @@ QList<TodoModel> onDay(int dayNumber)
     return models;
 }
 
+QList<TodoModel> allToday(int todayCount)
+{
+    QList<TodoModel> models;
+    models.reserve(todayCount);
+    for (int number = 0; number < todayCount; ++number)
+        models.append(today(number));
+    return models;
+}
+
+QList<TodoModel> allSomeday()
+{
+    QList<TodoModel> models;
+    models.reserve(somedayCount);
+    for (int number = 0; number < somedayCount; ++number)
+        models.append(someday(number));
+    return models;
+}
+
 TodoModel fresh(int dayNumber)
 {
     TodoModel model = today(0);

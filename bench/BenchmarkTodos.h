@@ -20,6 +20,9 @@ int dayCount(int todayCount);
 TodoModel today(int number);
 TodoModel someday(int number);
 QList<TodoModel> onDay(int dayNumber);
+// Every today to-do of a store of todayCount, and the someday list, in order.
+QList<TodoModel> allToday(int todayCount);
+QList<TodoModel> allSomeday();
 
 // A new to-do, with a fresh id, at the top of a day (day -1 lies before every stored one).
 TodoModel fresh(int dayNumber);

@@ -20,6 +20,8 @@
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <functional>
+#include <malloc.h>
 #include <sqlite3.h>
 #include <stdexcept>
 #include <thread>
@@ -144,6 +146,10 @@ void join(State& state, int todayCount, int editRounds)
     for (auto _ : state) {
         state.PauseTiming();
         auto installation = std::make_unique<JoiningInstallation>(log);
+        // What an earlier join or benchmark freed stays resident in the heap, and the join
+        // would reuse it without the resident size growing; handed back first, the join's
+        // own memory shows.
+        malloc_trim(0);
         const double residentBefore = statusBytes("VmRSS");
         resetPeakMemory();
         state.ResumeTiming();
@@ -183,14 +189,37 @@ void join(State& state, int todayCount, int editRounds)
     }
 }
 
+// Checks the rows of a raw store made and closes it, both untimed.
+void checkAndClose(State& state, std::unique_ptr<RawSqliteWorkload>& store, int todayCount)
+{
+    if (store->readAllToday() != todayCount || store->readSomeday() != BenchmarkTodos::somedayCount)
+        state.SkipWithError("the raw store does not hold the rows");
+    store.reset();
+}
+
+// The same work by hand: the log read and parsed, its changes laid over each other, and the
+// resulting rows inserted into a new file in one transaction.
+void rawJoin(State& state, int todayCount, int editRounds)
+{
+    const QString log = peerLog(todayCount, editRounds);
+    for (auto _ : state) {
+        const PeerChangeLog::Todos todos = PeerChangeLog::read(log);
+        auto store = std::make_unique<RawSqliteWorkload>(todos.today, todos.someday);
+        state.PauseTiming();
+        checkAndClose(state, store, todayCount);
+        state.ResumeTiming();
+    }
+}
+
+// The floor: only the insert of the resulting rows, made beforehand.
 void rawInsert(State& state, int todayCount)
 {
+    const QList<TodoModel> today = BenchmarkTodos::allToday(todayCount);
+    const QList<TodoModel> someday = BenchmarkTodos::allSomeday();
     for (auto _ : state) {
-        auto store = std::make_unique<RawSqliteWorkload>(todayCount);
+        auto store = std::make_unique<RawSqliteWorkload>(today, someday);
         state.PauseTiming();
-        if (store->readAllToday() != todayCount)
-            state.SkipWithError("the raw store does not hold the rows");
-        store.reset();
+        checkAndClose(state, store, todayCount);
         state.ResumeTiming();
     }
 }
@@ -200,15 +229,17 @@ void rawInsert(State& state, int todayCount)
 void registerAll(int todayCount, int editRounds)
 {
     const std::string size = std::to_string(todayCount);
-    benchmark::RegisterBenchmark(("CloudJoin/App/" + size).c_str(),
-                                 [=](State& state) { join(state, todayCount, editRounds); })
-        ->Iterations(1)
-        ->UseRealTime()
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("CloudJoin/Raw/" + size).c_str(), [=](State& state) { rawInsert(state, todayCount); })
-        ->Iterations(1)
-        ->UseRealTime()
-        ->Unit(benchmark::kMillisecond);
+    const std::pair<std::string, std::function<void(State&)>> ways[] = {
+        {"App", [=](State& state) { join(state, todayCount, editRounds); }},
+        {"Raw", [=](State& state) { rawJoin(state, todayCount, editRounds); }},
+        {"RawInsert", [=](State& state) { rawInsert(state, todayCount); }},
+    };
+    for (const auto& [way, run] : ways) {
+        benchmark::RegisterBenchmark(("CloudJoin/" + way + '/' + size).c_str(), run)
+            ->Iterations(1)
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
+    }
 }
 
 } // namespace CloudJoinBenchmarks

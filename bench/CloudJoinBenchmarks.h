@@ -8,8 +8,10 @@ namespace CloudJoinBenchmarks {
 // folder, timed until it has imported all of it, while another thread reads one to-do at a
 // time through a context of its own. Counters: the longest of those reads, how many there
 // were, the peak of the resident memory over what it was before, and the store's size after.
-// Beside it "CloudJoin/Raw/<todayCount>": the resulting rows inserted by raw SQLite into a
-// new file (RawSqliteWorkload). Both one iteration each, in real time, in milliseconds.
+// Beside it "CloudJoin/Raw/<todayCount>", the same work by hand: the log parsed (its checksums
+// checked), its changes laid over each other, and the resulting rows inserted by raw SQLite
+// into a new file (RawSqliteWorkload); and "CloudJoin/RawInsert/<todayCount>", the floor: that
+// insert alone. Each one iteration, in real time, in milliseconds.
 void registerAll(int todayCount, int editRounds);
 
 } // namespace CloudJoinBenchmarks

@@ -14,15 +14,6 @@ namespace {
 
 using benchmark::State;
 
-QList<TodoModel> storedToday(int todayCount)
-{
-    QList<TodoModel> todos;
-    todos.reserve(todayCount);
-    for (int number = 0; number < todayCount; ++number)
-        todos.append(BenchmarkTodos::today(number));
-    return todos;
-}
-
 // The same list as read again after a while: one in a hundred edited, ten gone, ten new,
 // one moved from the top to the middle.
 QList<TodoModel> reloaded(QList<TodoModel> todos)
@@ -70,7 +61,7 @@ void registerAll(int todayCount, std::function<RawSqliteWorkload&()> raw)
     const std::pair<const char*, Work> works[] = {{"DayGrouping", dayGrouping}, {"ListReload", listReload}};
     for (const auto& [name, work] : works)
         registerAgainstRawRead(
-            name, todayCount, [work = work, todayCount](State& state) { work(state, storedToday(todayCount)); }, raw);
+            name, todayCount, [work = work, todayCount](State& state) { work(state, BenchmarkTodos::allToday(todayCount)); }, raw);
 }
 
 } // namespace ListBenchmarks

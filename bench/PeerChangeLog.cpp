@@ -7,9 +7,12 @@
 #include "HybridClock.h"
 
 #include <QFile>
+#include <QHash>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <stdexcept>
+#include <zlib.h>
 
 namespace PeerChangeLog {
 
@@ -71,6 +74,37 @@ private:
     qint64 m_seq = 0;
 };
 
+// The record of a line "<JSON>\t<CRC-32, 8 hex digits>\n"; none when it does not check.
+std::optional<QJsonObject> checkedRecord(QByteArrayView line)
+{
+    const qsizetype tab = line.lastIndexOf('\t');
+    if (tab < 0)
+        return std::nullopt;
+    const QByteArrayView json = line.first(tab);
+    bool read = false;
+    const uint check = line.sliced(tab + 1).trimmed().toUInt(&read, 16);
+    if (!read || check != crc32(0L, reinterpret_cast<const Bytef*>(json.data()), uInt(json.size())))
+        return std::nullopt;
+    return QJsonDocument::fromJson(json.toByteArray()).object();
+}
+
+TodoModel todoOf(const QJsonObject& values, TodoModel::TodoType type)
+{
+    const QJsonValue date = values.value(QStringLiteral("date"));
+    const QJsonValue timeZone = values.value(QStringLiteral("timeZone"));
+    return {.id = QUuid::fromString(values.value(QStringLiteral("id")).toString()),
+            .type = type,
+            .index = values.value(QStringLiteral("index")).toString().toLongLong(),
+            .todo = values.value(QStringLiteral("todo")).toString(),
+            .date = date.isString() ? std::optional(QDateTime::fromMSecsSinceEpoch(date.toString().toLongLong()))
+                                    : std::nullopt,
+            .timeZone = timeZone.isString() ? std::optional(timeZone.toString()) : std::nullopt,
+            .receiveNotification = values.value(QStringLiteral("receiveNotification")).toBool(),
+            .completed = values.value(QStringLiteral("completed")).toBool(),
+            .options = TodoOptionList::decode(
+                QByteArray::fromBase64(values.value(QStringLiteral("options")).toString().toLatin1()))};
+}
+
 } // namespace
 
 QString origin()
@@ -98,6 +132,43 @@ void write(const QString& path, int todayCount, int editRounds)
         }
     }
     log.close();
+}
+
+Todos read(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read the peer's change log");
+    // Each to-do's values by its entity and id, in the order the to-dos first appear.
+    QHash<QString, qsizetype> places;
+    QList<std::pair<bool, QJsonObject>> rows;
+    while (!file.atEnd()) {
+        const std::optional<QJsonObject> record = checkedRecord(file.readLine());
+        if (!record)
+            continue;
+        for (const QJsonValue change : record->value(QStringLiteral("changes")).toArray()) {
+            const QJsonObject object = change.toObject();
+            const QString entity = object.value(QStringLiteral("entity")).toString();
+            const QString key = entity + object.value(QStringLiteral("id")).toString();
+            auto place = places.find(key);
+            if (place == places.end()) {
+                place = places.insert(key, rows.size());
+                rows.append(std::pair(entity == QStringLiteral("SomedayTodo"), QJsonObject()));
+            }
+            QJsonObject& values = rows[*place].second;
+            const QJsonObject changed = object.value(QStringLiteral("values")).toObject();
+            for (auto value = changed.begin(); value != changed.end(); ++value)
+                values.insert(value.key(), value.value());
+        }
+    }
+    Todos todos;
+    for (const auto& [someday, values] : rows) {
+        if (someday)
+            todos.someday.append(todoOf(values, TodoModel::TodoType::someday));
+        else
+            todos.today.append(todoOf(values, TodoModel::TodoType::today));
+    }
+    return todos;
 }
 
 } // namespace PeerChangeLog

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Data/TodoModel.h"
+
+#include <QList>
 #include <QString>
 
 // The change log another installation leaves in the cloud folder, as it appends it, one
@@ -16,5 +19,15 @@ QString origin();
 
 // Writes the log at path. Throws std::runtime_error when it cannot.
 void write(const QString& path, int todayCount, int editRounds);
+
+// The to-dos a log leads to, read plainly: each line's checksum checked and its JSON parsed,
+// each change's values laid over its to-do's in the order of the log. Throws
+// std::runtime_error when the log cannot be read.
+struct Todos
+{
+    QList<TodoModel> today;
+    QList<TodoModel> someday;
+};
+Todos read(const QString& path);
 
 } // namespace PeerChangeLog

@@ -35,14 +35,13 @@ public:
     void moveToTop(const TodoModel& from, const TodoModel& to) override;
     qint64 committedTransactions() override;
 
-    // To-dos of consecutive days, each at the top of its day, in one transaction: the
-    // days read together, then one create step each, through the use case.
-    void createSeries(const QList<TodoModel>& series);
+    // The days read together, then one create step each, through the use case.
+    void createSeries(const QList<TodoModel>& series) override;
     // The least the same writes can cost through the store: one hop onto the context,
     // one fetch of the days, every index shifted, the to-dos inserted, one save.
     void createSeriesInOneHop(const QList<TodoModel>& series);
-    // Takes a series out again, in one transaction through the use case.
-    void deleteSeries(const QList<TodoModel>& series);
+    // Through the use case.
+    void deleteSeries(const QList<TodoModel>& series) override;
     // Through the repeat setting's use case and the series deletion of the to-do use case.
     void writeRepeat(const RepeatModel& rule) override;
     void deleteRepeatSeries(const QUuid& ruleId) override;

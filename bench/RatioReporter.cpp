@@ -5,7 +5,7 @@
 namespace {
 
 // What a figure of the compared ways is set against, each that was run.
-const std::string otherWays[] = {"/Raw/", "/OneHop/", "/WindowRead/"};
+const std::string otherWays[] = {"/Raw/", "/RawInsert/", "/OneHop/", "/WindowRead/"};
 
 // The way a benchmark set against another went: through the providers or the app's own
 // in-memory work; none for the raw figures.

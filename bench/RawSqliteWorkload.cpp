@@ -29,6 +29,23 @@ struct RawTodo
     QString todo;
 };
 
+// Every row the statement gives.
+QList<RawTodo> rowsOf(RawStatement& statement)
+{
+    QList<RawTodo> rows;
+    while (statement.step()) {
+        rows.append({.id = statement.text(0),
+                     .completed = statement.integer(1) != 0,
+                     .date = statement.isNull(2) ? std::nullopt : std::optional(statement.integer(2)),
+                     .index = statement.integer(3),
+                     .options = statement.blob(4),
+                     .receiveNotification = statement.integer(5) != 0,
+                     .timeZone = statement.text(6),
+                     .todo = statement.text(7)});
+    }
+    return rows;
+}
+
 const char* const columns = "id, completed, date, \"index\", options, receiveNotification, timeZone, todo";
 
 } // namespace
@@ -80,7 +97,12 @@ struct RawSqliteWorkload::Statements
 };
 
 RawSqliteWorkload::RawSqliteWorkload(int todayCount)
-    : TodoStoreWorkload(todayCount)
+    : RawSqliteWorkload(BenchmarkTodos::allToday(todayCount), BenchmarkTodos::allSomeday())
+{
+}
+
+RawSqliteWorkload::RawSqliteWorkload(const QList<TodoModel>& today, const QList<TodoModel>& someday)
+    : TodoStoreWorkload(int(today.size()))
     , m_connection(m_folder.filePath(QStringLiteral("raw.sqlite")), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)
 {
     m_connection.number("PRAGMA journal_mode=WAL");
@@ -101,18 +123,18 @@ RawSqliteWorkload::RawSqliteWorkload(int todayCount)
             return 0;
         },
         &m_commits);
-    fill();
+    fill(today, someday);
 }
 
 RawSqliteWorkload::~RawSqliteWorkload() = default;
 
-void RawSqliteWorkload::fill()
+void RawSqliteWorkload::fill(const QList<TodoModel>& today, const QList<TodoModel>& someday)
 {
     m_statements->begin.run();
-    for (int number = 0; number < todayCount(); ++number)
-        insert(m_statements->insertToday, BenchmarkTodos::today(number));
-    for (int number = 0; number < BenchmarkTodos::somedayCount; ++number)
-        insert(m_statements->insertSomeday, BenchmarkTodos::someday(number));
+    for (const TodoModel& model : today)
+        insert(m_statements->insertToday, model);
+    for (const TodoModel& model : someday)
+        insert(m_statements->insertSomeday, model);
     m_statements->commit.run();
 }
 
@@ -140,18 +162,7 @@ void RawSqliteWorkload::bindEdit(RawStatement& statement, const TodoModel& model
 
 qsizetype RawSqliteWorkload::readRows(RawStatement& statement)
 {
-    QList<RawTodo> rows;
-    while (statement.step()) {
-        rows.append({.id = statement.text(0),
-                     .completed = statement.integer(1) != 0,
-                     .date = statement.isNull(2) ? std::nullopt : std::optional(statement.integer(2)),
-                     .index = statement.integer(3),
-                     .options = statement.blob(4),
-                     .receiveNotification = statement.integer(5) != 0,
-                     .timeZone = statement.text(6),
-                     .todo = statement.text(7)});
-    }
-    return rows.size();
+    return rowsOf(statement).size();
 }
 
 qsizetype RawSqliteWorkload::readDay(QDate day)
@@ -191,9 +202,25 @@ void RawSqliteWorkload::update(const TodoModel& model)
 void RawSqliteWorkload::moveTopToEnd(const QList<TodoModel>& day)
 {
     m_statements->begin.run();
-    for (qsizetype position = 0; position < day.size(); ++position) {
-        m_statements->indexToday.bind(1, (position + day.size() - 1) % day.size());
-        m_statements->indexToday.bind(2, idText(day[position].id));
+    // As the app must: the moved to-do found by its id, then its day's list read as stored.
+    const QString movedId = QString::fromLatin1(idText(day.first().id));
+    m_statements->readTodayById.bind(1, idText(day.first().id));
+    const QList<RawTodo> moved = rowsOf(m_statements->readTodayById);
+    if (moved.isEmpty() || !moved.first().date)
+        throw std::runtime_error("the moved to-do is not stored");
+    const QDateTime start = Date::startOfDay(QDateTime::fromMSecsSinceEpoch(*moved.first().date));
+    m_statements->readDay.bind(1, start.toMSecsSinceEpoch());
+    m_statements->readDay.bind(2, Date::startOfNextDay(start).toMSecsSinceEpoch());
+    QList<RawTodo> list = rowsOf(m_statements->readDay);
+    const auto from = std::find_if(list.begin(), list.end(), [&](const RawTodo& todo) { return todo.id == movedId; });
+    if (from == list.end())
+        throw std::runtime_error("the moved to-do is not on its day");
+    list.move(from - list.begin(), list.size() - 1);
+    for (qsizetype position = 0; position < list.size(); ++position) {
+        if (list[position].index == position)
+            continue;
+        m_statements->indexToday.bind(1, position);
+        m_statements->indexToday.bind(2, list[position].id.toLatin1());
         m_statements->indexToday.run();
     }
     m_statements->commit.run();
@@ -227,6 +254,27 @@ void RawSqliteWorkload::moveToTop(const TodoModel& from, const TodoModel& to)
     TodoModel top = to;
     top.index = 0;
     insert(to.type == someday ? m_statements->insertSomeday : m_statements->insertToday, top);
+    m_statements->commit.run();
+}
+
+void RawSqliteWorkload::createSeries(const QList<TodoModel>& series)
+{
+    m_statements->begin.run();
+    for (const TodoModel& todo : series) {
+        shift(todo, 0, 1);
+        insert(m_statements->insertToday, todo);
+    }
+    m_statements->commit.run();
+}
+
+void RawSqliteWorkload::deleteSeries(const QList<TodoModel>& series)
+{
+    m_statements->begin.run();
+    for (const TodoModel& todo : series) {
+        m_statements->deleteToday.bind(1, idText(todo.id));
+        m_statements->deleteToday.run();
+        shift(todo, todo.index + 1, -1);
+    }
     m_statements->commit.run();
 }
 

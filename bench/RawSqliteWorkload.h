@@ -12,7 +12,10 @@
 class RawSqliteWorkload : public TodoStoreWorkload
 {
 public:
+    // A store of the benchmark's to-dos (BenchmarkTodos).
     explicit RawSqliteWorkload(int todayCount);
+    // A store of the given to-dos, inserted in one transaction.
+    RawSqliteWorkload(const QList<TodoModel>& today, const QList<TodoModel>& someday);
     ~RawSqliteWorkload() override;
 
     qsizetype readDay(QDate day) override;
@@ -23,6 +26,9 @@ public:
     void update(const TodoModel& model) override;
     void moveTopToEnd(const QList<TodoModel>& day) override;
     void moveToTop(const TodoModel& from, const TodoModel& to) override;
+    // Each new to-do's day shifted down with one statement, then the to-do inserted.
+    void createSeries(const QList<TodoModel>& series) override;
+    void deleteSeries(const QList<TodoModel>& series) override;
     // The series found by the rule's id in the options' text, as the app finds it by the
     // options' rule; each deleted to-do's day closed up with one statement.
     void writeRepeat(const RepeatModel& rule) override;
@@ -32,7 +38,7 @@ public:
 private:
     struct Statements;
 
-    void fill();
+    void fill(const QList<TodoModel>& today, const QList<TodoModel>& someday);
     qsizetype readRows(RawStatement& statement);
     void insert(RawStatement& statement, const TodoModel& model);
     static void bindEdit(RawStatement& statement, const TodoModel& model, int first);

@@ -1,5 +1,6 @@
 #include "StoreBenchmarks.h"
 #include "BenchmarkTodos.h"
+#include "DiskCounter.h"
 #include "ProviderWorkload.h"
 
 #include "Common/Date.h"
@@ -40,31 +41,46 @@ void expectRestored(State& state, qsizetype rows, qsizetype expected)
         state.SkipWithError("the undo did not give the store back as it was");
 }
 
+// Per iteration: the transactions, and the pages written to the write-ahead log and the
+// syncs asked for by every thread of the program (what the store does after a save too).
+void countWrites(State& state, qint64 transactions, const DiskCounter::Counts& disk)
+{
+    const auto perIteration = [&](qint64 count) { return double(count) / double(state.iterations()); };
+    state.counters["transactions"] = perIteration(transactions);
+    state.counters["walPages"] = perIteration(disk.walPages);
+    state.counters["syncs"] = perIteration(disk.syncs);
+}
+
 // Times the write and counts the store's transactions per iteration. An undo, untimed and
 // not counted, gives the next write the store the first one found.
 template<typename Write, typename Undo>
 void timeWrites(State& state, TodoStoreWorkload& store, Write write, Undo undo)
 {
     qint64 transactions = 0;
+    DiskCounter::Counts disk;
     qint64 before = store.committedTransactions();
+    DiskCounter::Counts diskBefore = DiskCounter::counts();
     for (auto _ : state) {
         write(nextRound());
         state.PauseTiming();
+        disk = disk + (DiskCounter::counts() - diskBefore);
         transactions += store.committedTransactions() - before;
         undo();
         before = store.committedTransactions();
+        diskBefore = DiskCounter::counts();
         state.ResumeTiming();
     }
-    state.counters["transactions"] = double(transactions) / double(state.iterations());
+    countWrites(state, transactions, disk);
 }
 
 template<typename Write>
 void timeWrites(State& state, TodoStoreWorkload& store, Write write)
 {
     const qint64 before = store.committedTransactions();
+    const DiskCounter::Counts diskBefore = DiskCounter::counts();
     for (auto _ : state)
         write(nextRound());
-    state.counters["transactions"] = double(store.committedTransactions() - before) / double(state.iterations());
+    countWrites(state, store.committedTransactions() - before, DiskCounter::counts() - diskBefore);
 }
 
 void dayRead(State& state, TodoStoreWorkload& store)
@@ -125,8 +141,8 @@ void somedayToDay(State& state, TodoStoreWorkload& store)
 }
 
 // A new to-do at the top of each of so many days from the first day on, in one transaction.
-void everydaySeries(State& state, ProviderWorkload& store, int days,
-                    void (ProviderWorkload::*create)(const QList<TodoModel>&))
+// With oneHop (the same store as store) the timed write is the store's least work for it.
+void everydaySeries(State& state, TodoStoreWorkload& store, ProviderWorkload* oneHop, int days)
 {
     QList<TodoModel> series;
     timeWrites(
@@ -139,7 +155,10 @@ void everydaySeries(State& state, ProviderWorkload& store, int days,
                 series.last().todo = QStringLiteral("everyday %1").arg(round);
             }
             state.ResumeTiming();
-            (store.*create)(series);
+            if (oneHop)
+                oneHop->createSeriesInOneHop(series);
+            else
+                store.createSeries(series);
         },
         [&] { store.deleteSeries(series); });
     expectRestored(state, store.readDay(BenchmarkTodos::day(0)), BenchmarkTodos::todosPerDay);
@@ -254,19 +273,14 @@ void registerAll(int todayCount, WorkloadSource provider, WorkloadSource raw)
     }
 }
 
-void registerSeries(int todayCount, std::function<ProviderWorkload&()> provider)
+void registerSeries(int todayCount, std::function<ProviderWorkload&()> provider, WorkloadSource raw)
 {
-    using Create = void (ProviderWorkload::*)(const QList<TodoModel>&);
     const std::pair<const char*, int> lengths[] = {{"YearSeries", 365}, {"TwoYearSeries", 730}};
-    const std::pair<const char*, Create> ways[] = {{"Provider", &ProviderWorkload::createSeries},
-                                                   {"OneHop", &ProviderWorkload::createSeriesInOneHop}};
     for (const auto& [name, days] : lengths) {
-        for (const auto& [way, create] : ways) {
-            const std::string fullName = std::string(name) + '/' + way + '/' + std::to_string(todayCount);
-            benchmark::RegisterBenchmark(fullName.c_str(), [provider, days = days, create = create](State& state) {
-                everydaySeries(state, provider(), days, create);
-            })->UseRealTime()->Unit(benchmark::kMillisecond);
-        }
+        registerThreeWays(name, todayCount, provider, raw,
+                          [days = days](State& state, TodoStoreWorkload& store, ProviderWorkload* oneHop) {
+                              everydaySeries(state, store, oneHop, days);
+                          });
     }
 }
 
@@ -275,6 +289,7 @@ void registerRepeat(int todayCount, std::function<ProviderWorkload&()> provider,
     const std::tuple<const char*, int, RepeatStep> works[] = {
         {"RepeatYearWrite", 365, RepeatStep::write},
         {"RepeatTwoYearWrite", 730, RepeatStep::write},
+        {"RepeatFourYearWrite", 1461, RepeatStep::write},
         {"RepeatYearRegenerate", 365, RepeatStep::regenerate},
         {"RepeatYearSwitchOff", 365, RepeatStep::switchOff},
     };

@@ -16,11 +16,12 @@ using WorkloadSource = std::function<TodoStoreWorkload&()>;
 // "<work>/Provider/<todayCount>" and "<work>/Raw/<todayCount>", in real time.
 void registerAll(int todayCount, WorkloadSource provider, WorkloadSource raw);
 
-// Registers the everyday series of one and two years on the provider store, through the
-// use case and in one hop ("<series>/Provider/<todayCount>", "<series>/OneHop/<todayCount>").
-void registerSeries(int todayCount, std::function<ProviderWorkload&()> provider);
+// Registers the everyday series of one and two years, through the use case and in one hop
+// on the provider store, and by raw SQLite ("<series>/Provider/<todayCount>",
+// "<series>/OneHop/<todayCount>", "<series>/Raw/<todayCount>").
+void registerSeries(int todayCount, std::function<ProviderWorkload&()> provider, WorkloadSource raw);
 
-// Registers a repeat rule's every-day series written for one and two years, written again,
+// Registers a repeat rule's every-day series written for one, two and four years, written again,
 // and switched off, each through the repeat setting's use case, in one hop and by raw SQLite
 // ("<work>/Provider/<todayCount>", "<work>/OneHop/<todayCount>", "<work>/Raw/<todayCount>").
 void registerRepeat(int todayCount, std::function<ProviderWorkload&()> provider, WorkloadSource raw);

@@ -27,6 +27,10 @@ public:
     // (and day) with `to`'s values.
     virtual void moveToTop(const TodoModel& from, const TodoModel& to) = 0;
 
+    // Each one transaction. New to-dos, each at the top of its day (days after each other);
+    // then the same to-dos taken out again, each day closed up.
+    virtual void createSeries(const QList<TodoModel>& series) = 0;
+    virtual void deleteSeries(const QList<TodoModel>& series) = 0;
     // Each one transaction. Gives the stored origin (the today to-do whose id is the rule's)
     // the rule and writes its every-day series at the top of each day after the origin's
     // through the rule's end date, in place of every other to-do of the series; a rule of

@@ -1,5 +1,6 @@
 #include "CalendarBenchmarks.h"
 #include "CloudJoinBenchmarks.h"
+#include "DiskCounter.h"
 #include "ListBenchmarks.h"
 #include "ProviderWorkload.h"
 #include "RatioReporter.h"
@@ -19,8 +20,7 @@ namespace {
 
 constexpr int storeSizes[] = {10000, 100000};
 constexpr int listSize = 100000;
-// A peer's log of 10,000 today to-dos, each edited ten times: 100,000 edits.
-constexpr int joinedCount = 10000;
+// A peer's log of each store's today to-dos, each edited ten times.
 constexpr int joinedEditRounds = 10;
 
 // Each store is built once per run, when a benchmark first needs it, and lives to the end.
@@ -35,14 +35,35 @@ std::function<Workload&()> lazily(std::map<int, std::unique_ptr<Workload>>& made
     };
 }
 
+// Takes the program's own option out of the arguments Google Benchmark reads: whether the
+// disk's syncs cost nothing in this run ("--syncs=free"; "--syncs=durable", the default).
+bool takeFreeSyncs(int& argc, char** argv)
+{
+    bool free = false;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const QLatin1String argument(argv[i]);
+        if (argument == QLatin1String("--syncs=free"))
+            free = true;
+        else if (argument != QLatin1String("--syncs=durable"))
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    return free;
+}
+
 // Whether the benchmarks the command line selects include the timeline's heap.
 bool measuresHeap(int argc, char** argv)
 {
     const QLatin1String option("--benchmark_filter=");
     for (int i = 1; i < argc; ++i) {
         const QLatin1String argument(argv[i]);
-        if (argument.startsWith(option))
-            return QRegularExpression(argument.sliced(option.size())).match(QLatin1String("TimelineHeap/")).hasMatch();
+        if (!argument.startsWith(option))
+            continue;
+        // A filter led by '-' runs what it does not match.
+        const QLatin1String filter = argument.sliced(option.size());
+        const bool leftOut = filter.startsWith('-');
+        return QRegularExpression(filter.sliced(leftOut ? 1 : 0)).match(QLatin1String("TimelineHeap/")).hasMatch() != leftOut;
     }
     return true;
 }
@@ -57,7 +78,10 @@ int main(int argc, char** argv)
     // read on threads of their own), are timed with.
     if (measuresHeap(argc, argv))
         mallopt(M_ARENA_MAX, 1);
+    // Every store of the run, the app's and the raw ones, opens on this file system.
+    DiskCounter::install(takeFreeSyncs(argc, argv));
     benchmark::Initialize(&argc, argv);
+    benchmark::AddCustomContext("syncs", DiskCounter::syncsFree() ? "free" : "durable");
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     // Provider operations resume on this thread's event loop.
@@ -67,7 +91,7 @@ int main(int argc, char** argv)
     std::map<int, std::unique_ptr<RawSqliteWorkload>> rawStores;
     for (const int size : storeSizes) {
         StoreBenchmarks::registerAll(size, lazily(providerStores, size), lazily(rawStores, size));
-        StoreBenchmarks::registerSeries(size, lazily(providerStores, size));
+        StoreBenchmarks::registerSeries(size, lazily(providerStores, size), lazily(rawStores, size));
         StoreBenchmarks::registerRepeat(size, lazily(providerStores, size), lazily(rawStores, size));
         StoreBenchmarks::registerSeriesDelete(size, lazily(providerStores, size), lazily(rawStores, size));
     }
@@ -76,9 +100,11 @@ int main(int argc, char** argv)
         TimelineBenchmarks::registerAll(size, lazily(providerStores, size), lazily(rawStores, size));
     for (const int size : storeSizes)
         CalendarBenchmarks::registerAll(size, lazily(providerStores, size));
-    CloudJoinBenchmarks::registerAll(joinedCount, joinedEditRounds);
+    for (const int size : storeSizes)
+        CloudJoinBenchmarks::registerAll(size, joinedEditRounds);
 
     RatioReporter reporter({std::pair("TwoYearSeries", "YearSeries"), std::pair("RepeatTwoYearWrite", "RepeatYearWrite"),
+                            std::pair("RepeatFourYearWrite", "RepeatYearWrite"),
                             std::pair("SeriesDeleteTwoYear", "SeriesDeleteYear")});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatios(std::cout);
