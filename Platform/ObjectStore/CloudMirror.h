@@ -36,10 +36,11 @@ public:
     static constexpr int tombstoneRetentionDays = 30;
     static constexpr int historyRetentionSeconds = 60 * 60;
     // The lines of another log are taken in batches of changes held packed in about this
-    // much memory (a whole log of some ten thousand to-dos, however often edited), each
-    // object's edits within a batch merged into one change (see ImportBatch), so that an
-    // object is written once a batch, not once an edit.
-    static constexpr qsizetype importBatchBytes = 6 * 1024 * 1024;
+    // much memory, each object's edits within a batch merged into one change (see
+    // ImportBatch), so that an object is written once a batch, not once an edit. A batch
+    // holds a whole log of some hundred thousand to-dos, however often edited: a log that
+    // edits its objects in turn would otherwise have each batch write them all again.
+    static constexpr qsizetype importBatchBytes = 64 * 1024 * 1024;
     // At most this many changes go in one transaction, so that the store's lock, which every
     // read and save waits for, is held briefly however long the log.
     static constexpr int importChangesPerTransaction = 100;

@@ -341,13 +341,15 @@ private:
     }
 
     // A peer's log of one insert a save, put in the cloud folder whole, as a sync tool does.
-    void placePeerLogOfInserts(const QString& peer, int saves, const QString& payload = {})
+    void placePeerLogOfInserts(const QString& peer, int saves, const QString& payload = {}, QStringList* items = nullptr)
     {
         const QString written = m_home->filePath(peer + QStringLiteral(".jsonl"));
         QFile log(written);
         QVERIFY(log.open(QIODevice::WriteOnly));
         for (int save = 1; save <= saves; ++save) {
             const QString item = uuidText(QUuid::createUuid());
+            if (items)
+                items->append(item);
             QJsonObject values = insertedItem(item, QStringLiteral("save %1").arg(save));
             values.insert("rank", QString::number(save));
             if (!payload.isEmpty())
@@ -1310,6 +1312,30 @@ private slots:
             imported += transaction.changes.size();
         }
         QCOMPARE(imported, saves);
+    }
+
+    void aLogThatEditsEveryObjectInTurnWritesEachObjectOnce()
+    {
+        m_b = {};
+        // Some MiB of objects, then an edit of each in turn, as a peer that works through
+        // all its objects writes them: each object is written once, not once for its insert
+        // and again for its edit.
+        const QString peer = QStringLiteral("EEEEEEEE-EEEE-4EEE-BEEE-EEEEEEEEEEEE");
+        const int objects = 2000;
+        const QString payload = QString::fromLatin1(QByteArray(4000, 'x').toBase64());
+        QStringList items;
+        placePeerLogOfInserts(peer, objects, payload, &items);
+        for (int edit = 1; edit <= objects; ++edit)
+            appendPeerSaves(peer, items.at(edit - 1), objects + edit, {{objects + edit, "update", {{"title", "edited"}}}});
+        sync(m_a);
+        const QStringList state = fullState(m_a);
+        QCOMPARE(state.size(), objects);
+        for (const QString& line : state)
+            QVERIFY2(line.contains(QLatin1String(" edited ")), qPrintable(line));
+        qsizetype written = 0;
+        for (const PersistentHistoryTransaction& transaction : imports(m_a))
+            written += transaction.changes.size();
+        QCOMPARE(written, objects);
     }
 
     void aLongImportKeepsTheWriteAheadLogBounded()
