@@ -185,6 +185,16 @@ private:
         return path;
     }
 
+    // Closes the side and copies its store file byte for byte, as a data folder is copied.
+    void copyClosedStore(Side& side, const QString& file, const QString& copy) const
+    {
+        side = {};
+        for (const QString& suffix : {QString(), QStringLiteral("-wal")}) {
+            if (QFile::exists(m_home->filePath(file + suffix)))
+                QVERIFY(QFile::copy(m_home->filePath(file + suffix), m_home->filePath(copy + suffix)));
+        }
+    }
+
     static void restore(Side& side, const QString& backupPath)
     {
         const auto coordinator = side.container->persistentStoreCoordinator();
@@ -822,12 +832,24 @@ private slots:
     }
 
     // A data folder carried to another computer: the store file is copied with its identity.
+    void aCopiedStoreTakesAnIdentityOfItsOwnAndExchangesWithItsOriginal_data()
+    {
+        QTest::addColumn<bool>("byteForByte"); // else a consistent copy taken while the original runs
+        QTest::newRow("a copy taken while it runs") << false;
+        QTest::newRow("the closed folder copied byte for byte") << true;
+    }
     void aCopiedStoreTakesAnIdentityOfItsOwnAndExchangesWithItsOriginal()
     {
+        QFETCH(bool, byteForByte);
         const QUuid before = saveItem(*m_a.context, QStringLiteral("before the copy"));
         sync(m_a);
-        backup(m_a, QStringLiteral("copy.sqlite"));
         m_b = {};
+        if (byteForByte) {
+            copyClosedStore(m_a, QStringLiteral("A.sqlite"), QStringLiteral("copy.sqlite"));
+            open(m_a, QStringLiteral("A.sqlite"));
+        } else {
+            backup(m_a, QStringLiteral("copy.sqlite"));
+        }
         open(m_b, QStringLiteral("copy.sqlite"));
         QVERIFY(identifier(m_b) != identifier(m_a));
         write(m_a, 1000, [&](ManagedObjectContext& c) { c.fetch(withId(before)).first()->setValue(QStringLiteral("done"), true); });
@@ -836,6 +858,41 @@ private slots:
         syncBoth();
         const QStringList expected{QStringLiteral("before the copy done"), QStringLiteral("on the copy open"),
                                    QStringLiteral("on the original open")};
+        QCOMPARE(sortedState(m_a), expected);
+        QCOMPARE(sortedState(m_b), expected);
+    }
+
+    // A data folder moved to a new computer, the old one retired with its log: a peer that
+    // joins later learns everything the copy holds from the copy's own log.
+    void aCopysOwnLogCarriesEverythingItHolds()
+    {
+        m_b = {};
+        const QUuid kept = saveItem(*m_a.context, QStringLiteral("kept"));
+        saveItem(*m_a.context, QStringLiteral("edited"));
+        const QUuid deleted = saveItem(*m_a.context, QStringLiteral("deleted"));
+        write(m_a, 1000, [&](ManagedObjectContext& c) {
+            c.fetch(withId(kept)).first()->setValue(QStringLiteral("done"), true);
+            c.deleteObject(c.fetch(withId(deleted)).first());
+        });
+        sync(m_a);
+        QUuid keptObject;
+        m_a.context->performAndWait([&] { keptObject = m_a.context->fetch(withId(kept)).first()->objectID().uuid; });
+        const QString originalLog = logPath(m_a);
+        copyClosedStore(m_a, QStringLiteral("A.sqlite"), QStringLiteral("copy.sqlite"));
+        QVERIFY(QFile::remove(originalLog));
+        open(m_b, QStringLiteral("copy.sqlite"));
+        rename(m_b, 2000, QStringLiteral("edited"), QStringLiteral("edited on the copy"));
+        sync(m_b);
+        open(m_a, QStringLiteral("peer.sqlite"));
+        sync(m_a);
+        const QStringList expected{QStringLiteral("edited on the copy open"), QStringLiteral("kept done")};
+        QCOMPARE(sortedState(m_b), expected);
+        QCOMPARE(sortedState(m_a), expected);
+        QCOMPARE(fullState(m_a), fullState(m_b));
+        // With the stamps of each value: an older write elsewhere changes nothing.
+        appendPeerSaves(uuidText(QUuid::createUuid()), uuidText(keptObject), 1,
+                        {{500, QStringLiteral("update"), QJsonObject{{"done", false}}}});
+        syncBoth();
         QCOMPARE(sortedState(m_a), expected);
         QCOMPARE(sortedState(m_b), expected);
     }
