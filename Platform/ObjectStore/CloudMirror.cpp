@@ -317,7 +317,7 @@ void CloudMirror::importChanges(const QDateTime& now, const std::function<void(S
     // The import's commits leave the folding of the write-ahead log to it, outside the lock.
     const SqliteStore::CheckpointsApart apart(*m_store);
     m_zone = OrderedLists::zone();
-    QSet<QString> ordered; // the entities of ordered lists that the import of a log changed
+    QSet<QString> ordered; // the entities of ordered lists that the import of a log changed or names
     FoldedChanges applied;
     const auto announce = [&](QList<ObjectChange> changes) {
         for (const ObjectChange& change : std::as_const(changes)) {
@@ -343,6 +343,12 @@ void CloudMirror::importChanges(const QDateTime& now, const std::function<void(S
         bool asksRenumbering = false;
         const auto apply = [&](bool last) {
             asksRenumbering = asksRenumbering || batch.asksRenumbering;
+            // Also what merges as nothing new: read again after a stop before the last
+            // transaction, it was applied, and its lists are still to be put in order.
+            for (const PackedChange& change : batch.changes.changes()) {
+                if (!ordered.contains(change.id.entityName) && m_store->model().entity(change.id.entityName)->order())
+                    ordered.insert(change.id.entityName);
+            }
             // The lists are put in order in the transaction of the log's last changes, never
             // from a part of what it says, which would fix an order its rest contradicts.
             const QSet<QString>* renumbering = last && asksRenumbering ? &ordered : nullptr;

@@ -1022,6 +1022,35 @@ private slots:
         QCOMPARE(brokenLists(m_b), QStringList());
     }
 
+    // The program stopped during an import, after transactions that left a list out of order
+    // and before the last, which puts lists in order and records how far the log was read:
+    // reading the log again finds nothing new to merge and still puts the lists in order.
+    void anImportReadAgainAfterAStopPutsTheListsInOrder()
+    {
+        m_b.context->performAndWait([&] {
+            OrderedTasks lists(*m_b.context);
+            for (const QString& title : {QStringLiteral("p"), QStringLiteral("q"), QStringLiteral("s")}) {
+                auto task = m_b.context->insertNewObject(QStringLiteral("Task"));
+                task->setValue(QStringLiteral("id"), QUuid::createUuid());
+                task->setValue(QStringLiteral("title"), title);
+                lists.put(task, 3);
+            }
+            lists.number();
+            m_b.context->save();
+        });
+        syncBoth();
+        QCOMPARE(brokenLists(m_a), QStringList());
+        m_a = {};
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(m_home->filePath(QStringLiteral("A.sqlite"))).constData(), &db), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(db, "UPDATE Task SET rank = 0; DELETE FROM Z_MIRROR_IMPORTED", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        open(m_a, QStringLiteral("A.sqlite"));
+        sync(m_a);
+        QCOMPARE(brokenLists(m_a), QStringList());
+        QCOMPARE(taskLists(m_a, QDate()), taskLists(m_b, QDate()));
+    }
+
     void randomInterleavedWritesConverge_data()
     {
         QTest::addColumn<quint32>("seed");
