@@ -1048,7 +1048,10 @@ private slots:
         open(m_a, QStringLiteral("A.sqlite"));
         sync(m_a);
         QCOMPARE(brokenLists(m_a), QStringList());
+        // Both sides then keep the same whole list.
+        syncBoth();
         QCOMPARE(taskLists(m_a, QDate()), taskLists(m_b, QDate()));
+        QCOMPARE(brokenLists(m_b), QStringList());
     }
 
     void randomInterleavedWritesConverge_data()
@@ -1509,19 +1512,25 @@ private slots:
         });
         saveItem(*m_a.context, QStringLiteral("late"), 50);
         sync(m_a);
-        // A sync tool has carried part of A's log so far when B reads it.
+        // A sync tool has carried part of A's log so far when B reads it. A is closed
+        // meanwhile, so that it never finds its own log shortened.
+        const QStringList aState = fullState(m_a);
+        const qint64 aClock = m_a.clock;
         QFile log(logPath(m_a));
+        m_a = {};
         QVERIFY(log.open(QIODevice::ReadWrite));
         const QByteArray whole = log.readAll();
         const qsizetype carried = whole.indexOf('\n', startOnly ? 1024 : whole.size() / 2) + 1;
         QVERIFY(log.resize(carried));
         open(m_b, QStringLiteral("B.sqlite"));
         sync(m_b);
-        QVERIFY(fullState(m_b) != fullState(m_a));
+        QVERIFY(fullState(m_b) != aState);
         m_b = {};
         QVERIFY(log.seek(carried));
         log.write(whole.sliced(carried));
         log.close();
+        open(m_a, QStringLiteral("A.sqlite"));
+        m_a.clock = aClock;
         const QByteArray before = whole.first(whole.indexOf('\n'));
         editUntil([&] {
             QFile now(logPath(m_a));
