@@ -156,9 +156,16 @@ void CloudMirror::exportChanges(const QDateTime& now)
     QByteArray lines;
     qint64 last = 0;
     qint64 lastTransaction = 0;
+    bool stateDue = false; // a store of a new identity writes all it holds into its new log
     {
         QMutexLocker locker(&m_store->mutex());
         SqliteDatabase& db = m_store->database();
+        SqliteStatement due(db, QStringLiteral("SELECT (SELECT IFNULL(MAX(Z_SEQ), 0) FROM Z_MIRROR_EXPORTED)"
+                                               " FROM Z_METADATA WHERE Z_KEY = 'stateDue'"));
+        stateDue = due.step();
+        // Should the program have stopped between the export and the writing anew.
+        last = stateDue ? due.columnInt(0) : 0;
+        due.reset();
         const QJsonObject imported = importedSeqs();
         // The history the lines carry: every transaction committed before their changes were read.
         SqliteStatement transactions(db, QStringLiteral("SELECT IFNULL(MAX(Z_PK), 0) FROM Z_TRANSACTION"));
@@ -177,8 +184,11 @@ void CloudMirror::exportChanges(const QDateTime& now)
             lines += ChangeLogFile::encode(line);
         }
     }
-    if (lines.isEmpty())
+    if (lines.isEmpty()) {
+        if (stateDue && last > 0)
+            compactWhenLarge(last, now, true);
         return;
+    }
     // Only the store's monitor exports, one export at a time, so the log has this one
     // writer; it is written and synced without the store's lock, which every save and
     // fetch of the contexts would otherwise wait for.
@@ -199,16 +209,16 @@ void CloudMirror::exportChanges(const QDateTime& now)
         recordLogEnd();
         transaction.commit();
     }
-    compactWhenLarge(last, now);
+    compactWhenLarge(last, now, stateDue);
 }
 
-void CloudMirror::compactWhenLarge(qint64 through, const QDateTime& now)
+void CloudMirror::compactWhenLarge(qint64 through, const QDateTime& now, bool stateDue)
 {
     const QString path = logPath(m_store->identifier());
     const auto header = ChangeLogFile::firstRecord(path);
     const qint64 compacted = header ? numberIn(*header, bytesKey) : 0;
     const qint64 size = QFileInfo(path).size();
-    if (size < compactionFloorBytes || size < 2 * compacted)
+    if (!stateDue && (size < compactionFloorBytes || size < 2 * compacted))
         return;
     const qint64 keptFrom = deletesKeptFrom(now);
     QList<StampedRows::StampedChange> state;
@@ -252,6 +262,7 @@ void CloudMirror::compactWhenLarge(qint64 through, const QDateTime& now)
     {
         QMutexLocker locker(&m_store->mutex());
         recordLogEnd();
+        m_store->database().exec(QStringLiteral("DELETE FROM Z_METADATA WHERE Z_KEY = 'stateDue'"));
     }
     qCInfo(lcMirror) << "Wrote the change log" << path << "anew:" << size << "bytes became" << body.size();
 }
@@ -306,7 +317,7 @@ void CloudMirror::importChanges(const QDateTime& now, const std::function<void(S
     // The import's commits leave the folding of the write-ahead log to it, outside the lock.
     const SqliteStore::CheckpointsApart apart(*m_store);
     m_zone = OrderedLists::zone();
-    QSet<QString> ordered; // the entities of ordered lists that the import of a log changed
+    QSet<QString> ordered; // the entities of ordered lists that the import of a log changed or names
     FoldedChanges applied;
     const auto announce = [&](QList<ObjectChange> changes) {
         for (const ObjectChange& change : std::as_const(changes)) {
@@ -332,6 +343,12 @@ void CloudMirror::importChanges(const QDateTime& now, const std::function<void(S
         bool asksRenumbering = false;
         const auto apply = [&](bool last) {
             asksRenumbering = asksRenumbering || batch.asksRenumbering;
+            // Also what merges as nothing new: read again after a stop before the last
+            // transaction, it was applied, and its lists are still to be put in order.
+            for (const PackedChange& change : batch.changes.changes()) {
+                if (!ordered.contains(change.id.entityName) && m_store->model().entity(change.id.entityName)->order())
+                    ordered.insert(change.id.entityName);
+            }
             // The lists are put in order in the transaction of the log's last changes, never
             // from a part of what it says, which would fix an order its rest contradicts.
             const QSet<QString>* renumbering = last && asksRenumbering ? &ordered : nullptr;

@@ -93,7 +93,8 @@ private:
     QList<ForeignLog> foreignLogs() const;
     // Under the lock: how far this store has imported each other log.
     QJsonObject importedSeqs();
-    void compactWhenLarge(qint64 through, const QDateTime& now);
+    // stateDue: written anew whatever its size, as a store of a new identity's log is.
+    void compactWhenLarge(qint64 through, const QDateTime& now, bool stateDue);
     // Lines of another log taken for import, not applied yet.
     struct Batch
     {

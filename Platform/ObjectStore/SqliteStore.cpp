@@ -332,6 +332,10 @@ void SqliteStore::takeNewIdentity()
     write.step();
     // The marks of what the other's log carried say nothing about this store's own.
     db().exec(QStringLiteral("DELETE FROM Z_MIRROR_EXPORTED"));
+    // A peer may never read the other's log: the next export writes the new log as all this
+    // store holds, numbered by a line of no changes.
+    db().exec(QStringLiteral("INSERT OR REPLACE INTO Z_METADATA VALUES ('stateDue', '1');"
+                             "INSERT INTO Z_MIRROR_OUTBOX (Z_PAYLOAD) VALUES ('[]')"));
     QMutexLocker locker(&m_identifierMutex);
     m_identifier = identifier;
 }

@@ -102,8 +102,8 @@ public:
     // the zone its lists' days are told in; returns the updates written.
     QList<ObjectChange> renumberLists(const QSet<QString>& entityNames, const QDateTime& now);
     // Under the lock, inside a transaction: a new identity, for a store that is a copy of
-    // another (see bindIdentity): from now on it writes a log of its own, and the other's
-    // log is a peer's.
+    // another (see bindIdentity): from now on it writes a log of its own, first with all it
+    // holds (see CloudMirror::exportChanges), and the other's log is a peer's.
     void takeNewIdentity();
     // Under the lock, inside a transaction: changes of other installations' logs, as they were
     // recorded, to go out in this store's log too (for peers that cannot read where they were).

@@ -185,6 +185,16 @@ private:
         return path;
     }
 
+    // Closes the side and copies its store file byte for byte, as a data folder is copied.
+    void copyClosedStore(Side& side, const QString& file, const QString& copy) const
+    {
+        side = {};
+        for (const QString& suffix : {QString(), QStringLiteral("-wal")}) {
+            if (QFile::exists(m_home->filePath(file + suffix)))
+                QVERIFY(QFile::copy(m_home->filePath(file + suffix), m_home->filePath(copy + suffix)));
+        }
+    }
+
     static void restore(Side& side, const QString& backupPath)
     {
         const auto coordinator = side.container->persistentStoreCoordinator();
@@ -824,12 +834,24 @@ private slots:
     }
 
     // A data folder carried to another computer: the store file is copied with its identity.
+    void aCopiedStoreTakesAnIdentityOfItsOwnAndExchangesWithItsOriginal_data()
+    {
+        QTest::addColumn<bool>("byteForByte"); // else a consistent copy taken while the original runs
+        QTest::newRow("a copy taken while it runs") << false;
+        QTest::newRow("the closed folder copied byte for byte") << true;
+    }
     void aCopiedStoreTakesAnIdentityOfItsOwnAndExchangesWithItsOriginal()
     {
+        QFETCH(bool, byteForByte);
         const QUuid before = saveItem(*m_a.context, QStringLiteral("before the copy"));
         sync(m_a);
-        backup(m_a, QStringLiteral("copy.sqlite"));
         m_b = {};
+        if (byteForByte) {
+            copyClosedStore(m_a, QStringLiteral("A.sqlite"), QStringLiteral("copy.sqlite"));
+            open(m_a, QStringLiteral("A.sqlite"));
+        } else {
+            backup(m_a, QStringLiteral("copy.sqlite"));
+        }
         open(m_b, QStringLiteral("copy.sqlite"));
         QVERIFY(identifier(m_b) != identifier(m_a));
         write(m_a, 1000, [&](ManagedObjectContext& c) { c.fetch(withId(before)).first()->setValue(QStringLiteral("done"), true); });
@@ -838,6 +860,41 @@ private slots:
         syncBoth();
         const QStringList expected{QStringLiteral("before the copy done"), QStringLiteral("on the copy open"),
                                    QStringLiteral("on the original open")};
+        QCOMPARE(sortedState(m_a), expected);
+        QCOMPARE(sortedState(m_b), expected);
+    }
+
+    // A data folder moved to a new computer, the old one retired with its log: a peer that
+    // joins later learns everything the copy holds from the copy's own log.
+    void aCopysOwnLogCarriesEverythingItHolds()
+    {
+        m_b = {};
+        const QUuid kept = saveItem(*m_a.context, QStringLiteral("kept"));
+        saveItem(*m_a.context, QStringLiteral("edited"));
+        const QUuid deleted = saveItem(*m_a.context, QStringLiteral("deleted"));
+        write(m_a, 1000, [&](ManagedObjectContext& c) {
+            c.fetch(withId(kept)).first()->setValue(QStringLiteral("done"), true);
+            c.deleteObject(c.fetch(withId(deleted)).first());
+        });
+        sync(m_a);
+        QUuid keptObject;
+        m_a.context->performAndWait([&] { keptObject = m_a.context->fetch(withId(kept)).first()->objectID().uuid; });
+        const QString originalLog = logPath(m_a);
+        copyClosedStore(m_a, QStringLiteral("A.sqlite"), QStringLiteral("copy.sqlite"));
+        QVERIFY(QFile::remove(originalLog));
+        open(m_b, QStringLiteral("copy.sqlite"));
+        rename(m_b, 2000, QStringLiteral("edited"), QStringLiteral("edited on the copy"));
+        sync(m_b);
+        open(m_a, QStringLiteral("peer.sqlite"));
+        sync(m_a);
+        const QStringList expected{QStringLiteral("edited on the copy open"), QStringLiteral("kept done")};
+        QCOMPARE(sortedState(m_b), expected);
+        QCOMPARE(sortedState(m_a), expected);
+        QCOMPARE(fullState(m_a), fullState(m_b));
+        // With the stamps of each value: an older write elsewhere changes nothing.
+        appendPeerSaves(uuidText(QUuid::createUuid()), uuidText(keptObject), 1,
+                        {{500, QStringLiteral("update"), QJsonObject{{"done", false}}}});
+        syncBoth();
         QCOMPARE(sortedState(m_a), expected);
         QCOMPARE(sortedState(m_b), expected);
     }
@@ -964,6 +1021,38 @@ private slots:
         QCOMPARE(taskLists(m_a, day.date()), expected);
         QCOMPARE(taskLists(m_b, day.date()), expected);
         QCOMPARE(brokenLists(m_a), QStringList());
+        QCOMPARE(brokenLists(m_b), QStringList());
+    }
+
+    // The program stopped during an import, after transactions that left a list out of order
+    // and before the last, which puts lists in order and records how far the log was read:
+    // reading the log again finds nothing new to merge and still puts the lists in order.
+    void anImportReadAgainAfterAStopPutsTheListsInOrder()
+    {
+        m_b.context->performAndWait([&] {
+            OrderedTasks lists(*m_b.context);
+            for (const QString& title : {QStringLiteral("p"), QStringLiteral("q"), QStringLiteral("s")}) {
+                auto task = m_b.context->insertNewObject(QStringLiteral("Task"));
+                task->setValue(QStringLiteral("id"), QUuid::createUuid());
+                task->setValue(QStringLiteral("title"), title);
+                lists.put(task, 3);
+            }
+            lists.number();
+            m_b.context->save();
+        });
+        syncBoth();
+        QCOMPARE(brokenLists(m_a), QStringList());
+        m_a = {};
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(m_home->filePath(QStringLiteral("A.sqlite"))).constData(), &db), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(db, "UPDATE Task SET rank = 0; DELETE FROM Z_MIRROR_IMPORTED", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        open(m_a, QStringLiteral("A.sqlite"));
+        sync(m_a);
+        QCOMPARE(brokenLists(m_a), QStringList());
+        // Both sides then keep the same whole list.
+        syncBoth();
+        QCOMPARE(taskLists(m_a, QDate()), taskLists(m_b, QDate()));
         QCOMPARE(brokenLists(m_b), QStringList());
     }
 
@@ -1449,19 +1538,25 @@ private slots:
         });
         saveItem(*m_a.context, QStringLiteral("late"), 50);
         sync(m_a);
-        // A sync tool has carried part of A's log so far when B reads it.
+        // A sync tool has carried part of A's log so far when B reads it. A is closed
+        // meanwhile, so that it never finds its own log shortened.
+        const QStringList aState = fullState(m_a);
+        const qint64 aClock = m_a.clock;
         QFile log(logPath(m_a));
+        m_a = {};
         QVERIFY(log.open(QIODevice::ReadWrite));
         const QByteArray whole = log.readAll();
         const qsizetype carried = whole.indexOf('\n', startOnly ? 1024 : whole.size() / 2) + 1;
         QVERIFY(log.resize(carried));
         open(m_b, QStringLiteral("B.sqlite"));
         sync(m_b);
-        QVERIFY(fullState(m_b) != fullState(m_a));
+        QVERIFY(fullState(m_b) != aState);
         m_b = {};
         QVERIFY(log.seek(carried));
         log.write(whole.sliced(carried));
         log.close();
+        open(m_a, QStringLiteral("A.sqlite"));
+        m_a.clock = aClock;
         const QByteArray before = whole.first(whole.indexOf('\n'));
         editUntil([&] {
             QFile now(logPath(m_a));
