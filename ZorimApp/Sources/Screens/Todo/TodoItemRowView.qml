@@ -230,6 +230,8 @@ Item {
                     TextInput {
                         id: editField
                         objectName: "editField"
+                        // Typing stops at the most the store keeps; a paste is cut there.
+                        maximumLength: TodoText.limit
                         width: parent.width
                         font.pixelSize: design.editFontSize
                         clip: true

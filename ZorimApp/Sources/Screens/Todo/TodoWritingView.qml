@@ -94,6 +94,8 @@ Item {
                 TextInput {
                     id: field
                     objectName: "writeField"
+                    // Typing stops at the most the store keeps; a paste is cut there.
+                    maximumLength: TodoText.limit
                     width: parent.width
                     font.pixelSize: design.writeFontSize
                     clip: true

@@ -239,6 +239,8 @@ Item {
                 TextInput {
                     id: nameField
                     objectName: "nameField"
+                    // Typing stops at the most the store keeps; a paste is cut there.
+                    maximumLength: TodoText.limit
                     width: parent.width
                     height: parent.height - design.editUnderline
                     verticalAlignment: TextInput.AlignVCenter
