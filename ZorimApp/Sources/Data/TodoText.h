@@ -9,8 +9,8 @@
 // Whether a typed text can become a to-do's text: one rule for every editor of one (the
 // writer, a row's inline editor, the option sheet's rename field). A text of blanks only
 // is empty: stored, it would make a row that looks empty. In QML: TodoText.isEmpty(text).
-// Every such editor stops at `limit` characters, the most the store takes (a field's
-// maximumLength: typing stops there and a paste is cut to it).
+// Every such editor is a TodoTextInput, which stops at `limit` characters, the most the
+// store takes.
 class ZORIM_APP_EXPORT TodoText : public QObject
 {
     Q_OBJECT

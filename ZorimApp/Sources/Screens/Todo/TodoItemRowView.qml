@@ -227,11 +227,9 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: design.editUnderlineSpacing
 
-                    TextInput {
+                    TodoTextInput {
                         id: editField
                         objectName: "editField"
-                        // Typing stops at the most the store keeps; a paste is cut there.
-                        maximumLength: TodoText.limit
                         width: parent.width
                         font.pixelSize: design.editFontSize
                         clip: true

@@ -91,11 +91,9 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: design.verticalPadding
 
-                TextInput {
+                TodoTextInput {
                     id: field
                     objectName: "writeField"
-                    // Typing stops at the most the store keeps; a paste is cut there.
-                    maximumLength: TodoText.limit
                     width: parent.width
                     font.pixelSize: design.writeFontSize
                     clip: true

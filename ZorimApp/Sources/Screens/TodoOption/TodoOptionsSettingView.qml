@@ -236,11 +236,9 @@ Item {
                 visible: viewState.isTodoEditMode
                 anchors.fill: parent
 
-                TextInput {
+                TodoTextInput {
                     id: nameField
                     objectName: "nameField"
-                    // Typing stops at the most the store keeps; a paste is cut there.
-                    maximumLength: TodoText.limit
                     width: parent.width
                     height: parent.height - design.editUnderline
                     verticalAlignment: TextInput.AlignVCenter

@@ -7,15 +7,20 @@ import ZorimApp
 TextInput {
     visible: false
 
+    // Puts the text on the clipboard as a copy from another field does.
+    function copyToClipboard(copied) {
+        text = copied
+        selectAll()
+        copy()
+        text = ""
+    }
+
     function fill(testCase, field) {
         const limit = TodoText.limit
         let letters = ""
         for (let i = 0; i < limit + 500; ++i)
             letters += String.fromCharCode(97 + i % 26)
-        text = letters
-        selectAll()
-        copy()
-        text = ""
+        copyToClipboard(letters)
 
         testCase.keyClick(Qt.Key_A, Qt.ControlModifier)
         testCase.keyClick(Qt.Key_V, Qt.ControlModifier)
