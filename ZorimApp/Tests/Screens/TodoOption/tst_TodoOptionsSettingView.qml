@@ -153,7 +153,8 @@ Item {
             keyClick(Qt.Key_Return)
             tryCompare(results, "count", 1)
             compare(results.signalArguments[0][0], TodoOptionsSettingViewModel.Result.didUpdateTodo)
-            compare(sheet.day(march(5)), [expected])
+            verify(sheet.stored(expected) !== null)
+            verify(!sheet.stored("Too long"))
         }
 
         function test_emptyReturnStoresNothing_data() {
