@@ -22,6 +22,7 @@ zorim_app_sources(
         PhoneSwitch.qml
         CompletionTouchModifier.qml
         SwipeActionsModifier.qml
+        TodoTextInput.qml
 )
 
 # The vector animations, at ":/ZorimApp/Resources/Animations/<name>.json".

@@ -13,6 +13,7 @@
 
 #include <QUrl>
 #include <qcoro/qcorotimer.h>
+#include <utility>
 
 using PresentType = ZorimControl::PresentType;
 using Event = ZorimControl::Event;
@@ -94,8 +95,43 @@ void HomeViewModel::setHomeState(HomeViewState* homeState)
 {
     if (m_homeState == homeState)
         return;
+    if (m_homeState)
+        disconnect(m_homeState, &HomeViewState::controlChanged, this, nullptr);
     m_homeState = homeState;
+    if (m_homeState)
+        connect(m_homeState, &HomeViewState::controlChanged, this, &HomeViewModel::followWritingMode);
+    followWritingMode();
     emit homeStateChanged();
+}
+
+void HomeViewModel::followWritingMode()
+{
+    disconnect(m_writingModeConnection);
+    m_isWriting = false;
+    ZorimControl* bus = control();
+    if (!bus)
+        return;
+    m_writingModeConnection = connect(bus, &ZorimControl::isWritingMode, this, [this](const QVariant&, bool isWirte) {
+        m_isWriting = isWirte;
+        if (isWirte || !m_holdsAppReview)
+            return;
+        // Once the writer has let go of the keys that ended writing.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!m_isWriting && std::exchange(m_holdsAppReview, false))
+                    present(PresentType::appReview());
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void HomeViewModel::requestAppReview()
+{
+    if (m_isWriting)
+        m_holdsAppReview = true;
+    else
+        present(PresentType::appReview());
 }
 
 void HomeViewModel::setZorimState(ZorimState* zorimState)
@@ -108,7 +144,7 @@ void HomeViewModel::setZorimState(ZorimState* zorimState)
     // Whatever the value, the mirror only signals when the popup is due.
     if (m_zorimState)
         connect(m_zorimState->userDefaults(), &ZorimUserDefaultState::needsShowAppReviewPopup, this,
-                [this] { present(PresentType::appReview()); });
+                [this] { requestAppReview(); });
     emit zorimStateChanged();
 }
 

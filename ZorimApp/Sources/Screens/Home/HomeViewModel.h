@@ -21,7 +21,8 @@
 // What the home screen does besides drawing: each time it comes into view it hands both
 // to-do providers and the watch link a new store context of their own and asks once for
 // the legacy notice;
-// it asks for the review popup whenever the settings mirror signals it; and it answers
+// it asks for the review popup whenever the settings mirror signals it, once nobody is
+// writing a to-do, so the popup never takes the keys of someone typing; and it answers
 // the callbacks of the sheets and popups it presents, only with requests and events on
 // the bus of its router. Lives and is called on the GUI thread.
 class ZORIM_APP_EXPORT HomeViewModel : public QObject
@@ -123,11 +124,18 @@ private:
     // Sends the request once the sequence delay has passed, whatever happened meanwhile.
     void presentAfterDelay(const ZorimControl::PresentType& type) const;
     void didTapGotoReview() const;
+    // Follows writing mode on the bus of the current router.
+    void followWritingMode();
+    void requestAppReview();
 
     QPointer<HomeViewState> m_homeState;
     QPointer<ZorimState> m_zorimState;
     QPointer<ZorimCoreData> m_coreData;
     QPointer<WatchCommandSender> m_watchConnection;
     bool m_canShowLegacyBottomSheet = true;
+    QMetaObject::Connection m_writingModeConnection;
+    bool m_isWriting = false;
+    // The review popup is due and waits for writing to end.
+    bool m_holdsAppReview = false;
     Delay m_delay;
 };

@@ -227,7 +227,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: design.editUnderlineSpacing
 
-                    TextInput {
+                    TodoTextInput {
                         id: editField
                         objectName: "editField"
                         width: parent.width

@@ -91,7 +91,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: design.verticalPadding
 
-                TextInput {
+                TodoTextInput {
                     id: field
                     objectName: "writeField"
                     width: parent.width

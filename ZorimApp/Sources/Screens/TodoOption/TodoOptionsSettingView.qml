@@ -236,7 +236,7 @@ Item {
                 visible: viewState.isTodoEditMode
                 anchors.fill: parent
 
-                TextInput {
+                TodoTextInput {
                     id: nameField
                     objectName: "nameField"
                     width: parent.width

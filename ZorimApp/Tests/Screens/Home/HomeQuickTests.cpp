@@ -41,16 +41,24 @@ QCoro::Task<bool> storeToday(QString text, QDateTime date)
     }
 }
 
-QCoro::Task<std::optional<TodoModel>> storedToday(QString text)
+// Every dated to-do; none when the store cannot be read.
+QCoro::Task<QList<TodoModel>> storedTodos()
 {
     try {
         QCoro::Task<QList<TodoModel>> reading = TodayTodoProvider::shared().readAll();
-        const QList<TodoModel> todos = co_await std::move(reading);
-        for (const TodoModel& todo : todos) {
-            if (todo.todo == text)
-                co_return todo;
-        }
+        co_return co_await std::move(reading);
     } catch (const std::exception&) {
+        co_return {};
+    }
+}
+
+QCoro::Task<std::optional<TodoModel>> storedToday(QString text)
+{
+    QCoro::Task<QList<TodoModel>> reading = storedTodos();
+    const QList<TodoModel> todos = co_await std::move(reading);
+    for (const TodoModel& todo : todos) {
+        if (todo.todo == text)
+            co_return todo;
     }
     co_return std::nullopt;
 }
@@ -115,6 +123,15 @@ public:
         return QCoro::waitFor(storeToday(text, Clock::now().addDays(-days)));
     }
     Q_INVOKABLE bool removeTodayTodos() { return QCoro::waitFor(removeToday()); }
+    // The texts of every stored dated to-do, sorted.
+    Q_INVOKABLE QStringList storedTodayTexts()
+    {
+        QStringList texts;
+        for (const TodoModel& todo : QCoro::waitFor(storedTodos()))
+            texts << todo.todo;
+        texts.sort();
+        return texts;
+    }
     // The stored alarm of the to-do of today with the text; invalid without one.
     Q_INVOKABLE QDateTime storedAlarm(const QString& text)
     {
@@ -163,6 +180,12 @@ public:
     }
     Q_INVOKABLE void presentLegacy() { m_state.control()->present(ZorimControl::PresentType::legacy()); }
     Q_INVOKABLE void pushBackup() { emit m_state.control()->push(ZorimControl::PushType::backup); }
+    // As if `count` to-dos had been written before and the review never asked for.
+    Q_INVOKABLE void setCreatedTodoCount(int count)
+    {
+        ZorimUserDefaults::AppReview::createdTodoCount().setWrappedValue(count);
+        ZorimUserDefaults::AppReview::needsShowReviewPopup().setWrappedValue(false);
+    }
     Q_INVOKABLE void presentAppReview() { m_state.control()->present(ZorimControl::PresentType::appReview()); }
     Q_INVOKABLE void openUrl(const QUrl& url) { m_openedUrls << url.toString(); }
     // A desktop of its own, with or without a software centre for "appstream:" addresses.

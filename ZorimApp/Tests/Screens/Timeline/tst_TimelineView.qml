@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import ZorimApp
+import "../../Common/qml" as Common
 
 // The timeline page pushed on the home's kind of stack over a real store, driven by taps,
 // drags and keys.
@@ -14,6 +15,10 @@ Item {
         id: stack
         anchors.fill: parent
         initialItem: Item {}
+    }
+
+    Common.OverlongPaste {
+        id: overlongPaste
     }
 
     Component {
@@ -274,6 +279,21 @@ Item {
             keyClick(Qt.Key_Return)
             tryVerify(() => timelineStore.stored().some(t => t.todo === "Pay rent"))
             tryVerify(() => rowItem(row).todoItem.todo === "Pay rent")
+            verify(!timelineStore.stored().some(t => t.todo === "Dec 20"))
+        }
+
+        // A row's editor stops at the most the store keeps: a paste is cut there, typing stops
+        // there, and Return stores the text as the field shows it.
+        function test_renameStopsAtTheLimit() {
+            seedMonths()
+            open(day(12, 20, 2024))
+            const row = rowOf("Dec 20")
+            tap(findChild(rowItem(row), "textArea"))
+            const field = findChild(rowItem(row), "editField")
+            tryVerify(() => field.activeFocus)
+            const expected = overlongPaste.fill(this, field)
+            keyClick(Qt.Key_Return)
+            tryVerify(() => timelineStore.stored().some(t => t.todo === expected))
             verify(!timelineStore.stored().some(t => t.todo === "Dec 20"))
         }
 

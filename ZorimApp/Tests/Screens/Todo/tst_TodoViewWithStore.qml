@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import ZorimApp
+import "../../Common/qml" as Common
 
 // The page over its own view model and a real store: what the user writes, completes and
 // drags is what the next load reads back.
@@ -27,6 +28,16 @@ Item {
     SignalSpy {
         id: reloads
         signalName: "assigned"
+    }
+
+    SignalSpy {
+        id: somedayReads
+        target: view.viewModel.somedayTodoList
+        signalName: "assigned"
+    }
+
+    Common.OverlongPaste {
+        id: overlongPaste
     }
 
     TestCase {
@@ -124,6 +135,48 @@ Item {
             const someday = stored.someday()
             compare(someday.map(row => row.todo), ["Bread"])
             compare(someday.map(row => row.index), [0])
+        }
+
+        // Every field that takes a to-do's text stops at the most the store keeps: a paste is
+        // cut there, typing stops there, and Return stores the text as the field shows it.
+        function test_textFieldsStopAtTheLimit_data() {
+            const header = name => findChild(findChild(view, name), "addButton")
+            const writer = () => findChild(view, "writeField")
+            const row = name => () => rowAt(name, 0)
+            return [
+                { tag: "today writer", tapped: () => header("todayHeader"), field: writer, list: "today",
+                  stays: ["Seed today"] },
+                { tag: "someday writer", tapped: () => header("somedayHeader"), field: writer, list: "someday",
+                  stays: ["Seed someday"] },
+                { tag: "today row", tapped: () => findChild(row("todayRows")(), "textArea"),
+                  field: () => findChild(row("todayRows")(), "editField"), list: "today", stays: [] },
+                { tag: "someday row", tapped: () => findChild(row("somedayRows")(), "textArea"),
+                  field: () => findChild(row("somedayRows")(), "editField"), list: "someday", stays: [] }
+            ]
+        }
+
+        function test_textFieldsStopAtTheLimit(data) {
+            const day = page.calendarControl.currentSelectedDate
+            stored.replace(["Seed today"], ["Seed someday"], day)
+            // The rows of the seeds themselves, not those of an earlier read.
+            somedayReads.clear()
+            view.reload()
+            tryVerify(() => somedayReads.count > 0 && texts(view.viewModel.todayTodoList).join() === "Seed today"
+                      && texts(view.viewModel.somedayTodoList).join() === "Seed someday")
+            tap(data.tapped())
+            tryVerify(() => data.field()?.activeFocus)
+            const expected = overlongPaste.fill(this, data.field())
+            results.clear()
+            keyClick(Qt.Key_Return)
+            tryCompare(results, "count", 1)
+            const storedTexts = (data.list === "today" ? stored.today(day) : stored.someday()).map(row => row.todo)
+            compare(storedTexts.sort(), [expected].concat(data.stays).sort())
+        }
+
+        // A writer left open would take the next test's keys.
+        function cleanup() {
+            page.control.executeIsWritingMode(null, false)
+            tryVerify(() => findChild(view, "writeField") === null)
         }
     }
 }

@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import QtQuick.Controls
 import ZorimApp
+import "../../Common/qml" as Common
 
 // The option sheet over a real store, driven as a user drives it: taps, a typed rename,
 // the alarm switch. What it stores is read back from the disk.
@@ -49,6 +50,10 @@ Item {
     SignalSpy {
         id: results
         signalName: "result"
+    }
+
+    Common.OverlongPaste {
+        id: overlongPaste
     }
 
     TestCase {
@@ -135,6 +140,21 @@ Item {
             verify(sheet.stored("Rename you ") !== null)
             tryCompare(item("todoName"), "text", "Rename you ")
             compare(sheet.bus, ["execute:reloadCalendar"])
+        }
+
+        // The rename field stops at the most the store keeps: a paste is cut there, typing
+        // stops there, and Return stores the text as the field shows it.
+        function test_renameStopsAtTheLimit() {
+            open(sheet.seed("today", "Too long", 0, march(5)))
+            tryCompare(item("todoName"), "text", "Too long")
+            tap(item("editButton"))
+            verify(item("nameField").activeFocus)
+            const expected = overlongPaste.fill(this, item("nameField"))
+            keyClick(Qt.Key_Return)
+            tryCompare(results, "count", 1)
+            compare(results.signalArguments[0][0], TodoOptionsSettingViewModel.Result.didUpdateTodo)
+            verify(sheet.stored(expected) !== null)
+            verify(!sheet.stored("Too long"))
         }
 
         function test_emptyReturnStoresNothing_data() {

@@ -629,6 +629,46 @@ Item {
             tryVerify(() => findChild(home, "todayRows") !== null && findChild(home, "todayRows").count === 1, 5000)
         }
 
+        // Nine to-dos typed at a brisk pace, each ended with Return, and Escape soon after the
+        // last, whether writing began in the empty state or over a list. The fifth is the
+        // tenth the app has seen, which makes the review due: its popup waits until writing
+        // ends, and every to-do is stored as typed.
+        function test_nineTodosTypedFastAreAllStored_data() {
+            return [{ tag: "from the empty state", stored: [] }, { tag: "over a list", stored: ["Already there"] }]
+        }
+        function test_nineTodosTypedFastAreAllStored(data) {
+            verify(testSupport.removeTodayTodos())
+            testSupport.setCreatedTodoCount(5)
+            const home = createHome()
+            for (const text of data.stored)
+                verify(testSupport.storeTodayTodo(text))
+            if (data.stored.length === 0) {
+                mouseClick(findChild(home, "emptyAddButton"))
+            } else {
+                tryVerify(() => findChild(home, "todayRows")?.count === 1)
+                mouseClick(findChild(findChild(home, "todayHeader"), "addButton"))
+            }
+            tryVerify(() => findChild(home, "writeField")?.activeFocus)
+            const typed = []
+            for (let n = 1; n <= 9; ++n) {
+                const text = "Errand " + n
+                typed.push(text)
+                // A brisk typist: the screen answers between the keys.
+                for (const character of text)
+                    keyClick(character, Qt.NoModifier, 15)
+                keyClick(Qt.Key_Return, Qt.NoModifier, 15)
+            }
+            wait(300)
+            compare(home.isShowsPopup, false, "nothing took the keys while they were typed")
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => findChild(home, "writeField") === null)
+            const expected = typed.concat(data.stored).sort()
+            tryVerify(() => testSupport.storedTodayTexts().length >= expected.length, 5000)
+            compare(testSupport.storedTodayTexts(), expected)
+            tryCompare(home, "isShowsPopup", true)
+            compare(testSupport.busLog.filter(entry => entry === "present:appReview").length, 1)
+        }
+
         // Turns a wheel column by `rows` rows in one way a person has: drags pressed on
         // every row in turn, wheel notches, Up and Down, or clicks on rows.
         function turnColumn(column, rows, way) {
