@@ -120,6 +120,19 @@ QByteArray encode(const QJsonObject& record)
     return json + '\t' + checksum(json) + '\n';
 }
 
+QByteArray encode(const QJsonObject& record, QByteArrayView changes)
+{
+    // A compact document writes its keys in order, so "changes" comes first.
+    const QByteArray others = QJsonDocument(record).toJson(QJsonDocument::Compact);
+    QByteArray json = QByteArrayLiteral("{\"changes\":");
+    json.reserve(json.size() + changes.size() + others.size());
+    json += changes;
+    if (!record.isEmpty())
+        json += ',';
+    json += QByteArrayView(others).sliced(1);
+    return json + '\t' + checksum(json) + '\n';
+}
+
 std::optional<QJsonObject> decode(QByteArrayView line)
 {
     QByteArrayView json = line;

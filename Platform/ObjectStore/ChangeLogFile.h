@@ -20,6 +20,9 @@ namespace ChangeLogFile {
 constexpr qint64 maxRecordBytes = 16 * 1024 * 1024;
 
 PLATFORM_OBJECTSTORE_EXPORT QByteArray encode(const QJsonObject& record);
+// The same line for the record with "changes" holding the JSON array changes, as stored,
+// without parsing it again; record holds no key that sorts before "changes".
+QByteArray encode(const QJsonObject& record, QByteArrayView changes);
 // The record of one line (without its end), or none when the line is damaged.
 std::optional<QJsonObject> decode(QByteArrayView line);
 

@@ -21,6 +21,7 @@
 #include <QUuid>
 #include <algorithm>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <limits>
 #include <span>
 #include <utility>
@@ -175,13 +176,13 @@ void CloudMirror::exportChanges(const QDateTime& now)
             last = pending.columnInt(0);
             QJsonObject line{{QStringLiteral("seq"), QString::number(last)},
                              {QStringLiteral("origin"), m_store->identifier()},
-                             {stampsKey, hybridStamps},
-                             {QStringLiteral("changes"), QJsonDocument::fromJson(pending.columnText(1).toUtf8()).array()}};
+                             {stampsKey, hybridStamps}};
             if (!imported.isEmpty())
                 line.insert(importedKey, imported);
             if (const QString zone = pending.columnText(2); !zone.isEmpty())
                 line.insert(renumberedInKey, zone);
-            lines += ChangeLogFile::encode(line);
+            // The changes as the save wrote them, not parsed and written again.
+            lines += ChangeLogFile::encode(line, pending.columnBlob(1));
         }
     }
     if (lines.isEmpty()) {
@@ -215,11 +216,21 @@ void CloudMirror::exportChanges(const QDateTime& now)
 void CloudMirror::compactWhenLarge(qint64 through, const QDateTime& now, bool stateDue)
 {
     const QString path = logPath(m_store->identifier());
-    const auto header = ChangeLogFile::firstRecord(path);
-    const qint64 compacted = header ? numberIn(*header, bytesKey) : 0;
-    const qint64 size = QFileInfo(path).size();
-    if (!stateDue && (size < compactionFloorBytes || size < 2 * compacted))
-        return;
+    // A log that must carry the whole state is rewritten whatever its size.
+    if (!stateDue) {
+        struct stat status {};
+        if (::stat(QFile::encodeName(path).constData(), &status) != 0 || status.st_size < compactionFloorBytes)
+            return;
+        const bool known = m_compacted && m_compacted->path == path && m_compacted->device == quint64(status.st_dev)
+            && m_compacted->inode == quint64(status.st_ino);
+        if (!known) {
+            const auto header = ChangeLogFile::firstRecord(path);
+            m_compacted = CompactedSize{path, quint64(status.st_dev), quint64(status.st_ino),
+                                        header ? numberIn(*header, bytesKey) : 0};
+        }
+        if (status.st_size < 2 * qint64(m_compacted->bytes))
+            return;
+    }
     const qint64 keptFrom = deletesKeptFrom(now);
     QList<StampedRows::StampedChange> state;
     QJsonObject imported;

@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace Platform {
 
@@ -128,6 +129,16 @@ private:
     std::shared_ptr<SqliteStore> m_store;
     QString m_folder;
     QString m_zone; // this store's lists' days are told in, as of the import under way
+    // The size the own log had when last written anew, as its first line says, known for
+    // one file (by path, device and inode), so that each export reads that line only once.
+    struct CompactedSize
+    {
+        QString path;
+        quint64 device = 0;
+        quint64 inode = 0;
+        qint64 bytes = 0;
+    };
+    std::optional<CompactedSize> m_compacted;
 };
 
 } // namespace Platform

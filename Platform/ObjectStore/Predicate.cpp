@@ -25,6 +25,8 @@ Predicate Predicate::lessOrEqual(const QString& key, const QVariant& value) { re
 Predicate Predicate::greater(const QString& key, const QVariant& value) { return comparison(key, Operator::Greater, value); }
 Predicate Predicate::greaterOrEqual(const QString& key, const QVariant& value) { return comparison(key, Operator::GreaterOrEqual, value); }
 
+Predicate Predicate::contains(const QString& key, const QString& text) { return comparison(key, Operator::Contains, text); }
+
 Predicate Predicate::andPredicate(const QList<Predicate>& subpredicates)
 {
     return Predicate(std::make_shared<const Node>(Node{Kind::And, {}, Operator::Equal, {}, subpredicates}));

@@ -17,11 +17,13 @@ namespace Platform {
 // invalid QVariant for "no value". A UUID attribute compared with a text matches the
 // UUID that text spells in any letter case (a text that spells none matches nothing).
 // Equal and NotEqual treat "no value" as a value of its own (no value != "x" is true);
-// ordering comparisons never match an object without a value.
+// ordering comparisons never match an object without a value. Contains matches a text or
+// binary attribute that holds the value's text, ASCII letters in either case, as SQL's LIKE
+// compares them: a cheap filter for a caller that checks the exact meaning itself.
 class PLATFORM_OBJECTSTORE_EXPORT Predicate
 {
 public:
-    enum class Operator { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual };
+    enum class Operator { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual, Contains };
     enum class Kind { Comparison, And };
 
     static Predicate comparison(const QString& key, Operator op, const QVariant& value);
@@ -31,6 +33,7 @@ public:
     static Predicate lessOrEqual(const QString& key, const QVariant& value);
     static Predicate greater(const QString& key, const QVariant& value);
     static Predicate greaterOrEqual(const QString& key, const QVariant& value);
+    static Predicate contains(const QString& key, const QString& text);
     // True when every sub-predicate is; an empty list is always true.
     static Predicate andPredicate(const QList<Predicate>& subpredicates);
 

@@ -38,6 +38,8 @@ QString sqlOperator(Operator op)
         return QStringLiteral(">");
     case Operator::GreaterOrEqual:
         return QStringLiteral(">=");
+    case Operator::Contains:
+        break;
     }
     return {};
 }
@@ -57,8 +59,46 @@ bool holds(Operator op, std::weak_ordering order)
         return order > 0;
     case Operator::GreaterOrEqual:
         return order >= 0;
+    case Operator::Contains:
+        break;
     }
     return false;
+}
+
+bool holdsText(AttributeType type)
+{
+    return type == AttributeType::String || type == AttributeType::Binary;
+}
+
+CompiledPredicate compileContains(const PredicateColumn& column, const QString& text)
+{
+    if (!holdsText(column.type))
+        return {QStringLiteral("0"), {}};
+    QString pattern = text;
+    pattern.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+        .replace(QLatin1Char('%'), QLatin1String("\\%"))
+        .replace(QLatin1Char('_'), QLatin1String("\\_"));
+    // LIKE never matches a blob as it stands, only its bytes read as text.
+    return {QStringLiteral("CAST(") + column.sql + QStringLiteral(" AS TEXT) LIKE ? ESCAPE '\\'"),
+            {QVariant(QLatin1Char('%') + pattern + QLatin1Char('%'))}};
+}
+
+// LIKE folds only ASCII letters, and so does this.
+QByteArray asciiFolded(QByteArray bytes)
+{
+    for (char& byte : bytes) {
+        if (byte >= 'A' && byte <= 'Z')
+            byte = char(byte - 'A' + 'a');
+    }
+    return bytes;
+}
+
+bool evaluateContains(const PredicateColumn& column, const QVariant& own, const QString& text)
+{
+    if (!holdsText(column.type) || !own.isValid())
+        return false;
+    const QByteArray held = column.type == AttributeType::Binary ? own.toByteArray() : own.toString().toUtf8();
+    return asciiFolded(held).contains(asciiFolded(text.toUtf8()));
 }
 
 } // namespace
@@ -87,6 +127,8 @@ CompiledPredicate compilePredicate(const Predicate& predicate, const ColumnResol
         return compiled;
     }
     const PredicateColumn column = resolve(columns, predicate.key());
+    if (predicate.op() == Operator::Contains)
+        return compileContains(column, predicate.value().toString());
     const auto value = AttributeValues::coerce(column.type, predicate.value());
     // A value the attribute can never hold equals nothing.
     if (!value)
@@ -108,6 +150,8 @@ bool evaluatePredicate(const Predicate& predicate, const ColumnResolver& columns
         return true;
     }
     const PredicateColumn column = resolve(columns, predicate.key());
+    if (predicate.op() == Operator::Contains)
+        return evaluateContains(column, valueForKey(predicate.key()), predicate.value().toString());
     const auto value = AttributeValues::coerce(column.type, predicate.value());
     if (!value)
         return predicate.op() == Operator::NotEqual;

@@ -723,12 +723,14 @@ SavedChanges SqliteStore::write(const WriteRequest& request)
     for (const WriteRequest::Item& item : request.items) {
         ObjectChange change = item.change;
         const auto entity = m_model->entity(change.id.entityName);
+        qint64 storedVersion = 0;
         if (change.type != PersistentHistoryChangeType::Insert) {
             SqliteStatement current(db(), QStringLiteral("SELECT Z_OPT FROM %1 WHERE Z_ID = ?").arg(quoted(entity->name())));
             current.bind(1, uuidText(change.id.uuid));
             if (!current.step())
                 continue; // already deleted elsewhere
-            if (item.expectedVersion && *item.expectedVersion != current.columnInt(0))
+            storedVersion = current.columnInt(0);
+            if (item.expectedVersion && *item.expectedVersion != storedVersion)
                 throw ObjectStoreError(ObjectStoreError::MergeConflict,
                                        QStringLiteral("The %1 object %2 was changed by someone else")
                                            .arg(change.id.entityName, uuidText(change.id.uuid)));
@@ -740,7 +742,7 @@ SavedChanges SqliteStore::write(const WriteRequest& request)
         else if (change.type == PersistentHistoryChangeType::Insert)
             change.version = StampedRows::insert(db(), m_tables, *entity, change.id.uuid, change.values, stamp, carried.value(change.id));
         else
-            change.version = StampedRows::update(db(), m_tables, *entity, change.id.uuid, change.values, stamp);
+            change.version = StampedRows::update(db(), *entity, change.id.uuid, change.values, stamp, storedVersion);
         if (m_mirrored)
             outbox.append(changeRecord(change, stamp.first, carried.value(change.id)));
         // What a move imported meanwhile put elsewhere goes into this one; peers do the same

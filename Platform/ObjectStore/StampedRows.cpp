@@ -478,6 +478,12 @@ qint64 update(SqliteDatabase& db, const Tables& tables, const EntityDescription&
     qint64 version = 0;
     if (!made(db, tables, entity.name(), id, &version))
         return 0;
+    return update(db, entity, id, values, stamp, version);
+}
+
+qint64 update(SqliteDatabase& db, const EntityDescription& entity, const QUuid& id,
+              const QHash<QString, QVariant>& values, const Stamp& stamp, qint64 version)
+{
     writeValues(db, entity, id, values, version + 1);
     QHash<QString, Stamp> stamps;
     for (auto it = values.cbegin(); it != values.cend(); ++it)

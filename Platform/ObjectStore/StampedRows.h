@@ -60,6 +60,9 @@ qint64 insert(SqliteDatabase& db, const Tables& tables, const EntityDescription&
 // Writes the values with their stamp; returns the row's new version.
 qint64 update(SqliteDatabase& db, const Tables& tables, const EntityDescription& entity, const QUuid& id,
               const QHash<QString, QVariant>& values, const Stamp& stamp);
+// The same onto a row the caller has just read at that version.
+qint64 update(SqliteDatabase& db, const EntityDescription& entity, const QUuid& id,
+              const QHash<QString, QVariant>& values, const Stamp& stamp, qint64 version);
 // Removes the row; with keepTombstone, remembers the delete for merges to come.
 void remove(SqliteDatabase& db, const Tables& tables, const EntityDescription& entity, const QUuid& id,
             const Stamp& stamp, bool keepTombstone);

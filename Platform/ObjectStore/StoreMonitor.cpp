@@ -38,11 +38,15 @@ void StoreMonitor::start()
 {
     m_watcher = new QFileSystemWatcher(m_queue->receiver());
     QObject::connect(m_watcher, &QFileSystemWatcher::fileChanged, m_watcher, [this](const QString& path) {
-        follow(); // a file replaced or removed is no longer followed
-        if (path.startsWith(m_store->path()))
+        // A file replaced or removed is no longer followed. Every save changes the store's
+        // files; the cloud folder is listed again only when it or a log in it changed.
+        if (path.startsWith(m_store->path())) {
+            follow(false);
             checkStore();
-        else
+        } else {
+            follow();
             check();
+        }
     });
     QObject::connect(m_watcher, &QFileSystemWatcher::directoryChanged, m_watcher, [this] {
         follow();
@@ -56,11 +60,11 @@ void StoreMonitor::start()
     m_queue->async([this] { check(); });
 }
 
-void StoreMonitor::follow()
+void StoreMonitor::follow(bool cloudFolder)
 {
     // Commits of any connection reach the write-ahead log, checkpoints the store file.
     QStringList wanted{m_store->path(), m_store->path() + QStringLiteral("-wal")};
-    if (m_mirror)
+    if (m_mirror && cloudFolder)
         wanted.append(m_mirror->followedPaths());
     const QStringList followed = m_watcher->files() + m_watcher->directories();
     QStringList added;

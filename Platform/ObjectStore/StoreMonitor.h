@@ -37,8 +37,9 @@ public:
 
 private:
     void start();
-    // Follows the store's files, the cloud folder and the logs in it that are not followed yet.
-    void follow();
+    // Follows the store's files, and given cloudFolder the cloud folder and the logs in it,
+    // that are not followed yet.
+    void follow(bool cloudFolder = true);
     void check();
     // What other processes committed to the store, which a change of its files may mean,
     // announced with what was imported.

@@ -27,18 +27,19 @@ QDateTime day(int d, int hour = 0)
     return QDateTime(QDate(2024, 3, d), QTime(hour, 0), QTimeZone::utc());
 }
 
-// The rows the predicate table runs against: title, id, due.
+// The rows the predicate table runs against: title, id, due, payload.
 struct Row
 {
     QString title;
     QUuid id;
     QDateTime due;
+    QByteArray payload;
 };
 const QList<Row> predicateRows{
-    {QStringLiteral("known"), knownId, day(10, 12)},
-    {QStringLiteral("early"), QUuid::createUuid(), day(9, 23)},
-    {QStringLiteral("next"), QUuid::createUuid(), day(11, 0)},
-    {QString(), QUuid::createUuid(), QDateTime()},
+    {QStringLiteral("known"), knownId, day(10, 12), QByteArray(R"({"rule":"6f9619ff-8b86-d011-b42d-00cf4fc964ff"})")},
+    {QStringLiteral("early"), QUuid::createUuid(), day(9, 23), QByteArray("50%_off")},
+    {QStringLiteral("next"), QUuid::createUuid(), day(11, 0), {}},
+    {QString(), QUuid::createUuid(), QDateTime(), {}},
 };
 
 void insertRows(ManagedObjectContext& context)
@@ -48,6 +49,7 @@ void insertRows(ManagedObjectContext& context)
         item->setValue(QStringLiteral("id"), row.id);
         item->setValue(QStringLiteral("title"), row.title.isNull() ? QVariant() : QVariant(row.title));
         item->setValue(QStringLiteral("due"), row.due.isValid() ? QVariant(row.due) : QVariant());
+        item->setValue(QStringLiteral("payload"), row.payload.isNull() ? QVariant() : QVariant(row.payload));
     }
 }
 
@@ -384,6 +386,13 @@ private slots:
         QTest::newRow("empty AND") << std::optional(Predicate::andPredicate({})) << QStringList{"", "early", "known", "next"};
         QTest::newRow("text not equal keeps no value") << std::optional(Predicate::notEqual(QStringLiteral("title"), QStringLiteral("early"))) << QStringList{"", "known", "next"};
         QTest::newRow("no value") << std::optional(Predicate::equal(QStringLiteral("due"), QVariant())) << QStringList{""};
+        const QString payload = QStringLiteral("payload");
+        QTest::newRow("bytes contain a text in the other letter case") << std::optional(Predicate::contains(payload, knownId.toString(QUuid::WithoutBraces).toUpper())) << QStringList{"known"};
+        QTest::newRow("text contains") << std::optional(Predicate::contains(QStringLiteral("title"), QStringLiteral("eX"))) << QStringList{"next"};
+        QTest::newRow("contains takes % as it is") << std::optional(Predicate::contains(payload, QStringLiteral("%"))) << QStringList{"early"};
+        QTest::newRow("contains takes _ as it is") << std::optional(Predicate::contains(QStringLiteral("title"), QStringLiteral("_"))) << QStringList{};
+        QTest::newRow("contains a backslash") << std::optional(Predicate::contains(payload, QStringLiteral("0\\%"))) << QStringList{};
+        QTest::newRow("a date contains nothing") << std::optional(Predicate::contains(QStringLiteral("due"), QStringLiteral("2"))) << QStringList{};
     }
     void predicates()
     {

@@ -10,6 +10,7 @@
 #include "TodoManagedObject.h"
 
 #include <algorithm>
+#include <set>
 
 using Platform::Predicate;
 
@@ -116,23 +117,30 @@ QList<QDate> TodoBatch::readDays(const QDateTime& start, const QDateTime& end)
     return days;
 }
 
-QList<TodoModel> TodoBatch::todayTodosWhere(const std::function<bool(const TodoModel&)>& test)
+QList<TodoModel> TodoBatch::todayTodosWhere(const Predicate& candidates,
+                                            const std::function<bool(const TodoModel&)>& test)
 {
-    const auto request = TodoFetch::sorted(TodayTodo::entityName, std::nullopt);
-    std::map<QDate, QList<std::shared_ptr<TodoManagedObject>>> byDay;
-    for (auto& object : m_context.fetch<TodoManagedObject>(request)) {
-        const QDate day = dayOf(object->date());
-        byDay[day].append(std::move(object));
+    std::set<QDate> days;
+    std::set<QUuid> ids;
+    for (const auto& object : m_context.fetch<TodoManagedObject>(TodoFetch::unsorted(TodayTodo::entityName, candidates))) {
+        days.insert(dayOf(object->date()));
+        ids.insert(object->id().value_or(QUuid()));
     }
-    // A day already read keeps its list: it may hold this batch's changes.
-    for (auto& [day, objects] : byDay) {
-        if (!m_days.contains(day))
-            m_days.emplace(day, List(TodoModel::TodoType::today, std::move(objects)));
+    // Each run of following days is read with one fetch.
+    for (auto day = days.cbegin(); day != days.cend();) {
+        auto last = day;
+        while (std::next(last) != days.cend() && day->isValid() && *std::next(last) == last->addDays(1))
+            ++last;
+        if (day->isValid() && last != day)
+            readDays(Date::startOfDay(*day), Date::startOfDay(last->addDays(1)));
+        else
+            todayList(*day);
+        day = std::next(last);
     }
     QList<TodoModel> found;
-    for (const auto& [day, list] : m_days) {
-        for (TodoModel& todo : list.todos()) {
-            if (test(todo))
+    for (const QDate& day : days) {
+        for (TodoModel& todo : todayList(day).todos()) {
+            if (ids.contains(todo.id) && test(todo))
                 found.append(std::move(todo));
         }
     }

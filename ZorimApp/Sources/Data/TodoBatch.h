@@ -16,6 +16,7 @@
 
 namespace Platform {
 class ManagedObjectContext;
+class Predicate;
 } // namespace Platform
 
 class TodoManagedObject;
@@ -67,9 +68,11 @@ public:
     // Reads every day of [start's day, end's day) that is not read yet with one fetch, and
     // returns those days in order.
     QList<QDate> readDays(const QDateTime& start, const QDateTime& end);
-    // Reads every stored today to-do with one fetch into the lists of the days not read yet,
-    // and gives those that pass the test, day by day in index order.
-    QList<TodoModel> todayTodosWhere(const std::function<bool(const TodoModel&)>& test);
+    // Finds the today to-dos the candidates predicate matches (a cheap filter in the store),
+    // reads the lists of their days not read yet, and gives those of the candidates that pass
+    // the test, day by day in index order.
+    QList<TodoModel> todayTodosWhere(const Platform::Predicate& candidates,
+                                     const std::function<bool(const TodoModel&)>& test);
     // The list a record belongs in: the someday list, or the list of its date's day.
     List& listFor(const TodoModel& todo);
     // Where the to-do with this id stands in the lists of that type.

@@ -2,6 +2,9 @@
 
 #include "Data/SomedayTodoProvider.h"
 #include "Data/TodayTodoProvider.h"
+#include "Data/UuidText.h"
+
+#include "Predicate.h"
 
 #include "ZorimUserDefaults.h"
 
@@ -121,7 +124,9 @@ QCoro::Task<QList<TodoModel>> TodoUseCase::deleteSeries(QUuid ruleId)
 
 QList<TodoModel> TodoUseCase::series(TodoBatch& batch, const QUuid& ruleId)
 {
-    return batch.todayTodosWhere([&ruleId](const TodoModel& todo) {
+    // A member's options spell the rule's id.
+    const auto candidates = Platform::Predicate::contains(QStringLiteral("options"), uuidText(ruleId));
+    return batch.todayTodosWhere(candidates, [&ruleId](const TodoModel& todo) {
         const auto rule = todo.repeatModel();
         return rule && rule->id == ruleId;
     });

@@ -6,6 +6,7 @@
 #include "Common/Clock.h"
 #include "Common/Date.h"
 #include "Data/TodoOptionList.h"
+#include "Data/UuidText.h"
 #include "Screens/Repeat/RepeatSettingUseCase.h"
 
 #include <QJsonDocument>
@@ -272,6 +273,28 @@ private slots:
         const TodoModel written = stored(todo.id);
         QVERIFY(written.repeatModel());
         QCOMPARE(written.repeatModel()->endDate, std::optional(endDate));
+    }
+
+    // Occurrences another writer stored with the rule's id in lower case belong to the series
+    // as well: written again, the series holds each of its days once.
+    void seriesFoundWhateverTheIdsLetterCase()
+    {
+        open("Europe/Berlin");
+        const QDateTime originDate = at("2024-04-01");
+        const TodoModel todo = seedDays(originDate, "2024-04-01", "2024-04-05");
+        const RepeatModel rule(todo.id, RepeatModel::RepeatType::everyday(), originDate, at("2024-04-03"));
+        seedSeries(todo, rule, {});
+        QByteArray lowerCase = TodoOptionList::encode({TodoOption::repeat(rule)});
+        lowerCase.replace(uuidText(rule.id).toLatin1(), uuidText(rule.id).toLower().toLatin1());
+        QVERIFY(lowerCase.contains(uuidText(rule.id).toLower().toLatin1()));
+        for (const char* day : {"2024-04-02", "2024-04-03"})
+            m_store->seed(Type::today, "R", 0, at(day), false, lowerCase);
+        QCOMPARE(occurrences(todo.id), (QStringList{"04-02 09:00", "04-03 09:00"}));
+
+        const RepeatModel longer(todo.id, RepeatModel::RepeatType::everyday(), originDate, at("2024-04-05"));
+        QCOMPARE(write("everyday", longer), std::optional(true));
+
+        QCOMPARE(occurrences(todo.id), (QStringList{"04-02 09:00", "04-03 09:00", "04-04 09:00", "04-05 09:00"}));
     }
 
     // A series written again after the origin or the rule changed: the origin stays, the
