@@ -1,18 +1,12 @@
 #pragma once
 
-#include <QtGlobal>
-
-#if defined(PLATFORM_CLOUDSERVICES_LIBRARY)
-#define PLATFORM_CLOUDSERVICES_EXPORT Q_DECL_EXPORT
-#else
-#define PLATFORM_CLOUDSERVICES_EXPORT Q_DECL_IMPORT
-#endif
+#include "PlatformServicesExport.h"
 
 namespace Platform {
 
 // Stands for the cloud-services bootstrap that also starts crash reporting. Nothing leaves
 // the machine: configuring is recorded and logged.
-class PLATFORM_CLOUDSERVICES_EXPORT CloudServices
+class PLATFORM_SERVICES_EXPORT CloudServices
 {
 public:
     static void configure();

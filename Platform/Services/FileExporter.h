@@ -1,25 +1,21 @@
 #pragma once
 
+#include "PlatformServicesExport.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 #include <stdexcept>
-
-#if defined(PLATFORM_FILEEXPORTER_LIBRARY)
-#define PLATFORM_FILEEXPORTER_EXPORT Q_DECL_EXPORT
-#else
-#define PLATFORM_FILEEXPORTER_EXPORT Q_DECL_IMPORT
-#endif
 
 namespace Platform {
 
 // Stands for the platform's file exporter once the user has picked a place (the picking is
 // a save dialog of the app's views): a document lands there whole or not at all, and a file
 // it replaces stays as it was until every byte of the new one is on the disk.
-class PLATFORM_FILEEXPORTER_EXPORT FileExporter
+class PLATFORM_SERVICES_EXPORT FileExporter
 {
 public:
-    struct PLATFORM_FILEEXPORTER_EXPORT Error : std::runtime_error
+    struct PLATFORM_SERVICES_EXPORT Error : std::runtime_error
     {
         // systemError: the system's error number behind the failure (errno), 0 when unknown.
         explicit Error(const std::string& message, int systemError = 0)

@@ -1,13 +1,9 @@
 #pragma once
 
+#include "PlatformServicesExport.h"
+
 #include <QUrl>
 #include <QtGlobal>
-
-#if defined(PLATFORM_URLOPENER_LIBRARY)
-#define PLATFORM_URLOPENER_EXPORT Q_DECL_EXPORT
-#else
-#define PLATFORM_URLOPENER_EXPORT Q_DECL_IMPORT
-#endif
 
 namespace Platform {
 
@@ -16,7 +12,7 @@ namespace Platform {
 // for "x-scheme-handler/<scheme>" (xdg-utils), which knows the desktop's own rules and
 // skips programs that are not installed. Opening goes through QDesktopServices, which also
 // honours handlers the program registered itself.
-class PLATFORM_URLOPENER_EXPORT UrlOpener
+class PLATFORM_SERVICES_EXPORT UrlOpener
 {
 public:
     // Whether the desktop names an installed program for the address's scheme; no when

@@ -1,18 +1,12 @@
 #pragma once
 
-#include <QtGlobal>
-
-#if defined(PLATFORM_WIDGETCENTER_LIBRARY)
-#define PLATFORM_WIDGETCENTER_EXPORT Q_DECL_EXPORT
-#else
-#define PLATFORM_WIDGETCENTER_EXPORT Q_DECL_IMPORT
-#endif
+#include "PlatformServicesExport.h"
 
 namespace Platform {
 
 // Stands for the platform's home-screen widget service. There are no widgets on this
 // desktop, so a reload request is only counted and logged.
-class PLATFORM_WIDGETCENTER_EXPORT WidgetCenter
+class PLATFORM_SERVICES_EXPORT WidgetCenter
 {
 public:
     static WidgetCenter& shared();

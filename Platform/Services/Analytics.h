@@ -1,15 +1,11 @@
 #pragma once
 
+#include "PlatformServicesExport.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
 #include <QString>
-
-#if defined(PLATFORM_ANALYTICS_LIBRARY)
-#define PLATFORM_ANALYTICS_EXPORT Q_DECL_EXPORT
-#else
-#define PLATFORM_ANALYTICS_EXPORT Q_DECL_IMPORT
-#endif
 
 namespace Platform {
 
@@ -17,7 +13,7 @@ namespace Platform {
 // and every change of the user id is appended as one JSON line to the file
 // "events.jsonl" in the app-group folder "analytics" under the home folder:
 // {"event": name, "parameters": {...}} or {"userId": id}. Calls from any thread.
-class PLATFORM_ANALYTICS_EXPORT Analytics
+class PLATFORM_SERVICES_EXPORT Analytics
 {
 public:
     Analytics() = delete;

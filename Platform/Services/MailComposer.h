@@ -1,21 +1,17 @@
 #pragma once
 
+#include "PlatformServicesExport.h"
+
 #include <QString>
 #include <QUrl>
 #include <QtGlobal>
-
-#if defined(PLATFORM_MAILCOMPOSER_LIBRARY)
-#define PLATFORM_MAILCOMPOSER_EXPORT Q_DECL_EXPORT
-#else
-#define PLATFORM_MAILCOMPOSER_EXPORT Q_DECL_IMPORT
-#endif
 
 namespace Platform {
 
 // Stands for the platform's mail composer. The desktop's mail program takes a "mailto:"
 // address with the recipient and the body (no subject); what the user then does with the
 // mail is not known here, so a mail that was handed over is never reported as sent.
-class PLATFORM_MAILCOMPOSER_EXPORT MailComposer
+class PLATFORM_SERVICES_EXPORT MailComposer
 {
 public:
     enum class Result { handedOver, failed };

@@ -1,16 +1,12 @@
 #pragma once
 
+#include "PlatformServicesExport.h"
+
 #include <QMutex>
 #include <QString>
 #include <QVariantMap>
 #include <functional>
 #include <vector>
-
-#if defined(PLATFORM_NOTIFICATIONCENTER_LIBRARY)
-#define PLATFORM_NOTIFICATIONCENTER_EXPORT Q_DECL_EXPORT
-#else
-#define PLATFORM_NOTIFICATIONCENTER_EXPORT Q_DECL_IMPORT
-#endif
 
 namespace Platform {
 
@@ -26,7 +22,7 @@ struct Notification
 // handlers synchronously on the posting thread. Safe to use from any thread; no lock is
 // held while a handler runs, so a post that has already begun may still reach an
 // observer that is being removed.
-class PLATFORM_NOTIFICATIONCENTER_EXPORT NotificationCenter
+class PLATFORM_SERVICES_EXPORT NotificationCenter
 {
 public:
     using ObserverId = quint64;

@@ -1,18 +1,12 @@
 #pragma once
 
-#include <QtGlobal>
-
-#if defined(PLATFORM_HAPTICS_LIBRARY)
-#define PLATFORM_HAPTICS_EXPORT Q_DECL_EXPORT
-#else
-#define PLATFORM_HAPTICS_EXPORT Q_DECL_IMPORT
-#endif
+#include "PlatformServicesExport.h"
 
 namespace Platform {
 
 // Stands for the platform's impact haptics. A desktop cannot tap the user's hand, so each
 // impact is only counted, by style, and logged.
-class PLATFORM_HAPTICS_EXPORT ImpactFeedbackGenerator
+class PLATFORM_SERVICES_EXPORT ImpactFeedbackGenerator
 {
 public:
     enum class Style { light, medium, heavy };
