@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../../Data/TodoStoreFixture.h"
+#include "TodoStoreFixture.h"
 #include "Common/Date.h"
 #include "Data/SomedayTodoProvider.h"
 #include "Data/TodayTodoProvider.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../../Data/TodoStoreFixture.h"
+#include "TodoStoreFixture.h"
 #include "StoredTodos.h"
 
 #include "Data/SomedayTodoProvider.h"

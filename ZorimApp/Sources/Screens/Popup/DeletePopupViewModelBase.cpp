@@ -1,15 +1,15 @@
-#include "DeletionPopupViewModel.h"
+#include "DeletePopupViewModelBase.h"
 #include "PopupWrite.h"
 
 #include "Screens/Todo/TodoUseCase.h"
 
-DeletionPopupViewModel::DeletionPopupViewModel(std::shared_ptr<TodoUseCase> useCase, QObject* parent)
+DeletePopupViewModelBase::DeletePopupViewModelBase(std::shared_ptr<TodoUseCase> useCase, QObject* parent)
     : TodoPopupViewModel(parent)
     , m_useCase(std::move(useCase))
 {
 }
 
-void DeletionPopupViewModel::setNotification(ZRNotification* notification)
+void DeletePopupViewModelBase::setNotification(ZRNotification* notification)
 {
     if (m_notification == notification)
         return;
@@ -17,7 +17,7 @@ void DeletionPopupViewModel::setNotification(ZRNotification* notification)
     emit notificationChanged();
 }
 
-void DeletionPopupViewModel::runDeletion(Deletion deletion, std::function<void()> reported)
+void DeletePopupViewModelBase::runDeletion(Deletion deletion, std::function<void()> reported)
 {
     auto write = [deletion = std::move(deletion), useCase = m_useCase, todo = todoModel(),
                   notification = m_notification]() -> QCoro::Task<> {

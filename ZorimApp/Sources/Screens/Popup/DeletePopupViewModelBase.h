@@ -15,7 +15,7 @@ class TodoUseCase;
 // service, which closes up every list it leaves, after which the deleted to-dos' pending
 // alarms go too. A deletion that ends after the popup is gone asks the bus to reload the
 // calendar, as the host would have. GUI thread only.
-class ZORIM_APP_EXPORT DeletionPopupViewModel : public TodoPopupViewModel
+class ZORIM_APP_EXPORT DeletePopupViewModelBase : public TodoPopupViewModel
 {
     Q_OBJECT
     QML_ELEMENT
@@ -33,7 +33,7 @@ protected:
     // Deletes from the popup's to-do on; gives the deleted to-dos.
     using Deletion = std::function<QCoro::Task<QList<TodoModel>>(std::shared_ptr<TodoUseCase>, TodoModel)>;
 
-    DeletionPopupViewModel(std::shared_ptr<TodoUseCase> useCase, QObject* parent);
+    DeletePopupViewModelBase(std::shared_ptr<TodoUseCase> useCase, QObject* parent);
 
     // Starts a deletion and returns at once; `reported` runs when it has ended while this
     // view model is still there.

@@ -1,5 +1,5 @@
 #include "TodoOptionPopupViewModel.h"
-#include "TodoUseCase.h"
+#include "Screens/Todo/TodoUseCase.h"
 
 #include "Common/Logger.h"
 #include "Common/ZRLog.h"

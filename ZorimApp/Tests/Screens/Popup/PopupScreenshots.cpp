@@ -4,7 +4,7 @@
 #include "Common/ContentLanguage.h"
 #include "Common/Date.h"
 #include "Common/LocalTimeZone.h"
-#include "Screens/Todo/TodoOptionPopupViewModel.h"
+#include "Screens/Popup/TodoOptionPopupViewModel.h"
 #include "State/ZorimState.h"
 #include "TemporaryHome.h"
 #include "ZorimCoreData.h"

@@ -1,4 +1,4 @@
-#include "../Todo/TodoWriteFixture.h"
+#include "TodoWriteFixture.h"
 #include "TemporaryHome.h"
 
 #include "Common/Clock.h"
@@ -156,8 +156,11 @@ private slots:
         m_store->breakReads();
         auto model = viewModel<DeletePopupViewModel>(todo);
         QSignalSpy results(model.get(), &DeletePopupViewModel::didSuccessDelete);
+        int toasts = 0;
+        connect(m_control.get(), &ZorimControl::present, this, [&toasts] { ++toasts; });
         model->deleteTodo();
-        QTest::qWait(100);
+        // The failure's toast ends the write.
+        QTRY_COMPARE(toasts, 1);
         QCOMPARE(results.count(), 0);
         QVERIFY(m_events.isEmpty());
     }
@@ -187,7 +190,7 @@ private slots:
         model->deleteTodo();
         model.reset();
         QTRY_COMPARE(m_events, QList{ZorimControl::Event::Kind::reloadCalendar});
-        QTest::qWait(50);
+        QTest::qWait(50); // no second reload follows
         QCOMPARE(m_events.size(), 1);
         QCOMPARE(savedDay(may(3)), QStringList{});
     }
@@ -261,7 +264,7 @@ private slots:
         model->deleteTodo(Option::deleteAll);
         model.reset();
         QTRY_COMPARE(m_events, QList{ZorimControl::Event::Kind::reloadCalendar});
-        QTest::qWait(50);
+        QTest::qWait(50); // no second reload follows
         QCOMPARE(m_events.size(), 1);
         QVERIFY(m_store->allToday().isEmpty());
     }
@@ -274,8 +277,10 @@ private slots:
         m_store->breakReads();
         auto model = viewModel<RepeatDeletePopupViewModel>(todo);
         QSignalSpy results(model.get(), &RepeatDeletePopupViewModel::didSuccesDelete);
+        int toasts = 0;
+        connect(m_control.get(), &ZorimControl::present, this, [&toasts] { ++toasts; });
         model->deleteTodo(Option::deleteAll);
-        QTest::qWait(100);
+        QTRY_COMPARE(toasts, 1);
         QCOMPARE(results.count(), 0);
         QVERIFY(m_events.isEmpty());
     }

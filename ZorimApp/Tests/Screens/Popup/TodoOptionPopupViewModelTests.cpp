@@ -4,7 +4,7 @@
 
 #include "Common/Clock.h"
 #include "Data/TodoOptionList.h"
-#include "Screens/Todo/TodoOptionPopupViewModel.h"
+#include "Screens/Popup/TodoOptionPopupViewModel.h"
 #include "Screens/Todo/TodoUseCase.h"
 
 #include <QTest>
@@ -91,7 +91,7 @@ private slots:
             const QStringList expected = day == 5 ? QStringList{"P5", "X5"} : QStringList{QString("P%1").arg(day)};
             QCOMPARE(savedDay(may(day)), expected);
         }
-        QTest::qWait(20);
+        QTest::qWait(20); // no second reload follows
         QCOMPARE(m_reloads, 1);
     }
 

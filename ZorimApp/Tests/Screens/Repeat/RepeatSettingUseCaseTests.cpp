@@ -1,6 +1,6 @@
 #include "../../Common/PinnedTimeZone.h"
 #include "../Todo/TodoTestRun.h"
-#include "../Todo/TodoWriteFixture.h"
+#include "TodoWriteFixture.h"
 #include "TemporaryHome.h"
 
 #include "Common/Clock.h"

@@ -1,7 +1,7 @@
 #include "../../Common/PinnedTimeZone.h"
 #include "../Home/HomeBusLog.h"
 #include "../Todo/TodoTestRun.h"
-#include "../Todo/TodoWriteFixture.h"
+#include "TodoWriteFixture.h"
 #include "TemporaryHome.h"
 
 #include "Common/Clock.h"
@@ -257,7 +257,7 @@ private slots:
         model->didTapConfirm();
 
         QCOMPARE(m_bus->take(), requests);
-        QTest::qWait(50);
+        QTest::qWait(50); // nothing is written meanwhile
         QCOMPARE(finished.count(), 0);
         QCOMPARE(m_store->transactions(), before);
     }
@@ -294,7 +294,7 @@ private slots:
         const int written = m_store->transactions();
         m_control->execute(ZorimControl::Event::repeatEndDate(at(QDate(2024, 2, 5))));
         m_control->execute(ZorimControl::Event::updateRepeat());
-        QTest::qWait(50);
+        QTest::qWait(50); // the second request writes nothing
         QCOMPARE(finished.count(), 1);
         QCOMPARE(m_store->transactions(), written);
         QCOMPARE(model->endDateValue(), at(QDate(2024, 2, 1)));

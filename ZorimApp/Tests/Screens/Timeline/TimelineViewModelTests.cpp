@@ -1,6 +1,6 @@
 #include "../../Common/LogCapture.h"
 #include "../../Common/PinnedTimeZone.h"
-#include "../Todo/TodoWriteFixture.h"
+#include "TodoWriteFixture.h"
 #include "TemporaryHome.h"
 
 #include "Common/Clock.h"
@@ -307,8 +307,7 @@ private slots:
         m_viewModel->fetch();
         QTRY_COMPARE(loaded.count(), 1);
         QCOMPARE(shown(list()), (QStringList{"2024-05-20", "old", "2024-05-21", "new"}));
-        // Nothing older arrives afterwards.
-        QTest::qWait(50);
+        QTest::qWait(50); // nothing older arrives afterwards
         QCOMPARE(loaded.count(), 1);
     }
 
@@ -430,7 +429,7 @@ private slots:
         const int before = m_store->transactions();
         m_viewModel->completeTodo(uuidText(QUuid::createUuid()));
         m_viewModel->updateTodo("not an id", "x");
-        QTest::qWait(50);
+        QTest::qWait(50); // nothing is written meanwhile
         QCOMPARE(m_store->transactions(), before);
     }
 
@@ -443,7 +442,7 @@ private slots:
         control.execute(ZorimControl::Event::updateTodo(TodoModel{}));
         control.execute(ZorimControl::Event::reloadCalendar());
         QTRY_COMPARE(loaded.count(), 1);
-        QTest::qWait(50);
+        QTest::qWait(50); // the update asks for no second load
         QCOMPARE(loaded.count(), 1);
         m_viewModel->setControl(nullptr);
     }

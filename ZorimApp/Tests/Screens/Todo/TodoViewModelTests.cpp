@@ -6,7 +6,7 @@
 #include "Common/Localized.h"
 #include "Data/TodoOptionList.h"
 #include "Data/UuidText.h"
-#include "Screens/Todo/TodoOptionPopupViewModel.h"
+#include "Screens/Popup/TodoOptionPopupViewModel.h"
 #include "Screens/Todo/TodoUseCase.h"
 #include "Screens/Todo/TodoViewModel.h"
 #include "State/Watch/ZorimWatchDependencyRepository.h"

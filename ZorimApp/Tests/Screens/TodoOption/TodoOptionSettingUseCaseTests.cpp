@@ -1,5 +1,5 @@
 #include "../../Common/PinnedTimeZone.h"
-#include "../Todo/TodoWriteFixture.h"
+#include "TodoWriteFixture.h"
 #include "TemporaryHome.h"
 
 #include "Data/TodoOptionList.h"
@@ -156,7 +156,7 @@ private slots:
         QVERIFY(!QCoro::waitFor(m_useCase->updateText(gone, "new")));
         QVERIFY(!QCoro::waitFor(m_useCase->updateAlarm(gone, true, may(2))));
         QVERIFY(!QCoro::waitFor(m_useCase->fetch(gone)));
-        QTest::qWait(20);
+        QTest::qWait(20); // nothing is written late
         QCOMPARE(m_store->transactions(), before);
         QCOMPARE(savedDay(may(2)), QStringList{"A"});
     }

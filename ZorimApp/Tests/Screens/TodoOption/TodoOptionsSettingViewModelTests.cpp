@@ -1,7 +1,7 @@
 #include "../../Common/PinnedTimeZone.h"
 #include "../../State/StateTestSupport.h"
 #include "../Home/HomeBusLog.h"
-#include "../Todo/TodoWriteFixture.h"
+#include "TodoWriteFixture.h"
 #include "TemporaryHome.h"
 
 #include "Common/Clock.h"
@@ -211,7 +211,7 @@ private slots:
         viewModel->delayToTomorrow();
         viewModel->switchAlarm(true);
 
-        QTest::qWait(200);
+        QTest::qWait(200); // the failed writes give no result
         QCOMPARE(results.count(), 0);
         QCOMPARE(m_bus->take(), QStringList{});
         QCOMPARE(viewModel->todoModel().todo, QStringLiteral("B"));
@@ -263,7 +263,7 @@ private slots:
         QSignalSpy changed(viewModel.get(), &TodoOptionsSettingViewModel::todoModelChanged);
         viewModel->open(copy);
         viewModel->checkCanDelayToTomorrow();
-        QTest::qWait(100);
+        QTest::qWait(100); // no read follows the check
         QVERIFY(!viewModel->hasNextRepeatTodo());
         // Only the opening's read failed.
         int errors = 0;
@@ -335,7 +335,7 @@ private slots:
 
         viewModel->delayToTomorrow();
         viewModel->updateText("B");
-        QTest::qWait(200);
+        QTest::qWait(200); // no result comes
 
         QCOMPARE(results.count(), 0);
         QCOMPARE(m_store->allToday().size(), 0);
@@ -350,7 +350,7 @@ private slots:
         QSignalSpy changed(viewModel.get(), &TodoOptionsSettingViewModel::todoModelChanged);
 
         m_control->execute(ZorimControl::Event::updateTodo(other));
-        QTest::qWait(50);
+        QTest::qWait(50); // another to-do's update is not read
         QCOMPARE(changed.count(), 0);
         m_control->execute(ZorimControl::Event::updateTodo(copy));
         QTRY_COMPARE(viewModel->todoModel().todo, QStringLiteral("A2"));

@@ -420,7 +420,7 @@ Item {
             verify(!tip.visible)
             verify(!testSupport.storedSettingGuide())
             tryCompare(home, "isShowsSheet", true)
-            compare(home.homeState.sheetCase, HomeViewState.SheetState.showsSetting)
+            compare(home.homeState.sheetCase, HomeViewState.SheetCase.showsSetting)
 
             // Retired for good: a new header shows no tooltip.
             const next = createHome()
@@ -450,7 +450,7 @@ Item {
             testSupport.clearBusLog()
             mouseClick(findChild(home, "timelineButton"))
             compare(testSupport.busLog, ["push:timeline"])
-            tryCompare(home.homeState, "pushCase", HomeViewState.PushState.timeline)
+            tryCompare(home.homeState, "pushCase", HomeViewState.PushCase.timeline)
             verify(home.isPush)
         }
 
@@ -508,7 +508,7 @@ Item {
             verify(position.y + toast.contentItem.height <= home.height)
 
             tryCompare(home, "isShowsToast", false, 5000)
-            compare(home.homeState.toastCase, HomeViewState.ToastCase.showMessageToast)
+            compare(home.homeState.toastCase, HomeViewState.ToastCase.showsMessageToast)
             // The same toast again shows again.
             testSupport.presentMessageToast("Deleted")
             tryCompare(home, "isShowsToast", true)
