@@ -1,7 +1,8 @@
 #pragma once
 
-#include "TodoStoreFixture.h"
 #include "StoredTodos.h"
+#include "TemporaryHome.h"
+#include "TodoStoreFixture.h"
 
 #include "Data/SomedayTodoProvider.h"
 #include "Data/TodoEntity.h"
@@ -16,8 +17,8 @@
 #include <atomic>
 #include <sqlite3.h>
 
-// A store on disk with the two providers on contexts of their own and an ordering over
-// them, as the app has them. To-dos are seeded with exactly the values given (gaps,
+// A store on disk, in a temporary home of its own (ZORIM_HOME points there while it lives),
+// with the two providers on contexts of their own and an ordering over them, as the app has them. To-dos are seeded with exactly the values given (gaps,
 // duplicates, unreadable options) and read back from the disk. Counts the transactions
 // the store commits, and can make the disk refuse the writes of one to-do.
 class TodoWriteFixture
@@ -25,9 +26,9 @@ class TodoWriteFixture
 public:
     using Type = TodoModel::TodoType;
 
-    explicit TodoWriteFixture(const QString& folder)
-        : m_path(folder + QStringLiteral("/Zorim.sqlite"))
-        , m_store(folder)
+    TodoWriteFixture()
+        : m_path(m_home.path() + QStringLiteral("/Zorim.sqlite"))
+        , m_store(m_home.path())
         , m_stored(m_store)
     {
         m_today.configure(m_store.newContext(), nullptr);
@@ -186,6 +187,7 @@ private:
         return values;
     }
 
+    TemporaryHome m_home;
     const QString m_path;
     TodoStoreFixture m_store;
     StoredTodos m_stored;

@@ -1,5 +1,4 @@
 #include "TodoWriteFixture.h"
-#include "TemporaryHome.h"
 
 #include "Common/Clock.h"
 #include "Common/Date.h"
@@ -57,7 +56,6 @@ class PopupWriteTests : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TemporaryHome> m_home;
     std::unique_ptr<TodoWriteFixture> m_store;
     std::unique_ptr<ZorimControl> m_control;
     std::unique_ptr<Platform::UserNotificationCenter> m_center;
@@ -91,8 +89,7 @@ class PopupWriteTests : public QObject
 private slots:
     void init()
     {
-        m_home = std::make_unique<TemporaryHome>();
-        m_store = std::make_unique<TodoWriteFixture>(m_home->path());
+        m_store = std::make_unique<TodoWriteFixture>();
         m_control = std::make_unique<ZorimControl>();
         m_center = std::make_unique<Platform::UserNotificationCenter>();
         m_notification = std::make_unique<ZRNotification>(*m_center);
@@ -108,7 +105,6 @@ private slots:
         m_center.reset();
         m_control.reset();
         m_store.reset();
-        m_home.reset();
     }
 
     // Delete popup: the list it leaves closes up; other lists stay as they are.

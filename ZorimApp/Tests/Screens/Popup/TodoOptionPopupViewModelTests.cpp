@@ -1,5 +1,4 @@
 #include "../../Common/PinnedTimeZone.h"
-#include "TemporaryHome.h"
 #include "TodoWriteFixture.h"
 
 #include "Common/Clock.h"
@@ -24,7 +23,6 @@ class TodoOptionPopupViewModelTests : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TemporaryHome> m_home;
     std::unique_ptr<TodoWriteFixture> m_store;
     std::unique_ptr<ZorimControl> m_control;
     int m_reloads = 0;
@@ -46,8 +44,7 @@ private slots:
 
     void init()
     {
-        m_home = std::make_unique<TemporaryHome>();
-        m_store = std::make_unique<TodoWriteFixture>(m_home->path());
+        m_store = std::make_unique<TodoWriteFixture>();
         m_control = std::make_unique<ZorimControl>();
         m_reloads = 0;
         connect(m_control.get(), &ZorimControl::event, this, [this](const ZorimControl::Event& event) {
@@ -61,7 +58,6 @@ private slots:
         Clock::unpin();
         m_control.reset();
         m_store.reset();
-        m_home.reset();
     }
 
     // An everyday series from the 1st to the 7th, moved from the 3rd to the someday list.

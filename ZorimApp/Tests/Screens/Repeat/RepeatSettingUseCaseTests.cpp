@@ -1,7 +1,6 @@
 #include "../../Common/PinnedTimeZone.h"
 #include "../Todo/TodoTestRun.h"
 #include "TodoWriteFixture.h"
-#include "TemporaryHome.h"
 
 #include "Common/Clock.h"
 #include "Common/Date.h"
@@ -43,7 +42,6 @@ class RepeatSettingUseCaseTests : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TemporaryHome> m_home;
     std::unique_ptr<TodoWriteFixture> m_store;
     std::unique_ptr<RepeatSettingUseCase> m_useCase;
 
@@ -51,8 +49,7 @@ class RepeatSettingUseCaseTests : public QObject
     {
         pinTimeZone(zone);
         Clock::pin(at("2024-03-01", "12:00"));
-        m_home = std::make_unique<TemporaryHome>();
-        m_store = std::make_unique<TodoWriteFixture>(m_home->path());
+        m_store = std::make_unique<TodoWriteFixture>();
         m_useCase = std::make_unique<RepeatSettingUseCase>(m_store->useCase());
     }
 
@@ -184,7 +181,6 @@ private slots:
     {
         m_useCase.reset();
         m_store.reset();
-        m_home.reset();
         Clock::unpin();
     }
 

@@ -2,7 +2,6 @@
 #include "../Home/HomeBusLog.h"
 #include "../Todo/TodoTestRun.h"
 #include "TodoWriteFixture.h"
-#include "TemporaryHome.h"
 
 #include "Common/Clock.h"
 #include "Common/Date.h"
@@ -53,7 +52,6 @@ class RepeatSettingViewModelTests : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TemporaryHome> m_home;
     std::unique_ptr<TodoWriteFixture> m_store;
     std::shared_ptr<RepeatSettingUseCase> m_useCase;
     std::unique_ptr<ZorimControl> m_control;
@@ -112,8 +110,7 @@ private slots:
     void init()
     {
         Clock::pin(at(QDate(2024, 1, 20), QTime(12, 0)));
-        m_home = std::make_unique<TemporaryHome>();
-        m_store = std::make_unique<TodoWriteFixture>(m_home->path());
+        m_store = std::make_unique<TodoWriteFixture>();
         m_useCase = std::make_shared<RepeatSettingUseCase>(m_store->useCase());
         m_control = std::make_unique<ZorimControl>();
         m_bus = std::make_unique<HomeBusLog>(*m_control);
@@ -124,7 +121,6 @@ private slots:
         m_control.reset();
         m_useCase.reset();
         m_store.reset();
-        m_home.reset();
         Clock::unpin();
     }
 

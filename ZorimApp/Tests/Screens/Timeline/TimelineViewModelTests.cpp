@@ -1,7 +1,6 @@
 #include "../../Common/LogCapture.h"
 #include "../../Common/PinnedTimeZone.h"
 #include "TodoWriteFixture.h"
-#include "TemporaryHome.h"
 
 #include "Common/Clock.h"
 #include "Common/ContentLanguage.h"
@@ -39,7 +38,6 @@ class TimelineViewModelTests : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TemporaryHome> m_home;
     std::unique_ptr<TodoWriteFixture> m_store;
     std::unique_ptr<TimelineViewModel> m_viewModel;
     std::unique_ptr<QAbstractItemModelTester> m_tester;
@@ -66,8 +64,7 @@ private slots:
     void init()
     {
         Clock::pin(at(2024, 5, 15, 12));
-        m_home = std::make_unique<TemporaryHome>();
-        m_store = std::make_unique<TodoWriteFixture>(m_home->path());
+        m_store = std::make_unique<TodoWriteFixture>();
         auto useCase = std::make_shared<TimelineUseCase>(m_store->todayProvider(), m_store->useCase());
         m_viewModel = std::make_unique<TimelineViewModel>(useCase);
         m_viewModel->updateDate(at(2024, 5, 3));
@@ -79,7 +76,6 @@ private slots:
         m_tester.reset();
         m_viewModel.reset();
         m_store.reset();
-        m_home.reset();
         Clock::unpin();
         pinTimeZone("Europe/Berlin");
     }

@@ -2,7 +2,6 @@
 #include "../../State/StateTestSupport.h"
 #include "../Home/HomeBusLog.h"
 #include "TodoWriteFixture.h"
-#include "TemporaryHome.h"
 
 #include "Common/Clock.h"
 #include "Common/ContentLanguage.h"
@@ -43,7 +42,6 @@ class TodoOptionsSettingViewModelTests : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TemporaryHome> m_home;
     std::unique_ptr<TodoWriteFixture> m_store;
     std::unique_ptr<ZorimControl> m_control;
     std::unique_ptr<HomeBusLog> m_bus;
@@ -96,8 +94,7 @@ private slots:
 
     void init()
     {
-        m_home = std::make_unique<TemporaryHome>();
-        m_store = std::make_unique<TodoWriteFixture>(m_home->path());
+        m_store = std::make_unique<TodoWriteFixture>();
         // The brief reads the store through the shared providers.
         TodayTodoProvider::shared().configure(m_store->store().newContext(), nullptr);
         SomedayTodoProvider::shared().configure(m_store->store().newContext(), nullptr);
@@ -121,7 +118,6 @@ private slots:
         TodayTodoProvider::shared().configure(nullptr, nullptr);
         SomedayTodoProvider::shared().configure(nullptr, nullptr);
         m_store.reset();
-        m_home.reset();
     }
 
     void openingReadsTheTodoAsStored()

@@ -393,7 +393,7 @@ Item {
             verify(testSupport.storeTodayTodo("Kept here"))
             const todoView = findChild(home, "todoView")
             tryCompare(todoView.viewModel.todayTodoList, "count", 2)
-            wait(2500)
+            wait(2500) // nothing reaches the cloud folder meanwhile
             compare(testSupport.cloudBytes(), offline)
 
             const back = openSetting(home)
@@ -612,7 +612,7 @@ Item {
             mouseClick(home, point.x, point.y)
 
             tryCompare(home, "isShowsPopup", false)
-            wait(100)
+            wait(100) // no second request follows
             compare(testSupport.busLog, ["dismiss:deletePopup(TEST)"])
         }
 
