@@ -70,7 +70,6 @@ private slots:
         QVERIFY(setting);
         PhoneScreen screen(setting.get());
         QVERIFY(screen.isExposed());
-        QTest::qWait(800);
         // The brief time box's grey.
         const auto* box = findItem(setting.get(), "breifTimeBox");
         const auto boxShown = [box](const QImage& image) {
@@ -84,8 +83,7 @@ private slots:
                                           + list->property("bottomMargin").toReal());
         QTest::qWait(100);
         tap(findItem(setting.get(), "backupRow"));
-        QTest::qWait(800);
-        QVERIFY(findItem(setting.get(), "backupView"));
+        QTRY_VERIFY(findItem(setting.get(), "backupView"));
         // The button's grey fill, once the page has slid in.
         const auto* button = findItem(setting.get(), "backupButton");
         const auto buttonShown = [button](const QImage& image) {
@@ -137,7 +135,6 @@ private slots:
         QVERIFY(shown);
         PhoneScreen screen(shown.get());
         QVERIFY(screen.isExposed());
-        QTest::qWait(800);
         // The dark confirm button, or the notice's blue one, on the white card.
         auto* confirm = findItem(shown.get(), popup.contains("Lagacy") ? "emailButton" : "confirmButton");
         QVERIFY(confirm);
