@@ -83,7 +83,8 @@ private slots:
                                           + list->property("bottomMargin").toReal());
         QTest::qWait(100);
         tap(findItem(setting.get(), "backupRow"));
-        QTRY_VERIFY(findItem(setting.get(), "backupView"));
+        QTest::qWait(800); // the page slides in: a tap on its button needs it at rest
+        QVERIFY(findItem(setting.get(), "backupView"));
         // The button's grey fill, once the page has slid in.
         const auto* button = findItem(setting.get(), "backupButton");
         const auto buttonShown = [button](const QImage& image) {
