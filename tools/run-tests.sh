@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs, builds and runs every test headless, twice: a plain build in ./build (or
-# $ZORIM_BUILD_DIR), then one with AddressSanitizer and UndefinedBehaviorSanitizer in
-# ./build-sanitize (or $ZORIM_SANITIZE_BUILD_DIR). Both must pass.
+# Checks the C++ formatting, then installs, builds and runs every test headless, twice: a
+# plain build in ./build (or $ZORIM_BUILD_DIR), then one with AddressSanitizer and
+# UndefinedBehaviorSanitizer in ./build-sanitize (or $ZORIM_SANITIZE_BUILD_DIR). All must pass.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 export QT_QPA_PLATFORM=offscreen
@@ -13,5 +13,7 @@ build_and_test() {
   ctest --test-dir "$dir" --output-on-failure --parallel "$(nproc)" --timeout 600
 }
 
+"$root/tools/install-deps.sh"
+"$root/tools/check-format.sh"
 build_and_test "${ZORIM_BUILD_DIR:-$root/build}" -DZORIM_SANITIZE=OFF
 build_and_test "${ZORIM_SANITIZE_BUILD_DIR:-$root/build-sanitize}" -DZORIM_SANITIZE=ON

@@ -64,7 +64,7 @@ private slots:
     void unsetBriefTimeIsFixedForTheProcess()
     {
         const QDateTime first = Settings::Setting::breifDate().wrappedValue();
-        QTest::qWait(5);
+        QTest::qWait(5); // the clock moves on; the unset time does not
         QCOMPARE(Settings::Setting::breifDate().wrappedValue(), first);
     }
 

@@ -130,7 +130,7 @@ private slots:
         RunningAgent agent;
         QVERIFY(agent.start());
         QVERIFY(NotificationRecord::update([](NotificationRecord& record) { record.pending.removeFirst(); }));
-        QTest::qWait(3000);
+        QTest::qWait(3000); // past the removed request's time: nothing is shown
         QCOMPARE(m_desktop.shown.size(), 0);
         QVERIFY(!agent.hasFinished());
     }
@@ -161,7 +161,7 @@ private slots:
                      std::nullopt);
         QVERIFY(agent.start());
         QTRY_COMPARE_WITH_TIMEOUT(m_desktop.shown.size(), 1, 10000);
-        QTest::qWait(1500);
+        QTest::qWait(1500); // no second delivery follows
         QCOMPARE(m_desktop.shown.size(), 1);
         QCOMPARE(delegate->presented().size(), 1);
     }

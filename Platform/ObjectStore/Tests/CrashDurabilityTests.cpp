@@ -88,7 +88,7 @@ private slots:
             // Killed at a point of a later restore, after the first has returned.
             QByteArray output;
             QTRY_VERIFY_WITH_TIMEOUT((output += restorer.readAllStandardOutput()).contains('\n'), 60000);
-            QTest::qWait(random.bounded(40));
+            QTest::qWait(random.bounded(40)); // the crash comes at a random point of the writes
             restorer.kill(); // SIGKILL
             QVERIFY(restorer.waitForFinished());
 

@@ -32,6 +32,6 @@ zorim_app_sources(
     QML_FILES
         LaunchView.qml
 )
-target_link_libraries(ZorimAppLib PUBLIC PlatformLocalNotifications PlatformWidgetCenter PlatformCloudServices)
+target_link_libraries(ZorimAppLib PUBLIC PlatformLocalNotifications)
 set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/ZorimAppEntry.cpp APPEND PROPERTY
     COMPILE_DEFINITIONS ZORIM_VERSION="${PROJECT_VERSION}" ZORIM_QML_INSTALL_DIR="${ZORIM_QML_INSTALL_DIR}")

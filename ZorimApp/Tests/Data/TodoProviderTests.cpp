@@ -374,7 +374,7 @@ private slots:
         for (int round = 0; round < 5; ++round) {
             m_fixture->today.configure(m_fixture->store.newContext(), m_fixture->link.connection);
             m_fixture->someday.configure(m_fixture->store.newContext(), m_fixture->link.connection);
-            QTest::qWait(10);
+            QTest::qWait(10); // spreads the reconfigurations over the writes
         }
         for (QThread* worker : workers) {
             QVERIFY(worker->wait(120000));

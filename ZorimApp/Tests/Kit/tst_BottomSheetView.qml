@@ -157,7 +157,7 @@ Item {
             mousePress(root, 195, stripY)
             mouseMove(root, 195, stripY - 40, 16, Qt.LeftButton)
             mouseMove(root, 195, stripY - 100, 16, Qt.LeftButton)
-            wait(150)
+            wait(150) // the upward drag leaves the sheet where it is
             compare(sheetTop(), restingTop)
             mouseMove(root, 195, stripY + 40, 16, Qt.LeftButton)
             mouseMove(root, 195, stripY + 80, 16, Qt.LeftButton)
@@ -166,7 +166,7 @@ Item {
             mouseMove(root, 195, stripY + 30, 16, Qt.LeftButton)
             tryCompare(sheet, "contentOrigin", 30, 1000)
             mouseMove(root, 195, stripY - 50, 16, Qt.LeftButton)
-            wait(150)
+            wait(150) // the upward drag leaves the sheet where it is
             compare(sheet.contentOrigin, 30)
             mouseMove(root, 195, stripY - 60, 200, Qt.LeftButton)
             mouseRelease(root, 195, stripY - 60)
@@ -178,7 +178,7 @@ Item {
             show()
             mousePress(root, 195, stripY)
             mouseMove(root, 195, stripY + 9, 16, Qt.LeftButton)
-            wait(150)
+            wait(150) // a touch this short moves nothing
             mouseRelease(root, 195, stripY + 9)
             compare(sheet.contentOrigin, 0)
             compare(dismissSpy.count, 0)
@@ -190,7 +190,7 @@ Item {
             for (let d = 20; d <= 300; d += 20)
                 mouseMove(root, 195, restingTop + 100 + d, 10, Qt.LeftButton)
             mouseRelease(root, 195, restingTop + 400)
-            wait(150)
+            wait(150) // the sheet stays put
             compare(sheet.contentOrigin, 0)
             compare(sheetTop(), restingTop)
             compare(dismissSpy.count, 0)

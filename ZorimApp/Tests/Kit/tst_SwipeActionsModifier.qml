@@ -182,7 +182,7 @@ Item {
             drag([300, 280, 220])
             tryCompare(swipe, "xOffset", -62, 3000)
             root.control.isWritingMode(null, false)
-            wait(100)
+            wait(100) // the closing request of another row leaves it open
             compare(swipe.xOffset, -62)
             root.control.isWritingMode({ id: "A" }, true)
             tryCompare(swipe, "xOffset", 0, 3000)

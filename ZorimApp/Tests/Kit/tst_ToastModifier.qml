@@ -52,7 +52,7 @@ Item {
         function test_hidesItselfAfterTwoSeconds() {
             root.showing = true
             verify(toast.contentItem !== null)
-            wait(1000)
+            wait(1000) // half its time: still shown
             compare(root.showing, true)
             tryCompare(root, "showing", false, 5000)
             compare(dismissSpy.count, 1)
@@ -81,12 +81,12 @@ Item {
         function test_showingAgainStartsTheTimeAnew() {
             toast.hideInterval = 1000
             root.showing = true
-            wait(500)
+            wait(500) // half of the first showing's time
             const item = toast.contentItem
             const centre = item.mapToItem(root, item.width / 2, item.height / 2)
             mouseClick(root, centre.x, centre.y)
             compare(root.showing, false)
-            wait(100)
+            wait(100) // a moment hidden before showing again
             root.showing = true
             // Past the first showing's time, but not this one's.
             wait(600)
@@ -100,11 +100,11 @@ Item {
             toast.hideInterval = 1000
             root.showing = true
             compare(toast.contentItem.message, "first")
-            wait(600)
+            wait(600) // most of its time: still shown
             toast.content = { message: "second" }
             compare(toast.contentItem.message, "second")
             compare(root.builds, 2)
-            wait(600)
+            wait(600) // past the first content's time: still shown
             compare(root.showing, true)
             tryCompare(root, "showing", false, 3000)
             compare(dismissSpy.count, 1)
@@ -115,7 +115,7 @@ Item {
             root.showing = true
             root.showing = false
             tryVerify(() => toast.contentItem === null, 3000)
-            wait(500)
+            wait(500) // past the cancelled time: no dismissal
             compare(dismissSpy.count, 0)
         }
 

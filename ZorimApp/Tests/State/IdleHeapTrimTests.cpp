@@ -15,7 +15,7 @@ private slots:
         int trims = 0;
         IdleHeapTrim trim(10ms, [&] { ++trims; });
         trim.frameDrawn();
-        QTest::qWait(100);
+        QTest::qWait(100); // ten quiet times pass without a trim
         QCOMPARE(trims, 0);
         trim.launchEnded();
         QTRY_COMPARE(trims, 1);
@@ -31,7 +31,7 @@ private slots:
         QTRY_COMPARE(trims, 1);
         trim.frameDrawn();
         trim.launchEnded();
-        QTest::qWait(100);
+        QTest::qWait(100); // no second trim follows
         QCOMPARE(trims, 1);
     }
 
@@ -42,7 +42,7 @@ private slots:
         IdleHeapTrim trim(1s, [&] { ++trims; });
         trim.launchEnded();
         for (int frame = 0; frame < 5; ++frame) {
-            QTest::qWait(20);
+            QTest::qWait(20); // frames come at their own pace, faster than the quiet time
             trim.frameDrawn();
             QCOMPARE(trims, 0);
         }

@@ -57,7 +57,7 @@ Item {
     // presented at all.
     function presentSheetIfNeeded() {
         switch (router.sheetCase) {
-        case HomeViewState.SheetState.showsSetting:
+        case HomeViewState.SheetCase.showsSetting:
             return settingView
         default:
             return emptyView
@@ -106,11 +106,11 @@ Item {
 
     function presentToast() {
         switch (router.toastCase) {
-        case HomeViewState.ToastCase.showImageToast:
+        case HomeViewState.ToastCase.showsImageToast:
             return imageToast
-        case HomeViewState.ToastCase.showMessageToast:
+        case HomeViewState.ToastCase.showsMessageToast:
             return messageToast
-        case HomeViewState.ToastCase.showCompleteTodayTodoToast:
+        case HomeViewState.ToastCase.showsCompleteTodayTodoToast:
             return completeTodayTodoToast
         default:
             return emptyView
@@ -119,9 +119,9 @@ Item {
 
     function push() {
         switch (router.pushCase) {
-        case HomeViewState.PushState.timeline:
+        case HomeViewState.PushCase.timeline:
             return timelinePage
-        case HomeViewState.PushState.backup:
+        case HomeViewState.PushCase.backup:
             return backupPage
         default:
             return emptyView
@@ -161,7 +161,7 @@ Item {
     Connections {
         target: router
         function onSheetStateChanged() {
-            root.isShowsSheet = router.sheetCase !== HomeViewState.SheetState.none
+            root.isShowsSheet = router.sheetCase !== HomeViewState.SheetCase.none
         }
         function onFullCoverStateChanged() {
             // An emptied slot keeps the view that leaves; a case without a view shows none.
@@ -183,7 +183,7 @@ Item {
             root.isShowsPopup = router.popupCase !== HomeViewState.PopupCase.none
         }
         function onPushStateChanged() {
-            root.isPush = router.pushCase !== HomeViewState.PushState.none
+            root.isPush = router.pushCase !== HomeViewState.PushCase.none
         }
         function onToastStateChanged() {
             toast.content = {

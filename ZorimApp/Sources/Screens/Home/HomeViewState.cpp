@@ -5,7 +5,7 @@
 namespace {
 
 using PresentKind = ZorimControl::PresentType::Kind;
-using SlotValue = std::variant<HomeViewState::SheetState, HomeViewState::FullCoverState, HomeViewState::PopupState,
+using SlotValue = std::variant<HomeViewState::SheetCase, HomeViewState::FullCoverState, HomeViewState::PopupState,
                                HomeViewState::ToastState>;
 
 // What a present request puts into its slot; the alternative names the slot, which a
@@ -21,7 +21,7 @@ SlotValue presentedValue(const ZorimControl::PresentType& type)
 
     switch (type.kind()) {
     case PresentKind::setting:
-        return HomeViewState::SheetState::showsSetting;
+        return HomeViewState::SheetCase::showsSetting;
     case PresentKind::todoSetting:
         return FullCover(FullCoverCase::showsTodoOption, type.todo());
     case PresentKind::dateSelect:
@@ -49,11 +49,11 @@ SlotValue presentedValue(const ZorimControl::PresentType& type)
     case PresentKind::appBadReview:
         return Popup(PopupCase::showsAppBadReviewPopup);
     case PresentKind::imageToast:
-        return Toast(ToastCase::showImageToast, type.imageName(), type.message());
+        return Toast(ToastCase::showsImageToast, type.imageName(), type.message());
     case PresentKind::messageToast:
-        return Toast(ToastCase::showMessageToast, {}, type.message());
+        return Toast(ToastCase::showsMessageToast, {}, type.message());
     case PresentKind::completeTodayTodoToast:
-        return Toast(ToastCase::showCompleteTodayTodoToast);
+        return Toast(ToastCase::showsCompleteTodayTodoToast);
     }
     Q_UNREACHABLE();
 }
@@ -125,10 +125,10 @@ void HomeViewState::receivePush(ZorimControl::PushType type)
 {
     switch (type) {
     case ZorimControl::PushType::timeline:
-        assign(PushState::timeline);
+        assign(PushCase::timeline);
         return;
     case ZorimControl::PushType::backup:
-        assign(PushState::backup);
+        assign(PushCase::backup);
         return;
     case ZorimControl::PushType::settingDetail:
         return;
@@ -140,7 +140,7 @@ void HomeViewState::receiveDismiss(const ZorimControl::PresentType& type)
     std::visit([this](const auto& value) { assign(std::decay_t<decltype(value)>{}); }, presentedValue(type));
 }
 
-void HomeViewState::assign(SheetState value)
+void HomeViewState::assign(SheetCase value)
 {
     m_sheetState = value;
     emit sheetStateChanged();
@@ -158,7 +158,7 @@ void HomeViewState::assign(const PopupState& value)
     emit popupStateChanged();
 }
 
-void HomeViewState::assign(PushState value)
+void HomeViewState::assign(PushCase value)
 {
     m_pushState = value;
     emit pushStateChanged();

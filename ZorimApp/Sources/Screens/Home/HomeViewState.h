@@ -2,7 +2,7 @@
 
 #include "Data/TodoModel.h"
 #include "State/ZorimControl.h"
-#include "Screens/Todo/TodoOptionPopupViewModel.h"
+#include "Screens/Popup/TodoOptionPopupViewModel.h"
 #include "ZorimAppExport.h"
 
 #include <QDateTime>
@@ -27,7 +27,7 @@ class ZORIM_APP_EXPORT HomeViewState : public QObject
     Q_PROPERTY(ZorimControl* control READ control WRITE setControl NOTIFY controlChanged)
     // For QML, each slot's case and its payload; a to-do payload is null when the case
     // carries none.
-    Q_PROPERTY(HomeViewState::SheetState sheetCase READ sheetState NOTIFY sheetStateChanged)
+    Q_PROPERTY(HomeViewState::SheetCase sheetCase READ sheetState NOTIFY sheetStateChanged)
     Q_PROPERTY(HomeViewState::FullCoverCase fullCoverCase READ fullCoverCase NOTIFY fullCoverStateChanged)
     Q_PROPERTY(QVariant fullCoverTodo READ fullCoverTodo NOTIFY fullCoverStateChanged)
     Q_PROPERTY(HomeViewState::PopupCase popupCase READ popupCase NOTIFY popupStateChanged)
@@ -36,16 +36,16 @@ class ZORIM_APP_EXPORT HomeViewState : public QObject
     // The pending list move of `showsTodoOptionPopup`; the slot keeps it alive while it
     // holds that case.
     Q_PROPERTY(TodoOptionPopupViewModel* popupViewModel READ popupViewModel NOTIFY popupStateChanged)
-    Q_PROPERTY(HomeViewState::PushState pushCase READ pushState NOTIFY pushStateChanged)
+    Q_PROPERTY(HomeViewState::PushCase pushCase READ pushState NOTIFY pushStateChanged)
     Q_PROPERTY(HomeViewState::ToastCase toastCase READ toastCase NOTIFY toastStateChanged)
     Q_PROPERTY(QString toastImageName READ toastImageName NOTIFY toastStateChanged)
     Q_PROPERTY(QString toastMessage READ toastMessage NOTIFY toastStateChanged)
 
 public:
-    enum class SheetState { none, showsSetting };
-    Q_ENUM(SheetState)
-    enum class PushState { none, timeline, backup };
-    Q_ENUM(PushState)
+    enum class SheetCase { none, showsSetting };
+    Q_ENUM(SheetCase)
+    enum class PushCase { none, timeline, backup };
+    Q_ENUM(PushCase)
     enum class FullCoverCase { none, showsTodoOption, showsDateSelect, showsRepeatSetting, showsLegacy };
     Q_ENUM(FullCoverCase)
     enum class PopupCase {
@@ -61,7 +61,7 @@ public:
         showsAppBadReviewPopup,
     };
     Q_ENUM(PopupCase)
-    enum class ToastCase { none, showImageToast, showMessageToast, showCompleteTodayTodoToast };
+    enum class ToastCase { none, showsImageToast, showsMessageToast, showsCompleteTodayTodoToast };
     Q_ENUM(ToastCase)
 
     // The bottom-sheet slot. Values are equal when their cases are.
@@ -125,10 +125,10 @@ public:
     ZorimControl* control() const { return m_control; }
     void setControl(ZorimControl* control);
 
-    SheetState sheetState() const { return m_sheetState; }
+    SheetCase sheetState() const { return m_sheetState; }
     const FullCoverState& fullCoverState() const { return m_fullCoverState; }
     const PopupState& popupState() const { return m_popupState; }
-    PushState pushState() const { return m_pushState; }
+    PushCase pushState() const { return m_pushState; }
     const ToastState& toastState() const { return m_toastState; }
 
     FullCoverCase fullCoverCase() const { return m_fullCoverState.kind(); }
@@ -155,16 +155,16 @@ private:
     void receivePush(ZorimControl::PushType type);
     void receiveDismiss(const ZorimControl::PresentType& type);
 
-    void assign(SheetState value);
+    void assign(SheetCase value);
     void assign(const FullCoverState& value);
     void assign(const PopupState& value);
-    void assign(PushState value);
+    void assign(PushCase value);
     void assign(const ToastState& value);
 
-    SheetState m_sheetState = SheetState::none;
+    SheetCase m_sheetState = SheetCase::none;
     FullCoverState m_fullCoverState;
     PopupState m_popupState;
-    PushState m_pushState = PushState::none;
+    PushCase m_pushState = PushCase::none;
     ToastState m_toastState;
     QPointer<ZorimControl> m_control;
 };

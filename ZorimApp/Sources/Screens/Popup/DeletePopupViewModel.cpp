@@ -18,7 +18,7 @@ DeletePopupViewModel::DeletePopupViewModel(QObject* parent)
 }
 
 DeletePopupViewModel::DeletePopupViewModel(std::shared_ptr<TodoUseCase> useCase, QObject* parent)
-    : DeletionPopupViewModel(std::move(useCase), parent)
+    : DeletePopupViewModelBase(std::move(useCase), parent)
 {
 }
 

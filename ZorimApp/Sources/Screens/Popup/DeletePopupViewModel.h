@@ -1,12 +1,12 @@
 #pragma once
 
-#include "DeletionPopupViewModel.h"
+#include "DeletePopupViewModelBase.h"
 
 #include <QtQml/qqmlregistration.h>
 
 // The delete popup's work: deletes its to-do, closing up the list it leaves, and removes the
 // to-do's pending alarm. Each finished deletion sends didSuccessDelete(). GUI thread only.
-class ZORIM_APP_EXPORT DeletePopupViewModel : public DeletionPopupViewModel
+class ZORIM_APP_EXPORT DeletePopupViewModel : public DeletePopupViewModelBase
 {
     Q_OBJECT
     QML_ELEMENT

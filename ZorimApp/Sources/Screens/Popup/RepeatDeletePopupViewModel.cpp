@@ -26,7 +26,7 @@ RepeatDeletePopupViewModel::RepeatDeletePopupViewModel(QObject* parent)
 }
 
 RepeatDeletePopupViewModel::RepeatDeletePopupViewModel(std::shared_ptr<TodoUseCase> useCase, QObject* parent)
-    : DeletionPopupViewModel(std::move(useCase), parent)
+    : DeletePopupViewModelBase(std::move(useCase), parent)
 {
 }
 

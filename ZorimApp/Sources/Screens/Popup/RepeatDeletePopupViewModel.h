@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeletionPopupViewModel.h"
+#include "DeletePopupViewModelBase.h"
 
 #include <QtQml/qqmlregistration.h>
 
@@ -8,7 +8,7 @@
 // stored to-do of its repeat series, whatever the date, closing up each day, in one
 // transaction; the deleted to-dos' pending alarms go too. Each finished deletion sends
 // didSuccesDelete() and then asks the bus to reload the calendar. GUI thread only.
-class ZORIM_APP_EXPORT RepeatDeletePopupViewModel : public DeletionPopupViewModel
+class ZORIM_APP_EXPORT RepeatDeletePopupViewModel : public DeletePopupViewModelBase
 {
     Q_OBJECT
     QML_ELEMENT

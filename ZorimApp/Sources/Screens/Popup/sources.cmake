@@ -4,8 +4,10 @@ zorim_app_sources(
         PopupWrite.cpp
         TodoPopupViewModel.h
         TodoPopupViewModel.cpp
-        DeletionPopupViewModel.h
-        DeletionPopupViewModel.cpp
+        TodoOptionPopupViewModel.h
+        TodoOptionPopupViewModel.cpp
+        DeletePopupViewModelBase.h
+        DeletePopupViewModelBase.cpp
         DeletePopupViewModel.h
         DeletePopupViewModel.cpp
         RepeatDeletePopupViewModel.h

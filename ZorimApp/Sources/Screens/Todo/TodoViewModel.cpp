@@ -1,5 +1,5 @@
 #include "TodoViewModel.h"
-#include "TodoOptionPopupViewModel.h"
+#include "Screens/Popup/TodoOptionPopupViewModel.h"
 #include "TodoRowRequests.h"
 #include "TodoUseCase.h"
 

@@ -2,8 +2,6 @@ zorim_app_sources(
     SOURCES
         TodoUseCase.h
         TodoUseCase.cpp
-        TodoOptionPopupViewModel.h
-        TodoOptionPopupViewModel.cpp
         TodoListModel.h
         TodoListModel.cpp
         TodoViewModel.h

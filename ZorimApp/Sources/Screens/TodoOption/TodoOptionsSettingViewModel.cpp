@@ -9,7 +9,7 @@
 #include "Common/WeekDay.h"
 #include "Common/ZRLog.h"
 #include "Screens/Todo/TodoDateTexts.h"
-#include "Screens/Todo/TodoOptionPopupViewModel.h"
+#include "Screens/Popup/TodoOptionPopupViewModel.h"
 #include "Screens/Todo/TodoUseCase.h"
 #include "State/NotificationDateFormatter.h"
 

@@ -10,4 +10,3 @@ zorim_app_sources(
         TodoOptionSettingRow.qml
         TodoOptionsSettingView.qml
 )
-target_link_libraries(ZorimAppLib PUBLIC PlatformHaptics)

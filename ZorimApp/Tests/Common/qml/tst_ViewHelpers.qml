@@ -105,7 +105,7 @@ TestCase {
         // The same frame again reports nothing.
         scene.probe.x = 61
         scene.probe.x = 60
-        wait(0)
+        wait(0) // a turn of the event loop: no report follows
         compare(scene.namedReports.length, 3)
         compare(scene.localReports.length, 1)
 

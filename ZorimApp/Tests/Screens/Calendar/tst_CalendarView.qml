@@ -274,7 +274,7 @@ Item {
             const hints = findChild(view, "hints")
             verify(view.showsArrowButtons)
             tryCompare(hints, "opacity", 1)
-            wait(1200)
+            wait(1200) // most of their time: still shown
             verify(hints.visible)
             tryCompare(hints, "visible", false, 2000)
             verify(!view.showsArrowButtons)

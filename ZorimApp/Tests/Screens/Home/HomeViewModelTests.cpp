@@ -332,7 +332,7 @@ private slots:
         QCOMPARE(m_log->take(), QStringList{"dismiss:todoSetting(Buy milk)"});
         QCOMPARE(m_delay->requested, QList<std::chrono::milliseconds>{std::chrono::milliseconds(300)});
         // The read may finish first; the request still waits for the delay.
-        QTest::qWait(50);
+        QTest::qWait(50); // nothing is presented before it
         QVERIFY(m_log->entries.isEmpty());
 
         m_delay->elapse();

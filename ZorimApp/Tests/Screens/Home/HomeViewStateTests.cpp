@@ -1,5 +1,5 @@
 #include "Screens/Home/HomeViewState.h"
-#include "Screens/Todo/TodoOptionPopupViewModel.h"
+#include "Screens/Popup/TodoOptionPopupViewModel.h"
 
 #include <QCoreApplication>
 #include <QMetaEnum>
@@ -110,10 +110,10 @@ private slots:
         QTest::newRow("appReview") << PresentType::appReview() << "popup" << "showsAppReviewPopup" << false;
         QTest::newRow("appBadReview") << PresentType::appBadReview() << "popup" << "showsAppBadReviewPopup" << false;
         QTest::newRow("imageToast") << PresentType::imageToast("imgZorimChange", "Moved to the 5th") << "toast"
-                                    << "showImageToast" << false;
-        QTest::newRow("messageToast") << PresentType::messageToast("Deleted") << "toast" << "showMessageToast" << false;
+                                    << "showsImageToast" << false;
+        QTest::newRow("messageToast") << PresentType::messageToast("Deleted") << "toast" << "showsMessageToast" << false;
         QTest::newRow("completeTodayTodoToast")
-            << PresentType::completeTodayTodoToast() << "toast" << "showCompleteTodayTodoToast" << false;
+            << PresentType::completeTodayTodoToast() << "toast" << "showsCompleteTodayTodoToast" << false;
     }
     void presentLandsInItsSlot()
     {
@@ -160,7 +160,7 @@ private slots:
         QCoreApplication::processEvents();
 
         QCOMPARE(log.entries, QStringList{slot + ":none"});
-        QCOMPARE(state.pushState(), HomeViewState::PushState::timeline);
+        QCOMPARE(state.pushState(), HomeViewState::PushCase::timeline);
     }
 
     void everyAssignmentIsAnnounced()
@@ -208,8 +208,8 @@ private slots:
         QCOMPARE(Popup(), Popup(HomeViewState::PopupCase::none));
         QVERIFY(!(Popup(HomeViewState::PopupCase::showsDeletePopup, milk)
                   == Popup(HomeViewState::PopupCase::showsDdayPopup, milk)));
-        QCOMPARE(Toast(HomeViewState::ToastCase::showImageToast, "a", "one"),
-                 Toast(HomeViewState::ToastCase::showImageToast, "b", "two"));
+        QCOMPARE(Toast(HomeViewState::ToastCase::showsImageToast, "a", "one"),
+                 Toast(HomeViewState::ToastCase::showsImageToast, "b", "two"));
     }
 
     void requestsArriveOnALaterTurnInSendingOrder()
@@ -227,7 +227,7 @@ private slots:
         QCOMPARE(state.toastCase(), HomeViewState::ToastCase::none);
 
         QCoreApplication::processEvents();
-        QCOMPARE(log.entries, QStringList({"toast:showMessageToast", "popup:none", "push:timeline",
+        QCOMPARE(log.entries, QStringList({"toast:showsMessageToast", "popup:none", "push:timeline",
                                            "fullCover:showsTodoOption", "fullCover:none"}));
     }
 
@@ -272,7 +272,7 @@ private slots:
         QCOMPARE(changed.count(), 1);
         second.present(PresentType::setting());
         QCoreApplication::processEvents();
-        QCOMPARE(state.sheetState(), HomeViewState::SheetState::none);
+        QCOMPARE(state.sheetState(), HomeViewState::SheetCase::none);
     }
 
     void thePopupSlotKeepsThePendingMoveAlive()

@@ -1,10 +1,10 @@
-#include "../Todo/StoredTodos.h"
+#include "StoredTodos.h"
 #include "TemporaryHome.h"
 
 #include "Common/Clock.h"
 #include "Data/SomedayTodoProvider.h"
 #include "Data/TodayTodoProvider.h"
-#include "Screens/Todo/TodoOptionPopupViewModel.h"
+#include "Screens/Popup/TodoOptionPopupViewModel.h"
 #include "State/ZRNotification.h"
 #include "State/ZorimControl.h"
 

@@ -4,7 +4,7 @@
 #include "Common/ContentLanguage.h"
 #include "Common/Date.h"
 #include "Common/LocalTimeZone.h"
-#include "Screens/Todo/TodoOptionPopupViewModel.h"
+#include "Screens/Popup/TodoOptionPopupViewModel.h"
 #include "State/ZorimState.h"
 #include "TemporaryHome.h"
 #include "ZorimCoreData.h"
@@ -81,8 +81,6 @@ private slots:
         QVERIFY2(home.error().isEmpty(), qPrintable(home.error()));
         const ZorimControl::PresentType presentation = presented(popup);
         m_state.control()->present(presentation);
-        // Past the popup's rise.
-        QTest::qWait(900);
 
         // The white top of the home screen under the dimming; the white card 5 points in from
         // its left edge, in the middle (321 points wide, centred: from x = 34.5).
@@ -118,7 +116,6 @@ private slots:
         QVERIFY2(object, qPrintable(component.errorString()));
         PhoneScreen screen(qobject_cast<QQuickItem*>(object.get()));
         QVERIFY(screen.isExposed());
-        QTest::qWait(900);
         const auto dimmed = [](const QImage& image) {
             return PhoneScreen::isNear(image.pixelColor(380, 10), QColor(122, 122, 122), 12);
         };

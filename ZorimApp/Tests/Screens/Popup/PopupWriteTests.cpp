@@ -1,5 +1,4 @@
-#include "../Todo/TodoWriteFixture.h"
-#include "TemporaryHome.h"
+#include "TodoWriteFixture.h"
 
 #include "Common/Clock.h"
 #include "Common/Date.h"
@@ -57,7 +56,6 @@ class PopupWriteTests : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TemporaryHome> m_home;
     std::unique_ptr<TodoWriteFixture> m_store;
     std::unique_ptr<ZorimControl> m_control;
     std::unique_ptr<Platform::UserNotificationCenter> m_center;
@@ -91,8 +89,7 @@ class PopupWriteTests : public QObject
 private slots:
     void init()
     {
-        m_home = std::make_unique<TemporaryHome>();
-        m_store = std::make_unique<TodoWriteFixture>(m_home->path());
+        m_store = std::make_unique<TodoWriteFixture>();
         m_control = std::make_unique<ZorimControl>();
         m_center = std::make_unique<Platform::UserNotificationCenter>();
         m_notification = std::make_unique<ZRNotification>(*m_center);
@@ -108,7 +105,6 @@ private slots:
         m_center.reset();
         m_control.reset();
         m_store.reset();
-        m_home.reset();
     }
 
     // Delete popup: the list it leaves closes up; other lists stay as they are.
@@ -156,8 +152,11 @@ private slots:
         m_store->breakReads();
         auto model = viewModel<DeletePopupViewModel>(todo);
         QSignalSpy results(model.get(), &DeletePopupViewModel::didSuccessDelete);
+        int toasts = 0;
+        connect(m_control.get(), &ZorimControl::present, this, [&toasts] { ++toasts; });
         model->deleteTodo();
-        QTest::qWait(100);
+        // The failure's toast ends the write.
+        QTRY_COMPARE(toasts, 1);
         QCOMPARE(results.count(), 0);
         QVERIFY(m_events.isEmpty());
     }
@@ -187,7 +186,7 @@ private slots:
         model->deleteTodo();
         model.reset();
         QTRY_COMPARE(m_events, QList{ZorimControl::Event::Kind::reloadCalendar});
-        QTest::qWait(50);
+        QTest::qWait(50); // no second reload follows
         QCOMPARE(m_events.size(), 1);
         QCOMPARE(savedDay(may(3)), QStringList{});
     }
@@ -261,7 +260,7 @@ private slots:
         model->deleteTodo(Option::deleteAll);
         model.reset();
         QTRY_COMPARE(m_events, QList{ZorimControl::Event::Kind::reloadCalendar});
-        QTest::qWait(50);
+        QTest::qWait(50); // no second reload follows
         QCOMPARE(m_events.size(), 1);
         QVERIFY(m_store->allToday().isEmpty());
     }
@@ -274,8 +273,10 @@ private slots:
         m_store->breakReads();
         auto model = viewModel<RepeatDeletePopupViewModel>(todo);
         QSignalSpy results(model.get(), &RepeatDeletePopupViewModel::didSuccesDelete);
+        int toasts = 0;
+        connect(m_control.get(), &ZorimControl::present, this, [&toasts] { ++toasts; });
         model->deleteTodo(Option::deleteAll);
-        QTest::qWait(100);
+        QTRY_COMPARE(toasts, 1);
         QCOMPARE(results.count(), 0);
         QVERIFY(m_events.isEmpty());
     }

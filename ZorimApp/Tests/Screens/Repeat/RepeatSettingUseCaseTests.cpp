@@ -1,7 +1,6 @@
 #include "../../Common/PinnedTimeZone.h"
 #include "../Todo/TodoTestRun.h"
-#include "../Todo/TodoWriteFixture.h"
-#include "TemporaryHome.h"
+#include "TodoWriteFixture.h"
 
 #include "Common/Clock.h"
 #include "Common/Date.h"
@@ -44,7 +43,6 @@ class RepeatSettingUseCaseTests : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TemporaryHome> m_home;
     std::unique_ptr<TodoWriteFixture> m_store;
     std::unique_ptr<RepeatSettingUseCase> m_useCase;
 
@@ -52,8 +50,7 @@ class RepeatSettingUseCaseTests : public QObject
     {
         pinTimeZone(zone);
         Clock::pin(at("2024-03-01", "12:00"));
-        m_home = std::make_unique<TemporaryHome>();
-        m_store = std::make_unique<TodoWriteFixture>(m_home->path());
+        m_store = std::make_unique<TodoWriteFixture>();
         m_useCase = std::make_unique<RepeatSettingUseCase>(m_store->useCase());
     }
 
@@ -185,7 +182,6 @@ private slots:
     {
         m_useCase.reset();
         m_store.reset();
-        m_home.reset();
         Clock::unpin();
     }
 

@@ -1,8 +1,7 @@
 #include "../../Common/PinnedTimeZone.h"
 #include "../Home/HomeBusLog.h"
 #include "../Todo/TodoTestRun.h"
-#include "../Todo/TodoWriteFixture.h"
-#include "TemporaryHome.h"
+#include "TodoWriteFixture.h"
 
 #include "Common/Clock.h"
 #include "Common/Date.h"
@@ -53,7 +52,6 @@ class RepeatSettingViewModelTests : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TemporaryHome> m_home;
     std::unique_ptr<TodoWriteFixture> m_store;
     std::shared_ptr<RepeatSettingUseCase> m_useCase;
     std::unique_ptr<ZorimControl> m_control;
@@ -112,8 +110,7 @@ private slots:
     void init()
     {
         Clock::pin(at(QDate(2024, 1, 20), QTime(12, 0)));
-        m_home = std::make_unique<TemporaryHome>();
-        m_store = std::make_unique<TodoWriteFixture>(m_home->path());
+        m_store = std::make_unique<TodoWriteFixture>();
         m_useCase = std::make_shared<RepeatSettingUseCase>(m_store->useCase());
         m_control = std::make_unique<ZorimControl>();
         m_bus = std::make_unique<HomeBusLog>(*m_control);
@@ -124,7 +121,6 @@ private slots:
         m_control.reset();
         m_useCase.reset();
         m_store.reset();
-        m_home.reset();
         Clock::unpin();
     }
 
@@ -257,7 +253,7 @@ private slots:
         model->didTapConfirm();
 
         QCOMPARE(m_bus->take(), requests);
-        QTest::qWait(50);
+        QTest::qWait(50); // nothing is written meanwhile
         QCOMPARE(finished.count(), 0);
         QCOMPARE(m_store->transactions(), before);
     }
@@ -294,7 +290,7 @@ private slots:
         const int written = m_store->transactions();
         m_control->execute(ZorimControl::Event::repeatEndDate(at(QDate(2024, 2, 5))));
         m_control->execute(ZorimControl::Event::updateRepeat());
-        QTest::qWait(50);
+        QTest::qWait(50); // the second request writes nothing
         QCOMPARE(finished.count(), 1);
         QCOMPARE(m_store->transactions(), written);
         QCOMPARE(model->endDateValue(), at(QDate(2024, 2, 1)));

@@ -91,7 +91,7 @@ private slots:
         viewModel.backup(m_coreData.get());
         QVERIFY(done.wait(10000));
         QTRY_VERIFY(!viewModel.isBackingUp());
-        QTest::qWait(200);
+        QTest::qWait(200); // the second tap gives no late result
         QCOMPARE(done.count(), 1);
         QCOMPARE(archivesMade().size(), 1);
 

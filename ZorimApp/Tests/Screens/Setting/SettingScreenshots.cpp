@@ -70,7 +70,6 @@ private slots:
         QVERIFY(setting);
         PhoneScreen screen(setting.get());
         QVERIFY(screen.isExposed());
-        QTest::qWait(800);
         // The brief time box's grey.
         const auto* box = findItem(setting.get(), "breifTimeBox");
         const auto boxShown = [box](const QImage& image) {
@@ -84,7 +83,7 @@ private slots:
                                           + list->property("bottomMargin").toReal());
         QTest::qWait(100);
         tap(findItem(setting.get(), "backupRow"));
-        QTest::qWait(800);
+        QTest::qWait(800); // the page slides in: a tap on its button needs it at rest
         QVERIFY(findItem(setting.get(), "backupView"));
         // The button's grey fill, once the page has slid in.
         const auto* button = findItem(setting.get(), "backupButton");
@@ -137,7 +136,6 @@ private slots:
         QVERIFY(shown);
         PhoneScreen screen(shown.get());
         QVERIFY(screen.isExposed());
-        QTest::qWait(800);
         // The dark confirm button, or the notice's blue one, on the white card.
         auto* confirm = findItem(shown.get(), popup.contains("Lagacy") ? "emailButton" : "confirmButton");
         QVERIFY(confirm);

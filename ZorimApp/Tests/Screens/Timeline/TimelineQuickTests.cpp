@@ -1,4 +1,4 @@
-#include "../../Data/TodoStoreFixture.h"
+#include "TodoStoreFixture.h"
 #include "../Todo/TodoPageFixture.h"
 
 #include "Common/Clock.h"

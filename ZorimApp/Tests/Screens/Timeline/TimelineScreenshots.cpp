@@ -1,4 +1,4 @@
-#include "../../Data/TodoStoreFixture.h"
+#include "TodoStoreFixture.h"
 
 #include "Common/Clock.h"
 #include "Common/Colors.h"

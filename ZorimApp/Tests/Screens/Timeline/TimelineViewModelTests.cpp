@@ -1,7 +1,6 @@
 #include "../../Common/LogCapture.h"
 #include "../../Common/PinnedTimeZone.h"
-#include "../Todo/TodoWriteFixture.h"
-#include "TemporaryHome.h"
+#include "TodoWriteFixture.h"
 
 #include "Common/Clock.h"
 #include "Common/ContentLanguage.h"
@@ -39,7 +38,6 @@ class TimelineViewModelTests : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TemporaryHome> m_home;
     std::unique_ptr<TodoWriteFixture> m_store;
     std::unique_ptr<TimelineViewModel> m_viewModel;
     std::unique_ptr<QAbstractItemModelTester> m_tester;
@@ -66,8 +64,7 @@ private slots:
     void init()
     {
         Clock::pin(at(2024, 5, 15, 12));
-        m_home = std::make_unique<TemporaryHome>();
-        m_store = std::make_unique<TodoWriteFixture>(m_home->path());
+        m_store = std::make_unique<TodoWriteFixture>();
         auto useCase = std::make_shared<TimelineUseCase>(m_store->todayProvider(), m_store->useCase());
         m_viewModel = std::make_unique<TimelineViewModel>(useCase);
         m_viewModel->updateDate(at(2024, 5, 3));
@@ -79,7 +76,6 @@ private slots:
         m_tester.reset();
         m_viewModel.reset();
         m_store.reset();
-        m_home.reset();
         Clock::unpin();
         pinTimeZone("Europe/Berlin");
     }
@@ -307,8 +303,7 @@ private slots:
         m_viewModel->fetch();
         QTRY_COMPARE(loaded.count(), 1);
         QCOMPARE(shown(list()), (QStringList{"2024-05-20", "old", "2024-05-21", "new"}));
-        // Nothing older arrives afterwards.
-        QTest::qWait(50);
+        QTest::qWait(50); // nothing older arrives afterwards
         QCOMPARE(loaded.count(), 1);
     }
 
@@ -430,7 +425,7 @@ private slots:
         const int before = m_store->transactions();
         m_viewModel->completeTodo(uuidText(QUuid::createUuid()));
         m_viewModel->updateTodo("not an id", "x");
-        QTest::qWait(50);
+        QTest::qWait(50); // nothing is written meanwhile
         QCOMPARE(m_store->transactions(), before);
     }
 
@@ -443,7 +438,7 @@ private slots:
         control.execute(ZorimControl::Event::updateTodo(TodoModel{}));
         control.execute(ZorimControl::Event::reloadCalendar());
         QTRY_COMPARE(loaded.count(), 1);
-        QTest::qWait(50);
+        QTest::qWait(50); // the update asks for no second load
         QCOMPARE(loaded.count(), 1);
         m_viewModel->setControl(nullptr);
     }

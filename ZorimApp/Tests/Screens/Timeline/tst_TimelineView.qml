@@ -176,7 +176,7 @@ Item {
             seedMonths()
             open(day(12, 20, 2024))
             drag(-9)
-            wait(600)
+            wait(600) // a short drag never asks for the capsule
             verify(!timeline.isShowGoToToday)
             verify(!capsule().visible)
             drag(-11)
@@ -243,7 +243,7 @@ Item {
             const before = list().contentY
             tap(capsule())
             tryCompare(page, "presented", ["messageToast"])
-            wait(400)
+            wait(400) // the list does not scroll
             compare(list().contentY, before)
         }
 
@@ -354,7 +354,7 @@ Item {
             compare(countText(), "0")
             verify(!findChild(timeline, "progressBar").visible)
             drag(-40)
-            wait(300)
+            wait(300) // an empty list never asks for the capsule
             verify(!timeline.isShowGoToToday)
         }
     }

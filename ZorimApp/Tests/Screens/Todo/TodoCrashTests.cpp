@@ -1,5 +1,5 @@
 #include "../../Common/PinnedTimeZone.h"
-#include "../../Data/TodoStoreFixture.h"
+#include "TodoStoreFixture.h"
 #include "TemporaryHome.h"
 #include "TodoCrashLog.h"
 

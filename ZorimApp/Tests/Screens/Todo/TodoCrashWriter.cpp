@@ -2,7 +2,7 @@
 // service on the store in the folder given, until it is killed: creates, reorders,
 // completions, deletes and moves between the someday list and the lists of a few days.
 // Prints each operation before it starts and again once it has returned (TodoCrashLog.h).
-#include "../../Data/TodoStoreFixture.h"
+#include "TodoStoreFixture.h"
 #include "TodoCrashLog.h"
 
 #include "Data/SomedayTodoProvider.h"

@@ -1,5 +1,4 @@
 #include "../../Common/PinnedTimeZone.h"
-#include "TemporaryHome.h"
 #include "TodoTestRun.h"
 #include "TodoWriteFixture.h"
 
@@ -36,7 +35,6 @@ class TodoUseCaseTests : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TemporaryHome> m_home;
     std::unique_ptr<TodoWriteFixture> m_store;
 
     TodoUseCase& useCase() { return *m_store->useCase(); }
@@ -103,14 +101,12 @@ private slots:
 
     void init()
     {
-        m_home = std::make_unique<TemporaryHome>();
-        m_store = std::make_unique<TodoWriteFixture>(m_home->path());
+        m_store = std::make_unique<TodoWriteFixture>();
         ZorimUserDefaults::Setting::needsReorderCompleteTodoToLast().setWrappedValue(false);
     }
     void cleanup()
     {
         m_store.reset();
-        m_home.reset();
     }
 
     void operations_data()

@@ -1,12 +1,11 @@
 #include "../../Common/LogCapture.h"
 #include "../../Common/PinnedTimeZone.h"
-#include "TemporaryHome.h"
 #include "TodoWriteFixture.h"
 
 #include "Common/Localized.h"
 #include "Data/TodoOptionList.h"
 #include "Data/UuidText.h"
-#include "Screens/Todo/TodoOptionPopupViewModel.h"
+#include "Screens/Popup/TodoOptionPopupViewModel.h"
 #include "Screens/Todo/TodoUseCase.h"
 #include "Screens/Todo/TodoViewModel.h"
 #include "State/Watch/ZorimWatchDependencyRepository.h"
@@ -40,7 +39,6 @@ class TodoViewModelTests : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TemporaryHome> m_home;
     std::unique_ptr<TodoWriteFixture> m_store;
     std::unique_ptr<TodoViewModel> m_viewModel;
 
@@ -68,15 +66,13 @@ private slots:
 
     void init()
     {
-        m_home = std::make_unique<TemporaryHome>();
-        m_store = std::make_unique<TodoWriteFixture>(m_home->path());
+        m_store = std::make_unique<TodoWriteFixture>();
         m_viewModel = std::make_unique<TodoViewModel>(m_store->useCase());
     }
     void cleanup()
     {
         m_viewModel.reset();
         m_store.reset();
-        m_home.reset();
     }
 
     void fetchPublishesBothLists()

@@ -81,18 +81,17 @@ Item {
                 keyClick(character)
         }
 
-        // Presses on `from`, holds past the long press, goes to `to` in small steps, lets go.
+        // Presses on `from`, holds until the long press picks the row up, goes to `to` in small
+        // steps, lets go.
         function longPressDrag(from, to) {
             mousePress(root, from.x, from.y)
-            wait(Qt.styleHints.mousePressAndHoldInterval + 200)
+            tryVerify(() => vm.isDragging)
+            // A finger's pace: a step every 20 ms, and a rest before it lifts.
             const steps = 20
-            for (let i = 1; i <= steps; ++i) {
+            for (let i = 1; i <= steps; ++i)
                 mouseMove(root, from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps,
-                          -1, Qt.LeftButton)
-                wait(20)
-            }
-            wait(100)
-            mouseRelease(root, to.x, to.y)
+                          20, Qt.LeftButton)
+            mouseRelease(root, to.x, to.y, Qt.LeftButton, Qt.NoModifier, 100)
         }
 
         function test_writingNewTodosKeepsTheWriterOpen() {

@@ -108,11 +108,9 @@ Item {
             const from = center(rowAt("todayRows", 0))
             const to = center(findChild(view, "somedayHeader"))
             mousePress(root, from.x, from.y)
-            wait(Qt.styleHints.mousePressAndHoldInterval + 200)
-            for (let i = 1; i <= 20; ++i) {
-                mouseMove(root, from.x + (to.x - from.x) * i / 20, from.y + (to.y - from.y) * i / 20, -1, Qt.LeftButton)
-                wait(20)
-            }
+            tryVerify(() => vm.isDragging)
+            for (let i = 1; i <= 20; ++i)
+                mouseMove(root, from.x + (to.x - from.x) * i / 20, from.y + (to.y - from.y) * i / 20, 20, Qt.LeftButton)
             results.clear()
             mouseRelease(root, to.x, to.y)
             tryCompare(vm, "isDragging", false)

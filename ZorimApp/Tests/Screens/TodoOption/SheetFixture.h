@@ -2,7 +2,7 @@
 
 #include "../../Common/PinnedTimeZone.h"
 #include "../../State/StateTestSupport.h"
-#include "../Todo/StoredTodos.h"
+#include "StoredTodos.h"
 
 #include "Common/Date.h"
 #include "Common/ZorimUserDefaultState.h"

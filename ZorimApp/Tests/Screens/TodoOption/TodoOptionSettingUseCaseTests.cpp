@@ -1,6 +1,5 @@
 #include "../../Common/PinnedTimeZone.h"
-#include "../Todo/TodoWriteFixture.h"
-#include "TemporaryHome.h"
+#include "TodoWriteFixture.h"
 
 #include "Data/TodoOptionList.h"
 #include "Screens/TodoOption/TodoOptionSettingUseCase.h"
@@ -34,7 +33,6 @@ class TodoOptionSettingUseCaseTests : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TemporaryHome> m_home;
     std::unique_ptr<TodoWriteFixture> m_store;
     std::unique_ptr<TodoOptionSettingUseCase> m_useCase;
 
@@ -54,8 +52,7 @@ private slots:
 
     void init()
     {
-        m_home = std::make_unique<TemporaryHome>();
-        m_store = std::make_unique<TodoWriteFixture>(m_home->path());
+        m_store = std::make_unique<TodoWriteFixture>();
         m_useCase = std::make_unique<TodoOptionSettingUseCase>(m_store->useCase());
     }
     void cleanup()
@@ -63,7 +60,6 @@ private slots:
         pinTimeZone("Europe/Berlin");
         m_useCase.reset();
         m_store.reset();
-        m_home.reset();
     }
 
     // B of the 2nd (A, B, C) changes only its date; the 3rd holds X, Y.
@@ -156,7 +152,7 @@ private slots:
         QVERIFY(!QCoro::waitFor(m_useCase->updateText(gone, "new")));
         QVERIFY(!QCoro::waitFor(m_useCase->updateAlarm(gone, true, may(2))));
         QVERIFY(!QCoro::waitFor(m_useCase->fetch(gone)));
-        QTest::qWait(20);
+        QTest::qWait(20); // nothing is written late
         QCOMPARE(m_store->transactions(), before);
         QCOMPARE(savedDay(may(2)), QStringList{"A"});
     }

@@ -1,8 +1,7 @@
 #include "../../Common/PinnedTimeZone.h"
 #include "../../State/StateTestSupport.h"
 #include "../Home/HomeBusLog.h"
-#include "../Todo/TodoWriteFixture.h"
-#include "TemporaryHome.h"
+#include "TodoWriteFixture.h"
 
 #include "Common/Clock.h"
 #include "Common/ContentLanguage.h"
@@ -43,7 +42,6 @@ class TodoOptionsSettingViewModelTests : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TemporaryHome> m_home;
     std::unique_ptr<TodoWriteFixture> m_store;
     std::unique_ptr<ZorimControl> m_control;
     std::unique_ptr<HomeBusLog> m_bus;
@@ -96,8 +94,7 @@ private slots:
 
     void init()
     {
-        m_home = std::make_unique<TemporaryHome>();
-        m_store = std::make_unique<TodoWriteFixture>(m_home->path());
+        m_store = std::make_unique<TodoWriteFixture>();
         // The brief reads the store through the shared providers.
         TodayTodoProvider::shared().configure(m_store->store().newContext(), nullptr);
         SomedayTodoProvider::shared().configure(m_store->store().newContext(), nullptr);
@@ -121,7 +118,6 @@ private slots:
         TodayTodoProvider::shared().configure(nullptr, nullptr);
         SomedayTodoProvider::shared().configure(nullptr, nullptr);
         m_store.reset();
-        m_home.reset();
     }
 
     void openingReadsTheTodoAsStored()
@@ -211,7 +207,7 @@ private slots:
         viewModel->delayToTomorrow();
         viewModel->switchAlarm(true);
 
-        QTest::qWait(200);
+        QTest::qWait(200); // the failed writes give no result
         QCOMPARE(results.count(), 0);
         QCOMPARE(m_bus->take(), QStringList{});
         QCOMPARE(viewModel->todoModel().todo, QStringLiteral("B"));
@@ -263,7 +259,7 @@ private slots:
         QSignalSpy changed(viewModel.get(), &TodoOptionsSettingViewModel::todoModelChanged);
         viewModel->open(copy);
         viewModel->checkCanDelayToTomorrow();
-        QTest::qWait(100);
+        QTest::qWait(100); // no read follows the check
         QVERIFY(!viewModel->hasNextRepeatTodo());
         // Only the opening's read failed.
         int errors = 0;
@@ -335,7 +331,7 @@ private slots:
 
         viewModel->delayToTomorrow();
         viewModel->updateText("B");
-        QTest::qWait(200);
+        QTest::qWait(200); // no result comes
 
         QCOMPARE(results.count(), 0);
         QCOMPARE(m_store->allToday().size(), 0);
@@ -350,7 +346,7 @@ private slots:
         QSignalSpy changed(viewModel.get(), &TodoOptionsSettingViewModel::todoModelChanged);
 
         m_control->execute(ZorimControl::Event::updateTodo(other));
-        QTest::qWait(50);
+        QTest::qWait(50); // another to-do's update is not read
         QCOMPARE(changed.count(), 0);
         m_control->execute(ZorimControl::Event::updateTodo(copy));
         QTRY_COMPARE(viewModel->todoModel().todo, QStringLiteral("A2"));

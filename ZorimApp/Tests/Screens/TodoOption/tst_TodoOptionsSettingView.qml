@@ -198,7 +198,7 @@ Item {
             open(origin)
             tryCompare(item("tomorrowButton"), "opacity", 0.3)
             tap(item("tomorrowButton"))
-            wait(100)
+            wait(100) // the dimmed button writes nothing
             compare(results.count, 0)
             compare(sheet.day(march(25)), ["Series"])
             compare(item("changeDateButton").opacity, 1)
@@ -224,7 +224,7 @@ Item {
             const alert = findChild(view, "permissionAlert")
             // The permission is asked after the write; its answer opens the alert.
             if (!data.alert) {
-                wait(100)
+                wait(100) // no alert opens
                 compare(alert.opened, false)
                 return
             }
@@ -301,7 +301,7 @@ Item {
             tap(findChild(item("repeatRow"), "leading"))
             tap(item("changeDateButton"))
             tap(item("deleteButton"))
-            wait(50)
+            wait(50) // no tap reaches the page
             compare(page.taps, 0)
             verify(item("nameField").activeFocus || !item("nameField").visible)
         }

@@ -396,7 +396,7 @@ Item {
             verify(testSupport.storeTodayTodo("Kept here"))
             const todoView = findChild(home, "todoView")
             tryCompare(todoView.viewModel.todayTodoList, "count", 2)
-            wait(2500)
+            wait(2500) // nothing reaches the cloud folder meanwhile
             compare(testSupport.cloudBytes(), offline)
 
             const back = openSetting(home)
@@ -423,7 +423,7 @@ Item {
             verify(!tip.visible)
             verify(!testSupport.storedSettingGuide())
             tryCompare(home, "isShowsSheet", true)
-            compare(home.homeState.sheetCase, HomeViewState.SheetState.showsSetting)
+            compare(home.homeState.sheetCase, HomeViewState.SheetCase.showsSetting)
 
             // Retired for good: a new header shows no tooltip.
             const next = createHome()
@@ -453,7 +453,7 @@ Item {
             testSupport.clearBusLog()
             mouseClick(findChild(home, "timelineButton"))
             compare(testSupport.busLog, ["push:timeline"])
-            tryCompare(home.homeState, "pushCase", HomeViewState.PushState.timeline)
+            tryCompare(home.homeState, "pushCase", HomeViewState.PushCase.timeline)
             verify(home.isPush)
         }
 
@@ -511,7 +511,7 @@ Item {
             verify(position.y + toast.contentItem.height <= home.height)
 
             tryCompare(home, "isShowsToast", false, 5000)
-            compare(home.homeState.toastCase, HomeViewState.ToastCase.showMessageToast)
+            compare(home.homeState.toastCase, HomeViewState.ToastCase.showsMessageToast)
             // The same toast again shows again.
             testSupport.presentMessageToast("Deleted")
             tryCompare(home, "isShowsToast", true)
@@ -615,7 +615,7 @@ Item {
             mouseClick(home, point.x, point.y)
 
             tryCompare(home, "isShowsPopup", false)
-            wait(100)
+            wait(100) // no second request follows
             compare(testSupport.busLog, ["dismiss:deletePopup(TEST)"])
         }
 

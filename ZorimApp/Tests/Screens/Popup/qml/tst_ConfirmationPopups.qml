@@ -138,7 +138,7 @@ Item {
             wait(400)
             for (const name of data.names)
                 tap(page.popup, name)
-            wait(50)
+            wait(50) // no tap reaches the page
             compare(page.taps, 0)
         }
 
@@ -215,7 +215,7 @@ Item {
             const cancelled = spy(popup, "cancel")
             tap(popup, "cancelButton")
             compare(cancelled.count, 1)
-            wait(100)
+            wait(100) // no deletion follows
             compare(deleted.count, 0)
             compare(texts(popupStore.today(day)), ["E:0"])
         }
@@ -293,7 +293,7 @@ Item {
             popupStore.clearEvents()
             tap(popup, "cancelButton")
             compare(cancelled.count, 1)
-            wait(100)
+            wait(100) // no move follows
             compare(confirmed.count, 0)
             compare(popupStore.events, [])
         }

@@ -38,7 +38,7 @@ Item {
         function test_untouchedPassesTheStartUnchanged() {
             const start = new Date(2024, 4, 7, 10, 37, 45, 250)
             const picker = make(start, WheelDate.Components.dateAndTime, 5)
-            wait(100)
+            wait(100) // the wheels settle without changing the date
             compare(picker.date.getTime(), start.getTime())
         }
 

@@ -291,7 +291,7 @@ Item {
             waitForRendering(modifier)
             mouseClick(modifier, 10, 10)
             verify(!modifier.isShowing)
-            wait(200)
+            wait(200) // nothing is written
             compare(completed.count, 0)
             compare(popupStore.alarmOf("Kept").getTime(), alarm.getTime())
         }

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QtGlobal>
+
+#if defined(PLATFORM_SERVICES_LIBRARY)
+#define PLATFORM_SERVICES_EXPORT Q_DECL_EXPORT
+#else
+#define PLATFORM_SERVICES_EXPORT Q_DECL_IMPORT
+#endif
