@@ -8,8 +8,7 @@
 # 2020 on, ZorimStartupStore). Reports medians and ranges of: the time to the first frame, to
 # the first frame of the app's home screen showing its rows (the app's launch screen comes
 # before), to the last frame of the start (nothing is drawn after it while idle), the frames
-# drawn, and the resident memory 6 s after the start, when all have drawn their last frame
-# seconds before.
+# drawn, and the resident memory at least 6 s after the start, once nothing was drawn for 3 s.
 #   bench/startup/measure-startup.sh [BUILD_DIR] [RUNS] [TODOS]
 set -euo pipefail
 build=$(realpath "${1:-build}")
@@ -36,7 +35,7 @@ xdotool mousemove --window "$window" 195 490 click 1; sleep 0.5
 for text in Milk Bread Eggs; do xdotool type --delay 50 "$text"; xdotool key Return; sleep 0.5; done
 xdotool key Return; sleep 0.5
 kill $app; wait $app 2>/dev/null || true
-if [ "$todos" -gt 0 ]; then "$build/bin/ZorimStartupStore" "$todos"; fi
+if [ "$todos" -gt 0 ]; then "$build/bin/ZorimStartupStore" "$todos" 2>/dev/null; fi
 cp -r "$work/home" "$work/seed"
 
 # One run: "first shown last frames rss" in ms, ms, ms, count, kB; shown is the first frame
@@ -46,7 +45,17 @@ run() {
     rm -rf "$work/home"; cp -r "$work/seed" "$work/home"
     ZORIM_HOME=$work/home QT_LOGGING_RULES='qt.scenegraph.time.renderloop=true;zorim.startup.info=true' \
         QT_MESSAGE_PATTERN='%{time process}|%{message}' "$@" > "$log" 2>&1 & local pid=$!
+    # At least 6 s, and until the app's home screen has been drawn and nothing was drawn for 3 s
+    # (a start on a large store may take longer).
     sleep 6
+    for _ in $(seq 1 120); do
+        local drawn; drawn=$(grep -i 'frame rendered' "$log" | tail -1 | cut -d'|' -f1)
+        if [ "$1" != "$build/bin/zorim" ] \
+            || awk '/home screen shown/ {home = 1} home && tolower($0) ~ /frame rendered/ {found = 1} END {exit !found}' "$log"; then
+            awk -v t="${drawn:-0}" -v now="$(ps -o etimes= -p $pid)" 'BEGIN {exit !(now - t >= 3)}' && break
+        fi
+        sleep 0.5
+    done
     local rss; rss=$(awk '/VmRSS/ {print $2}' /proc/$pid/status)
     kill $pid; wait $pid 2>/dev/null || true
     awk -F'|' -v rss="$rss" -v app="$([ "$1" = "$build/bin/zorim" ] && echo 1 || echo 0)" '
