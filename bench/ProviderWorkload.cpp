@@ -1,4 +1,5 @@
 #include "ProviderWorkload.h"
+#include "BenchmarkStore.h"
 #include "BenchmarkTodos.h"
 #include "Finish.h"
 #include "RawSqlite.h"
@@ -10,7 +11,6 @@
 #include "Data/TodoOptionList.h"
 #include "Screens/Repeat/RepeatSettingUseCase.h"
 
-#include "SomedayTodo.h"
 #include "TodayTodo.h"
 #include "TodoManagedObject.h"
 #include "ZorimCoreData.h"
@@ -19,12 +19,6 @@
 #include <set>
 #include <sqlite3.h>
 #include <stdexcept>
-
-namespace {
-
-constexpr int objectsPerSave = 5000;
-
-} // namespace
 
 ProviderWorkload::ProviderWorkload(int todayCount)
     : TodoStoreWorkload(todayCount)
@@ -45,32 +39,13 @@ ProviderWorkload::ProviderWorkload(int todayCount)
     if (!loaded || descriptions.isEmpty() || !descriptions.first().url())
         throw std::runtime_error("the store did not load");
     m_storePath = *descriptions.first().url();
-    fill();
-    // The fill's changes go to the mirror's log now rather than during the timings.
-    m_coreData->persistenceController().container()->persistentStoreCoordinator()->syncNow();
+    BenchmarkStore::fill(*m_coreData, todayCount);
     m_context = m_coreData->backgroundContext();
     m_today.configure(m_context, nullptr);
     m_someday.configure(m_coreData->backgroundContext(), nullptr);
 }
 
 ProviderWorkload::~ProviderWorkload() = default;
-
-void ProviderWorkload::fill()
-{
-    const auto context = m_coreData->backgroundContext();
-    context->performAndWait([&] {
-        const auto insert = [&](const QString& entityName, const TodoModel& model, int count) {
-            TodoEntity::make(*context->insertNewObject<TodoManagedObject>(entityName), model);
-            if (count % objectsPerSave == 0)
-                context->save();
-        };
-        for (int number = 0; number < todayCount(); ++number)
-            insert(TodayTodo::entityName, BenchmarkTodos::today(number), number + 1);
-        for (int number = 0; number < BenchmarkTodos::somedayCount; ++number)
-            insert(SomedayTodo::entityName, BenchmarkTodos::someday(number), number + 1);
-        context->save();
-    });
-}
 
 qsizetype ProviderWorkload::readDay(QDate day)
 {

@@ -57,7 +57,6 @@ public:
     TodoUseCase& todoUseCase() { return m_todos; }
 
 private:
-    void fill();
     void rewriteSeriesInOneHop(const TodoModel& origin, const std::optional<RepeatModel>& rule, const QDateTime& lastDay);
 
     QTemporaryDir m_home;

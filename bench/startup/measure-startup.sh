@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
-# Start-up of the app against a bare Qt Quick window (ZorimBareWindow), both started the same
-# way: on a virtual X display (Xvfb, xcb platform), from a cold process, runs times each.
+# Start-up of the app against two reference windows of its size (ZorimReferenceWindow): a
+# bare one and one drawing a text, a rounded rectangle and an icon. All three start the same
+# way, on a virtual X display (Xvfb, xcb platform), from a cold process, taking turns, runs
+# times each, so that each ratio sets figures of the same stretch of time against each other.
 # The app starts on a store holding three to-dos of today, written through its own window
-# with xdotool as a user would. Reports medians of: the time to the first frame, the time to
-# the last frame of the start (the app's home screen with its rows; nothing is drawn after it
-# while idle), the frames drawn, and the resident memory 6 s after the start, when both
-# have drawn their last frame seconds before.
-#   bench/startup/measure-startup.sh [BUILD_DIR] [RUNS]
+# with xdotool as a user would, plus TODOS benchmark to-dos when asked for (20 a day from
+# 2020 on, ZorimStartupStore). Reports medians and ranges of: the time to the first frame, to
+# the first frame of the app's home screen showing its rows (the app's launch screen comes
+# before), to the last frame of the start (nothing is drawn after it while idle), the frames
+# drawn, and the resident memory at least 6 s after the start, once nothing was drawn for 3 s.
+#   bench/startup/measure-startup.sh [BUILD_DIR] [RUNS] [TODOS]
 set -euo pipefail
 build=$(realpath "${1:-build}")
 runs=${2:-5}
+todos=${3:-0}
 work=$(mktemp -d)
 trap 'kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 
@@ -18,8 +22,10 @@ Xvfb -displayfd 3 -screen 0 600x900x24 -nolisten tcp >/dev/null 2>&1 & xvfb=$!
 for _ in $(seq 1 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=:$(cat "$work/display") QT_QPA_PLATFORM=xcb
 
-# The store: three to-dos written from the empty state, then the app ends.
-export ZORIM_HOME=$work/seed
+# The store: three to-dos written from the empty state, then the app ends. It is made where
+# every run finds it: a store found at another path takes itself for a copy and gives
+# itself a new identity in the cloud mirror, which the runs would then measure.
+export ZORIM_HOME=$work/home
 "$build/bin/zorim" >/dev/null 2>&1 & app=$!
 window=$(xdotool search --sync --onlyvisible --name '^Zorim$' | head -1)
 sleep 1
@@ -29,33 +35,65 @@ xdotool mousemove --window "$window" 195 490 click 1; sleep 0.5
 for text in Milk Bread Eggs; do xdotool type --delay 50 "$text"; xdotool key Return; sleep 0.5; done
 xdotool key Return; sleep 0.5
 kill $app; wait $app 2>/dev/null || true
+if [ "$todos" -gt 0 ]; then "$build/bin/ZorimStartupStore" "$todos" 2>/dev/null; fi
+cp -r "$work/home" "$work/seed"
 
-# One run: "first last frames rss" in ms, ms, count, kB.
+# One run: "first shown last frames rss" in ms, ms, ms, count, kB; shown is the first frame
+# after the app's home screen came into view (the first frame for the windows).
 run() {
     local log=$work/log
     rm -rf "$work/home"; cp -r "$work/seed" "$work/home"
-    ZORIM_HOME=$work/home QT_LOGGING_RULES='qt.scenegraph.time.renderloop=true' \
-        QT_MESSAGE_PATTERN='%{time process}|%{message}' "$1" > "$log" 2>&1 & local pid=$!
+    ZORIM_HOME=$work/home QT_LOGGING_RULES='qt.scenegraph.time.renderloop=true;zorim.startup.info=true' \
+        QT_MESSAGE_PATTERN='%{time process}|%{message}' "$@" > "$log" 2>&1 & local pid=$!
+    # At least 6 s, and until the app's home screen has been drawn and nothing was drawn for 3 s
+    # (a start on a large store may take longer).
     sleep 6
+    for _ in $(seq 1 120); do
+        local drawn; drawn=$(grep -i 'frame rendered' "$log" | tail -1 | cut -d'|' -f1)
+        if [ "$1" != "$build/bin/zorim" ] \
+            || awk '/home screen shown/ {home = 1} home && tolower($0) ~ /frame rendered/ {found = 1} END {exit !found}' "$log"; then
+            awk -v t="${drawn:-0}" -v now="$(ps -o etimes= -p $pid)" 'BEGIN {exit !(now - t >= 3)}' && break
+        fi
+        sleep 0.5
+    done
     local rss; rss=$(awk '/VmRSS/ {print $2}' /proc/$pid/status)
     kill $pid; wait $pid 2>/dev/null || true
-    grep -i 'frame rendered' "$log" | awk -F'|' -v rss="$rss" \
-        'NR == 1 {first = $1} {last = $1; n++} END {printf "%d %d %d %d\n", first * 1000, last * 1000, n, rss}'
+    awk -F'|' -v rss="$rss" -v app="$([ "$1" = "$build/bin/zorim" ] && echo 1 || echo 0)" '
+        /home screen shown/ {home = 1}
+        tolower($0) ~ /frame rendered/ {
+            if (!n) first = $1
+            if (!shown && (home || !app)) shown = $1
+            last = $1; n++
+        }
+        END {printf "%d %d %d %d %d\n", first * 1000, shown * 1000, last * 1000, n, rss}' "$log"
 }
 
-median() { sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'; }
+for _ in $(seq 1 "$runs"); do
+    run "$build/bin/ZorimReferenceWindow" >> "$work/bare"
+    run "$build/bin/ZorimReferenceWindow" --drawn >> "$work/drawn"
+    run "$build/bin/zorim" >> "$work/app"
+done
 
-measure() {
-    local results=$work/results-$2
-    for _ in $(seq 1 "$runs"); do run "$1"; done > "$results"
-    for column in 1 2 3 4; do awk -v c=$column '{print $c}' "$results" | median; done | paste -sd' '
-}
-
-read -r bare_first bare_last bare_frames bare_rss < <(measure "$build/bin/ZorimBareWindow" bare)
-read -r app_first app_last app_frames app_rss < <(measure "$build/bin/zorim" app)
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2fx", a / b}'; }
-printf '%-28s %10s %10s %8s\n' "" "bare" "app" "ratio"
-printf '%-28s %8d ms %8d ms %8s\n' "first frame" "$bare_first" "$app_first" "$(ratio "$app_first" "$bare_first")"
-printf '%-28s %8d ms %8d ms %8s\n' "last frame of the start" "$bare_last" "$app_last" "$(ratio "$app_last" "$bare_last")"
-printf '%-28s %11d %11d\n' "frames drawn" "$bare_frames" "$app_frames"
-printf '%-28s %8d kB %8d kB %8s\n' "resident memory, idle" "$bare_rss" "$app_rss" "$(ratio "$app_rss" "$bare_rss")"
+# "median (lowest-highest)" of a column.
+summary() { awk -v c="$2" '{print $c}' "$1" | sort -n | awk '{a[NR] = $1} END {printf "%d (%d-%d)", a[int((NR + 1) / 2)], a[1], a[NR]}'; }
+median() { summary "$@" | cut -d' ' -f1; }
+ratio() { awk -v a="$(median "$1" "$3")" -v b="$(median "$2" "$3")" 'BEGIN {printf "%.2fx", a / b}'; }
+row() { printf '%-30s %-24s %-24s %-24s %7s %7s\n' "$@"; }
+row "" "bare" "drawn" "app" "/bare" "/drawn"
+row "first frame (ms)" "$(summary "$work/bare" 1)" "$(summary "$work/drawn" 1)" "$(summary "$work/app" 1)" \
+    "$(ratio "$work/app" "$work/bare" 1)" "$(ratio "$work/app" "$work/drawn" 1)"
+row "first frame with the rows (ms)" "" "" "$(summary "$work/app" 2)" \
+    "$(ratio "$work/app" "$work/bare" 2)" "$(ratio "$work/app" "$work/drawn" 2)"
+row "last frame of the start (ms)" "$(summary "$work/bare" 3)" "$(summary "$work/drawn" 3)" "$(summary "$work/app" 3)" \
+    "$(ratio "$work/app" "$work/bare" 3)" "$(ratio "$work/app" "$work/drawn" 3)"
+row "frames drawn" "$(summary "$work/bare" 4)" "$(summary "$work/drawn" 4)" "$(summary "$work/app" 4)" "" ""
+row "resident memory, idle (kB)" "$(summary "$work/bare" 5)" "$(summary "$work/drawn" 5)" "$(summary "$work/app" 5)" \
+    "$(ratio "$work/app" "$work/bare" 5)" "$(ratio "$work/app" "$work/drawn" 5)"
+# Each ratio of medians above, and each run's own ratio (app over bare or drawn of the same turn).
+for column in 2 5; do
+    for reference in bare drawn; do
+        printf 'runs, column %d, app/%s:' "$column" "$reference"
+        paste -d' ' "$work/app" "$work/$reference" | awk -v c="$column" '{printf " %.2fx", $c / $(c + 5)}'
+        echo
+    done
+done

@@ -19,12 +19,24 @@ Window {
         close.accepted = ZorimApp.closeScene()
     }
 
+    // Tells when the home screen first shows the store, for the start-up measure; silent
+    // unless its info lines are asked for.
+    LoggingCategory {
+        id: startupLog
+        name: "zorim.startup"
+        defaultLogLevel: LoggingCategory.Warning
+    }
+
     Loader {
         id: home
         anchors.fill: parent
         active: !ZorimApp.isLaunch
         visible: (item as HomeView)?.isLoaded ?? false
         sourceComponent: homeView
+        onVisibleChanged: {
+            if (visible)
+                console.info(startupLog, "home screen shown")
+        }
     }
 
     Loader {

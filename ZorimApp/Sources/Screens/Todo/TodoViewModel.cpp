@@ -10,9 +10,14 @@
 #include "Data/TodoText.h"
 #include "Data/UuidText.h"
 
+#include <QTimer>
+
 namespace {
 
 const QString typeName = QStringLiteral("TodoViewModel");
+// A screenful of rows: what the first load shows at once of a list, the rest following on
+// later turns of the event loop.
+constexpr qsizetype rowsPerTurn = 20;
 
 } // namespace
 
@@ -124,8 +129,25 @@ QCoro::Task<> TodoViewModel::load(QPointer<TodoViewModel> self, QDateTime date)
     if (!self || generation != self->m_loadGeneration)
         co_return;
     self->m_todayTodoList->assign(lists.today);
-    self->m_somedayTodoList->assign(lists.someday);
+    // A long someday list's rows would all be built before the page's first frame.
+    if (self->m_isLoaded)
+        self->m_somedayTodoList->assign(lists.someday);
+    else
+        self->assignInTurns(self->m_somedayTodoList, lists.someday, generation);
     self->setLoaded();
+}
+
+void TodoViewModel::assignInTurns(TodoListModel* list, const QList<TodoModel>& todos, quint64 generation)
+{
+    const qsizetype shown = std::min(todos.size(), list->todos().size() + rowsPerTurn);
+    list->assign(todos.first(shown));
+    if (shown == todos.size())
+        return;
+    // A later load brings the whole list itself, and so does the end of a drag.
+    QTimer::singleShot(0, this, [this, list, todos, generation] {
+        if (generation == m_loadGeneration && !m_draggingTodo)
+            assignInTurns(list, todos, generation);
+    });
 }
 
 void TodoViewModel::setLoaded()

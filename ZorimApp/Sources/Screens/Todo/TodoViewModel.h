@@ -150,6 +150,9 @@ private:
     void followStore(const TodoStoreChange& change);
     QDateTime reloadDate(const QDateTime& fallback) const;
     void setLoaded();
+    // Gives the list the first of the to-dos now and a screenful more on each later turn
+    // of the event loop, unless another load comes first.
+    void assignInTurns(TodoListModel* list, const QList<TodoModel>& todos, quint64 generation);
     std::optional<TodoModel> shownTodo(const QString& todoId) const;
     TodoListModel* listModel(TodoModel::TodoType type) const;
     void setDraggingTodo(std::optional<TodoModel> todo);

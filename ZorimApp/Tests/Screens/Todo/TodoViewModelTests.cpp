@@ -428,6 +428,42 @@ private slots:
         QCOMPARE(m_viewModel->selectedDate(), day.addDays(1));
     }
 
+    // A long someday list does not hold back the page's first load: it shows a screenful of
+    // rows and the day, the rest follow in order on later turns, and a load meanwhile brings
+    // it whole.
+    void longSomedayListFollowsTheFirstLoad_data()
+    {
+        QTest::addColumn<bool>("loadsAgain");
+        QTest::addColumn<int>("assignments");
+        QTest::newRow("rows follow in turns") << false << 4;
+        QTest::newRow("a load meanwhile brings the whole list") << true << 2;
+    }
+
+    void longSomedayListFollowsTheFirstLoad()
+    {
+        QFETCH(bool, loadsAgain);
+        QFETCH(int, assignments);
+        QStringList someday;
+        for (int i = 0; i < 65; ++i) {
+            someday.append(QStringLiteral("S%1").arg(i));
+            m_store->seed(Type::someday, someday.last(), i);
+        }
+        m_store->seed(Type::today, "A", 0, day);
+        // What the page has when it first shows, before later turns add to it.
+        QList<QStringList> shown;
+        connect(m_viewModel.get(), &TodoViewModel::isLoadedChanged, this, [&] {
+            shown = {texts(m_viewModel->todayTodoList()), texts(m_viewModel->somedayTodoList())};
+            if (loadsAgain)
+                m_viewModel->fetch(day);
+        });
+        QSignalSpy assigned(m_viewModel->somedayTodoList(), &TodoListModel::assigned);
+        m_viewModel->fetch(day);
+        QTRY_VERIFY(!shown.isEmpty());
+        QCOMPARE(shown, (QList<QStringList>{{"A"}, someday.first(20)}));
+        QTRY_COMPARE(texts(m_viewModel->somedayTodoList()), someday);
+        QCOMPARE(assigned.count(), assignments);
+    }
+
     void requestsOnTheBus()
     {
         seedAndFetch();
