@@ -8,8 +8,8 @@ Row {
     id: root
 
     property ZorimUserDefaultState userDefaults
-    readonly property var weekdays: CalendarWeekdays.ordered(root.userDefaults ? root.userDefaults.startWithMonday
-                                                                               : false)
+    readonly property list<int> weekdays: CalendarWeekdays.ordered(root.userDefaults ? root.userDefaults.startWithMonday
+                                                                                     : false)
 
     spacing: design.weekdaySpace
 
