@@ -216,10 +216,12 @@ void CloudMirror::exportChanges(const QDateTime& now)
 void CloudMirror::compactWhenLarge(qint64 through, const QDateTime& now, bool stateDue)
 {
     const QString path = logPath(m_store->identifier());
+    struct stat status {};
+    const bool exists = ::stat(QFile::encodeName(path).constData(), &status) == 0;
+    const qint64 size = exists ? qint64(status.st_size) : 0;
     // A log that must carry the whole state is rewritten whatever its size.
     if (!stateDue) {
-        struct stat status {};
-        if (::stat(QFile::encodeName(path).constData(), &status) != 0 || status.st_size < compactionFloorBytes)
+        if (!exists || size < compactionFloorBytes)
             return;
         const bool known = m_compacted && m_compacted->path == path && m_compacted->device == quint64(status.st_dev)
             && m_compacted->inode == quint64(status.st_ino);
@@ -228,7 +230,7 @@ void CloudMirror::compactWhenLarge(qint64 through, const QDateTime& now, bool st
             m_compacted = CompactedSize{path, quint64(status.st_dev), quint64(status.st_ino),
                                         header ? numberIn(*header, bytesKey) : 0};
         }
-        if (status.st_size < 2 * qint64(m_compacted->bytes))
+        if (size < 2 * m_compacted->bytes)
             return;
     }
     const qint64 keptFrom = deletesKeptFrom(now);

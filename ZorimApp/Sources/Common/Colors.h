@@ -13,19 +13,19 @@ class ZORIM_APP_EXPORT Colors : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(QColor zorimPink READ zorimPink CONSTANT)
-    Q_PROPERTY(QColor zorimGreen READ zorimGreen CONSTANT)
-    Q_PROPERTY(QColor vembaRed READ vembaRed CONSTANT)
-    Q_PROPERTY(QColor vembaBlue READ vembaBlue CONSTANT)
-    Q_PROPERTY(QColor white READ white CONSTANT)
-    Q_PROPERTY(QColor gray100 READ gray100 CONSTANT)
-    Q_PROPERTY(QColor gray200 READ gray200 CONSTANT)
-    Q_PROPERTY(QColor gray300 READ gray300 CONSTANT)
-    Q_PROPERTY(QColor gray400 READ gray400 CONSTANT)
-    Q_PROPERTY(QColor gray700 READ gray700 CONSTANT)
-    Q_PROPERTY(QColor gray800 READ gray800 CONSTANT)
-    Q_PROPERTY(QColor gray900 READ gray900 CONSTANT)
-    Q_PROPERTY(QColor black READ black CONSTANT)
+    Q_PROPERTY(QColor zorimPink READ zorimPink CONSTANT FINAL)
+    Q_PROPERTY(QColor zorimGreen READ zorimGreen CONSTANT FINAL)
+    Q_PROPERTY(QColor vembaRed READ vembaRed CONSTANT FINAL)
+    Q_PROPERTY(QColor vembaBlue READ vembaBlue CONSTANT FINAL)
+    Q_PROPERTY(QColor white READ white CONSTANT FINAL)
+    Q_PROPERTY(QColor gray100 READ gray100 CONSTANT FINAL)
+    Q_PROPERTY(QColor gray200 READ gray200 CONSTANT FINAL)
+    Q_PROPERTY(QColor gray300 READ gray300 CONSTANT FINAL)
+    Q_PROPERTY(QColor gray400 READ gray400 CONSTANT FINAL)
+    Q_PROPERTY(QColor gray700 READ gray700 CONSTANT FINAL)
+    Q_PROPERTY(QColor gray800 READ gray800 CONSTANT FINAL)
+    Q_PROPERTY(QColor gray900 READ gray900 CONSTANT FINAL)
+    Q_PROPERTY(QColor black READ black CONSTANT FINAL)
 
 public:
     explicit Colors(QObject* parent = nullptr);

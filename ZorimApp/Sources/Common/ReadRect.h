@@ -22,8 +22,8 @@ class ZORIM_APP_EXPORT ReadRect : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("ReadRect is only available as an attached property.")
     QML_ATTACHED(ReadRect)
-    Q_PROPERTY(QQuickItem* space READ space WRITE setSpace NOTIFY spaceChanged)
-    Q_PROPERTY(QRectF rect READ rect NOTIFY rectChanged)
+    Q_PROPERTY(QQuickItem* space READ space WRITE setSpace NOTIFY spaceChanged FINAL)
+    Q_PROPERTY(QRectF rect READ rect NOTIFY rectChanged FINAL)
 
 public:
     explicit ReadRect(QObject* attachee);

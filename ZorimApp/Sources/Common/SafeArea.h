@@ -12,10 +12,10 @@ class ZORIM_APP_EXPORT SafeArea : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(qreal top MEMBER m_top NOTIFY insetsChanged)
-    Q_PROPERTY(qreal leading MEMBER m_leading NOTIFY insetsChanged)
-    Q_PROPERTY(qreal bottom MEMBER m_bottom NOTIFY insetsChanged)
-    Q_PROPERTY(qreal trailing MEMBER m_trailing NOTIFY insetsChanged)
+    Q_PROPERTY(qreal top MEMBER m_top NOTIFY insetsChanged FINAL)
+    Q_PROPERTY(qreal leading MEMBER m_leading NOTIFY insetsChanged FINAL)
+    Q_PROPERTY(qreal bottom MEMBER m_bottom NOTIFY insetsChanged FINAL)
+    Q_PROPERTY(qreal trailing MEMBER m_trailing NOTIFY insetsChanged FINAL)
 
 public:
     explicit SafeArea(QObject* parent = nullptr);

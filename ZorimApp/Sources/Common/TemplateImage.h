@@ -17,8 +17,8 @@ class ZORIM_APP_EXPORT TemplateImage : public QQuickPaintedItem
     Q_OBJECT
     QML_ELEMENT
     // The name of an SVG among the resources' images.
-    Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
-    Q_PROPERTY(QColor fillColor READ fillColor WRITE setFillColor NOTIFY fillColorChanged)
+    Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged FINAL)
+    Q_PROPERTY(QColor fillColor READ fillColor WRITE setFillColor NOTIFY fillColorChanged FINAL)
 
 public:
     explicit TemplateImage(QQuickItem* parent = nullptr);

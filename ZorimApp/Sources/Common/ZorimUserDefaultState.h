@@ -16,15 +16,15 @@ class ZORIM_APP_EXPORT ZorimUserDefaultState : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The root state owns the settings mirror.")
-    Q_PROPERTY(bool startWithMonday READ startWithMonday NOTIFY startWithMondayChanged)
-    Q_PROPERTY(bool reorderCompleteTodo READ reorderCompleteTodo NOTIFY reorderCompleteTodoChanged)
-    Q_PROPERTY(bool fillRedLastTodo READ fillRedLastTodo NOTIFY fillRedLastTodoChanged)
-    Q_PROPERTY(bool pinSomedayTodo READ pinSomedayTodo NOTIFY pinSomedayTodoChanged)
-    Q_PROPERTY(bool useICloud READ useICloud NOTIFY useICloudChanged)
-    Q_PROPERTY(bool showBanner READ showBanner NOTIFY showBannerChanged)
-    Q_PROPERTY(bool needsShowCountBadge READ needsShowCountBadge NOTIFY needsShowCountBadgeChanged)
-    Q_PROPERTY(bool needsBreifAlarm READ needsBreifAlarm NOTIFY needsBreifAlarmChanged)
-    Q_PROPERTY(QDateTime breifDate READ breifDate NOTIFY breifDateChanged)
+    Q_PROPERTY(bool startWithMonday READ startWithMonday NOTIFY startWithMondayChanged FINAL)
+    Q_PROPERTY(bool reorderCompleteTodo READ reorderCompleteTodo NOTIFY reorderCompleteTodoChanged FINAL)
+    Q_PROPERTY(bool fillRedLastTodo READ fillRedLastTodo NOTIFY fillRedLastTodoChanged FINAL)
+    Q_PROPERTY(bool pinSomedayTodo READ pinSomedayTodo NOTIFY pinSomedayTodoChanged FINAL)
+    Q_PROPERTY(bool useICloud READ useICloud NOTIFY useICloudChanged FINAL)
+    Q_PROPERTY(bool showBanner READ showBanner NOTIFY showBannerChanged FINAL)
+    Q_PROPERTY(bool needsShowCountBadge READ needsShowCountBadge NOTIFY needsShowCountBadgeChanged FINAL)
+    Q_PROPERTY(bool needsBreifAlarm READ needsBreifAlarm NOTIFY needsBreifAlarmChanged FINAL)
+    Q_PROPERTY(QDateTime breifDate READ breifDate NOTIFY breifDateChanged FINAL)
 
 public:
     // The review-prompt thresholds; callers compare the counters with them.

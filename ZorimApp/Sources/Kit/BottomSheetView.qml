@@ -30,11 +30,11 @@ Item {
         readonly property real decelerationRate: 0.998
     }
 
-    function predictedTravel(velocity) {
+    function predictedTravel(velocity: real): real {
         return velocity * design.decelerationRate / (1 - design.decelerationRate) / 1000
     }
 
-    function moveSheet(y) {
+    function moveSheet(y: real) {
         originAnimation.to = y
         originAnimation.restart()
     }

@@ -10,7 +10,7 @@ Row {
 
     QtObject {
         id: design
-        readonly property var completeMessages: [
+        readonly property list<string> completeMessages: [
             Localization.localized("toast_complete_1"),
             Localization.localized("toast_complete_2"),
             Localization.localized("toast_complete_3"),

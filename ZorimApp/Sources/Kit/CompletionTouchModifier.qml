@@ -31,7 +31,7 @@ Item {
 
     Connections {
         target: root.control
-        function onIsWritingMode(todo, isWirte) {
+        function onIsWritingMode(todo: var, isWirte: bool) {
             state.isWriting = isWirte
         }
     }

@@ -20,11 +20,11 @@ class ZORIM_APP_EXPORT Spring : public QObject, public QQmlParserStatus
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    Q_PROPERTY(qreal to READ to WRITE setTo NOTIFY toChanged)
-    Q_PROPERTY(qreal value READ value NOTIFY valueChanged)
-    Q_PROPERTY(bool moving READ isMoving NOTIFY movingChanged)
-    Q_PROPERTY(qreal response READ response WRITE setResponse NOTIFY responseChanged)
-    Q_PROPERTY(qreal dampingFraction READ dampingFraction WRITE setDampingFraction NOTIFY dampingFractionChanged)
+    Q_PROPERTY(qreal to READ to WRITE setTo NOTIFY toChanged FINAL)
+    Q_PROPERTY(qreal value READ value NOTIFY valueChanged FINAL)
+    Q_PROPERTY(bool moving READ isMoving NOTIFY movingChanged FINAL)
+    Q_PROPERTY(qreal response READ response WRITE setResponse NOTIFY responseChanged FINAL)
+    Q_PROPERTY(qreal dampingFraction READ dampingFraction WRITE setDampingFraction NOTIFY dampingFractionChanged FINAL)
 
 public:
     explicit Spring(QObject* parent = nullptr);

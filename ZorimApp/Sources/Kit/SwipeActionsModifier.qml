@@ -65,7 +65,7 @@ Item {
 
     Connections {
         target: root.control
-        function onIsWritingMode(todo, isWirte) {
+        function onIsWritingMode(todo: var, isWirte: bool) {
             if (isWirte)
                 motion.to = 0
         }
@@ -110,7 +110,7 @@ Item {
         dragThreshold: design.dragMinimumDistance
 
         // How far the finger has moved sideways, in the row's own points.
-        function translationWidth() {
+        function translationWidth(): real {
             const now = root.mapFromItem(null, centroid.scenePosition.x, centroid.scenePosition.y)
             const start = root.mapFromItem(null, centroid.scenePressPosition.x, centroid.scenePressPosition.y)
             return now.x - start.x

@@ -15,8 +15,8 @@ class ZORIM_APP_EXPORT CalendarControl : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Reached through the root state")
-    Q_PROPERTY(bool isCalendarExpanded READ isCalendarExpanded NOTIFY isCalendarExpandedChanged)
-    Q_PROPERTY(QDateTime currentSelectedDate READ currentSelectedDate NOTIFY currentSelectedDateChanged)
+    Q_PROPERTY(bool isCalendarExpanded READ isCalendarExpanded NOTIFY isCalendarExpandedChanged FINAL)
+    Q_PROPERTY(QDateTime currentSelectedDate READ currentSelectedDate NOTIFY currentSelectedDateChanged FINAL)
 
 public:
     explicit CalendarControl(QObject* parent = nullptr);

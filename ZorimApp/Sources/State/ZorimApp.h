@@ -24,13 +24,13 @@ class ZORIM_APP_EXPORT ZorimApp : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(bool isLaunch READ isLaunch NOTIFY isLaunchChanged)
-    Q_PROPERTY(ZorimCoreData* coreData READ coreData CONSTANT)
+    Q_PROPERTY(bool isLaunch READ isLaunch NOTIFY isLaunchChanged FINAL)
+    Q_PROPERTY(ZorimCoreData* coreData READ coreData CONSTANT FINAL)
     // The watch connection as screens hold it.
-    Q_PROPERTY(WatchCommandSender* watchCommandSender READ watchCommandSender CONSTANT)
+    Q_PROPERTY(WatchCommandSender* watchCommandSender READ watchCommandSender CONSTANT FINAL)
     // What the user must hear about the store file, in words: that it could not be opened, or
     // where an unreadable one was kept; empty when there is nothing to say.
-    Q_PROPERTY(QString storeNotice READ storeNotice NOTIFY storeNoticeChanged)
+    Q_PROPERTY(QString storeNotice READ storeNotice NOTIFY storeNoticeChanged FINAL)
 
 public:
     enum class ScenePhase { active, inactive, background };

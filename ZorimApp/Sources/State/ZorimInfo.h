@@ -12,8 +12,8 @@ class ZORIM_APP_EXPORT ZorimInfo : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Reached through the root state")
-    Q_PROPERTY(QString bundleIdentifier READ bundleIdentifier CONSTANT)
-    Q_PROPERTY(QString appGroupIdentifier READ appGroupIdentifier CONSTANT)
+    Q_PROPERTY(QString bundleIdentifier READ bundleIdentifier CONSTANT FINAL)
+    Q_PROPERTY(QString appGroupIdentifier READ appGroupIdentifier CONSTANT FINAL)
 
 public:
     // The main bundle's identifier, or the application's own when the bundle has none.

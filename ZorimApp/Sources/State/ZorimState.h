@@ -23,11 +23,11 @@ class ZORIM_APP_EXPORT ZorimState : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(ZorimInfo* info READ info CONSTANT)
-    Q_PROPERTY(ZorimControl* control READ control CONSTANT)
-    Q_PROPERTY(CalendarControl* calendarControl READ calendarControl CONSTANT)
-    Q_PROPERTY(ZRNotification* notification READ notification CONSTANT)
-    Q_PROPERTY(ZorimUserDefaultState* userDefaults READ userDefaults CONSTANT)
+    Q_PROPERTY(ZorimInfo* info READ info CONSTANT FINAL)
+    Q_PROPERTY(ZorimControl* control READ control CONSTANT FINAL)
+    Q_PROPERTY(CalendarControl* calendarControl READ calendarControl CONSTANT FINAL)
+    Q_PROPERTY(ZRNotification* notification READ notification CONSTANT FINAL)
+    Q_PROPERTY(ZorimUserDefaultState* userDefaults READ userDefaults CONSTANT FINAL)
 
 public:
     // The shared root state, created on the first call; call it first on the main thread.

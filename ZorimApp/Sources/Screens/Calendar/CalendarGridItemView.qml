@@ -47,7 +47,7 @@ Item {
         readonly property real todayFontSize: 10
         readonly property int selectionDuration: 1000
 
-        function tintColor(tint) {
+        function tintColor(tint: int): color {
             switch (tint) {
             case CalendarViewModel.Selected: return selectedImageColor
             case CalendarViewModel.Complete: return completeColor

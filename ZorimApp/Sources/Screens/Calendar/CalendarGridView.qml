@@ -32,7 +32,7 @@ Column {
         Row {
             id: weekRow
 
-            required property var modelData
+            required property calendarWeekModel modelData
 
             objectName: "weekRow"
             spacing: design.cellSpacing
@@ -43,7 +43,7 @@ Column {
                 Item {
                     id: slot
 
-                    required property var modelData
+                    required property calendarDayModel modelData
 
                     width: (root.width - 6 * design.cellSpacing) / 7
                     height: cell.implicitHeight

@@ -104,13 +104,13 @@ Item {
 
     Connections {
         target: root.calendarControl
-        function onSelectedDate(date) {
+        function onSelectedDate(date: date) {
             root.viewModel.setSelectedDate(date)
         }
         function onSelectToday() {
             root.viewModel.reset()
         }
-        function onCalendarExpanded(isExpanded) {
+        function onCalendarExpanded(isExpanded: bool) {
             root.viewModel.currentType = isExpanded ? DateGenerateHelper.DateGenerateType.monthly
                                                     : DateGenerateHelper.DateGenerateType.weekly
         }

@@ -27,22 +27,22 @@ class ZORIM_APP_EXPORT CalendarViewModel : public QObject
     Q_OBJECT
     QML_ELEMENT
     // A day of the shown page: of its month in the grid, of its week in the strip.
-    Q_PROPERTY(QDateTime currentDate READ currentDate NOTIFY currentDateChanged)
-    Q_PROPERTY(QDateTime selectedDate READ selectedDate NOTIFY selectedDateChanged)
+    Q_PROPERTY(QDateTime currentDate READ currentDate NOTIFY currentDateChanged FINAL)
+    Q_PROPERTY(QDateTime selectedDate READ selectedDate NOTIFY selectedDateChanged FINAL)
     // Previous, shown and next page.
-    Q_PROPERTY(QList<CalendarMonthModel> monthModels READ monthModels NOTIFY monthModelsChanged)
+    Q_PROPERTY(QList<CalendarMonthModel> monthModels READ monthModels NOTIFY monthModelsChanged FINAL)
     // The marks of the days of currentMonthTodo, made once per read.
-    Q_PROPERTY(CalendarDaySummaries daySummaries READ daySummaries NOTIFY currentMonthTodoChanged)
+    Q_PROPERTY(CalendarDaySummaries daySummaries READ daySummaries NOTIFY currentMonthTodoChanged FINAL)
     // Announced only when it changes; the pages follow update().
     Q_PROPERTY(DateGenerateTypeValues::DateGenerateType currentType READ currentType WRITE setCurrentType NOTIFY
-                   currentTypeChanged)
+                   currentTypeChanged FINAL)
     // The month grid is shown, not the week strip.
-    Q_PROPERTY(bool isMonthView READ isMonthView NOTIFY currentTypeChanged)
-    Q_PROPERTY(bool needsStartMonday READ needsStartMonday WRITE setNeedsStartMonday NOTIFY needsStartMondayChanged)
-    Q_PROPERTY(int currentWeekNumber READ currentWeekNumber NOTIFY monthModelsChanged)
-    Q_PROPERTY(int currentWeekCount READ currentWeekCount NOTIFY monthModelsChanged)
+    Q_PROPERTY(bool isMonthView READ isMonthView NOTIFY currentTypeChanged FINAL)
+    Q_PROPERTY(bool needsStartMonday READ needsStartMonday WRITE setNeedsStartMonday NOTIFY needsStartMondayChanged FINAL)
+    Q_PROPERTY(int currentWeekNumber READ currentWeekNumber NOTIFY monthModelsChanged FINAL)
+    Q_PROPERTY(int currentWeekCount READ currentWeekCount NOTIFY monthModelsChanged FINAL)
     // The month of currentDate, and in the week strip its week of the month.
-    Q_PROPERTY(QString titleText READ titleText NOTIFY titleTextChanged)
+    Q_PROPERTY(QString titleText READ titleText NOTIFY titleTextChanged FINAL)
 
 public:
     using DateGenerateType = DateGenerateHelper::DateGenerateType;

@@ -8,8 +8,11 @@ Row {
     id: root
 
     property ZorimUserDefaultState userDefaults
-    readonly property var weekdays: CalendarWeekdays.ordered(root.userDefaults ? root.userDefaults.startWithMonday
-                                                                               : false)
+    // Qt 6.4 reads the list the method returns as one of its elements.
+    // qmllint disable type compiler
+    readonly property list<int> weekdays: CalendarWeekdays.ordered(root.userDefaults ? root.userDefaults.startWithMonday
+                                                                                     : false)
+    // qmllint enable type compiler
 
     spacing: design.weekdaySpace
 

@@ -26,13 +26,13 @@ class ZORIM_APP_EXPORT DateSelectViewModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(ZRNotification* notification READ notification WRITE setNotification NOTIFY notificationChanged)
-    Q_PROPERTY(TodoModel todoModel READ todoModel NOTIFY todoModelChanged)
-    Q_PROPERTY(QDateTime selectedDate READ selectedDate NOTIFY selectedDateChanged)
+    Q_PROPERTY(ZRNotification* notification READ notification WRITE setNotification NOTIFY notificationChanged FINAL)
+    Q_PROPERTY(TodoModel todoModel READ todoModel NOTIFY todoModelChanged FINAL)
+    Q_PROPERTY(QDateTime selectedDate READ selectedDate NOTIFY selectedDateChanged FINAL)
     // A moment of the shown month.
-    Q_PROPERTY(QDateTime currentDate READ currentDate NOTIFY currentDateChanged)
-    Q_PROPERTY(QList<CalendarWeekModel> weekModels READ weekModels NOTIFY currentDateChanged)
-    Q_PROPERTY(QString monthTitle READ monthTitle NOTIFY currentDateChanged)
+    Q_PROPERTY(QDateTime currentDate READ currentDate NOTIFY currentDateChanged FINAL)
+    Q_PROPERTY(QList<CalendarWeekModel> weekModels READ weekModels NOTIFY currentDateChanged FINAL)
+    Q_PROPERTY(QString monthTitle READ monthTitle NOTIFY currentDateChanged FINAL)
 
 public:
     explicit DateSelectViewModel(QObject* parent = nullptr);

@@ -15,9 +15,9 @@ class ZORIM_APP_EXPORT HeaderViewModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(ZorimControl* control READ control WRITE setControl NOTIFY controlChanged)
+    Q_PROPERTY(ZorimControl* control READ control WRITE setControl NOTIFY controlChanged FINAL)
     Q_PROPERTY(CalendarControl* calendarControl READ calendarControl WRITE setCalendarControl NOTIFY
-                   calendarControlChanged)
+                   calendarControlChanged FINAL)
 
 public:
     explicit HeaderViewModel(QObject* parent = nullptr);

@@ -9,12 +9,13 @@ QtObject {
 
     required property ZorimState zorimState
     required property HomeViewModel viewModel
+    // A script object: Qt 6.4 compiles no read of its fields.
     required property var content
 
     readonly property Component deletePopup: Component {
         DeletePopupView {
             id: popup
-            todoModel: root.content.todo
+            todoModel: root.content.todo // qmllint disable compiler
             control: root.zorimState.control
             notification: root.zorimState.notification
             onCancel: root.viewModel.deletePopupCancel(popup.todoModel)
@@ -25,7 +26,7 @@ QtObject {
     readonly property Component datePickerAlarmPopup: Component {
         DatePickerAlarmPopupView {
             id: popup
-            todoModel: root.content.todo
+            todoModel: root.content.todo // qmllint disable compiler
             control: root.zorimState.control
             onCancel: root.viewModel.alarmPopupCancel(popup.todoModel)
             onComplete: root.viewModel.alarmPopupComplete(popup.todoModel)
@@ -35,8 +36,8 @@ QtObject {
     readonly property Component datePickerRepeatPopup: Component {
         DatePickerRepeatPopupView {
             id: popup
-            todoModel: root.content.todo
-            targetDate: root.content.date
+            todoModel: root.content.todo // qmllint disable compiler
+            targetDate: root.content.date // qmllint disable compiler
             onCancel: root.viewModel.repeatEndDatePopupCancel(popup.todoModel, popup.targetDate)
             onComplete: date => root.viewModel.repeatEndDatePopupComplete(popup.todoModel, popup.targetDate, date)
         }
@@ -45,7 +46,7 @@ QtObject {
     readonly property Component ddayPopup: Component {
         DdayPopupView {
             id: popup
-            todoModel: root.content.todo
+            todoModel: root.content.todo // qmllint disable compiler
             control: root.zorimState.control
             onCancel: root.viewModel.ddayPopupCancel(popup.todoModel)
             onConfirm: root.viewModel.ddayPopupDone(popup.todoModel)
@@ -56,7 +57,7 @@ QtObject {
     readonly property Component todoOptionPopup: Component {
         TodoOptionPopupView {
             id: popup
-            viewModel: root.content.viewModel
+            viewModel: root.content.viewModel // qmllint disable compiler
             onCancel: root.viewModel.todoOptionPopupCancel(popup.viewModel)
             onConfirm: root.viewModel.todoOptionPopupConfirm(popup.viewModel)
         }
@@ -65,7 +66,7 @@ QtObject {
     readonly property Component repeatDeletePopup: Component {
         RepeatDeletePopupView {
             id: popup
-            todoModel: root.content.todo
+            todoModel: root.content.todo // qmllint disable compiler
             control: root.zorimState.control
             notification: root.zorimState.notification
             onCancel: root.viewModel.repeatDeletePopupCancel(popup.todoModel)

@@ -44,6 +44,7 @@ Item {
         id: viewState
         property HomeMainPage mainPage: null
         // The shown popup's case and payload, kept while it leaves after its slot was emptied.
+        // A script object: Qt 6.4 compiles no read of its fields.
         property var popup: ({})
     }
 
@@ -55,7 +56,7 @@ Item {
 
     // The content of each slot: a view for the slot's case, or `emptyView`, which is not
     // presented at all.
-    function presentSheetIfNeeded() {
+    function presentSheetIfNeeded(): Component {
         switch (router.sheetCase) {
         case HomeViewState.SheetCase.showsSetting:
             return settingView
@@ -64,7 +65,7 @@ Item {
         }
     }
 
-    function presentFullCoverIfNeeded() {
+    function presentFullCoverIfNeeded(): Component {
         switch (router.fullCoverCase) {
         case HomeViewState.FullCoverCase.showsTodoOption:
             return todoOptionView
@@ -79,8 +80,8 @@ Item {
         }
     }
 
-    function presentPopup() {
-        switch (viewState.popup.case) {
+    function presentPopup(): Component {
+        switch (viewState.popup.case) { // qmllint disable compiler
         case HomeViewState.PopupCase.showsDeletePopup:
             return popups.deletePopup
         case HomeViewState.PopupCase.showsDatePickerAlramPopup:
@@ -104,7 +105,7 @@ Item {
         }
     }
 
-    function presentToast() {
+    function presentToast(): Component {
         switch (router.toastCase) {
         case HomeViewState.ToastCase.showsImageToast:
             return imageToast
@@ -117,7 +118,7 @@ Item {
         }
     }
 
-    function push() {
+    function push(): Component {
         switch (router.pushCase) {
         case HomeViewState.PushCase.timeline:
             return timelinePage
@@ -369,18 +370,19 @@ Item {
         }
     }
 
+    // The toast's content is a script object: Qt 6.4 compiles no read of its fields.
     Component {
         id: imageToast
         ImageToastView {
-            imageString: toast.content ? toast.content.imageName : ""
-            message: toast.content ? toast.content.message : ""
+            imageString: toast.content ? toast.content.imageName : "" // qmllint disable compiler
+            message: toast.content ? toast.content.message : "" // qmllint disable compiler
         }
     }
 
     Component {
         id: messageToast
         MessageToastView {
-            message: toast.content ? toast.content.message : ""
+            message: toast.content ? toast.content.message : "" // qmllint disable compiler
         }
     }
 

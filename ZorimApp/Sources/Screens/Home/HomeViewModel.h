@@ -29,14 +29,14 @@ class ZORIM_APP_EXPORT HomeViewModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(HomeViewState* homeState READ homeState WRITE setHomeState NOTIFY homeStateChanged)
+    Q_PROPERTY(HomeViewState* homeState READ homeState WRITE setHomeState NOTIFY homeStateChanged FINAL)
     // The root state: its settings mirror and the watch link's dependency.
-    Q_PROPERTY(ZorimState* zorimState READ zorimState WRITE setZorimState NOTIFY zorimStateChanged)
-    Q_PROPERTY(ZorimCoreData* coreData READ coreData WRITE setCoreData NOTIFY coreDataChanged)
+    Q_PROPERTY(ZorimState* zorimState READ zorimState WRITE setZorimState NOTIFY zorimStateChanged FINAL)
+    Q_PROPERTY(ZorimCoreData* coreData READ coreData WRITE setCoreData NOTIFY coreDataChanged FINAL)
     // The app's watch connection; none in scenes without a watch.
     Q_PROPERTY(WatchCommandSender* watchConnection READ watchConnection WRITE setWatchConnection NOTIFY
-                   watchConnectionChanged)
-    Q_PROPERTY(bool canShowLegacyBottomSheet READ canShowLegacyBottomSheet NOTIFY canShowLegacyBottomSheetChanged)
+                   watchConnectionChanged FINAL)
+    Q_PROPERTY(bool canShowLegacyBottomSheet READ canShowLegacyBottomSheet NOTIFY canShowLegacyBottomSheetChanged FINAL)
 
 public:
     // Waits on the GUI thread; a sequenced presentation awaits it between its two steps.

@@ -58,11 +58,6 @@ SlotValue presentedValue(const ZorimControl::PresentType& type)
     Q_UNREACHABLE();
 }
 
-QVariant todoVariant(const std::optional<TodoModel>& todo)
-{
-    return todo ? QVariant::fromValue(*todo) : QVariant();
-}
-
 } // namespace
 
 HomeViewState::FullCoverState::FullCoverState(FullCoverCase kind, std::optional<TodoModel> todo)
@@ -170,14 +165,14 @@ void HomeViewState::assign(const ToastState& value)
     emit toastStateChanged();
 }
 
-QVariant HomeViewState::fullCoverTodo() const
+TodoModel HomeViewState::fullCoverTodo() const
 {
-    return todoVariant(m_fullCoverState.todo());
+    return m_fullCoverState.todo().value_or(TodoModel());
 }
 
-QVariant HomeViewState::popupTodo() const
+TodoModel HomeViewState::popupTodo() const
 {
-    return todoVariant(m_popupState.todo());
+    return m_popupState.todo().value_or(TodoModel());
 }
 
 QDateTime HomeViewState::popupDate() const

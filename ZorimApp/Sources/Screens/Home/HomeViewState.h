@@ -9,7 +9,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
 #include <optional>
@@ -24,22 +23,22 @@ class ZORIM_APP_EXPORT HomeViewState : public QObject
     Q_OBJECT
     QML_ELEMENT
     // The bus to listen to; set once, further assignments are ignored.
-    Q_PROPERTY(ZorimControl* control READ control WRITE setControl NOTIFY controlChanged)
-    // For QML, each slot's case and its payload; a to-do payload is null when the case
-    // carries none.
-    Q_PROPERTY(HomeViewState::SheetCase sheetCase READ sheetState NOTIFY sheetStateChanged)
-    Q_PROPERTY(HomeViewState::FullCoverCase fullCoverCase READ fullCoverCase NOTIFY fullCoverStateChanged)
-    Q_PROPERTY(QVariant fullCoverTodo READ fullCoverTodo NOTIFY fullCoverStateChanged)
-    Q_PROPERTY(HomeViewState::PopupCase popupCase READ popupCase NOTIFY popupStateChanged)
-    Q_PROPERTY(QVariant popupTodo READ popupTodo NOTIFY popupStateChanged)
-    Q_PROPERTY(QDateTime popupDate READ popupDate NOTIFY popupStateChanged)
+    Q_PROPERTY(ZorimControl* control READ control WRITE setControl NOTIFY controlChanged FINAL)
+    // For QML, each slot's case and its payload; a to-do payload is an empty to-do (null id)
+    // when the case carries none.
+    Q_PROPERTY(HomeViewState::SheetCase sheetCase READ sheetState NOTIFY sheetStateChanged FINAL)
+    Q_PROPERTY(HomeViewState::FullCoverCase fullCoverCase READ fullCoverCase NOTIFY fullCoverStateChanged FINAL)
+    Q_PROPERTY(TodoModel fullCoverTodo READ fullCoverTodo NOTIFY fullCoverStateChanged FINAL)
+    Q_PROPERTY(HomeViewState::PopupCase popupCase READ popupCase NOTIFY popupStateChanged FINAL)
+    Q_PROPERTY(TodoModel popupTodo READ popupTodo NOTIFY popupStateChanged FINAL)
+    Q_PROPERTY(QDateTime popupDate READ popupDate NOTIFY popupStateChanged FINAL)
     // The pending list move of `showsTodoOptionPopup`; the slot keeps it alive while it
     // holds that case.
-    Q_PROPERTY(TodoOptionPopupViewModel* popupViewModel READ popupViewModel NOTIFY popupStateChanged)
-    Q_PROPERTY(HomeViewState::PushCase pushCase READ pushState NOTIFY pushStateChanged)
-    Q_PROPERTY(HomeViewState::ToastCase toastCase READ toastCase NOTIFY toastStateChanged)
-    Q_PROPERTY(QString toastImageName READ toastImageName NOTIFY toastStateChanged)
-    Q_PROPERTY(QString toastMessage READ toastMessage NOTIFY toastStateChanged)
+    Q_PROPERTY(TodoOptionPopupViewModel* popupViewModel READ popupViewModel NOTIFY popupStateChanged FINAL)
+    Q_PROPERTY(HomeViewState::PushCase pushCase READ pushState NOTIFY pushStateChanged FINAL)
+    Q_PROPERTY(HomeViewState::ToastCase toastCase READ toastCase NOTIFY toastStateChanged FINAL)
+    Q_PROPERTY(QString toastImageName READ toastImageName NOTIFY toastStateChanged FINAL)
+    Q_PROPERTY(QString toastMessage READ toastMessage NOTIFY toastStateChanged FINAL)
 
 public:
     enum class SheetCase { none, showsSetting };
@@ -132,9 +131,9 @@ public:
     const ToastState& toastState() const { return m_toastState; }
 
     FullCoverCase fullCoverCase() const { return m_fullCoverState.kind(); }
-    QVariant fullCoverTodo() const;
+    TodoModel fullCoverTodo() const;
     PopupCase popupCase() const { return m_popupState.kind(); }
-    QVariant popupTodo() const;
+    TodoModel popupTodo() const;
     QDateTime popupDate() const;
     TodoOptionPopupViewModel* popupViewModel() const;
     ToastCase toastCase() const { return m_toastState.kind(); }

@@ -16,7 +16,7 @@ class ZORIM_APP_EXPORT DatePickerAlarmPopupViewModel : public TodoPopupViewModel
     Q_OBJECT
     QML_ELEMENT
     // Where the wheel starts: the to-do's alarm, else now.
-    Q_PROPERTY(QDateTime startDate READ startDate NOTIFY todoModelChanged)
+    Q_PROPERTY(QDateTime startDate READ startDate NOTIFY todoModelChanged FINAL)
 
 public:
     explicit DatePickerAlarmPopupViewModel(QObject* parent = nullptr);

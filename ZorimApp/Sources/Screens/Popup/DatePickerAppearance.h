@@ -15,7 +15,7 @@ class ZORIM_APP_EXPORT DatePickerAppearance : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(int minuteInterval READ minuteInterval WRITE setMinuteInterval NOTIFY minuteIntervalChanged)
+    Q_PROPERTY(int minuteInterval READ minuteInterval WRITE setMinuteInterval NOTIFY minuteIntervalChanged FINAL)
 
 public:
     // The one instance, for every engine.

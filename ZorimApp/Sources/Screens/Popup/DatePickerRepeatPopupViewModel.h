@@ -15,10 +15,10 @@ class ZORIM_APP_EXPORT DatePickerRepeatPopupViewModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(TodoModel todoModel READ todoModel WRITE setTodoModel NOTIFY changed)
-    Q_PROPERTY(QDateTime targetDate READ targetDate WRITE setTargetDate NOTIFY changed)
-    Q_PROPERTY(QDateTime minimumDate READ minimumDate NOTIFY changed)
-    Q_PROPERTY(QDateTime startDate READ startDate NOTIFY changed)
+    Q_PROPERTY(TodoModel todoModel READ todoModel WRITE setTodoModel NOTIFY changed FINAL)
+    Q_PROPERTY(QDateTime targetDate READ targetDate WRITE setTargetDate NOTIFY changed FINAL)
+    Q_PROPERTY(QDateTime minimumDate READ minimumDate NOTIFY changed FINAL)
+    Q_PROPERTY(QDateTime startDate READ startDate NOTIFY changed FINAL)
 
 public:
     using QObject::QObject;

@@ -16,8 +16,8 @@ class ZORIM_APP_EXPORT DdayPopupViewModel : public TodoPopupViewModel
     Q_OBJECT
     QML_ELEMENT
     // Where the wheel starts: the to-do's D-day, else now.
-    Q_PROPERTY(QDateTime targetDate READ targetDate NOTIFY todoModelChanged)
-    Q_PROPERTY(bool hasDdayDate READ hasDdayDate NOTIFY todoModelChanged)
+    Q_PROPERTY(QDateTime targetDate READ targetDate NOTIFY todoModelChanged FINAL)
+    Q_PROPERTY(bool hasDdayDate READ hasDdayDate NOTIFY todoModelChanged FINAL)
 
 public:
     explicit DdayPopupViewModel(QObject* parent = nullptr);

@@ -20,7 +20,7 @@ class ZORIM_APP_EXPORT DeletePopupViewModelBase : public TodoPopupViewModel
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The part the deleting popups' view models share")
-    Q_PROPERTY(ZRNotification* notification READ notification WRITE setNotification NOTIFY notificationChanged)
+    Q_PROPERTY(ZRNotification* notification READ notification WRITE setNotification NOTIFY notificationChanged FINAL)
 
 public:
     ZRNotification* notification() const { return m_notification; }

@@ -96,10 +96,11 @@ ConfirmationCard {
 
                     Item {
                         id: row
+                        // A script list's entry: Qt 6.4 compiles no read of its fields.
                         required property var modelData
-                        readonly property bool isSelected: modelData.option === viewState.currentSelectedOption
+                        readonly property bool isSelected: modelData.option === viewState.currentSelectedOption // qmllint disable compiler
 
-                        objectName: "option" + modelData.option
+                        objectName: "option" + modelData.option // qmllint disable compiler
                         width: rows.width
                         height: Math.max(design.checkSize, label.implicitHeight)
 
@@ -119,13 +120,13 @@ ConfirmationCard {
                             width: parent.width - x
                             anchors.verticalCenter: parent.verticalCenter
                             wrapMode: Text.Wrap
-                            text: Localization.localized(row.modelData.key)
+                            text: Localization.localized(row.modelData.key) // qmllint disable compiler
                             color: design.optionTextColor
                             font.pixelSize: design.optionFontSize
                         }
 
                         OverlayTapHandler {
-                            onTapped: viewState.currentSelectedOption = row.modelData.option
+                            onTapped: viewState.currentSelectedOption = row.modelData.option // qmllint disable compiler
                         }
                     }
                 }

@@ -23,7 +23,7 @@ public:
     RepeatDeletePopupViewModel(std::shared_ptr<TodoUseCase> useCase, QObject* parent = nullptr);
 
     // Starts the chosen deletion and returns at once; every tap starts one of its own.
-    Q_INVOKABLE void deleteTodo(RepeatDeleteOption option);
+    Q_INVOKABLE void deleteTodo(RepeatDeletePopupViewModel::RepeatDeleteOption option);
 
 signals:
     void didSuccesDelete();

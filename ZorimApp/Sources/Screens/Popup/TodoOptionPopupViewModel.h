@@ -24,9 +24,9 @@ class ZORIM_APP_EXPORT TodoOptionPopupViewModel : public QObject,
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the to-do page and the option sheet")
-    Q_PROPERTY(TodoModel sourceTodo READ sourceTodo CONSTANT)
-    Q_PROPERTY(TodoModel destinationTodo READ destinationTodo CONSTANT)
-    Q_PROPERTY(Kind kind READ kind CONSTANT)
+    Q_PROPERTY(TodoModel sourceTodo READ sourceTodo CONSTANT FINAL)
+    Q_PROPERTY(TodoModel destinationTodo READ destinationTodo CONSTANT FINAL)
+    Q_PROPERTY(Kind kind READ kind CONSTANT FINAL)
 
 public:
     // What the move takes away.

@@ -16,8 +16,8 @@ class ZORIM_APP_EXPORT TodoPopupViewModel : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The part every to-do popup's view model shares")
-    Q_PROPERTY(TodoModel todoModel READ todoModel WRITE setTodoModel NOTIFY todoModelChanged)
-    Q_PROPERTY(ZorimControl* control READ control WRITE setControl NOTIFY controlChanged)
+    Q_PROPERTY(TodoModel todoModel READ todoModel WRITE setTodoModel NOTIFY todoModelChanged FINAL)
+    Q_PROPERTY(ZorimControl* control READ control WRITE setControl NOTIFY controlChanged FINAL)
 
 public:
     const TodoModel& todoModel() const { return m_todoModel; }

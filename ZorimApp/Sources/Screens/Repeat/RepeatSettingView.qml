@@ -9,8 +9,8 @@ import ZorimApp
 Item {
     id: root
 
-    // The TodoModel the home screen opened the screen for.
-    required property var todoModel
+    // The to-do the home screen opened the screen for.
+    required property todoModel todoModel
     required property ZorimControl control
 
     readonly property RepeatSettingViewModel viewModel: repeatSetting
@@ -138,9 +138,10 @@ Item {
             Item {
                 id: optionRow
 
+                // A script list's entry: Qt 6.4 compiles no read of its fields.
                 required property var modelData
                 required property int index
-                readonly property bool isSelected: repeatSetting.repeatType === modelData.kind
+                readonly property bool isSelected: repeatSetting.repeatType === modelData.kind // qmllint disable compiler
 
                 objectName: "optionRow" + index
                 width: content.width
@@ -149,7 +150,7 @@ Item {
                 Text {
                     id: optionText
                     y: design.optionVertiacl
-                    text: Localization.localized(optionRow.modelData.key)
+                    text: Localization.localized(optionRow.modelData.key) // qmllint disable compiler
                     color: design.optionTextColor
                     font.pixelSize: design.optionFontSize
                     font.bold: optionRow.isSelected
@@ -178,7 +179,7 @@ Item {
                 // The whole row takes the tap, its empty middle too.
                 MouseArea {
                     anchors.fill: parent
-                    onClicked: repeatSetting.repeatType = optionRow.modelData.kind
+                    onClicked: repeatSetting.repeatType = optionRow.modelData.kind // qmllint disable compiler
                 }
             }
         }

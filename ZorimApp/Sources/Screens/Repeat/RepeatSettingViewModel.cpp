@@ -46,17 +46,6 @@ RepeatSettingViewModel::RepeatSettingViewModel(std::shared_ptr<RepeatSettingUseC
 
 RepeatSettingViewModel::~RepeatSettingViewModel() = default;
 
-QVariant RepeatSettingViewModel::todoModelVariant() const
-{
-    return QVariant::fromValue(m_todoModel);
-}
-
-void RepeatSettingViewModel::setTodoModel(const QVariant& todo)
-{
-    if (todo.canConvert<TodoModel>())
-        setTodoModel(todo.value<TodoModel>());
-}
-
 void RepeatSettingViewModel::setTodoModel(const TodoModel& todo)
 {
     // The screen's to-do is given once; what the router shows later is another screen's.

@@ -26,17 +26,17 @@ class ZORIM_APP_EXPORT RepeatSettingViewModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    // The to-do the screen was opened for (a TodoModel); the first one set loads the screen's
-    // values, later ones are ignored.
-    Q_PROPERTY(QVariant todoModel READ todoModelVariant WRITE setTodoModel NOTIFY todoModelChanged)
-    Q_PROPERTY(ZorimControl* control READ control WRITE setControl NOTIFY controlChanged)
+    // The to-do the screen was opened for; the first one set loads the screen's values, later
+    // ones are ignored.
+    Q_PROPERTY(TodoModel todoModel READ todoModel WRITE setTodoModel NOTIFY todoModelChanged FINAL)
+    Q_PROPERTY(ZorimControl* control READ control WRITE setControl NOTIFY controlChanged FINAL)
     // Every assignment, also of the kind shown, proposes that kind's default end date.
-    Q_PROPERTY(RepeatKind repeatType READ repeatType WRITE setRepeatType NOTIFY repeatTypeChanged)
+    Q_PROPERTY(RepeatKind repeatType READ repeatType WRITE setRepeatType NOTIFY repeatTypeChanged FINAL)
     // Raw values (0 = Sunday) in the order they were chosen.
-    Q_PROPERTY(QVariantList weekdays READ weekdayValues NOTIFY weekdaysChanged)
-    Q_PROPERTY(QDateTime endDate READ endDateValue NOTIFY endDateChanged)
+    Q_PROPERTY(QVariantList weekdays READ weekdayValues NOTIFY weekdaysChanged FINAL)
+    Q_PROPERTY(QDateTime endDate READ endDateValue NOTIFY endDateChanged FINAL)
     // The end date as the row shows it; today's date when there is none.
-    Q_PROPERTY(QString endDateText READ endDateText NOTIFY endDateChanged)
+    Q_PROPERTY(QString endDateText READ endDateText NOTIFY endDateChanged FINAL)
 
 public:
     enum class RepeatKind { none, everyday, custom };
@@ -48,8 +48,6 @@ public:
     ~RepeatSettingViewModel() override;
 
     const TodoModel& todoModel() const { return m_todoModel; }
-    QVariant todoModelVariant() const;
-    void setTodoModel(const QVariant& todo);
     void setTodoModel(const TodoModel& todo);
     ZorimControl* control() const { return m_control; }
     void setControl(ZorimControl* control);

@@ -13,7 +13,7 @@ class ZORIM_APP_EXPORT MailView : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(Result result READ result NOTIFY resultChanged)
+    Q_PROPERTY(Result result READ result NOTIFY resultChanged FINAL)
 
 public:
     enum class Result { none, handedOver, failed };

@@ -277,6 +277,7 @@ Item {
 
         readonly property Item overlay: saveWindow.contentItem.Overlay.overlay
         // The app's window: a Window or a view that shows the app.
+        // A QQuickWindow, a type QML cannot name: Qt 6.4 compiles no read of it.
         readonly property var appWindow: root.Window.window
 
         transientParent: appWindow
@@ -287,8 +288,8 @@ Item {
         height: design.saveWindowSize.height
         minimumWidth: width
         minimumHeight: height
-        x: appWindow ? Math.max(0, appWindow.x + (appWindow.width - width) / 2) : 0
-        y: appWindow ? Math.max(0, appWindow.y + (appWindow.height - height) / 2) : 0
+        x: appWindow ? Math.max(0, appWindow.x + (appWindow.width - width) / 2) : 0 // qmllint disable compiler
+        y: appWindow ? Math.max(0, appWindow.y + (appWindow.height - height) / 2) : 0 // qmllint disable compiler
         // The dialog fills the window: nothing around it to dim.
         palette.shadow: "transparent"
         color: palette.window

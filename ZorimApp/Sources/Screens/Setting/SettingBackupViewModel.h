@@ -17,12 +17,12 @@ class ZORIM_APP_EXPORT SettingBackupViewModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(bool isBackingUp READ isBackingUp NOTIFY isBackingUpChanged)
+    Q_PROPERTY(bool isBackingUp READ isBackingUp NOTIFY isBackingUpChanged FINAL)
     // Where the save dialog opens.
-    Q_PROPERTY(QUrl exportFolder READ exportFolder CONSTANT)
+    Q_PROPERTY(QUrl exportFolder READ exportFolder CONSTANT FINAL)
     // The last backup's outcome in words, empty until one has ended; `isFailure` when it failed.
-    Q_PROPERTY(QString outcome READ outcome NOTIFY outcomeChanged)
-    Q_PROPERTY(bool isFailure READ isFailure NOTIFY outcomeChanged)
+    Q_PROPERTY(QString outcome READ outcome NOTIFY outcomeChanged FINAL)
+    Q_PROPERTY(bool isFailure READ isFailure NOTIFY outcomeChanged FINAL)
 
 public:
     explicit SettingBackupViewModel(QObject* parent = nullptr);

@@ -18,12 +18,12 @@ class ZORIM_APP_EXPORT SettingBreifSchedule : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(SettingViewModel* viewModel READ viewModel WRITE setViewModel NOTIFY viewModelChanged)
+    Q_PROPERTY(SettingViewModel* viewModel READ viewModel WRITE setViewModel NOTIFY viewModelChanged FINAL)
     // Its settings mirror and notification service.
-    Q_PROPERTY(ZorimState* zorimState READ zorimState WRITE setZorimState NOTIFY zorimStateChanged)
+    Q_PROPERTY(ZorimState* zorimState READ zorimState WRITE setZorimState NOTIFY zorimStateChanged FINAL)
     // The brief time on screen and its text.
-    Q_PROPERTY(QDateTime breifDate READ breifDate NOTIFY breifDateChanged)
-    Q_PROPERTY(QString breifTimeText READ breifTimeText NOTIFY breifDateChanged)
+    Q_PROPERTY(QDateTime breifDate READ breifDate NOTIFY breifDateChanged FINAL)
+    Q_PROPERTY(QString breifTimeText READ breifTimeText NOTIFY breifDateChanged FINAL)
 
 public:
     static constexpr int dayCount = 30;

@@ -41,6 +41,7 @@ Column {
         Column {
             id: entry
 
+            // A script list's entry: Qt 6.4 compiles no read of its fields.
             required property var modelData
 
             objectName: "faqEntry"
@@ -53,7 +54,7 @@ Column {
                 width: entry.width
                 wrapMode: Text.Wrap
                 textFormat: Text.PlainText
-                text: Localization.localized(entry.modelData.question)
+                text: Localization.localized(entry.modelData.question) // qmllint disable compiler
                 color: design.questionTextColor
                 font.pixelSize: design.questionFontSize
                 font.bold: true
@@ -64,7 +65,7 @@ Column {
                 width: entry.width
                 wrapMode: Text.Wrap
                 textFormat: Text.PlainText
-                text: Localization.localized(entry.modelData.answer)
+                text: Localization.localized(entry.modelData.answer) // qmllint disable compiler
                 color: design.answerTextColor
                 font.pixelSize: design.answerFontSize
                 lineHeight: design.answerLineHeight

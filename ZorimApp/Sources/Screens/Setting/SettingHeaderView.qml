@@ -41,6 +41,7 @@ Item {
                 Item {
                     id: cell
 
+                    // A script list's entry: Qt 6.4 compiles no read of its fields.
                     required property var modelData
 
                     Layout.fillWidth: true
@@ -50,7 +51,7 @@ Item {
                     // Only the icon and title take the tap.
                     Column {
                         id: label
-                        objectName: cell.modelData.name + "Button"
+                        objectName: cell.modelData.name + "Button" // qmllint disable compiler
                         anchors.centerIn: parent
                         width: parent.width
                         spacing: design.titleTop
@@ -61,13 +62,13 @@ Item {
                             height: design.image
                             sourceSize.width: design.image
                             sourceSize.height: design.image
-                            source: Localization.image(cell.modelData.image)
+                            source: Localization.image(cell.modelData.image) // qmllint disable compiler
                         }
 
                         Text {
                             width: parent.width
                             horizontalAlignment: Text.AlignHCenter
-                            text: Localization.localized(cell.modelData.key)
+                            text: Localization.localized(cell.modelData.key) // qmllint disable compiler
                             color: design.titleTextColor
                             font.pixelSize: design.titleFontSize
                             font.bold: true
@@ -77,7 +78,7 @@ Item {
 
                         OverlayTapHandler {
                             onTapped: {
-                                switch (cell.modelData.name) {
+                                switch (cell.modelData.name) { // qmllint disable compiler
                                 case "qna":
                                     root.viewModel.showMailView()
                                     break

@@ -179,14 +179,15 @@ Item {
                         ]
 
                         SettingRowView {
+                            // A script list's entry: Qt 6.4 compiles no read of its fields.
                             required property var modelData
 
-                            objectName: modelData.flag + "Row"
+                            objectName: modelData.flag + "Row" // qmllint disable compiler
                             width: rows.width
-                            image: modelData.image
-                            title: Localization.localized(modelData.key)
+                            image: modelData.image // qmllint disable compiler
+                            title: Localization.localized(modelData.key) // qmllint disable compiler
                             isShowSwitch: true
-                            isOn: settingModel[modelData.flag]
+                            isOn: settingModel[modelData.flag] // qmllint disable compiler
                             onToggled: isOn => settingModel[modelData.flag] = isOn
                         }
                     }

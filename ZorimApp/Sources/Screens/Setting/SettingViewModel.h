@@ -21,30 +21,30 @@ class ZORIM_APP_EXPORT SettingViewModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(ZorimControl* control READ control WRITE setControl NOTIFY controlChanged)
-    Q_PROPERTY(ZorimCoreData* coreData READ coreData WRITE setCoreData NOTIFY coreDataChanged)
+    Q_PROPERTY(ZorimControl* control READ control WRITE setControl NOTIFY controlChanged FINAL)
+    Q_PROPERTY(ZorimCoreData* coreData READ coreData WRITE setCoreData NOTIFY coreDataChanged FINAL)
     Q_PROPERTY(ZorimUserDefaultState* userDefaultState READ userDefaultState WRITE setUserDefaultState NOTIFY
-                   userDefaultStateChanged)
+                   userDefaultStateChanged FINAL)
     Q_PROPERTY(bool needsStartWithMonday READ needsStartWithMonday WRITE setNeedsStartWithMonday NOTIFY
-                   needsStartWithMondayChanged)
+                   needsStartWithMondayChanged FINAL)
     Q_PROPERTY(bool needsReorderCompleteTodoToLast READ needsReorderCompleteTodoToLast WRITE
-                   setNeedsReorderCompleteTodoToLast NOTIFY needsReorderCompleteTodoToLastChanged)
+                   setNeedsReorderCompleteTodoToLast NOTIFY needsReorderCompleteTodoToLastChanged FINAL)
     Q_PROPERTY(bool needsFillRedColorLastTodo READ needsFillRedColorLastTodo WRITE setNeedsFillRedColorLastTodo
-                   NOTIFY needsFillRedColorLastTodoChanged)
+                   NOTIFY needsFillRedColorLastTodoChanged FINAL)
     Q_PROPERTY(bool needsPinSomedayTodoToTopSide READ needsPinSomedayTodoToTopSide WRITE
-                   setNeedsPinSomedayTodoToTopSide NOTIFY needsPinSomedayTodoToTopSideChanged)
+                   setNeedsPinSomedayTodoToTopSide NOTIFY needsPinSomedayTodoToTopSideChanged FINAL)
     Q_PROPERTY(bool needsUseICloudSync READ needsUseICloudSync WRITE setNeedsUseICloudSync NOTIFY
-                   needsUseICloudSyncChanged)
+                   needsUseICloudSyncChanged FINAL)
     Q_PROPERTY(bool needsShowCountBadgee READ needsShowCountBadgee WRITE setNeedsShowCountBadgee NOTIFY
-                   needsShowCountBadgeeChanged)
-    Q_PROPERTY(bool needsBriefAlarm READ needsBriefAlarm WRITE setNeedsBriefAlarm NOTIFY needsBriefAlarmChanged)
-    Q_PROPERTY(bool needsShowBanner READ needsShowBanner WRITE setNeedsShowBanner NOTIFY needsShowBannerChanged)
-    Q_PROPERTY(bool needsShowsFaq READ needsShowsFaq WRITE setNeedsShowsFaq NOTIFY needsShowsFaqChanged)
+                   needsShowCountBadgeeChanged FINAL)
+    Q_PROPERTY(bool needsBriefAlarm READ needsBriefAlarm WRITE setNeedsBriefAlarm NOTIFY needsBriefAlarmChanged FINAL)
+    Q_PROPERTY(bool needsShowBanner READ needsShowBanner WRITE setNeedsShowBanner NOTIFY needsShowBannerChanged FINAL)
+    Q_PROPERTY(bool needsShowsFaq READ needsShowsFaq WRITE setNeedsShowsFaq NOTIFY needsShowsFaqChanged FINAL)
     Q_PROPERTY(bool needsShowReportMailView READ needsShowReportMailView WRITE setNeedsShowReportMailView NOTIFY
-                   needsShowReportMailViewChanged)
+                   needsShowReportMailViewChanged FINAL)
     Q_PROPERTY(bool needsShowMailFailure READ needsShowMailFailure WRITE setNeedsShowMailFailure NOTIFY
-                   needsShowMailFailureChanged)
-    Q_PROPERTY(QString supportAddress READ supportAddress CONSTANT)
+                   needsShowMailFailureChanged FINAL)
+    Q_PROPERTY(QString supportAddress READ supportAddress CONSTANT FINAL)
 
 public:
     // The maker's profile, in the social app when the desktop can open it, else on the web.

@@ -22,9 +22,9 @@ class ZORIM_APP_EXPORT TimelineListModel : public QAbstractListModel
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the timeline's view model")
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
+    Q_PROPERTY(int count READ count NOTIFY countChanged FINAL)
     // The header row of the last day; -1 when there is none.
-    Q_PROPERTY(int lastDayRow READ lastDayRow NOTIFY countChanged)
+    Q_PROPERTY(int lastDayRow READ lastDayRow NOTIFY countChanged FINAL)
 
 public:
     // The to-do rows answer the to-do list's roles too (TodoListModel::Role).

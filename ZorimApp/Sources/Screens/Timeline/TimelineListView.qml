@@ -71,7 +71,7 @@ Item {
             root.viewModel.trackMonth(passed)
     }
 
-    function scrollToToday(row, day) {
+    function scrollToToday(row: int, day: date) {
         const from = list.contentY
         list.positionViewAtIndex(row, ListView.Center)
         const to = list.contentY
@@ -88,7 +88,7 @@ Item {
         function onLoaded() {
             root.firstScroll()
         }
-        function onScrollToToday(row, day) {
+        function onScrollToToday(row: int, day: date) {
             root.scrollToToday(row, day)
         }
     }

@@ -48,7 +48,7 @@ Item {
 
     Connections {
         target: model
-        function onShowGoToTodayButton(isShow) {
+        function onShowGoToTodayButton(isShow: bool) {
             viewState.isShowGoToToday = isShow
         }
     }

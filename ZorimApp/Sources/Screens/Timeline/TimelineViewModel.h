@@ -28,20 +28,20 @@ class ZORIM_APP_EXPORT TimelineViewModel : public QObject
     Q_OBJECT
     QML_ELEMENT
     // Any moment of the month in view; set first by the page, then by month tracking.
-    Q_PROPERTY(QDateTime date READ date WRITE updateDate NOTIFY monthChanged)
-    Q_PROPERTY(int doneCount READ doneCount NOTIFY monthChanged)
-    Q_PROPERTY(int totalCount READ totalCount NOTIFY monthChanged)
+    Q_PROPERTY(QDateTime date READ date WRITE updateDate NOTIFY monthChanged FINAL)
+    Q_PROPERTY(int doneCount READ doneCount NOTIFY monthChanged FINAL)
+    Q_PROPERTY(int totalCount READ totalCount NOTIFY monthChanged FINAL)
     // The month in the localised pattern, upper case.
-    Q_PROPERTY(QString monthTitle READ monthTitle NOTIFY monthChanged)
+    Q_PROPERTY(QString monthTitle READ monthTitle NOTIFY monthChanged FINAL)
     // "0" for a month without to-dos, else done over total in the localised format.
-    Q_PROPERTY(QString countText READ countText NOTIFY monthChanged)
-    Q_PROPERTY(TimelineListModel* list READ list CONSTANT)
+    Q_PROPERTY(QString countText READ countText NOTIFY monthChanged FINAL)
+    Q_PROPERTY(TimelineListModel* list READ list CONSTANT FINAL)
     // The header row of the first day with a to-do at or after the start of today; -1 for none.
-    Q_PROPERTY(int upcomingRow READ upcomingRow NOTIFY loaded)
-    Q_PROPERTY(bool isLoaded READ isLoaded NOTIFY loaded)
+    Q_PROPERTY(int upcomingRow READ upcomingRow NOTIFY loaded FINAL)
+    Q_PROPERTY(bool isLoaded READ isLoaded NOTIFY loaded FINAL)
     // The bus for the toast, the row requests and `reloadCalendar`; the page sets the root
     // state's control.
-    Q_PROPERTY(ZorimControl* control READ control WRITE setControl NOTIFY controlChanged)
+    Q_PROPERTY(ZorimControl* control READ control WRITE setControl NOTIFY controlChanged FINAL)
 
 public:
     explicit TimelineViewModel(QObject* parent = nullptr);

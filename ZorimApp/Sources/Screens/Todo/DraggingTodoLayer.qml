@@ -35,7 +35,7 @@ Item {
     }
 
     // Picks up the row `rowItem` standing for `todoId`, held at `scenePosition`.
-    function begin(todoId, rowItem, scenePosition) {
+    function begin(todoId: string, rowItem: Item, scenePosition: point) {
         if (viewState.isCarrying)
             return
         root.viewModel.startDrag(todoId)
@@ -46,8 +46,9 @@ Item {
         floating.height = rowItem.height
         place()
         viewState.isCarrying = true
+        // Flickable's interactive is Qt's own and not final: Qt 6.4 cannot compile writes to it.
         if (root.flickable)
-            root.flickable.interactive = false
+            root.flickable.interactive = false // qmllint disable compiler
     }
 
     function place() {
@@ -62,7 +63,7 @@ Item {
         const dropped = floating.Drag.target !== null
         viewState.isCarrying = false
         if (root.flickable)
-            root.flickable.interactive = true
+            root.flickable.interactive = true // qmllint disable compiler
         if (dropped)
             root.viewModel.drop(root.calendarControl.currentSelectedDate)
         else

@@ -17,11 +17,11 @@ class ZORIM_APP_EXPORT SomedayTodoUpside : public QObject, public QQmlParserStat
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    Q_PROPERTY(ZorimUserDefaultState* userDefaults READ userDefaults WRITE setUserDefaults NOTIFY userDefaultsChanged)
+    Q_PROPERTY(ZorimUserDefaultState* userDefaults READ userDefaults WRITE setUserDefaults NOTIFY userDefaultsChanged FINAL)
     // The watch link to tell; none in scenes without a watch.
     Q_PROPERTY(WatchCommandSender* watchConnection READ watchConnection WRITE setWatchConnection NOTIFY
-                   watchConnectionChanged)
-    Q_PROPERTY(bool showsSomedayTodoUpside READ showsSomedayTodoUpside NOTIFY showsSomedayTodoUpsideChanged)
+                   watchConnectionChanged FINAL)
+    Q_PROPERTY(bool showsSomedayTodoUpside READ showsSomedayTodoUpside NOTIFY showsSomedayTodoUpsideChanged FINAL)
 
 public:
     explicit SomedayTodoUpside(QObject* parent = nullptr);

@@ -35,7 +35,7 @@ Item {
         readonly property real buttonHorizontalPadding: 12
         readonly property color buttonColor: Colors.gray900
 
-        function iconName(type) {
+        function iconName(type: int): string {
             return type === TodoViewModel.Today ? "icTodayTodo" : "icSomedayTodo"
         }
     }

@@ -8,6 +8,8 @@ import ZorimApp
 Item {
     id: root
 
+    // Rows hand in their delegate and the dragged row a map, so it is a script value:
+    // Qt 6.4 compiles no read of its fields.
     property var todoItem: ({})
     readonly property alias isEditing: viewState.isEditing
 
@@ -75,7 +77,7 @@ Item {
         if (viewState.isEditing)
             return
         viewState.isEditing = true
-        editField.text = root.todoItem.todo
+        editField.text = root.todoItem.todo // qmllint disable compiler
         editField.forceActiveFocus()
     }
 
@@ -109,7 +111,7 @@ Item {
                         height: design.iconSize.height
                         anchors.verticalCenter: parent.verticalCenter
                         fillMode: Image.Pad
-                        source: Localization.image(root.todoItem.completed ? design.doneImageName : design.offImageName)
+                        source: Localization.image(root.todoItem.completed ? design.doneImageName : design.offImageName) // qmllint disable compiler
                     }
                     TapHandler {
                         onTapped: root.complete()
@@ -126,12 +128,12 @@ Item {
                         id: todoText
                         width: parent.width - design.rowTrailingPadding
                         anchors.verticalCenter: parent.verticalCenter
-                        text: root.todoItem.todo ?? ""
+                        text: root.todoItem.todo ?? "" // qmllint disable compiler
                         elide: Text.ElideRight
                         maximumLineCount: 1
                         font.pixelSize: design.rowFontSize
-                        font.strikeout: !!root.todoItem.completed
-                        color: root.todoItem.completed ? design.completedColor : design.defaultColor
+                        font.strikeout: !!root.todoItem.completed // qmllint disable compiler
+                        color: root.todoItem.completed ? design.completedColor : design.defaultColor // qmllint disable compiler
                         Behavior on color {
                             ColorAnimation { duration: design.completionDuration; easing.type: Easing.InOutQuad }
                         }
@@ -147,7 +149,7 @@ Item {
 
                     Item {
                         objectName: "repeatButton"
-                        visible: !!root.todoItem.hasRepeat
+                        visible: !!root.todoItem.hasRepeat // qmllint disable compiler
                         width: design.repeatButtonSize.width + 2 * design.repeatButtonHorizontalPadding
                         height: parent.height
 
@@ -166,7 +168,7 @@ Item {
 
                     Item {
                         objectName: "ddayBadge"
-                        visible: !!root.todoItem.hasDday
+                        visible: !!root.todoItem.hasDday // qmllint disable compiler
                         width: badge.width + 2 * design.ddayHorizontalPadding
                         height: parent.height
 
@@ -181,7 +183,7 @@ Item {
                             Text {
                                 id: ddayText
                                 anchors.centerIn: parent
-                                text: root.todoItem.hasDday ? TodoDateTexts.ddayCount(root.todoItem.ddayDate) : ""
+                                text: root.todoItem.hasDday ? TodoDateTexts.ddayCount(root.todoItem.ddayDate) : "" // qmllint disable compiler
                                 font.pixelSize: design.ddayFontSize
                                 font.bold: true
                                 color: design.ddayTextColor
@@ -219,7 +221,7 @@ Item {
                     height: design.iconSize.height
                     anchors.verticalCenter: parent.verticalCenter
                     fillMode: Image.Pad
-                    source: Localization.image(root.todoItem.completed ? design.doneImageName : design.offImageName)
+                    source: Localization.image(root.todoItem.completed ? design.doneImageName : design.offImageName) // qmllint disable compiler
                 }
 
                 Column {

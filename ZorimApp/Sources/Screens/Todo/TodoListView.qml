@@ -52,7 +52,8 @@ Item {
         }
     }
 
-    function startWriting(type) {
+    // Untyped on purpose: Qt 6.4's ahead-of-time compiler crashes on the cast below.
+    function startWriting(type) { // qmllint disable compiler
         const other = (type === TodoViewModel.Today ? somedayWriter : todayWriter).itemAt(0) as TodoWritingView
         if (other)
             other.isHandedOver = true
@@ -60,13 +61,13 @@ Item {
         viewState.isWritingMode = true
     }
 
-    function isDragged(todoId) {
+    function isDragged(todoId: string): bool {
         return root.viewModel.draggingTodoId === todoId
     }
 
     Connections {
         target: root.viewModel
-        function onChangeTypeConfirmationNeeded(sourceTodo, destinationTodo) {
+        function onChangeTypeConfirmationNeeded(sourceTodo: todoModel, destinationTodo: todoModel) {
             root.viewModel.presentChangeTypePopup(sourceTodo, destinationTodo,
                                                   root.calendarControl.currentSelectedDate)
         }

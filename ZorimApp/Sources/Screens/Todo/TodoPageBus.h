@@ -15,7 +15,7 @@ class ZORIM_APP_EXPORT TodoPageBus : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(ZorimControl* control READ control WRITE setControl NOTIFY controlChanged)
+    Q_PROPERTY(ZorimControl* control READ control WRITE setControl NOTIFY controlChanged FINAL)
 
 public:
     explicit TodoPageBus(QObject* parent = nullptr);

@@ -74,14 +74,14 @@ Item {
 
     Connections {
         target: root.calendarControl
-        function onSelectedDate(date) {
+        function onSelectedDate(date: date) {
             root.viewModel.fetch(date)
         }
     }
 
     Connections {
         target: root.viewModel
-        function onResult(result, type) {
+        function onResult(result: int, type: int) {
             if (result === TodoViewModel.DidSuccessCreate)
                 pageBus.executeReloadCalendar()
         }
@@ -95,7 +95,7 @@ Item {
 
         property bool isOverFreeArea: false
 
-        function follow(y) {
+        function follow(y: real) {
             const isFree = y >= content.mapToItem(root, 0, content.height).y
             if (isFree && !isOverFreeArea && root.viewModel.isDragging)
                 root.viewModel.dragEnter(root.showsSomedayTodoUpside ? TodoViewModel.Today : TodoViewModel.Someday, "")

@@ -29,23 +29,23 @@ class ZORIM_APP_EXPORT TodoViewModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(TodoListModel* todayTodoList READ todayTodoList CONSTANT)
-    Q_PROPERTY(TodoListModel* somedayTodoList READ somedayTodoList CONSTANT)
+    Q_PROPERTY(TodoListModel* todayTodoList READ todayTodoList CONSTANT FINAL)
+    Q_PROPERTY(TodoListModel* somedayTodoList READ somedayTodoList CONSTANT FINAL)
     // The dragged to-do under the row role names ("todoId", "type", ...); empty when none.
-    Q_PROPERTY(QVariantMap draggingTodo READ draggingTodoMap NOTIFY draggingTodoChanged)
-    Q_PROPERTY(bool isDragging READ isDragging NOTIFY draggingTodoChanged)
+    Q_PROPERTY(QVariantMap draggingTodo READ draggingTodoMap NOTIFY draggingTodoChanged FINAL)
+    Q_PROPERTY(bool isDragging READ isDragging NOTIFY draggingTodoChanged FINAL)
     // The dragged to-do's id text; empty when none.
-    Q_PROPERTY(QString draggingTodoId READ draggingTodoId NOTIFY draggingTodoChanged)
+    Q_PROPERTY(QString draggingTodoId READ draggingTodoId NOTIFY draggingTodoChanged FINAL)
     // The day of the last fetch; reloads after writes and resets read this day.
-    Q_PROPERTY(QDateTime selectedDate READ selectedDate NOTIFY selectedDateChanged)
+    Q_PROPERTY(QDateTime selectedDate READ selectedDate NOTIFY selectedDateChanged FINAL)
     // The first load has answered: until then the lists say nothing about the store.
-    Q_PROPERTY(bool isLoaded READ isLoaded NOTIFY isLoadedChanged)
+    Q_PROPERTY(bool isLoaded READ isLoaded NOTIFY isLoadedChanged FINAL)
     // Every to-do of the day is completed (also when there is none).
-    Q_PROPERTY(bool allCompletion READ allCompletion NOTIFY allCompletionChanged)
+    Q_PROPERTY(bool allCompletion READ allCompletion NOTIFY allCompletionChanged FINAL)
     // The bus the page's requests go to; the page sets the root state's control.
-    Q_PROPERTY(ZorimControl* control READ control WRITE setControl NOTIFY controlChanged)
+    Q_PROPERTY(ZorimControl* control READ control WRITE setControl NOTIFY controlChanged FINAL)
     // The settings mirror that counts created and completed to-dos for the review request.
-    Q_PROPERTY(ZorimUserDefaultState* userDefaults READ userDefaults WRITE setUserDefaults NOTIFY userDefaultsChanged)
+    Q_PROPERTY(ZorimUserDefaultState* userDefaults READ userDefaults WRITE setUserDefaults NOTIFY userDefaultsChanged FINAL)
 
 public:
     enum class ListType { Today, Someday };

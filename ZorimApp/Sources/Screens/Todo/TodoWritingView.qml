@@ -64,7 +64,7 @@ Item {
 
     Connections {
         target: root.control
-        function onIsWritingMode(todo, isWirte) {
+        function onIsWritingMode(todo: var, isWirte: bool) {
             root.isShow = isWirte
         }
     }

@@ -28,22 +28,22 @@ class ZORIM_APP_EXPORT TodoOptionsSettingViewModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(ZorimControl* control READ control WRITE setControl NOTIFY controlChanged)
+    Q_PROPERTY(ZorimControl* control READ control WRITE setControl NOTIFY controlChanged FINAL)
     Q_PROPERTY(CalendarControl* calendarControl READ calendarControl WRITE setCalendarControl NOTIFY
-                   calendarControlChanged)
-    Q_PROPERTY(ZRNotification* notification READ notification WRITE setNotification NOTIFY notificationChanged)
-    Q_PROPERTY(TodoModel todoModel READ todoModel NOTIFY todoModelChanged)
-    Q_PROPERTY(bool isSomeday READ isSomeday NOTIFY todoModelChanged)
-    Q_PROPERTY(bool hasNextRepeatTodo READ hasNextRepeatTodo NOTIFY hasNextRepeatTodoChanged)
+                   calendarControlChanged FINAL)
+    Q_PROPERTY(ZRNotification* notification READ notification WRITE setNotification NOTIFY notificationChanged FINAL)
+    Q_PROPERTY(TodoModel todoModel READ todoModel NOTIFY todoModelChanged FINAL)
+    Q_PROPERTY(bool isSomeday READ isSomeday NOTIFY todoModelChanged FINAL)
+    Q_PROPERTY(bool hasNextRepeatTodo READ hasNextRepeatTodo NOTIFY hasNextRepeatTodoChanged FINAL)
     // Set while notifications are not allowed and the alarm was just switched on; the
     // sheet's alert clears it when it closes.
     Q_PROPERTY(bool isNotiPermissionAlert READ isNotiPermissionAlert WRITE setIsNotiPermissionAlert NOTIFY
-                   isNotiPermissionAlertChanged)
-    Q_PROPERTY(QString repeatText READ repeatText NOTIFY todoModelChanged)
-    Q_PROPERTY(QString ddayCountText READ ddayCountText NOTIFY todoModelChanged)
-    Q_PROPERTY(QString ddayDateText READ ddayDateText NOTIFY todoModelChanged)
+                   isNotiPermissionAlertChanged FINAL)
+    Q_PROPERTY(QString repeatText READ repeatText NOTIFY todoModelChanged FINAL)
+    Q_PROPERTY(QString ddayCountText READ ddayCountText NOTIFY todoModelChanged FINAL)
+    Q_PROPERTY(QString ddayDateText READ ddayDateText NOTIFY todoModelChanged FINAL)
     // Empty while the to-do has no alarm date.
-    Q_PROPERTY(QString alarmDateText READ alarmDateText NOTIFY todoModelChanged)
+    Q_PROPERTY(QString alarmDateText READ alarmDateText NOTIFY todoModelChanged FINAL)
 
 public:
     enum class Result { didUpdateTodo, didSuccessDelay, didSuccessChangeDate, didUpdateAlarm };

@@ -80,7 +80,7 @@ private slots:
         HomeViewState state(&control);
         QCOMPARE(allSlotCases(state), QStringList({"none", "none", "none", "none", "none"}));
         QCOMPARE(state.control(), &control);
-        QVERIFY(!state.fullCoverTodo().isValid());
+        QVERIFY(state.fullCoverTodo().id.isNull());
         QVERIFY(!state.popupViewModel());
     }
 
@@ -134,10 +134,8 @@ private slots:
         expected[slotNames.indexOf(slot)] = expectedCase;
         QCOMPARE(allSlotCases(state), expected);
 
-        const QVariant todo = slot == "fullCover" ? state.fullCoverTodo() : state.popupTodo();
-        QCOMPARE(todo.isValid(), carriesTodo);
-        if (carriesTodo)
-            QCOMPARE(todo.value<TodoModel>().id, milk.id);
+        const TodoModel todo = slot == "fullCover" ? state.fullCoverTodo() : state.popupTodo();
+        QCOMPARE(todo.id, carriesTodo ? milk.id : QUuid());
         QCOMPARE(state.popupDate(), request.date().value_or(QDateTime()));
         QCOMPARE(state.toastImageName(), request.imageName());
         QCOMPARE(state.toastMessage(), request.message());
@@ -193,7 +191,7 @@ private slots:
         control.present(PresentType::messageToast("Deleted"));
         QCoreApplication::processEvents();
 
-        QCOMPARE(state.fullCoverTodo().value<TodoModel>().id, mum.id);
+        QCOMPARE(state.fullCoverTodo().id, mum.id);
         QCOMPARE(state.popupState().kind(), HomeViewState::PopupCase::showsAppReviewPopup);
     }
 
