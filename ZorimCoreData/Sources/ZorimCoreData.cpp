@@ -6,7 +6,7 @@
 #include "PersistentStoreCoordinator.h"
 #include "PersistentStoreDescription.h"
 #include "TodayTodo.h"
-#include "ZorimCoreDataUserDeaults.h"
+#include "ZorimCoreDataUserDefaults.h"
 
 #include <QPointer>
 #include <QUrl>
@@ -34,7 +34,7 @@ ZorimCoreData::~ZorimCoreData() = default;
 PersistenceController ZorimCoreData::makeController() const
 {
     return PersistenceController(Const::containerName, Containers::appGroup(Const::appGroupIdentifier),
-                                 ZorimCoreDataUserDeaults::Setting::needsUseICloudSync(), true,
+                                 ZorimCoreDataUserDefaults::Setting::needsUseICloudSync(), true,
                                  bundleModel(Const::containerName));
 }
 

@@ -4,7 +4,7 @@
 #include "StoreFixture.h"
 #include "TemporaryHome.h"
 #include "ZorimCoreData.h"
-#include "ZorimCoreDataUserDeaults.h"
+#include "ZorimCoreDataUserDefaults.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,7 +26,7 @@ QString storePath()
 
 void storeCloudSync(bool on)
 {
-    Defaults::suite(ZorimCoreDataUserDeaults::appGroupIdentidier())->setObject("shouldUseICloudSync", on);
+    Defaults::suite(ZorimCoreDataUserDefaults::appGroupIdentifier())->setObject("shouldUseICloudSync", on);
 }
 
 QByteArray fileBytes(const QString& path)

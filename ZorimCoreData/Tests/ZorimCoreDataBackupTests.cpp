@@ -5,7 +5,7 @@
 #include "TemporaryHome.h"
 #include "ZipArchive.h"
 #include "ZorimCoreData.h"
-#include "ZorimCoreDataUserDeaults.h"
+#include "ZorimCoreDataUserDefaults.h"
 
 #include <QCoroTask>
 #include <QDir>
@@ -115,7 +115,7 @@ private slots:
     void init()
     {
         m_home = std::make_unique<TemporaryHome>();
-        Defaults::suite(ZorimCoreDataUserDeaults::appGroupIdentidier())->setObject("shouldUseICloudSync", false);
+        Defaults::suite(ZorimCoreDataUserDefaults::appGroupIdentifier())->setObject("shouldUseICloudSync", false);
         m_store = std::make_unique<ZorimCoreData>();
         m_store->setClock([] { return QDateTime(QDate(2026, 12, 31), QTime(23, 59, 58)); });
     }

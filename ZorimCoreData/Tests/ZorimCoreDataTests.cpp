@@ -7,7 +7,7 @@
 #include "StoreFixture.h"
 #include "TemporaryHome.h"
 #include "ZorimCoreData.h"
-#include "ZorimCoreDataUserDeaults.h"
+#include "ZorimCoreDataUserDefaults.h"
 
 #include <QDir>
 #include <QProcess>
@@ -22,7 +22,7 @@ const QString groupFolderName = QStringLiteral("group.com.zorim.planner.beta");
 
 void storeCloudSync(const QVariant& value)
 {
-    Defaults::suite(ZorimCoreDataUserDeaults::appGroupIdentidier())->setObject("shouldUseICloudSync", value);
+    Defaults::suite(ZorimCoreDataUserDefaults::appGroupIdentifier())->setObject("shouldUseICloudSync", value);
 }
 
 QString expectedStorePath()
@@ -185,7 +185,7 @@ private slots:
     void settingsOfTheAppReachTheStore()
     {
         // The settings screen writes into the settings framework's suite; the store reads its own.
-        QCOMPARE(ZorimCoreDataUserDeaults::appGroupIdentidier(), QStringLiteral("group.com.zorim.planner.beta"));
+        QCOMPARE(ZorimCoreDataUserDefaults::appGroupIdentifier(), QStringLiteral("group.com.zorim.planner.beta"));
     }
 
     void entitiesFetchOnlyTheirOwnObjects()

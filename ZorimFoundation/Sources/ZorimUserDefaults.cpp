@@ -31,7 +31,7 @@ constexpr std::array<const char*, 1> guideKeys{"shouldShowSetting"};
 template<typename T, typename Table, typename Key>
 ZorimUserDefault<T> make(Key key, T defaultValue)
 {
-    return ZorimUserDefault<T>(ZorimUserDefaults::appGroupIdentidier(), Table::rawValue(key), std::move(defaultValue));
+    return ZorimUserDefault<T>(ZorimUserDefaults::appGroupIdentifier(), Table::rawValue(key), std::move(defaultValue));
 }
 
 } // namespace
@@ -42,7 +42,7 @@ const QString& ZorimUserDefaults::serviceIdentifier()
     return identifier;
 }
 
-const QString& ZorimUserDefaults::appGroupIdentidier()
+const QString& ZorimUserDefaults::appGroupIdentifier()
 {
     static const QString identifier = QStringLiteral("group.") + serviceIdentifier();
     return identifier;
@@ -82,9 +82,9 @@ ZORIM_SETTING(Setting, bool, needsUseICloudSync, shouldUseICloudSync, true)
 ZORIM_SETTING(Setting, bool, needsShowBanner, shouldShowBanner, true)
 ZORIM_SETTING(Setting, bool, needsShowCountBadge, shouldShowCountBadge, true)
 ZORIM_SETTING(Setting, bool, needsBriefAlarm, shouldBriefAlarm, false)
-ZORIM_SETTING(Setting, QDateTime, breifDate, breifTime, QDateTime::currentDateTime())
+ZORIM_SETTING(Setting, QDateTime, briefDate, briefTime, QDateTime::currentDateTime())
 ZORIM_SETTING(AppReview, qint64, createdTodoCount, todoCount, qint64(0))
-ZORIM_SETTING(AppReview, qint64, createdCompltedTodoCount, complteCount, qint64(0))
+ZORIM_SETTING(AppReview, qint64, createdCompletedTodoCount, completeCount, qint64(0))
 ZORIM_SETTING(AppReview, bool, needsShowReviewPopup, shouldShowAppReviewPopup, false)
 ZORIM_SETTING(Guide, bool, isShowSettingGuide, shouldShowSetting, true)
 

@@ -15,7 +15,7 @@ public:
     ZorimUserDefaults() = delete;
 
     // Suite name of every setting in this table.
-    static const QString& appGroupIdentidier();
+    static const QString& appGroupIdentifier();
 
     class ZORIM_FOUNDATION_EXPORT Setting
     {
@@ -29,7 +29,7 @@ public:
             shouldShowBanner,
             shouldShowCountBadge,
             shouldBriefAlarm,
-            breifTime,
+            briefTime,
         };
         static QString rawValue(Key key);
         static std::optional<Key> fromRawValue(const QString& rawValue);
@@ -43,7 +43,7 @@ public:
         static ZorimUserDefault<bool>& needsShowCountBadge();
         static ZorimUserDefault<bool>& needsBriefAlarm();
         // Default: the moment of first use in the process; only hour and minute count.
-        static ZorimUserDefault<QDateTime>& breifDate();
+        static ZorimUserDefault<QDateTime>& briefDate();
     };
 
     class ZORIM_FOUNDATION_EXPORT AppReview
@@ -51,14 +51,14 @@ public:
     public:
         enum class Key {
             todoCount,
-            complteCount,
+            completeCount,
             shouldShowAppReviewPopup,
         };
         static QString rawValue(Key key);
         static std::optional<Key> fromRawValue(const QString& rawValue);
 
         static ZorimUserDefault<qint64>& createdTodoCount();
-        static ZorimUserDefault<qint64>& createdCompltedTodoCount();
+        static ZorimUserDefault<qint64>& createdCompletedTodoCount();
         static ZorimUserDefault<bool>& needsShowReviewPopup();
     };
 

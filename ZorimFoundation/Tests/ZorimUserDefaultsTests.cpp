@@ -24,28 +24,28 @@ private slots:
         QCOMPARE(Settings::Setting::needsShowCountBadge().wrappedValue(), true);
         QCOMPARE(Settings::Setting::needsBriefAlarm().wrappedValue(), false);
         QCOMPARE(Settings::AppReview::createdTodoCount().wrappedValue(), 0);
-        QCOMPARE(Settings::AppReview::createdCompltedTodoCount().wrappedValue(), 0);
+        QCOMPARE(Settings::AppReview::createdCompletedTodoCount().wrappedValue(), 0);
         QCOMPARE(Settings::AppReview::needsShowReviewPopup().wrappedValue(), false);
         QCOMPARE(Settings::Guide::isShowSettingGuide().wrappedValue(), true);
     }
 
     void keysAndSuite()
     {
-        QCOMPARE(Settings::appGroupIdentidier(), QStringLiteral("group.") + Settings::serviceIdentifier());
+        QCOMPARE(Settings::appGroupIdentifier(), QStringLiteral("group.") + Settings::serviceIdentifier());
         QVERIFY(Settings::serviceIdentifier().endsWith(".beta"));
-        QCOMPARE(Settings::Setting::breifDate().key(), QStringLiteral("breifTime"));
+        QCOMPARE(Settings::Setting::briefDate().key(), QStringLiteral("briefTime"));
         QCOMPARE(Settings::AppReview::createdTodoCount().key(), QStringLiteral("todoCount"));
-        QCOMPARE(Settings::AppReview::createdCompltedTodoCount().key(), QStringLiteral("complteCount"));
+        QCOMPARE(Settings::AppReview::createdCompletedTodoCount().key(), QStringLiteral("completeCount"));
         QCOMPARE(Settings::AppReview::needsShowReviewPopup().key(), QStringLiteral("shouldShowAppReviewPopup"));
         QCOMPARE(Settings::Guide::isShowSettingGuide().key(), QStringLiteral("shouldShowSetting"));
-        QCOMPARE(Settings::Setting::needsShowCountBadge().container()->name(), Settings::appGroupIdentidier());
+        QCOMPARE(Settings::Setting::needsShowCountBadge().container()->name(), Settings::appGroupIdentifier());
     }
 
     void settingKeyFromRawValue_data()
     {
         QTest::addColumn<QString>("raw");
         QTest::addColumn<bool>("known");
-        QTest::newRow("brief time as spelled") << "breifTime" << true;
+        QTest::newRow("brief time as spelled") << "briefTime" << true;
         QTest::newRow("brief time spelled correctly") << "briefTime" << false;
         QTest::newRow("flag") << "shouldShowCountBadge" << true;
         QTest::newRow("counter of another table") << "todoCount" << false;
@@ -63,17 +63,17 @@ private slots:
 
     void unsetBriefTimeIsFixedForTheProcess()
     {
-        const QDateTime first = Settings::Setting::breifDate().wrappedValue();
+        const QDateTime first = Settings::Setting::briefDate().wrappedValue();
         QTest::qWait(5); // the clock moves on; the unset time does not
-        QCOMPARE(Settings::Setting::breifDate().wrappedValue(), first);
+        QCOMPARE(Settings::Setting::briefDate().wrappedValue(), first);
     }
 
     void countersChangeInPlace()
     {
         Settings::AppReview::createdTodoCount().modify([](qint64& count) { ++count; });
         QCOMPARE(Settings::AppReview::createdTodoCount().wrappedValue(), 1);
-        Settings::AppReview::createdCompltedTodoCount().modify([](qint64& count) { --count; });
-        QCOMPARE(Settings::AppReview::createdCompltedTodoCount().wrappedValue(), -1);
+        Settings::AppReview::createdCompletedTodoCount().modify([](qint64& count) { --count; });
+        QCOMPARE(Settings::AppReview::createdCompletedTodoCount().wrappedValue(), -1);
     }
 
     void mistypedValueReadsDefault()

@@ -16,8 +16,8 @@ ZorimUserDefaultState::ZorimUserDefaultState(QObject* parent)
     , m_useICloud(Setting::needsUseICloudSync().wrappedValue())
     , m_showBanner(Setting::needsShowBanner().wrappedValue())
     , m_needsShowCountBadge(Setting::needsShowCountBadge().wrappedValue())
-    , m_needsBreifAlarm(Setting::needsBriefAlarm().wrappedValue())
-    , m_breifDate(Setting::breifDate().wrappedValue())
+    , m_needsBriefAlarm(Setting::needsBriefAlarm().wrappedValue())
+    , m_briefDate(Setting::briefDate().wrappedValue())
 {
 }
 
@@ -46,7 +46,7 @@ const ZorimUserDefaultState::FlagBinding* ZorimUserDefaultState::flagBinding(Kin
         {Kind::showBanner, &Setting::needsShowBanner, &State::m_showBanner, &State::showBannerChanged},
         {Kind::showCountBadge, &Setting::needsShowCountBadge, &State::m_needsShowCountBadge,
          &State::needsShowCountBadgeChanged},
-        {Kind::breifAlarm, &Setting::needsBriefAlarm, &State::m_needsBreifAlarm, &State::needsBreifAlarmChanged},
+        {Kind::briefAlarm, &Setting::needsBriefAlarm, &State::m_needsBriefAlarm, &State::needsBriefAlarmChanged},
     };
     for (const FlagBinding& binding : bindings)
         if (binding.kind == kind)
@@ -54,7 +54,7 @@ const ZorimUserDefaultState::FlagBinding* ZorimUserDefaultState::flagBinding(Kin
     return nullptr;
 }
 
-void ZorimUserDefaultState::changeUserDeaults(const Type& change)
+void ZorimUserDefaultState::changeUserDefaults(const Type& change)
 {
     if (const FlagBinding* binding = flagBinding(change.kind())) {
         // Stored first, so a receiver that reads the table sees the new value.
@@ -65,13 +65,13 @@ void ZorimUserDefaultState::changeUserDeaults(const Type& change)
         return;
     }
     switch (change.kind()) {
-    case Kind::breifDate: {
+    case Kind::briefDate: {
         // Kept with the offset of the zone it was chosen in: the brief stays at that hour and
         // minute on the clock when the zone changes.
         const QDateTime time = LocalTimeZone::of(change.payload().toDateTime());
-        Setting::breifDate().setWrappedValue(time);
-        m_breifDate = time;
-        emit breifDateChanged(m_breifDate);
+        Setting::briefDate().setWrappedValue(time);
+        m_briefDate = time;
+        emit briefDateChanged(m_briefDate);
         break;
     }
     case Kind::needsShowReviewPopup:
@@ -82,21 +82,21 @@ void ZorimUserDefaultState::changeUserDeaults(const Type& change)
         AppReview::createdTodoCount().modify([](qint64& count) { count += 1; });
         break;
     case Kind::increaseCompleteCount:
-        AppReview::createdCompltedTodoCount().modify([](qint64& count) { count += 1; });
+        AppReview::createdCompletedTodoCount().modify([](qint64& count) { count += 1; });
         break;
     case Kind::decreaseCompleteCount:
-        AppReview::createdCompltedTodoCount().modify([](qint64& count) { count -= 1; });
+        AppReview::createdCompletedTodoCount().modify([](qint64& count) { count -= 1; });
         break;
     default:
         break;
     }
 }
 
-void ZorimUserDefaultState::changeUserDeaults(Kind kind, const QVariant& payload)
+void ZorimUserDefaultState::changeUserDefaults(Kind kind, const QVariant& payload)
 {
     bool fits = false;
     switch (kind) {
-    case Kind::breifDate:
+    case Kind::briefDate:
         fits = payload.metaType() == QMetaType::fromType<QDateTime>() && payload.toDateTime().isValid();
         break;
     case Kind::increaseTodoCount:
@@ -108,7 +108,7 @@ void ZorimUserDefaultState::changeUserDeaults(Kind kind, const QVariant& payload
         fits = payload.metaType() == QMetaType::fromType<bool>();
     }
     if (fits) {
-        changeUserDeaults(Type(kind, payload));
+        changeUserDefaults(Type(kind, payload));
         return;
     }
     ZRLog::e(QStringLiteral("refused settings change with a payload of the wrong type"), Logger::default_(),

@@ -9,7 +9,7 @@
 
 // The observable mirror of the shared settings and the one path by which the app
 // changes them. Each property is seeded from the settings table once, at creation,
-// and afterwards follows only changeUserDeaults(), which writes the table first and
+// and afterwards follows only changeUserDefaults(), which writes the table first and
 // then notifies on every change request, also of a value equal to the current one.
 class ZORIM_APP_EXPORT ZorimUserDefaultState : public QObject
 {
@@ -23,8 +23,8 @@ class ZORIM_APP_EXPORT ZorimUserDefaultState : public QObject
     Q_PROPERTY(bool useICloud READ useICloud NOTIFY useICloudChanged FINAL)
     Q_PROPERTY(bool showBanner READ showBanner NOTIFY showBannerChanged FINAL)
     Q_PROPERTY(bool needsShowCountBadge READ needsShowCountBadge NOTIFY needsShowCountBadgeChanged FINAL)
-    Q_PROPERTY(bool needsBreifAlarm READ needsBreifAlarm NOTIFY needsBreifAlarmChanged FINAL)
-    Q_PROPERTY(QDateTime breifDate READ breifDate NOTIFY breifDateChanged FINAL)
+    Q_PROPERTY(bool needsBriefAlarm READ needsBriefAlarm NOTIFY needsBriefAlarmChanged FINAL)
+    Q_PROPERTY(QDateTime briefDate READ briefDate NOTIFY briefDateChanged FINAL)
 
 public:
     // The review-prompt thresholds; callers compare the counters with them.
@@ -42,8 +42,8 @@ public:
         useICloud,
         showBanner,
         showCountBadge,
-        breifAlarm,
-        breifDate,
+        briefAlarm,
+        briefDate,
         needsShowReviewPopup,
         increaseTodoCount,
         increaseCompleteCount,
@@ -62,8 +62,8 @@ public:
         static Type useICloud(bool value) { return {Kind::useICloud, value}; }
         static Type showBanner(bool value) { return {Kind::showBanner, value}; }
         static Type showCountBadge(bool value) { return {Kind::showCountBadge, value}; }
-        static Type breifAlarm(bool value) { return {Kind::breifAlarm, value}; }
-        static Type breifDate(const QDateTime& value) { return {Kind::breifDate, value}; }
+        static Type briefAlarm(bool value) { return {Kind::briefAlarm, value}; }
+        static Type briefDate(const QDateTime& value) { return {Kind::briefDate, value}; }
         static Type needsShowReviewPopup(bool value) { return {Kind::needsShowReviewPopup, value}; }
         static Type increaseTodoCount() { return {Kind::increaseTodoCount, {}}; }
         static Type increaseCompleteCount() { return {Kind::increaseCompleteCount, {}}; }
@@ -92,13 +92,13 @@ public:
     bool useICloud() const { return m_useICloud; }
     bool showBanner() const { return m_showBanner; }
     bool needsShowCountBadge() const { return m_needsShowCountBadge; }
-    bool needsBreifAlarm() const { return m_needsBreifAlarm; }
-    QDateTime breifDate() const { return m_breifDate; }
+    bool needsBriefAlarm() const { return m_needsBriefAlarm; }
+    QDateTime briefDate() const { return m_briefDate; }
 
-    void changeUserDeaults(const Type& change);
+    void changeUserDefaults(const Type& change);
     // The same for QML: a Boolean for the flags, a date for the brief time, nothing
     // for the counters; a request with a payload of another type is refused.
-    Q_INVOKABLE void changeUserDeaults(ZorimUserDefaultState::Kind kind, const QVariant& payload = {});
+    Q_INVOKABLE void changeUserDefaults(ZorimUserDefaultState::Kind kind, const QVariant& payload = {});
 
 signals:
     void startWithMondayChanged(bool value);
@@ -108,8 +108,8 @@ signals:
     void useICloudChanged(bool value);
     void showBannerChanged(bool value);
     void needsShowCountBadgeChanged(bool value);
-    void needsBreifAlarmChanged(bool value);
-    void breifDateChanged(const QDateTime& value);
+    void needsBriefAlarmChanged(bool value);
+    void briefDateChanged(const QDateTime& value);
     // An event without a current value: only requests made after connecting arrive.
     void needsShowAppReviewPopup(bool value);
 
@@ -124,6 +124,6 @@ private:
     bool m_useICloud;
     bool m_showBanner;
     bool m_needsShowCountBadge;
-    bool m_needsBreifAlarm;
-    QDateTime m_breifDate;
+    bool m_needsBriefAlarm;
+    QDateTime m_briefDate;
 };

@@ -2,15 +2,15 @@ import QtQuick
 import ZorimApp
 
 // Marks an area whose tap ends writing mode. While writing mode is on, a tap anywhere on the
-// area announces isWritingMode(no to-do, isWirte false); the tap is seen alongside the taps of
+// area announces isWritingMode(no to-do, isWrite false); the tap is seen alongside the taps of
 // the content, so a button inside both acts and ends writing. Off writing mode the content
 // alone receives taps. Each area starts idle and keeps the flag of the last writing-mode
 // event that reached it. The content is the area's children.
 //
 // What this needs of `control`, the event bus:
-//   signal isWritingMode(var todo, bool isWirte)
+//   signal isWritingMode(var todo, bool isWrite)
 //       every writing-mode event, whoever announced it (todo: the row being edited or null)
-//   function executeIsWritingMode(var todo, bool isWirte)
+//   function executeIsWritingMode(var todo, bool isWrite)
 //       announces one: the bus then emits isWritingMode to every listener
 Item {
     id: root
@@ -31,8 +31,8 @@ Item {
 
     Connections {
         target: root.control
-        function onIsWritingMode(todo: var, isWirte: bool) {
-            state.isWriting = isWirte
+        function onIsWritingMode(todo: var, isWrite: bool) {
+            state.isWriting = isWrite
         }
     }
 

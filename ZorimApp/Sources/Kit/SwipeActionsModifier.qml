@@ -8,7 +8,7 @@ import ZorimApp
 // mode is switched on anywhere. The row is the modifier's children.
 //
 // What this needs of `control`, the event bus:
-//   signal isWritingMode(var todo, bool isWirte)
+//   signal isWritingMode(var todo, bool isWrite)
 //       every writing-mode event, whoever announced it (todo: the row being edited or null)
 Item {
     id: root
@@ -65,8 +65,8 @@ Item {
 
     Connections {
         target: root.control
-        function onIsWritingMode(todo: var, isWirte: bool) {
-            if (isWirte)
+        function onIsWritingMode(todo: var, isWrite: bool) {
+            if (isWrite)
                 motion.to = 0
         }
     }

@@ -28,7 +28,7 @@ template<typename Received>
 std::optional<QString> takeTodoId(Received& received)
 {
     QMutexLocker lock(&received.mutex);
-    if (!received.todoId || received.todoId->startsWith(ZRNotification::breifID))
+    if (!received.todoId || received.todoId->startsWith(ZRNotification::briefID))
         return std::nullopt;
     return std::exchange(received.todoId, std::nullopt);
 }

@@ -41,7 +41,7 @@ qint64 openCount(const QList<TodoModel>& todos)
 // The brief time of the day of `date`, as calendar fields, so the day is never left.
 DateComponents briefTimeOn(const QDateTime& date)
 {
-    const QTime briefTime = ZRNotification::breifTimeOfDay(ZorimUserDefaults::Setting::breifDate().wrappedValue());
+    const QTime briefTime = ZRNotification::briefTimeOfDay(ZorimUserDefaults::Setting::briefDate().wrappedValue());
     return DateComponents{int(Date::year(date)), int(Date::month(date)), int(Date::day(date)), briefTime.hour(),
                           briefTime.minute(), std::nullopt};
 }
@@ -238,7 +238,7 @@ void ZRNotification::withPendingBriefs(
             QStringList ids;
             QList<NotificationRequest> briefs;
             for (const NotificationRequest& request : pending) {
-                if (request.identifier.contains(breifID)) {
+                if (request.identifier.contains(briefID)) {
                     ids << request.identifier;
                     briefs << request;
                 }
@@ -248,21 +248,21 @@ void ZRNotification::withPendingBriefs(
         });
 }
 
-void ZRNotification::updateBreifNotifications()
+void ZRNotification::updateBriefNotifications()
 {
     withPendingBriefs([](UserNotificationCenter& center, const QStringList& ids, const QList<NotificationRequest>& briefs) {
         center.removePendingNotificationRequests(ids);
         for (NotificationRequest brief : briefs) {
-            DateComponents firing = briefTimeOn(breifDate(brief.identifier));
+            DateComponents firing = briefTimeOn(briefDate(brief.identifier));
             firing.second = 0;
             brief.trigger = CalendarNotificationTrigger{firing, true};
-            brief.identifier = briefNotificationId(breifDate(brief.identifier));
+            brief.identifier = briefNotificationId(briefDate(brief.identifier));
             center.add(brief);
         }
     });
 }
 
-void ZRNotification::removeAllBreifNotification()
+void ZRNotification::removeAllBriefNotification()
 {
     withPendingBriefs([](UserNotificationCenter& center, const QStringList& ids, const QList<NotificationRequest>&) {
         center.removePendingNotificationRequests(ids);
@@ -323,17 +323,17 @@ void ZRNotification::openSettings()
     UserNotificationCenter::openSettings(url);
 }
 
-QTime ZRNotification::breifTimeOfDay(const QDateTime& breifDate)
+QTime ZRNotification::briefTimeOfDay(const QDateTime& briefDate)
 {
-    return breifDate.timeSpec() == Qt::LocalTime ? LocalTimeZone::of(breifDate).time() : breifDate.time();
+    return briefDate.timeSpec() == Qt::LocalTime ? LocalTimeZone::of(briefDate).time() : briefDate.time();
 }
 
 QString ZRNotification::briefNotificationId(const QDateTime& date)
 {
-    return QStringLiteral("%1_%2.%3.%4").arg(breifID).arg(Date::year(date)).arg(Date::month(date)).arg(Date::day(date));
+    return QStringLiteral("%1_%2.%3.%4").arg(briefID).arg(Date::year(date)).arg(Date::month(date)).arg(Date::day(date));
 }
 
-QDateTime ZRNotification::breifDate(const QString& id)
+QDateTime ZRNotification::briefDate(const QString& id)
 {
     const QStringList pieces = id.split(QLatin1Char('_'), Qt::SkipEmptyParts);
     if (pieces.size() < 2)

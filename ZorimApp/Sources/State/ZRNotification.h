@@ -30,7 +30,7 @@ class ZORIM_APP_EXPORT ZRNotification : public QObject
 
 public:
     // The prefix of every brief's identifier.
-    static inline const QString breifID = QStringLiteral("Breif");
+    static inline const QString briefID = QStringLiteral("Breif");
 
     // Asks for alert, badge and sound permission.
     explicit ZRNotification(Platform::UserNotificationCenter& notificationCenter = Platform::UserNotificationCenter::current(),
@@ -54,8 +54,8 @@ public:
     QCoro::Task<> addBriefNotification(const QDateTime& date);
     void removeBriefNotification(const QDateTime& date);
     // Moves every pending brief to the current brief time of its own day, keeping its text.
-    void updateBreifNotifications();
-    void removeAllBreifNotification();
+    void updateBriefNotifications();
+    void removeAllBriefNotification();
 
     // The badge becomes the number of open to-dos of today, or 0 with the badge setting off.
     // Done once the centre has kept the number (or the store could not be read); callers
@@ -71,7 +71,7 @@ public:
     // The hour and minute of the brief time on the clock it was chosen on, which a later change
     // of time zone moves no more than an alarm; a time kept without its zone (as settings once
     // were) is read on the clock of the moment.
-    static QTime breifTimeOfDay(const QDateTime& breifDate);
+    static QTime briefTimeOfDay(const QDateTime& briefDate);
 
     // The system settings' page of the app's notifications.
     Q_INVOKABLE void openSettings();
@@ -92,7 +92,7 @@ private:
     // "Breif_" and the day as year.month.day.
     static QString briefNotificationId(const QDateTime& date);
     // The day a brief identifier names, at 00:00; now when it names none.
-    static QDateTime breifDate(const QString& id);
+    static QDateTime briefDate(const QString& id);
     // Hands the centre's pending briefs to `work`, unless the service is gone by then.
     void withPendingBriefs(std::function<void(Platform::UserNotificationCenter&, QStringList ids,
                                               QList<Platform::NotificationRequest>)> work);

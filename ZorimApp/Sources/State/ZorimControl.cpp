@@ -13,12 +13,12 @@ void ZorimControl::execute(const Event& event)
     emit this->event(event);
     if (event.kind() == Event::Kind::isWritingMode)
         emit isWritingMode(event.todo() ? QVariant::fromValue(*event.todo()) : QVariant::fromValue(nullptr),
-                           event.isWirte());
+                           event.isWrite());
 }
 
-void ZorimControl::executeIsWritingMode(const QVariant& todo, bool isWirte)
+void ZorimControl::executeIsWritingMode(const QVariant& todo, bool isWrite)
 {
     const std::optional<TodoModel> row
         = todo.metaType() == QMetaType::fromType<TodoModel>() ? std::optional(todo.value<TodoModel>()) : std::nullopt;
-    execute(Event::isWritingMode(row, isWirte));
+    execute(Event::isWritingMode(row, isWrite));
 }

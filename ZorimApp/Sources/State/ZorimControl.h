@@ -32,7 +32,7 @@ public:
 
     // For QML: announces the start (true) or the end (false) of text entry; `todo` is the
     // row being edited (a TodoModel in a variant), or anything else for none.
-    Q_INVOKABLE void executeIsWritingMode(const QVariant& todo, bool isWirte);
+    Q_INVOKABLE void executeIsWritingMode(const QVariant& todo, bool isWrite);
 
 signals:
     void present(const ZorimControl::PresentType& type);
@@ -42,5 +42,5 @@ signals:
     void event(const ZorimControl::Event& event);
     // Every `isWritingMode` event again, for QML receivers: the row's TodoModel in a variant,
     // or null.
-    void isWritingMode(const QVariant& todo, bool isWirte);
+    void isWritingMode(const QVariant& todo, bool isWrite);
 };

@@ -7,11 +7,11 @@ ZorimControlEvent ZorimControlEvent::updateTodo(const TodoModel& todo)
     return event;
 }
 
-ZorimControlEvent ZorimControlEvent::isWritingMode(const std::optional<TodoModel>& forTodo, bool isWirte)
+ZorimControlEvent ZorimControlEvent::isWritingMode(const std::optional<TodoModel>& forTodo, bool isWrite)
 {
     ZorimControlEvent event(Kind::isWritingMode);
     event.m_todo = forTodo;
-    event.m_isWirte = isWirte;
+    event.m_isWrite = isWrite;
     return event;
 }
 

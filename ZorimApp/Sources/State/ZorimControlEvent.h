@@ -12,7 +12,7 @@ class ZORIM_APP_EXPORT ZorimControlEvent
 {
     Q_GADGET
     Q_PROPERTY(Kind kind READ kind CONSTANT)
-    Q_PROPERTY(bool isWirte READ isWirte CONSTANT)
+    Q_PROPERTY(bool isWrite READ isWrite CONSTANT)
 
 public:
     enum class Kind {
@@ -29,7 +29,7 @@ public:
 
     static ZorimControlEvent updateTodo(const TodoModel& todo);
     // `forTodo` is the row being edited; none for the new-to-do writer or a tap outside.
-    static ZorimControlEvent isWritingMode(const std::optional<TodoModel>& forTodo, bool isWirte);
+    static ZorimControlEvent isWritingMode(const std::optional<TodoModel>& forTodo, bool isWrite);
     static ZorimControlEvent repeatEndDate(const QDateTime& date);
     static ZorimControlEvent resetTodos() { return ZorimControlEvent(Kind::resetTodos); }
     static ZorimControlEvent updateRepeat() { return ZorimControlEvent(Kind::updateRepeat); }
@@ -41,7 +41,7 @@ public:
     // The to-do of `updateTodo`, or the row of `isWritingMode` when there is one.
     const std::optional<TodoModel>& todo() const { return m_todo; }
     // The flag of `isWritingMode`; false for the other cases.
-    bool isWirte() const { return m_isWirte; }
+    bool isWrite() const { return m_isWrite; }
     // The end date of `repeatEndDate`.
     const std::optional<QDateTime>& date() const { return m_date; }
 
@@ -53,6 +53,6 @@ private:
 
     Kind m_kind;
     std::optional<TodoModel> m_todo;
-    bool m_isWirte = false;
+    bool m_isWrite = false;
     std::optional<QDateTime> m_date;
 };

@@ -43,12 +43,12 @@ private slots:
         Setting::needsPinSomedayTodoToTopSide().setWrappedValue(false);
         Setting::needsBriefAlarm().setWrappedValue(true);
         const QDateTime brief(QDate(2024, 1, 1), QTime(8, 30));
-        Setting::breifDate().setWrappedValue(brief);
+        Setting::briefDate().setWrappedValue(brief);
         ZorimUserDefaultState state;
         QCOMPARE(state.pinSomedayTodo(), false);
-        QCOMPARE(state.needsBreifAlarm(), true);
+        QCOMPARE(state.needsBriefAlarm(), true);
         QCOMPARE(state.startWithMonday(), true);
-        QCOMPARE(state.breifDate(), brief);
+        QCOMPARE(state.briefDate(), brief);
 
         // Later writes by another path do not reach the mirror.
         Setting::needsPinSomedayTodoToTopSide().setWrappedValue(true);
@@ -72,7 +72,7 @@ private slots:
         QTest::newRow("showBanner") << Kind::showBanner << QByteArray("showBanner") << &Setting::needsShowBanner();
         QTest::newRow("showCountBadge") << Kind::showCountBadge << QByteArray("needsShowCountBadge")
                                         << &Setting::needsShowCountBadge();
-        QTest::newRow("breifAlarm") << Kind::breifAlarm << QByteArray("needsBreifAlarm") << &Setting::needsBriefAlarm();
+        QTest::newRow("briefAlarm") << Kind::briefAlarm << QByteArray("needsBriefAlarm") << &Setting::needsBriefAlarm();
     }
     void flagsAreStoredThenPublishedEveryTime()
     {
@@ -84,8 +84,8 @@ private slots:
         QSignalSpy spy(&state, metaProperty.notifySignal());
 
         const bool value = !setting->wrappedValue();
-        state.changeUserDeaults(kind, value);
-        state.changeUserDeaults(kind, value);
+        state.changeUserDefaults(kind, value);
+        state.changeUserDefaults(kind, value);
 
         QCOMPARE(spy.count(), 2);
         QCOMPARE(spy.at(0).at(0).toBool(), value);
@@ -100,34 +100,34 @@ private slots:
         QList<bool> storedWhenSent;
         connect(&state, &ZorimUserDefaultState::pinSomedayTodoChanged, this,
                 [&] { storedWhenSent.append(Setting::needsPinSomedayTodoToTopSide().wrappedValue()); });
-        state.changeUserDeaults(Type::pinSomeday(false));
-        state.changeUserDeaults(Type::pinSomeday(true));
+        state.changeUserDefaults(Type::pinSomeday(false));
+        state.changeUserDefaults(Type::pinSomeday(true));
         QCOMPARE(storedWhenSent, QList<bool>({false, true}));
         QCOMPARE(state.pinSomedayTodo(), true);
     }
 
-    void breifDate()
+    void briefDate()
     {
         ZorimUserDefaultState state;
-        QSignalSpy spy(&state, &ZorimUserDefaultState::breifDateChanged);
+        QSignalSpy spy(&state, &ZorimUserDefaultState::briefDateChanged);
         const QDateTime brief(QDate(2024, 3, 9), QTime(21, 5));
-        state.changeUserDeaults(Type::breifDate(brief));
-        state.changeUserDeaults(Type::breifDate(brief));
+        state.changeUserDefaults(Type::briefDate(brief));
+        state.changeUserDefaults(Type::briefDate(brief));
         QCOMPARE(spy.count(), 2);
-        QCOMPARE(state.breifDate(), brief);
-        QCOMPARE(Setting::breifDate().wrappedValue(), brief);
+        QCOMPARE(state.briefDate(), brief);
+        QCOMPARE(Setting::briefDate().wrappedValue(), brief);
     }
 
     void reviewPopupRequestIsAnEvent()
     {
         ZorimUserDefaultState state;
         AppReview::needsShowReviewPopup().setWrappedValue(true);
-        state.changeUserDeaults(Type::needsShowReviewPopup(true));
+        state.changeUserDefaults(Type::needsShowReviewPopup(true));
 
         // A subscriber that comes later does not receive the earlier request.
         QSignalSpy spy(&state, &ZorimUserDefaultState::needsShowAppReviewPopup);
         QCOMPARE(spy.count(), 0);
-        state.changeUserDeaults(Kind::needsShowReviewPopup, false);
+        state.changeUserDefaults(Kind::needsShowReviewPopup, false);
         QCOMPARE(spy.count(), 1);
         QCOMPARE(spy.first().first().toBool(), false);
         QCOMPARE(AppReview::needsShowReviewPopup().wrappedValue(), false);
@@ -137,21 +137,21 @@ private slots:
     {
         ZorimUserDefaultState state;
         const int sent = countSignals(state, [&] {
-            state.changeUserDeaults(Type::increaseTodoCount());
-            state.changeUserDeaults(Type::increaseTodoCount());
-            state.changeUserDeaults(Type::increaseCompleteCount());
-            state.changeUserDeaults(Kind::increaseTodoCount);
+            state.changeUserDefaults(Type::increaseTodoCount());
+            state.changeUserDefaults(Type::increaseTodoCount());
+            state.changeUserDefaults(Type::increaseCompleteCount());
+            state.changeUserDefaults(Kind::increaseTodoCount);
         });
         QCOMPARE(sent, 0);
         QCOMPARE(AppReview::createdTodoCount().wrappedValue(), 3);
-        QCOMPARE(AppReview::createdCompltedTodoCount().wrappedValue(), 1);
+        QCOMPARE(AppReview::createdCompletedTodoCount().wrappedValue(), 1);
     }
 
     void decreaseOnAnUnsetCounterGoesBelowZero()
     {
         ZorimUserDefaultState state;
-        state.changeUserDeaults(Type::decreaseCompleteCount());
-        QCOMPARE(AppReview::createdCompltedTodoCount().wrappedValue(), -1);
+        state.changeUserDefaults(Type::decreaseCompleteCount());
+        QCOMPARE(AppReview::createdCompletedTodoCount().wrappedValue(), -1);
     }
 
     void requestsWithPayloadsOfTheWrongTypeAreRefused()
@@ -159,9 +159,9 @@ private slots:
         ZorimUserDefaultState state;
         const bool before = state.startWithMonday();
         const int sent = countSignals(state, [&] {
-            state.changeUserDeaults(Kind::startWithMonday, QStringLiteral("false"));
-            state.changeUserDeaults(Kind::breifDate, true);
-            state.changeUserDeaults(Kind::breifDate, QDateTime());
+            state.changeUserDefaults(Kind::startWithMonday, QStringLiteral("false"));
+            state.changeUserDefaults(Kind::briefDate, true);
+            state.changeUserDefaults(Kind::briefDate, QDateTime());
         });
         QCOMPARE(sent, 0);
         QCOMPARE(state.startWithMonday(), before);

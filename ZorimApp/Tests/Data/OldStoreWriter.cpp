@@ -117,7 +117,7 @@ int main(int argc, char* argv[])
     Setting::needsStartWithMonday().setWrappedValue(true);
     Setting::needsFillRedColorLastTodo().setWrappedValue(false);
     Setting::needsBriefAlarm().setWrappedValue(true);
-    Setting::breifDate().setWrappedValue(at(13, 7));
+    Setting::briefDate().setWrappedValue(at(13, 7));
     ZorimUserDefaults::AppReview::createdTodoCount().setWrappedValue(11);
     ZorimUserDefaults::Guide::isShowSettingGuide().setWrappedValue(false);
 

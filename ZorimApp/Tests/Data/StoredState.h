@@ -59,9 +59,9 @@ inline QJsonObject settings()
             {QStringLiteral("showBanner"), Setting::needsShowBanner().wrappedValue()},
             {QStringLiteral("showCountBadge"), Setting::needsShowCountBadge().wrappedValue()},
             {QStringLiteral("briefAlarm"), Setting::needsBriefAlarm().wrappedValue()},
-            {QStringLiteral("briefDate"), instant(Setting::breifDate().wrappedValue())},
+            {QStringLiteral("briefDate"), instant(Setting::briefDate().wrappedValue())},
             {QStringLiteral("createdTodoCount"), QString::number(AppReview::createdTodoCount().wrappedValue())},
-            {QStringLiteral("createdCompletedTodoCount"), QString::number(AppReview::createdCompltedTodoCount().wrappedValue())},
+            {QStringLiteral("createdCompletedTodoCount"), QString::number(AppReview::createdCompletedTodoCount().wrappedValue())},
             {QStringLiteral("showReviewPopup"), AppReview::needsShowReviewPopup().wrappedValue()},
             {QStringLiteral("showSettingGuide"), ZorimUserDefaults::Guide::isShowSettingGuide().wrappedValue()}};
 }

@@ -17,7 +17,7 @@ Item {
     Connections {
         target: root.bus
         function onEvent(event) {
-            root.announced = root.announced.concat([event.isWirte])
+            root.announced = root.announced.concat([event.isWrite])
         }
     }
 

@@ -35,7 +35,7 @@ QDateTime local(int year, int month, int day, int hour = 0, int minute = 0)
 
 void setBriefTime(int hour, int minute)
 {
-    ZorimUserDefaults::Setting::breifDate().setWrappedValue(local(2000, 1, 1, hour, minute));
+    ZorimUserDefaults::Setting::briefDate().setWrappedValue(local(2000, 1, 1, hour, minute));
 }
 
 // The store's file and its log under the home folder (a reader may touch the shared-memory index).
@@ -337,14 +337,14 @@ private slots:
         m_center->add(other);
 
         setBriefTime(21, 0);
-        m_notification->updateBreifNotifications();
+        m_notification->updateBriefNotifications();
         QTRY_COMPARE(pendingWithId(*m_center, "Breif_2024.3.6")->trigger->dateComponents,
                      (DateComponents{2024, 3, 6, 21, 0, 0}));
         const auto moved = pendingWithId(*m_center, "Breif_2024.3.5");
         QCOMPARE(moved->trigger->dateComponents, (DateComponents{2024, 3, 5, 21, 0, 0}));
         QCOMPARE(moved->content.body, body);
 
-        m_notification->removeAllBreifNotification();
+        m_notification->removeAllBriefNotification();
         QTRY_COMPARE(pendingOf(*m_center).size(), 1);
         QCOMPARE(pendingOf(*m_center).first().identifier, QStringLiteral("alarm-not-a-brief"));
     }
@@ -365,14 +365,14 @@ private slots:
         QFETCH(QByteArray, firesIn);
         m_store->add(Kind::someday, "someday", std::nullopt);
         pinTimeZone(chosenIn);
-        ZorimUserDefaultState().changeUserDeaults(ZorimUserDefaultState::Type::breifDate(local(2024, 3, 1, 9, 0)));
+        ZorimUserDefaultState().changeUserDefaults(ZorimUserDefaultState::Type::briefDate(local(2024, 3, 1, 9, 0)));
         pinTimeZone(firesIn);
-        QCOMPARE(ZRNotification::breifTimeOfDay(ZorimUserDefaults::Setting::breifDate().wrappedValue()), QTime(9, 0));
+        QCOMPARE(ZRNotification::briefTimeOfDay(ZorimUserDefaults::Setting::briefDate().wrappedValue()), QTime(9, 0));
         QCoro::waitFor(m_notification->addBriefNotification(local(2024, 3, 5)));
         QCOMPARE(pendingWithId(*m_center, "Breif_2024.3.5")->trigger->dateComponents,
                  (DateComponents{2024, 3, 5, 9, 0, std::nullopt}));
         QCoro::waitFor(m_notification->addBriefNotification(local(2024, 3, 6)));
-        m_notification->updateBreifNotifications();
+        m_notification->updateBriefNotifications();
         QTRY_COMPARE(pendingWithId(*m_center, "Breif_2024.3.6")->trigger->dateComponents,
                      (DateComponents{2024, 3, 6, 9, 0, 0}));
     }
@@ -384,7 +384,7 @@ private slots:
         for (int day = 1; day <= 30; ++day)
             adding.push_back(m_notification->addBriefNotification(local(2024, 3, day)));
         ZorimUserDefaults::Setting::needsBriefAlarm().setWrappedValue(false);
-        m_notification->removeAllBreifNotification();
+        m_notification->removeAllBriefNotification();
         for (QCoro::Task<>& task : adding)
             QCoro::waitFor(std::move(task));
         QCOMPARE(pendingOf(*m_center).size(), 0);

@@ -77,7 +77,7 @@ private slots:
     {
         QTest::addColumn<bool>("withRow");
         QTest::addColumn<bool>("fromQml");
-        QTest::addColumn<bool>("isWirte");
+        QTest::addColumn<bool>("isWrite");
         QTest::newRow("row starts writing") << true << false << true;
         QTest::newRow("QML row ends writing") << true << true << false;
         QTest::newRow("tap outside ends writing") << false << true << false;
@@ -86,16 +86,16 @@ private slots:
     {
         QFETCH(bool, withRow);
         QFETCH(bool, fromQml);
-        QFETCH(bool, isWirte);
+        QFETCH(bool, isWrite);
         ZorimControl control;
         QSignalSpy writingMode(&control, &ZorimControl::isWritingMode);
         QList<ZorimControl::Event> events;
         connect(&control, &ZorimControl::event, this, [&](const auto& event) { events << event; });
         const TodoModel row = buyMilk();
         if (fromQml)
-            control.executeIsWritingMode(withRow ? QVariant::fromValue(row) : QVariant::fromValue(nullptr), isWirte);
+            control.executeIsWritingMode(withRow ? QVariant::fromValue(row) : QVariant::fromValue(nullptr), isWrite);
         else
-            control.execute(ZorimControl::Event::isWritingMode(row, isWirte));
+            control.execute(ZorimControl::Event::isWritingMode(row, isWrite));
         control.execute(ZorimControl::Event::updateTodo(buyMilk()));
 
         QCOMPARE(writingMode.count(), 1);
@@ -103,12 +103,12 @@ private slots:
         QCOMPARE(sentRow.metaType() == QMetaType::fromType<TodoModel>(), withRow);
         if (withRow)
             QCOMPARE(sentRow.value<TodoModel>().id, row.id);
-        QCOMPARE(writingMode.at(0).at(1).toBool(), isWirte);
+        QCOMPARE(writingMode.at(0).at(1).toBool(), isWrite);
         QCOMPARE(events.count(), 2);
         const auto& event = events.first();
         QCOMPARE(event.kind(), ZorimControl::Event::Kind::isWritingMode);
         QCOMPARE(event.todo().has_value(), withRow);
-        QCOMPARE(event.isWirte(), isWirte);
+        QCOMPARE(event.isWrite(), isWrite);
     }
 };
 

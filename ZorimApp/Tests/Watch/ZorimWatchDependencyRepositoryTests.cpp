@@ -74,13 +74,13 @@ private slots:
 
     void followsTheSomedayOnTopSetting()
     {
-        m_settings->changeUserDeaults(ZorimUserDefaultState::Type::pinSomeday(true));
+        m_settings->changeUserDefaults(ZorimUserDefaultState::Type::pinSomeday(true));
         m_repository->configure(m_store->newContext(), *m_settings);
         QVERIFY(m_repository->showsSomedayTodoUpside());
-        m_settings->changeUserDeaults(ZorimUserDefaultState::Type::pinSomeday(false));
+        m_settings->changeUserDefaults(ZorimUserDefaultState::Type::pinSomeday(false));
         QVERIFY(!m_repository->showsSomedayTodoUpside());
         m_repository.reset(); // a change after the repository is gone reaches nobody
-        m_settings->changeUserDeaults(ZorimUserDefaultState::Type::pinSomeday(true));
+        m_settings->changeUserDefaults(ZorimUserDefaultState::Type::pinSomeday(true));
     }
 
     // The home screen configures the watch's dependency at each appearance.
@@ -91,7 +91,7 @@ private slots:
         for (int appearance = 0; appearance < 20; ++appearance)
             dependency->configure(m_store->newContext(), settings);
         QCOMPARE(settings.somedayOnTopListeners(), 1);
-        settings.changeUserDeaults(ZorimUserDefaultState::Type::pinSomeday(true));
+        settings.changeUserDefaults(ZorimUserDefaultState::Type::pinSomeday(true));
         QVERIFY(dependency->repository()->showsSomedayTodoUpside());
         dependency.reset();
         QCOMPARE(settings.somedayOnTopListeners(), 0);

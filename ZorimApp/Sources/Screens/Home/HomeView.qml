@@ -84,7 +84,7 @@ Item {
         switch (viewState.popup.case) { // qmllint disable compiler
         case HomeViewState.PopupCase.showsDeletePopup:
             return popups.deletePopup
-        case HomeViewState.PopupCase.showsDatePickerAlramPopup:
+        case HomeViewState.PopupCase.showsDatePickerAlarmPopup:
             return popups.datePickerAlarmPopup
         case HomeViewState.PopupCase.showsDatePickerRepeatPopup:
             return popups.datePickerRepeatPopup
@@ -344,7 +344,7 @@ Item {
 
     Component {
         id: legacyView
-        LagacyContentView {
+        LegacyContentView {
             objectName: "legacyView"
             onEmailTapped: model.legacyEmailTapped()
         }

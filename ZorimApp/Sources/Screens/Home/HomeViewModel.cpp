@@ -111,9 +111,9 @@ void HomeViewModel::followWritingMode()
     ZorimControl* bus = control();
     if (!bus)
         return;
-    m_writingModeConnection = connect(bus, &ZorimControl::isWritingMode, this, [this](const QVariant&, bool isWirte) {
-        m_isWriting = isWirte;
-        if (isWirte || !m_holdsAppReview)
+    m_writingModeConnection = connect(bus, &ZorimControl::isWritingMode, this, [this](const QVariant&, bool isWrite) {
+        m_isWriting = isWrite;
+        if (isWrite || !m_holdsAppReview)
             return;
         // Once the writer has let go of the keys that ended writing.
         QMetaObject::invokeMethod(
@@ -251,7 +251,7 @@ void HomeViewModel::alarmPopupComplete(const TodoModel& todo)
 {
     execute(Event::updateTodo(todo));
     // The popup may have been closed, and another opened, while the alarm was saved.
-    if (m_homeState && m_homeState->popupState().kind() == HomeViewState::PopupCase::showsDatePickerAlramPopup)
+    if (m_homeState && m_homeState->popupState().kind() == HomeViewState::PopupCase::showsDatePickerAlarmPopup)
         dismiss(PresentType::datePickerAlarmPopup(todo));
 }
 

@@ -33,7 +33,7 @@ SlotValue presentedValue(const ZorimControl::PresentType& type)
     case PresentKind::deletePopup:
         return Popup(PopupCase::showsDeletePopup, type.todo());
     case PresentKind::datePickerAlarmPopup:
-        return Popup(PopupCase::showsDatePickerAlramPopup, type.todo());
+        return Popup(PopupCase::showsDatePickerAlarmPopup, type.todo());
     case PresentKind::datePickerRepeatPopup:
         return Popup(PopupCase::showsDatePickerRepeatPopup, type.todo(), type.date());
     case PresentKind::ddayPopup:

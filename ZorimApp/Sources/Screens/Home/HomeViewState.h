@@ -50,7 +50,7 @@ public:
     enum class PopupCase {
         none,
         showsDeletePopup,
-        showsDatePickerAlramPopup,
+        showsDatePickerAlarmPopup,
         showsDatePickerRepeatPopup,
         showsDdayPopup,
         showsTodoOptionPopup,

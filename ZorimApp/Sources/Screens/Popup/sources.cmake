@@ -38,5 +38,5 @@ zorim_app_sources(
         DatePickerAlarmPopupView.qml
         DatePickerRepeatPopupView.qml
         DdayPopupView.qml
-        BreifPopupView.qml
+        BriefPopupView.qml
 )

@@ -15,7 +15,7 @@ Item {
     required property ZorimCoreData coreData
 
     readonly property SettingViewModel viewModel: settingModel
-    readonly property SettingBreifSchedule breifSchedule: breif
+    readonly property SettingBriefSchedule briefSchedule: brief
 
     // The close button: the presenter takes the screen away.
     signal dismissRequested()
@@ -27,15 +27,15 @@ Item {
         readonly property string closeImage: "btnX"
         readonly property string arrowImage: "icArrow"
         readonly property string bannerImage: "imgVembabanner"
-        readonly property real breifDescriptionFontSize: 15
-        readonly property color breifDescriptionTextColor: Colors.black
-        readonly property real breifTimeFontSize: 15
-        readonly property color breifTimeTextColor: Colors.gray800
-        readonly property color breifContent: Colors.gray100
+        readonly property real briefDescriptionFontSize: 15
+        readonly property color briefDescriptionTextColor: Colors.black
+        readonly property real briefTimeFontSize: 15
+        readonly property color briefTimeTextColor: Colors.gray800
+        readonly property color briefContent: Colors.gray100
         readonly property size arrow: Qt.size(7, 12)
-        readonly property real breifContentHorizontal: 16
-        readonly property real breifContentVertical: 15
-        readonly property real breifContentRadius: 4
+        readonly property real briefContentHorizontal: 16
+        readonly property real briefContentVertical: 15
+        readonly property real briefContentRadius: 4
         readonly property color background: Colors.white
         // The brief row's spring: 0.5 s without bounce.
         readonly property real springResponse: 0.5
@@ -50,13 +50,13 @@ Item {
         userDefaultState: root.zorimState.userDefaults
     }
 
-    SettingBreifSchedule {
-        id: breif
+    SettingBriefSchedule {
+        id: brief
         viewModel: settingModel
         zorimState: root.zorimState
     }
 
-    Component.onCompleted: breif.appear()
+    Component.onCompleted: brief.appear()
 
     // Escape goes back a page, or closes the screen from its first page.
     Keys.onEscapePressed: {
@@ -68,7 +68,7 @@ Item {
 
     QtObject {
         id: viewState
-        property bool isShowBreifPopup: false
+        property bool isShowBriefPopup: false
     }
 
     Rectangle {
@@ -105,7 +105,7 @@ Item {
         id: navigation
         objectName: "settingNavigation"
         anchors.fill: parent
-        enabled: !viewState.isShowBreifPopup
+        enabled: !viewState.isShowBriefPopup
         anchors.topMargin: SafeArea.top
         initialItem: mainPage
 
@@ -193,17 +193,17 @@ Item {
                     }
 
                     SettingRowView {
-                        id: breifRow
+                        id: briefRow
                         objectName: "needsBriefAlarmRow"
                         width: rows.width
-                        image: "icBreifAlram"
+                        image: "icBriefAlarm"
                         title: Localization.localized("setting_row_breif_title")
                         isShowSwitch: true
                         isOn: settingModel.needsBriefAlarm
                         onToggled: isOn => settingModel.needsBriefAlarm = isOn
 
                         Spring {
-                            id: breifPresence
+                            id: briefPresence
                             to: settingModel.needsBriefAlarm ? 1 : 0
                             response: design.springResponse
                             dampingFraction: design.springDamping
@@ -211,50 +211,50 @@ Item {
 
                         // The brief time box slides in from the top while the brief is on.
                         Item {
-                            width: breifRow.width
-                            height: breifBox.height * breifPresence.value
+                            width: briefRow.width
+                            height: briefBox.height * briefPresence.value
                             clip: true
-                            visible: breifPresence.value > 0
+                            visible: briefPresence.value > 0
 
                             Rectangle {
-                                id: breifBox
-                                objectName: "breifTimeBox"
-                                y: (breifPresence.value - 1) * height
+                                id: briefBox
+                                objectName: "briefTimeBox"
+                                y: (briefPresence.value - 1) * height
                                 width: parent.width
-                                height: breifBoxRow.implicitHeight + 2 * design.breifContentVertical
-                                radius: design.breifContentRadius
+                                height: briefBoxRow.implicitHeight + 2 * design.briefContentVertical
+                                radius: design.briefContentRadius
                                 antialiasing: true
-                                color: design.breifContent
-                                opacity: breifPresence.value
+                                color: design.briefContent
+                                opacity: briefPresence.value
 
                                 TapHandler {
-                                    onTapped: viewState.isShowBreifPopup = true
+                                    onTapped: viewState.isShowBriefPopup = true
                                 }
 
                                 Row {
-                                    id: breifBoxRow
-                                    x: design.breifContentHorizontal
-                                    y: design.breifContentVertical
-                                    width: parent.width - 2 * design.breifContentHorizontal
+                                    id: briefBoxRow
+                                    x: design.briefContentHorizontal
+                                    y: design.briefContentVertical
+                                    width: parent.width - 2 * design.briefContentHorizontal
 
                                     Text {
-                                        id: breifDescription
+                                        id: briefDescription
                                         text: Localization.localized("setting_row_breif_description")
-                                        color: design.breifDescriptionTextColor
-                                        font.pixelSize: design.breifDescriptionFontSize
+                                        color: design.briefDescriptionTextColor
+                                        font.pixelSize: design.briefDescriptionFontSize
                                     }
 
                                     Item {
-                                        width: breifBoxRow.width - breifDescription.width - breifTime.width - arrow.width
+                                        width: briefBoxRow.width - briefDescription.width - briefTime.width - arrow.width
                                         height: 1
                                     }
 
                                     Text {
-                                        id: breifTime
-                                        objectName: "breifTime"
-                                        text: breif.breifTimeText
-                                        color: design.breifTimeTextColor
-                                        font.pixelSize: design.breifTimeFontSize
+                                        id: briefTime
+                                        objectName: "briefTime"
+                                        text: brief.briefTimeText
+                                        color: design.briefTimeTextColor
+                                        font.pixelSize: design.briefTimeFontSize
                                     }
 
                                     Image {
@@ -321,24 +321,24 @@ Item {
 
     // Over the whole screen, bar included; the wheel starts at the time on screen.
     PresentModifier {
-        objectName: "breifPopupPresentation"
+        objectName: "briefPopupPresentation"
         anchors.fill: parent
         presentType: PresentModifier.PresentType.Popup
         needsDismissOnBackgroundTap: true
-        isShowing: viewState.isShowBreifPopup
-        builder: breifPopup
-        onDismissRequested: viewState.isShowBreifPopup = false
+        isShowing: viewState.isShowBriefPopup
+        builder: briefPopup
+        onDismissRequested: viewState.isShowBriefPopup = false
     }
 
     Component {
-        id: breifPopup
+        id: briefPopup
 
-        BreifPopupView {
-            startDate: breif.breifDate
-            onCancel: viewState.isShowBreifPopup = false
+        BriefPopupView {
+            startDate: brief.briefDate
+            onCancel: viewState.isShowBriefPopup = false
             onComplete: date => {
-                viewState.isShowBreifPopup = false
-                breif.chooseBreifTime(date)
+                viewState.isShowBriefPopup = false
+                brief.chooseBriefTime(date)
             }
         }
     }

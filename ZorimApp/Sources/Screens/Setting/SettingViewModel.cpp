@@ -61,7 +61,7 @@ void SettingViewModel::assignFlag(bool& flag, bool value, Change (*change)(bool)
 {
     flag = value;
     if (m_userDefaultState)
-        m_userDefaultState->changeUserDeaults(change(value));
+        m_userDefaultState->changeUserDefaults(change(value));
     emit(this->*changed)();
 }
 
@@ -103,7 +103,7 @@ void SettingViewModel::setNeedsShowCountBadgee(bool value)
 
 void SettingViewModel::setNeedsBriefAlarm(bool value)
 {
-    assignFlag(m_needsBriefAlarm, value, &Change::breifAlarm, &SettingViewModel::needsBriefAlarmChanged);
+    assignFlag(m_needsBriefAlarm, value, &Change::briefAlarm, &SettingViewModel::needsBriefAlarmChanged);
 }
 
 void SettingViewModel::setNeedsShowBanner(bool value)

@@ -2,8 +2,8 @@ zorim_app_sources(
     SOURCES
         SettingViewModel.h
         SettingViewModel.cpp
-        SettingBreifSchedule.h
-        SettingBreifSchedule.cpp
+        SettingBriefSchedule.h
+        SettingBriefSchedule.cpp
         MailView.h
         MailView.cpp
         SettingBackupViewModel.h
@@ -13,7 +13,7 @@ zorim_app_sources(
     QML_FILES
         AppBadReviewPopup.qml
         AppReviewPopupView.qml
-        LagacyContentView.qml
+        LegacyContentView.qml
         SettingBackupView.qml
         SettingBannerView.qml
         SettingDetailView.qml

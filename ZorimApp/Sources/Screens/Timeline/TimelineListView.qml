@@ -217,7 +217,7 @@ Item {
                     onEdit: text => root.viewModel.updateTodo(row.todoId, text)
                     onRepeatRequested: root.viewModel.presentRepeatSetting(row.todoId)
                     onMoreRequested: root.viewModel.presentTodoSetting(row.todoId)
-                    onWritingModeChanged: isWirte => root.viewModel.executeWritingMode(row.todoId, isWirte)
+                    onWritingModeChanged: isWrite => root.viewModel.executeWritingMode(row.todoId, isWrite)
                 }
             }
         }

@@ -234,7 +234,7 @@ void TimelineViewModel::presentRepeatSetting(const QString& todoId)
     TodoRowRequests::present(m_control, &ZorimControl::PresentType::repeatSetting, shownTodo(todoId));
 }
 
-void TimelineViewModel::executeWritingMode(const QString& todoId, bool isWirte)
+void TimelineViewModel::executeWritingMode(const QString& todoId, bool isWrite)
 {
-    TodoRowRequests::executeWritingMode(m_control, shownTodo(todoId), isWirte);
+    TodoRowRequests::executeWritingMode(m_control, shownTodo(todoId), isWrite);
 }

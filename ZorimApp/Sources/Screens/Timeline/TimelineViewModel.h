@@ -80,7 +80,7 @@ public:
     // What a row asks for its to-do.
     Q_INVOKABLE void presentTodoSetting(const QString& todoId);
     Q_INVOKABLE void presentRepeatSetting(const QString& todoId);
-    Q_INVOKABLE void executeWritingMode(const QString& todoId, bool isWirte);
+    Q_INVOKABLE void executeWritingMode(const QString& todoId, bool isWrite);
 
 signals:
     void monthChanged();

@@ -15,10 +15,10 @@ void count(ZorimUserDefaultState& userDefaults, ZorimUserDefault<qint64>& counte
     const qint64 before = counter.wrappedValue();
     if (stopsAtLimit ? before >= limit : before > limit)
         return;
-    userDefaults.changeUserDeaults(step);
+    userDefaults.changeUserDefaults(step);
     if (counter.wrappedValue() < limit || AppReview::needsShowReviewPopup().wrappedValue())
         return;
-    userDefaults.changeUserDeaults(Kind::needsShowReviewPopup, true);
+    userDefaults.changeUserDefaults(Kind::needsShowReviewPopup, true);
 }
 } // namespace
 
@@ -32,7 +32,7 @@ void AppReviewCounter::countCreatedTodo()
 void AppReviewCounter::countCompletion(bool isCompleted)
 {
     if (m_userDefaults)
-        count(*m_userDefaults, AppReview::createdCompltedTodoCount(),
+        count(*m_userDefaults, AppReview::createdCompletedTodoCount(),
               isCompleted ? Kind::increaseCompleteCount : Kind::decreaseCompleteCount,
               Constant::maxCompletedTodoCount, true);
 }

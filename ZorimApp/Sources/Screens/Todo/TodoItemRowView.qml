@@ -20,7 +20,7 @@ Item {
     signal repeatRequested()
     signal moreRequested()
     // Inline editing started (true) or ended (false).
-    signal writingModeChanged(bool isWirte)
+    signal writingModeChanged(bool isWrite)
 
     implicitWidth: 390
     implicitHeight: column.implicitHeight

@@ -282,7 +282,7 @@ Item {
                     onEdit: text => root.viewModel.updateText(rowTarget.todoId, text)
                     onRepeatRequested: root.viewModel.presentRepeatSetting(rowTarget.todoId)
                     onMoreRequested: root.viewModel.presentTodoSetting(rowTarget.todoId)
-                    onWritingModeChanged: isWirte => root.viewModel.executeWritingMode(rowTarget.todoId, isWirte)
+                    onWritingModeChanged: isWrite => root.viewModel.executeWritingMode(rowTarget.todoId, isWrite)
                 }
             }
         }

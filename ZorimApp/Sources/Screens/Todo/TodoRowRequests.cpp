@@ -11,10 +11,10 @@ void present(ZorimControl* control, Request request, const std::optional<TodoMod
         emit control->present(request(*todo));
 }
 
-void executeWritingMode(ZorimControl* control, const std::optional<TodoModel>& todo, bool isWirte)
+void executeWritingMode(ZorimControl* control, const std::optional<TodoModel>& todo, bool isWrite)
 {
     if (control)
-        control->execute(ZorimControl::Event::isWritingMode(todo, isWirte));
+        control->execute(ZorimControl::Event::isWritingMode(todo, isWrite));
 }
 
 void tellWriteFailure(ZorimControl* control, const std::exception_ptr& failure)

@@ -15,7 +15,7 @@ using Request = ZorimControl::PresentType (*)(const TodoModel&);
 
 ZORIM_APP_EXPORT void present(ZorimControl* control, Request request, const std::optional<TodoModel>& todo);
 // The row's inline editing began (true) or ended (false); without a to-do it names none.
-ZORIM_APP_EXPORT void executeWritingMode(ZorimControl* control, const std::optional<TodoModel>& todo, bool isWirte);
+ZORIM_APP_EXPORT void executeWritingMode(ZorimControl* control, const std::optional<TodoModel>& todo, bool isWrite);
 // A write of the page's to-dos that did not reach the store: the user reads why in a toast.
 ZORIM_APP_EXPORT void tellWriteFailure(ZorimControl* control, const std::exception_ptr& failure);
 

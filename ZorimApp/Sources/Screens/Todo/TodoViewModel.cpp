@@ -401,9 +401,9 @@ void TodoViewModel::presentDeletePopup(const QString& todoId)
     present(&ZorimControl::PresentType::deletePopup, todoId);
 }
 
-void TodoViewModel::executeWritingMode(const QString& todoId, bool isWirte)
+void TodoViewModel::executeWritingMode(const QString& todoId, bool isWrite)
 {
-    TodoRowRequests::executeWritingMode(m_control, shownTodo(todoId), isWirte);
+    TodoRowRequests::executeWritingMode(m_control, shownTodo(todoId), isWrite);
 }
 
 void TodoViewModel::presentChangeTypePopup(const TodoModel& sourceTodo, const TodoModel& destinationTodo,

@@ -113,7 +113,7 @@ public:
     Q_INVOKABLE void presentTodoSetting(const QString& todoId);
     Q_INVOKABLE void presentRepeatSetting(const QString& todoId);
     Q_INVOKABLE void presentDeletePopup(const QString& todoId);
-    Q_INVOKABLE void executeWritingMode(const QString& todoId, bool isWirte);
+    Q_INVOKABLE void executeWritingMode(const QString& todoId, bool isWrite);
     // The list-change popup for the pair that `changeTypeConfirmationNeeded` carried.
     Q_INVOKABLE void presentChangeTypePopup(const TodoModel& sourceTodo, const TodoModel& destinationTodo,
                                             const QDateTime& selectedDate);

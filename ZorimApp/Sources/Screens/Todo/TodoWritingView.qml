@@ -64,8 +64,8 @@ Item {
 
     Connections {
         target: root.control
-        function onIsWritingMode(todo: var, isWirte: bool) {
-            root.isShow = isWirte
+        function onIsWritingMode(todo: var, isWrite: bool) {
+            root.isShow = isWrite
         }
     }
 

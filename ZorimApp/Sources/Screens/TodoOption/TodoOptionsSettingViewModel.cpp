@@ -238,10 +238,10 @@ void TodoOptionsSettingViewModel::switchAlarm(bool isOn)
             }, Qt::QueuedConnection);
         });
     }
-    updateAlram(isOn);
+    updateAlarm(isOn);
 }
 
-void TodoOptionsSettingViewModel::updateAlram(bool isOn)
+void TodoOptionsSettingViewModel::updateAlarm(bool isOn)
 {
     enqueue([work = m_work, isOn](QPointer<TodoOptionsSettingViewModel> self) -> QCoro::Task<> {
         if (!self)

@@ -79,7 +79,7 @@ public:
     // The alarm switch: a haptic, the permission check (the alert when it says no), and the
     // alarm stored as switched whatever the answer.
     Q_INVOKABLE void switchAlarm(bool isOn);
-    void updateAlram(bool isOn);
+    void updateAlarm(bool isOn);
     // The to-do of the someday list goes to the calendar's selected day, read now; one with
     // a D-day asks first through the list-change popup.
     Q_INVOKABLE void moveToTodayTodo();

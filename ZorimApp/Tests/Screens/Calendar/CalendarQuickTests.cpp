@@ -75,11 +75,11 @@ public:
 
     Q_INVOKABLE void setStartWithMonday(bool value)
     {
-        m_userDefaults.changeUserDeaults(ZorimUserDefaultState::Type::startWithMonday(value));
+        m_userDefaults.changeUserDefaults(ZorimUserDefaultState::Type::startWithMonday(value));
     }
     Q_INVOKABLE void setFillRedLastTodo(bool value)
     {
-        m_userDefaults.changeUserDeaults(ZorimUserDefaultState::Type::fillRedLastTodo(value));
+        m_userDefaults.changeUserDefaults(ZorimUserDefaultState::Type::fillRedLastTodo(value));
     }
 
 private:

@@ -96,8 +96,8 @@ private slots:
     {
         m_engine.addImportPath(QStringLiteral(ZORIM_QML_DIR));
         Clock::pin(march(5, 10));
-        m_userDefaults.changeUserDeaults(ZorimUserDefaultState::Type::fillRedLastTodo(true));
-        m_userDefaults.changeUserDeaults(ZorimUserDefaultState::Type::startWithMonday(false));
+        m_userDefaults.changeUserDefaults(ZorimUserDefaultState::Type::fillRedLastTodo(true));
+        m_userDefaults.changeUserDefaults(ZorimUserDefaultState::Type::startWithMonday(false));
         m_todos = {todoOn(march(2), false), todoOn(march(2), false), todoOn(march(3), true),
                    todoOn(march(3), true),  todoOn(march(5), false), todoOn(march(5), false),
                    todoOn(march(5), true),  todoOn(march(6), false), todoOn(march(18), false)};

@@ -216,7 +216,7 @@ public:
     Q_INVOKABLE int reloadCount() const { return m_coreData.cloudSyncAtReload.size(); }
     Q_INVOKABLE void storeSetting(const QString& key, bool value)
     {
-        Platform::Defaults::suite(ZorimUserDefaults::appGroupIdentidier())->setObject(key, value);
+        Platform::Defaults::suite(ZorimUserDefaults::appGroupIdentifier())->setObject(key, value);
     }
     // What the cloud folder holds, in bytes.
     Q_INVOKABLE qint64 cloudBytes() const

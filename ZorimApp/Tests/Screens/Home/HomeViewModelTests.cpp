@@ -390,12 +390,12 @@ private slots:
         ZorimState state(nullptr);
         ZorimUserDefaultState& userDefaults = *state.userDefaults();
         m_viewModel->setZorimState(&state);
-        userDefaults.changeUserDeaults(ZorimUserDefaultState::Type::needsShowReviewPopup(false));
-        userDefaults.changeUserDeaults(ZorimUserDefaultState::Type::needsShowReviewPopup(true));
+        userDefaults.changeUserDefaults(ZorimUserDefaultState::Type::needsShowReviewPopup(false));
+        userDefaults.changeUserDefaults(ZorimUserDefaultState::Type::needsShowReviewPopup(true));
         QCOMPARE(m_log->take(), QStringList({"present:appReview", "present:appReview"}));
 
         m_viewModel->setZorimState(nullptr);
-        userDefaults.changeUserDeaults(ZorimUserDefaultState::Type::needsShowReviewPopup(true));
+        userDefaults.changeUserDefaults(ZorimUserDefaultState::Type::needsShowReviewPopup(true));
         QVERIFY(m_log->take().isEmpty());
     }
 

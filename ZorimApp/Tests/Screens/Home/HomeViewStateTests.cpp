@@ -98,7 +98,7 @@ private slots:
         QTest::newRow("legacy") << PresentType::legacy() << "fullCover" << "showsLegacy" << false;
         QTest::newRow("deletePopup") << PresentType::deletePopup(milk) << "popup" << "showsDeletePopup" << true;
         QTest::newRow("datePickerAlarmPopup")
-            << PresentType::datePickerAlarmPopup(milk) << "popup" << "showsDatePickerAlramPopup" << true;
+            << PresentType::datePickerAlarmPopup(milk) << "popup" << "showsDatePickerAlarmPopup" << true;
         QTest::newRow("datePickerRepeatPopup") << PresentType::datePickerRepeatPopup(milk, repeatStart) << "popup"
                                                << "showsDatePickerRepeatPopup" << true;
         QTest::newRow("ddayPopup") << PresentType::ddayPopup(milk) << "popup" << "showsDdayPopup" << true;

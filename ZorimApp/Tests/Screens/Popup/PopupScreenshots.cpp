@@ -94,14 +94,14 @@ private slots:
         m_state.control()->dismiss(presentation);
     }
 
-    void breifPopup_data()
+    void briefPopup_data()
     {
         QTest::addColumn<QString>("language");
-        QTest::newRow("breif_en") << QStringLiteral("en");
-        QTest::newRow("breif_ko") << QStringLiteral("ko");
+        QTest::newRow("brief_en") << QStringLiteral("en");
+        QTest::newRow("brief_ko") << QStringLiteral("ko");
     }
 
-    void breifPopup()
+    void briefPopup()
     {
         QFETCH(QString, language);
         PreferredLanguages::override(QStringList{language});
@@ -109,7 +109,7 @@ private slots:
         component.setData("import QtQuick\nimport ZorimApp\n"
                           "Rectangle { id: r; property date start; width: 390; height: 844\n"
                           "  PopupView { anchors.fill: parent; isShowing: true\n"
-                          "    contentView: Component { BreifPopupView { startDate: r.start } } } }",
+                          "    contentView: Component { BriefPopupView { startDate: r.start } } } }",
                           QUrl());
         QScopedPointer<QObject> object(
             component.createWithInitialProperties({{"start", QVariant::fromValue(at(8, 30))}}));

@@ -83,11 +83,11 @@ public:
 
     Q_INVOKABLE bool storedSetting(const QString& key) const
     {
-        return Platform::Defaults::suite(ZorimUserDefaults::appGroupIdentidier())->value<bool>(key).value_or(true);
+        return Platform::Defaults::suite(ZorimUserDefaults::appGroupIdentifier())->value<bool>(key).value_or(true);
     }
     Q_INVOKABLE void storeSetting(const QString& key, bool value)
     {
-        Platform::Defaults::suite(ZorimUserDefaults::appGroupIdentidier())->setObject(key, value);
+        Platform::Defaults::suite(ZorimUserDefaults::appGroupIdentifier())->setObject(key, value);
     }
     // Once every read a brief started is over.
     Q_INVOKABLE int pendingBriefCount() const
@@ -99,11 +99,11 @@ public:
             count += request.identifier.startsWith(QStringLiteral("Breif_"));
         return count;
     }
-    Q_INVOKABLE void storeBreifTime(const QDateTime& time)
+    Q_INVOKABLE void storeBriefTime(const QDateTime& time)
     {
-        m_state.userDefaults()->changeUserDeaults(ZorimUserDefaultState::Type::breifDate(time));
+        m_state.userDefaults()->changeUserDefaults(ZorimUserDefaultState::Type::briefDate(time));
     }
-    Q_INVOKABLE QDateTime storedBreifTime() const { return ZorimUserDefaults::Setting::breifDate().wrappedValue(); }
+    Q_INVOKABLE QDateTime storedBriefTime() const { return ZorimUserDefaults::Setting::briefDate().wrappedValue(); }
     // The hour and minute ("09:05") of each pending brief.
     Q_INVOKABLE QStringList pendingBriefTimes() const
     {

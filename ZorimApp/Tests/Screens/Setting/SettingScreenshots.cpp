@@ -50,7 +50,7 @@ private slots:
         ZorimUserDefaults::Setting::needsBriefAlarm().setWrappedValue(true);
         // One switch off, to show both looks.
         ZorimUserDefaults::Setting::needsShowCountBadge().setWrappedValue(false);
-        ZorimUserDefaults::Setting::breifDate().setWrappedValue(QDateTime(QDate(2026, 3, 5), QTime(8, 30)));
+        ZorimUserDefaults::Setting::briefDate().setWrappedValue(QDateTime(QDate(2026, 3, 5), QTime(8, 30)));
         m_state = std::make_unique<ZorimState>(nullptr);
         m_coreData.load({});
         TodayTodoProvider::shared().configure(m_coreData.backgroundContext(), nullptr);
@@ -71,7 +71,7 @@ private slots:
         PhoneScreen screen(setting.get());
         QVERIFY(screen.isExposed());
         // The brief time box's grey.
-        const auto* box = findItem(setting.get(), "breifTimeBox");
+        const auto* box = findItem(setting.get(), "briefTimeBox");
         const auto boxShown = [box](const QImage& image) {
             const QPoint inBox = box->mapToScene(QPointF(4, box->height() / 2)).toPoint();
             return PhoneScreen::isNear(image.pixelColor(inBox), QColor(246, 248, 250), 8);
@@ -120,7 +120,7 @@ private slots:
             QTest::addRow("review_%s", language) << language << "Popup; builder: Component { AppReviewPopupView {} }";
             QTest::addRow("badreview_%s", language) << language << "Popup; builder: Component { AppBadReviewPopup {} }";
             QTest::addRow("legacy_%s", language) << language
-                                                 << "BottomSheet; builder: Component { LagacyContentView {} }";
+                                                 << "BottomSheet; builder: Component { LegacyContentView {} }";
         }
     }
 
@@ -137,9 +137,9 @@ private slots:
         PhoneScreen screen(shown.get());
         QVERIFY(screen.isExposed());
         // The dark confirm button, or the notice's blue one, on the white card.
-        auto* confirm = findItem(shown.get(), popup.contains("Lagacy") ? "emailButton" : "confirmButton");
+        auto* confirm = findItem(shown.get(), popup.contains("Legacy") ? "emailButton" : "confirmButton");
         QVERIFY(confirm);
-        const QColor expected = popup.contains("Lagacy") ? QColor(41, 85, 230) : QColor(34, 34, 34);
+        const QColor expected = popup.contains("Legacy") ? QColor(41, 85, 230) : QColor(34, 34, 34);
         const auto buttonShown = [confirm, expected](const QImage& image) {
             return PhoneScreen::isNear(image.pixelColor(confirm->mapToScene(QPointF(6, 6)).toPoint()), expected, 8);
         };

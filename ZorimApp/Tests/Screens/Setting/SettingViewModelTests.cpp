@@ -36,7 +36,7 @@ const QList<Flag>& flags()
          &Setting::needsPinSomedayTodoToTopSide},
         {"needsUseICloudSync", &ZorimUserDefaultState::useICloudChanged, &Setting::needsUseICloudSync},
         {"needsShowCountBadgee", &ZorimUserDefaultState::needsShowCountBadgeChanged, &Setting::needsShowCountBadge},
-        {"needsBriefAlarm", &ZorimUserDefaultState::needsBreifAlarmChanged, &Setting::needsBriefAlarm},
+        {"needsBriefAlarm", &ZorimUserDefaultState::needsBriefAlarmChanged, &Setting::needsBriefAlarm},
         {"needsShowBanner", &ZorimUserDefaultState::showBannerChanged, &Setting::needsShowBanner},
     };
     return all;

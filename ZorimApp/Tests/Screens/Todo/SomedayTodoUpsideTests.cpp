@@ -33,7 +33,7 @@ private slots:
         TodoStoreFixture store(home.path());
         WatchLinkFixture link(home.path(), store);
         WatchCommandSender sender(link.connection, nullptr);
-        link.settings.changeUserDeaults(ZorimUserDefaultState::Type::pinSomeday(true));
+        link.settings.changeUserDefaults(ZorimUserDefaultState::Type::pinSomeday(true));
 
         SomedayTodoUpside upside;
         upside.classBegin();
@@ -45,7 +45,7 @@ private slots:
         QTRY_COMPARE(upsideSent(link.watch), QList<bool>({true}));
 
         QSignalSpy changes(&upside, &SomedayTodoUpside::showsSomedayTodoUpsideChanged);
-        link.settings.changeUserDeaults(ZorimUserDefaultState::Type::pinSomeday(false));
+        link.settings.changeUserDefaults(ZorimUserDefaultState::Type::pinSomeday(false));
         QVERIFY(!upside.showsSomedayTodoUpside());
         QCOMPARE(changes.count(), 1);
         QTRY_COMPARE(upsideSent(link.watch), QList<bool>({true, false}));

@@ -26,7 +26,7 @@ public:
     {
         connect(m_control, &ZorimControl::event, this, [this](const ZorimControl::Event& event) {
             m_events << name(event.kind()) + (event.kind() == ZorimControl::Event::Kind::isWritingMode
-                                                  ? (event.isWirte() ? QStringLiteral(":true") : QStringLiteral(":false"))
+                                                  ? (event.isWrite() ? QStringLiteral(":true") : QStringLiteral(":false"))
                                                   : QString());
             emit recorded();
         });
@@ -47,7 +47,7 @@ public:
     // The someday-on-top setting, changed the way the settings screen changes it.
     Q_INVOKABLE void setPinSomeday(bool value)
     {
-        m_userDefaults->changeUserDeaults(ZorimUserDefaultState::Type::pinSomeday(value));
+        m_userDefaults->changeUserDefaults(ZorimUserDefaultState::Type::pinSomeday(value));
     }
 
     Q_INVOKABLE void clear()

@@ -289,7 +289,7 @@ private slots:
         seedAndFetch();
         ZorimUserDefaultState userDefaults;
         m_viewModel->setUserDefaults(&userDefaults);
-        ZorimUserDefaults::AppReview::createdCompltedTodoCount().setWrappedValue(0);
+        ZorimUserDefaults::AppReview::createdCompletedTodoCount().setWrappedValue(0);
         m_store->refuseWritesOf(Type::today, "A");
         QSignalSpy results(m_viewModel.get(), &TodoViewModel::result);
         LogCapture capture;
@@ -311,7 +311,7 @@ private slots:
         QTRY_COMPARE(texts(m_viewModel->todayTodoList()), (QStringList{"A", "B", "C"}));
         QCOMPARE(results.count(), 0);
         QVERIFY(!m_store->find("A").completed);
-        QCOMPARE(ZorimUserDefaults::AppReview::createdCompltedTodoCount().wrappedValue(), 0);
+        QCOMPARE(ZorimUserDefaults::AppReview::createdCompletedTodoCount().wrappedValue(), 0);
     }
 
     // Where the user changed a to-do, a write that did not reach the store says so.
@@ -359,14 +359,14 @@ private slots:
         ZorimUserDefaultState userDefaults;
         m_viewModel->setUserDefaults(&userDefaults);
         ZorimUserDefaults::AppReview::createdTodoCount().setWrappedValue(0);
-        ZorimUserDefaults::AppReview::createdCompltedTodoCount().setWrappedValue(0);
+        ZorimUserDefaults::AppReview::createdCompletedTodoCount().setWrappedValue(0);
         QSignalSpy results(m_viewModel.get(), &TodoViewModel::result);
         m_viewModel->create("   ", ListType::Today, day);
         m_viewModel->create("N", ListType::Today, day);
         m_viewModel->updateCompletion(idOf(m_store->find("A")));
         QTRY_COMPARE(results.count(), 2);
         QCOMPARE(ZorimUserDefaults::AppReview::createdTodoCount().wrappedValue(), 1);
-        QCOMPARE(ZorimUserDefaults::AppReview::createdCompltedTodoCount().wrappedValue(), 1);
+        QCOMPARE(ZorimUserDefaults::AppReview::createdCompletedTodoCount().wrappedValue(), 1);
     }
 
     // Completing the day's last open to-do asks for the all-done toast, once.
@@ -487,7 +487,7 @@ private slots:
         QCOMPARE(presented.at(2).todo()->todo, "B");
         QCOMPARE(events.size(), 2);
         QCOMPARE(events.at(0).todo()->todo, "B");
-        QVERIFY(events.at(0).isWirte());
+        QVERIFY(events.at(0).isWrite());
         QVERIFY(!events.at(1).todo().has_value());
 
         const TodoModel source = m_store->find("S");

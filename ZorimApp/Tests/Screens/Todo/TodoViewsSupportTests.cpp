@@ -67,14 +67,14 @@ private slots:
         QFETCH(bool, isCompleted);
         QFETCH(qint64, countAfter);
         QFETCH(int, requests);
-        AppReview::createdCompltedTodoCount().setWrappedValue(count);
+        AppReview::createdCompletedTodoCount().setWrappedValue(count);
         AppReview::needsShowReviewPopup().setWrappedValue(false);
         ZorimUserDefaultState userDefaults;
         AppReviewCounter counter;
         counter.setUserDefaults(&userDefaults);
         QSignalSpy asked(&userDefaults, &ZorimUserDefaultState::needsShowAppReviewPopup);
         counter.countCompletion(isCompleted);
-        QCOMPARE(AppReview::createdCompltedTodoCount().wrappedValue(), countAfter);
+        QCOMPARE(AppReview::createdCompletedTodoCount().wrappedValue(), countAfter);
         QCOMPARE(asked.count(), requests);
         QCOMPARE(AppReview::needsShowReviewPopup().wrappedValue(), requests > 0);
     }

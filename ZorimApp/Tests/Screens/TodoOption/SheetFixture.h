@@ -144,7 +144,7 @@ public:
     }
     Q_INVOKABLE void setMondayStart(bool value)
     {
-        m_userDefaults->changeUserDeaults(ZorimUserDefaultState::Type::startWithMonday(value));
+        m_userDefaults->changeUserDefaults(ZorimUserDefaultState::Type::startWithMonday(value));
     }
     Q_INVOKABLE void setTimeZone(const QString& zone) { pinTimeZone(zone.toUtf8()); }
     // The moment as the local wall clock shows it: "yyyy-MM-dd HH:mm".

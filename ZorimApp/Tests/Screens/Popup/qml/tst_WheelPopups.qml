@@ -34,8 +34,8 @@ Item {
     }
 
     Component {
-        id: breifPopup
-        BreifPopupView {
+        id: briefPopup
+        BriefPopupView {
             width: 336
             y: 400
         }
@@ -109,7 +109,7 @@ Item {
                 return createTemporaryObject(ddayPopup, window, {"todoModel": popupStore.seedSomedayWithDday(
                     "Dday wheel", new Date(2024, 4, 20))})
             default:
-                return createTemporaryObject(breifPopup, window, {"startDate": new Date(2024, 4, 1, 21, 0)})
+                return createTemporaryObject(briefPopup, window, {"startDate": new Date(2024, 4, 1, 21, 0)})
             }
         }
 
@@ -117,7 +117,7 @@ Item {
             const starts = {"alarm": {"dayColumn": new Date(2024, 4, 9), "hourColumn": 8, "minuteColumn": 4},
                             "repeat end": {"dayColumn": new Date(2024, 5, 30)},
                             "dday": {"dayColumn": new Date(2024, 4, 20)},
-                            "breif": {"hourColumn": 21, "minuteColumn": 0}}
+                            "brief": {"hourColumn": 21, "minuteColumn": 0}}
             return starts[name][column]
         }
 
@@ -142,7 +142,7 @@ Item {
         function test_everyColumnTurnsEveryWay_data() {
             const columns = [["alarm", "dayColumn"], ["alarm", "hourColumn"], ["alarm", "minuteColumn"],
                              ["repeat end", "dayColumn"], ["dday", "dayColumn"],
-                             ["breif", "hourColumn"], ["breif", "minuteColumn"]]
+                             ["brief", "hourColumn"], ["brief", "minuteColumn"]]
             const ways = [
                 {"way": "drag on the selected row", "rows": 3, "turn": (d, c) => d.turn(c, 3, 0)},
                 {"way": "drag on the top row", "rows": 2, "turn": (d, c) => d.turn(c, 2, -2)},
@@ -340,9 +340,9 @@ Item {
             verify(isNaN(popupStore.ddayOf("Dday").getTime()))
         }
 
-        function test_breifUntouchedPassesTheStart() {
+        function test_briefUntouchedPassesTheStart() {
             const start = new Date(2024, 4, 1, 21, 3, 17)
-            const popup = createTemporaryObject(breifPopup, window, {"startDate": start})
+            const popup = createTemporaryObject(briefPopup, window, {"startDate": start})
             const completed = spy(popup, "complete")
             waitForRendering(popup)
             compare(DatePickerAppearance.minuteInterval, 5)
@@ -351,8 +351,8 @@ Item {
             compare(completed.signalArguments[0][0].getTime(), start.getTime())
         }
 
-        function test_breifAfterATurnKeepsTheDay() {
-            const popup = createTemporaryObject(breifPopup, window, {"startDate": new Date(2024, 4, 1, 21, 3, 17)})
+        function test_briefAfterATurnKeepsTheDay() {
+            const popup = createTemporaryObject(briefPopup, window, {"startDate": new Date(2024, 4, 1, 21, 3, 17)})
             const completed = spy(popup, "complete")
             waitForRendering(popup)
             driver.turn(findChild(popup, "hourColumn"), -3)
@@ -362,12 +362,12 @@ Item {
         }
 
         // The character group ends at the card's top edge, however long its text.
-        function test_breifCharacterStandsOnTheCard_data() {
+        function test_briefCharacterStandsOnTheCard_data() {
             return [{"tag": "short", "text": "Hi"},
                     {"tag": "long", "text": "A long description that wraps over several lines above the card. ".repeat(3)}]
         }
-        function test_breifCharacterStandsOnTheCard(data) {
-            const popup = createTemporaryObject(breifPopup, window, {"startDate": new Date(2024, 4, 1, 8, 0),
+        function test_briefCharacterStandsOnTheCard(data) {
+            const popup = createTemporaryObject(briefPopup, window, {"startDate": new Date(2024, 4, 1, 8, 0),
                                                                      "description": data.text})
             waitForRendering(popup)
             const group = findChild(popup, "characterGroup")

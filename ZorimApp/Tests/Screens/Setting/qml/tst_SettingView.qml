@@ -65,11 +65,11 @@ Item {
         }
 
         // The brief time box opens the popup; it is on screen once it stopped growing.
-        function openBreifPopup(setting) {
-            const box = findChild(setting, "breifTimeBox")
+        function openBriefPopup(setting) {
+            const box = findChild(setting, "briefTimeBox")
             tryCompare(box.parent, "height", box.height)
             mouseClick(box)
-            const presentation = findChild(setting, "breifPopupPresentation")
+            const presentation = findChild(setting, "briefPopupPresentation")
             verify(presentation.isShowing)
             tryVerify(() => presentation.contentItem !== null && presentation.contentItem.parent.opacity === 1)
             waitForRendering(presentation.contentItem)
@@ -198,8 +198,8 @@ Item {
             setting.forceActiveFocus()
             dismissed.target = setting
             dismissed.clear()
-            openBreifPopup(setting)
-            const presentation = findChild(setting, "breifPopupPresentation")
+            openBriefPopup(setting)
+            const presentation = findChild(setting, "briefPopupPresentation")
             keyClick(Qt.Key_Escape)
             verify(!presentation.isShowing)
             compare(dismissed.count, 0)
@@ -213,7 +213,7 @@ Item {
             const setting = createSetting()
             const list = findChild(setting, "settingList")
             verify(list.contentHeight + list.bottomMargin > list.height, "the list can scroll")
-            openBreifPopup(setting)
+            openBriefPopup(setting)
             const point = list.mapToItem(root, list.width / 2, 40)
             mouseWheel(root, point.x, point.y, 0, -120)
             compare(list.contentY, 0)
@@ -245,14 +245,14 @@ Item {
 
         function test_theBriefSwitchShowsTheTimeAndSchedulesTheBriefs() {
             const setting = createSetting()
-            const box = findChild(setting, "breifTimeBox")
+            const box = findChild(setting, "briefTimeBox")
             compare(box.parent.height, 0)
             compare(testSupport.pendingBriefCount(), 0)
 
             mouseClick(rowSwitch(setting, "needsBriefAlarm"))
             verify(testSupport.storedSetting("shouldBriefAlarm"))
             tryCompare(box.parent, "height", box.height)
-            compare(findChild(setting, "breifTime").text, setting.breifSchedule.breifTimeText)
+            compare(findChild(setting, "briefTime").text, setting.briefSchedule.briefTimeText)
             compare(testSupport.pendingBriefCount(), 30)
 
             mouseClick(rowSwitch(setting, "needsBriefAlarm"))
@@ -271,19 +271,19 @@ Item {
 
         function test_aTimeChosenOnTheWheelRetimesTheBriefs() {
             testSupport.storeSetting("shouldBriefAlarm", true)
-            testSupport.storeBreifTime(new Date(2000, 0, 1, 9, 0))
+            testSupport.storeBriefTime(new Date(2000, 0, 1, 9, 0))
             const setting = createSetting()
             tryVerify(() => briefsAllAt("09:00"))
-            const shown = findChild(setting, "breifTime").text
+            const shown = findChild(setting, "briefTime").text
 
-            const popup = openBreifPopup(setting)
+            const popup = openBriefPopup(setting)
             driver.turn(findChild(popup, "minuteColumn"), 1)
             mouseClick(findChild(popup, "completeButton"))
-            verify(!findChild(setting, "breifPopupPresentation").isShowing)
-            const stored = testSupport.storedBreifTime()
+            verify(!findChild(setting, "briefPopupPresentation").isShowing)
+            const stored = testSupport.storedBriefTime()
             compare(stored.getHours(), 9)
             compare(stored.getMinutes(), 5)
-            verify(findChild(setting, "breifTime").text !== shown)
+            verify(findChild(setting, "briefTime").text !== shown)
             tryVerify(() => briefsAllAt("09:05"))
         }
 
@@ -292,20 +292,20 @@ Item {
         }
         function test_aPopupClosedWithoutCompleteChangesNothing(data) {
             testSupport.storeSetting("shouldBriefAlarm", true)
-            testSupport.storeBreifTime(new Date(2000, 0, 1, 9, 0))
+            testSupport.storeBriefTime(new Date(2000, 0, 1, 9, 0))
             const setting = createSetting()
             tryVerify(() => briefsAllAt("09:00"))
-            const shown = findChild(setting, "breifTime").text
+            const shown = findChild(setting, "briefTime").text
 
-            const popup = openBreifPopup(setting)
+            const popup = openBriefPopup(setting)
             driver.turn(findChild(popup, "minuteColumn"), 1)
             if (data.tag === "cancel")
                 mouseClick(findChild(popup, "cancelButton"))
             else
                 mouseClick(setting, setting.width / 2, setting.height - 10)
-            verify(!findChild(setting, "breifPopupPresentation").isShowing)
-            compare(testSupport.storedBreifTime().getMinutes(), 0)
-            compare(findChild(setting, "breifTime").text, shown)
+            verify(!findChild(setting, "briefPopupPresentation").isShowing)
+            compare(testSupport.storedBriefTime().getMinutes(), 0)
+            compare(findChild(setting, "briefTime").text, shown)
             verify(briefsAllAt("09:00"))
         }
 

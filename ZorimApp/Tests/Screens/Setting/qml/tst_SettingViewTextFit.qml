@@ -55,7 +55,7 @@ Item {
             testSupport.preferLanguage(language)
             const setting = createTemporaryObject(settingComponent, root)
             verify(setting)
-            const box = findChild(setting, "breifTimeBox")
+            const box = findChild(setting, "briefTimeBox")
             tryCompare(box.parent, "height", box.height)
             waitForRendering(setting)
             return setting

@@ -1,7 +1,7 @@
 #include "../../Common/PinnedTimeZone.h"
 #include "../../State/StateTestSupport.h"
 #include "Common/Clock.h"
-#include "Screens/Setting/SettingBreifSchedule.h"
+#include "Screens/Setting/SettingBriefSchedule.h"
 #include "State/ZRNotification.h"
 #include "ZorimUserDefaults.h"
 
@@ -48,7 +48,7 @@ QStringList briefIdsFrom(const QDate& first, int count)
 
 } // namespace
 
-class SettingBreifScheduleTests : public QObject
+class SettingBriefScheduleTests : public QObject
 {
     Q_OBJECT
 
@@ -102,7 +102,7 @@ private slots:
 
         m_viewModel->setNeedsBriefAlarm(true);
         settleBriefs();
-        const QStringList expected = briefIdsFrom(now.date(), SettingBreifSchedule::dayCount);
+        const QStringList expected = briefIdsFrom(now.date(), SettingBriefSchedule::dayCount);
         QCOMPARE(pendingIds(), expected);
         for (const auto& brief : pendingOf(UserNotificationCenter::current())) {
             const QDate day = QDate::fromString(brief.identifier.mid(6), "yyyy.M.d");
@@ -147,9 +147,9 @@ private slots:
         QStringList expected = briefIdsFrom(QDate(2024, 3, 20), 30);
         expected.removeOne("Breif_2024.3.25");
 
-        m_schedule->chooseBreifTime(local(2024, 3, 20, 21, 5));
-        QCOMPARE(m_schedule->breifDate(), local(2024, 3, 20, 21, 5));
-        QCOMPARE(Setting::breifDate().wrappedValue(), local(2024, 3, 20, 21, 5));
+        m_schedule->chooseBriefTime(local(2024, 3, 20, 21, 5));
+        QCOMPARE(m_schedule->briefDate(), local(2024, 3, 20, 21, 5));
+        QCOMPARE(Setting::briefDate().wrappedValue(), local(2024, 3, 20, 21, 5));
         QTRY_COMPARE(pendingOf(UserNotificationCenter::current()).constFirst().trigger->dateComponents.hour, std::optional<int>(21));
         QCOMPARE(pendingIds(), expected);
         for (const auto& brief : pendingOf(UserNotificationCenter::current()))
@@ -158,25 +158,25 @@ private slots:
 
     void switchingOnWithNoStoredTimeStoresTheTimeShown()
     {
-        Setting::breifDate().container()->removeObject(Setting::breifDate().key());
+        Setting::briefDate().container()->removeObject(Setting::briefDate().key());
         appear();
-        const QDateTime shown = m_schedule->breifDate();
-        QVERIFY(!Setting::breifDate().container()->value<QDateTime>(Setting::breifDate().key()));
+        const QDateTime shown = m_schedule->briefDate();
+        QVERIFY(!Setting::briefDate().container()->value<QDateTime>(Setting::briefDate().key()));
         m_viewModel->setNeedsBriefAlarm(true);
-        QCOMPARE(Setting::breifDate().container()->value<QDateTime>(Setting::breifDate().key()), shown);
+        QCOMPARE(Setting::briefDate().container()->value<QDateTime>(Setting::briefDate().key()), shown);
     }
 
 private:
     // 09:00 in the zone of the moment.
     void storeBriefTime()
     {
-        m_state->userDefaults()->changeUserDeaults(ZorimUserDefaultState::Type::breifDate(local(2000, 1, 1, 9, 0)));
+        m_state->userDefaults()->changeUserDefaults(ZorimUserDefaultState::Type::briefDate(local(2000, 1, 1, 9, 0)));
     }
 
     void appear()
     {
         m_viewModel = std::make_unique<SettingViewModel>(m_state->control(), nullptr, m_state->userDefaults());
-        m_schedule = std::make_unique<SettingBreifSchedule>();
+        m_schedule = std::make_unique<SettingBriefSchedule>();
         m_schedule->setViewModel(m_viewModel.get());
         m_schedule->setZorimState(m_state.get());
         m_schedule->appear();
@@ -186,8 +186,8 @@ private:
     std::unique_ptr<ZorimState> m_state;
     std::unique_ptr<LoadedStore> m_store;
     std::unique_ptr<SettingViewModel> m_viewModel;
-    std::unique_ptr<SettingBreifSchedule> m_schedule;
+    std::unique_ptr<SettingBriefSchedule> m_schedule;
 };
 
-QTEST_MAIN(SettingBreifScheduleTests)
-#include "SettingBreifScheduleTests.moc"
+QTEST_MAIN(SettingBriefScheduleTests)
+#include "SettingBriefScheduleTests.moc"

@@ -1,4 +1,4 @@
-#include "ZorimCoreDataUserDeaults.h"
+#include "ZorimCoreDataUserDefaults.h"
 
 #include "Bundle.h"
 
@@ -6,20 +6,20 @@
 // choice, written there, is what the store reads here.
 const QString applicationBundleIdentifier = QStringLiteral(ZORIM_APP_ID);
 
-const QString& ZorimCoreDataUserDeaults::serviceIdentifier()
+const QString& ZorimCoreDataUserDefaults::serviceIdentifier()
 {
     static const QString identifier = Platform::Bundle::main().identifier().value_or(applicationBundleIdentifier);
     return identifier;
 }
 
-const QString& ZorimCoreDataUserDeaults::appGroupIdentidier()
+const QString& ZorimCoreDataUserDefaults::appGroupIdentifier()
 {
     static const QString identifier = QStringLiteral("group.") + serviceIdentifier();
     return identifier;
 }
 
-bool ZorimCoreDataUserDeaults::Setting::needsUseICloudSync()
+bool ZorimCoreDataUserDefaults::Setting::needsUseICloudSync()
 {
-    static const ZorimCoreDataUserDeault<bool> storage(appGroupIdentidier(), QStringLiteral("shouldUseICloudSync"), true);
+    static const ZorimCoreDataUserDeault<bool> storage(appGroupIdentifier(), QStringLiteral("shouldUseICloudSync"), true);
     return storage.wrappedValue();
 }

@@ -11,7 +11,7 @@ Item {
     id: root
 
     required property date startDate
-    property string description: Localization.localized(viewStrings.breifPopupDescription)
+    property string description: Localization.localized(viewStrings.briefPopupDescription)
 
     signal cancel()
     signal complete(date date)
@@ -23,8 +23,8 @@ Item {
 
     QtObject {
         id: viewStrings
-        readonly property string breifPopupTitle: "popup_breif_title"
-        readonly property string breifPopupDescription: "popup_breif_description"
+        readonly property string briefPopupTitle: "popup_breif_title"
+        readonly property string briefPopupDescription: "popup_breif_description"
     }
 
     QtObject {
@@ -74,7 +74,7 @@ Item {
         startDate: root.startDate
         components: WheelDate.Components.hourAndMinute
         minuteInterval: 5
-        title: Localization.localized(viewStrings.breifPopupTitle)
+        title: Localization.localized(viewStrings.briefPopupTitle)
         onCancelTapped: root.cancel()
         onCompleteTapped: date => root.complete(date)
     }

@@ -12,14 +12,14 @@ using ZorimCoreDataUserDeault = Platform::DefaultsValue<T>;
 
 // The store framework's own reading of the cloud-sync choice, from the suite of the
 // running application's group.
-class ZORIM_COREDATA_EXPORT ZorimCoreDataUserDeaults
+class ZORIM_COREDATA_EXPORT ZorimCoreDataUserDefaults
 {
 public:
-    ZorimCoreDataUserDeaults() = delete;
+    ZorimCoreDataUserDefaults() = delete;
 
     // The running application's identifier, or the app's fixed one when it has none.
     static const QString& serviceIdentifier();
-    static const QString& appGroupIdentidier();
+    static const QString& appGroupIdentifier();
 
     class ZORIM_COREDATA_EXPORT Setting
     {
