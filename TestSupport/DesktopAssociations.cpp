@@ -68,7 +68,8 @@ void DesktopAssociations::removeDesktopTools()
 void DesktopAssociations::setVariable(const QByteArray& name, const QString& value)
 {
     // The first value is the one to restore.
-    const bool saved = std::any_of(m_saved.cbegin(), m_saved.cend(), [&](const Saved& each) { return each.name == name; });
+    const bool saved =
+        std::any_of(m_saved.cbegin(), m_saved.cend(), [&](const Saved& each) { return each.name == name; });
     if (!saved)
         m_saved << Saved{name, qgetenv(name.constData()), qEnvironmentVariableIsSet(name.constData())};
     qputenv(name.constData(), value.toUtf8());

@@ -12,19 +12,20 @@ class TodoStoreFixture
 public:
     explicit TodoStoreFixture(const QString& folder)
     {
-        m_container = Platform::PersistentContainer::create(QStringLiteral("Zorim"), bundleModel(QStringLiteral("Zorim")));
+        m_container =
+            Platform::PersistentContainer::create(QStringLiteral("Zorim"), bundleModel(QStringLiteral("Zorim")));
         m_container->setPersistentStoreDescriptions(
             {Platform::PersistentStoreDescription(folder + QStringLiteral("/Zorim.sqlite"))});
         bool loaded = false;
         m_container->loadPersistentStores(
-            [&loaded](const Platform::PersistentStoreDescription&, const std::optional<Platform::ObjectStoreError>& error) {
-                loaded = !error;
-            });
+            [&loaded](const Platform::PersistentStoreDescription&,
+                      const std::optional<Platform::ObjectStoreError>& error) { loaded = !error; });
         Q_ASSERT(loaded);
     }
 
-    std::shared_ptr<Platform::ManagedObjectContext> newContext(
-        Platform::MergePolicy policy = Platform::MergePolicy::MergeByPropertyObjectTrump, bool merges = true) const
+    std::shared_ptr<Platform::ManagedObjectContext>
+    newContext(Platform::MergePolicy policy = Platform::MergePolicy::MergeByPropertyObjectTrump,
+               bool merges = true) const
     {
         auto context = m_container->newBackgroundContext();
         context->setMergePolicy(policy);

@@ -18,9 +18,9 @@
 #include <sqlite3.h>
 
 // A store on disk, in a temporary home of its own (ZORIM_HOME points there while it lives),
-// with the two providers on contexts of their own and an ordering over them, as the app has them. To-dos are seeded with exactly the values given (gaps,
-// duplicates, unreadable options) and read back from the disk. Counts the transactions
-// the store commits, and can make the disk refuse the writes of one to-do.
+// with the two providers on contexts of their own and an ordering over them, as the app has them. To-dos are seeded
+// with exactly the values given (gaps, duplicates, unreadable options) and read back from the disk. Counts the
+// transactions the store commits, and can make the disk refuse the writes of one to-do.
 class TodoWriteFixture
 {
 public:
@@ -52,7 +52,8 @@ public:
         static quint32 seeded = 0;
         const QString random = QUuid::createUuid().toString(QUuid::WithoutBraces);
         const QUuid id = QUuid::fromString(QStringLiteral("%1").arg(++seeded, 8, 16, QLatin1Char('0')) + random.mid(8));
-        const TodoModel todo{.id = id, .type = type, .index = index, .todo = text, .date = date, .completed = completed};
+        const TodoModel todo{
+            .id = id, .type = type, .index = index, .todo = text, .date = date, .completed = completed};
         m_stored.seed(todo, options);
         return todo;
     }
@@ -92,16 +93,13 @@ public:
     }
 
     // The options' bytes as the disk holds them.
-    QByteArray storedOptions(Type type, const QString& text) const
-    {
-        return allStoredOptions(type, text).value(0);
-    }
+    QByteArray storedOptions(Type type, const QString& text) const { return allStoredOptions(type, text).value(0); }
 
     // Those of every to-do with that text, by date.
     QByteArrayList allStoredOptions(Type type, const QString& text) const
     {
-        return column(
-            QStringLiteral("SELECT options FROM \"%1\" WHERE todo = '%2' ORDER BY date").arg(TodoEntity::entityName(type), text));
+        return column(QStringLiteral("SELECT options FROM \"%1\" WHERE todo = '%2' ORDER BY date")
+                          .arg(TodoEntity::entityName(type), text));
     }
 
     // The disk refuses every insert and update of a row of the entity with that text.
@@ -181,7 +179,8 @@ private:
         sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr);
         QByteArrayList values;
         while (sqlite3_step(statement) == SQLITE_ROW)
-            values.append(QByteArray(static_cast<const char*>(sqlite3_column_blob(statement, 0)), sqlite3_column_bytes(statement, 0)));
+            values.append(QByteArray(static_cast<const char*>(sqlite3_column_blob(statement, 0)),
+                                     sqlite3_column_bytes(statement, 0)));
         sqlite3_finalize(statement);
         sqlite3_close(db);
         return values;

@@ -37,7 +37,8 @@ int dayCount(int todayCount)
 TodoModel today(int number)
 {
     const int slot = number % todosPerDay;
-    return make(QStringLiteral("today"), number, QDateTime(day(number / todosPerDay), QTime(8 + slot / 2, slot % 2 * 30)));
+    return make(QStringLiteral("today"), number,
+                QDateTime(day(number / todosPerDay), QTime(8 + slot / 2, slot % 2 * 30)));
 }
 
 TodoModel someday(int number)

@@ -46,8 +46,7 @@ int markCells(const CalendarViewModel& viewModel)
         for (const CalendarWeekModel& week : page.weekModels()) {
             for (const CalendarDayModel& day : week.dayModels()) {
                 const CalendarDaySummary summary = viewModel.daySummaries().of(day.asDate());
-                const auto tint =
-                    CalendarViewModel::dayTint(summary, day.asDate(), viewModel.selectedDate(), true);
+                const auto tint = CalendarViewModel::dayTint(summary, day.asDate(), viewModel.selectedDate(), true);
                 marked += summary.todoCount + (tint == CalendarViewModel::DayTint::Day ? 0 : 1);
             }
         }

@@ -70,7 +70,9 @@ class ReadProbe
 {
 public:
     ReadProbe(std::shared_ptr<Platform::ManagedObjectContext> context, const QUuid& id)
-        : m_context(std::move(context)), m_id(id), m_thread([this] { run(); })
+        : m_context(std::move(context))
+        , m_id(id)
+        , m_thread([this] { run(); })
     {
     }
     ~ReadProbe() { stop(); }
@@ -174,8 +176,10 @@ void join(State& state, int todayCount, int editRounds)
                                  SQLITE_OPEN_READONLY);
             const qint64 rows =
                 reader.number("SELECT (SELECT COUNT(*) FROM TodayTodo) + (SELECT COUNT(*) FROM SomedayTodo)");
-            const qint64 edited = reader.number("SELECT COUNT(*) FROM TodayTodo WHERE completed OR todo LIKE '%(edit%'");
-            const double storeBytes = double(reader.number("PRAGMA page_count")) * double(reader.number("PRAGMA page_size"));
+            const qint64 edited =
+                reader.number("SELECT COUNT(*) FROM TodayTodo WHERE completed OR todo LIKE '%(edit%'");
+            const double storeBytes =
+                double(reader.number("PRAGMA page_count")) * double(reader.number("PRAGMA page_size"));
             state.counters["longestReadMs"] = probe.longestMs();
             state.counters["reads"] = probe.reads();
             state.counters["peakMB"] = peak / 1e6;

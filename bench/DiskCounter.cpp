@@ -126,10 +126,25 @@ int unfetch(sqlite3_file* file, sqlite3_int64 offset, void* pages)
     return inner(file)->pMethods->xUnfetch(inner(file), offset, pages);
 }
 
-const sqlite3_io_methods methods = {3,         close,       read,       write,        truncate,   sync,
-                                    fileSize,  lock,        unlock,     checkReservedLock, fileControl,
-                                    sectorSize, deviceCharacteristics, shmMap, shmLock, shmBarrier, shmUnmap,
-                                    fetch,     unfetch};
+const sqlite3_io_methods methods = {3,
+                                    close,
+                                    read,
+                                    write,
+                                    truncate,
+                                    sync,
+                                    fileSize,
+                                    lock,
+                                    unlock,
+                                    checkReservedLock,
+                                    fileControl,
+                                    sectorSize,
+                                    deviceCharacteristics,
+                                    shmMap,
+                                    shmLock,
+                                    shmBarrier,
+                                    shmUnmap,
+                                    fetch,
+                                    unfetch};
 
 int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags)
 {

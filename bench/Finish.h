@@ -50,4 +50,3 @@ T finish(QCoro::Task<T> task)
     if constexpr (!std::is_void_v<T>)
         return std::move(*settled.value);
 }
-

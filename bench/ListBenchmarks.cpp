@@ -61,7 +61,8 @@ void registerAll(int todayCount, std::function<RawSqliteWorkload&()> raw)
     const std::pair<const char*, Work> works[] = {{"DayGrouping", dayGrouping}, {"ListReload", listReload}};
     for (const auto& [name, work] : works)
         registerAgainstRawRead(
-            name, todayCount, [work = work, todayCount](State& state) { work(state, BenchmarkTodos::allToday(todayCount)); }, raw);
+            name, todayCount,
+            [work = work, todayCount](State& state) { work(state, BenchmarkTodos::allToday(todayCount)); }, raw);
 }
 
 } // namespace ListBenchmarks

@@ -24,7 +24,8 @@ constexpr qint64 firstSaveMs = 1'700'000'000'000;
 QJsonObject insertValues(const TodoModel& model)
 {
     return {{QStringLiteral("completed"), model.completed},
-            {QStringLiteral("date"), model.date ? QJsonValue(QString::number(model.date->toMSecsSinceEpoch())) : QJsonValue()},
+            {QStringLiteral("date"),
+             model.date ? QJsonValue(QString::number(model.date->toMSecsSinceEpoch())) : QJsonValue()},
             {QStringLiteral("id"), uuidText(model.id)},
             {QStringLiteral("index"), QString::number(model.index)},
             {QStringLiteral("options"), QString::fromLatin1(TodoOptionList::encode(model.options).toBase64())},
@@ -36,7 +37,8 @@ QJsonObject insertValues(const TodoModel& model)
 class Writer
 {
 public:
-    explicit Writer(const QString& path) : m_file(path)
+    explicit Writer(const QString& path)
+        : m_file(path)
     {
         if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             throw std::runtime_error("cannot write the peer's change log");
@@ -46,13 +48,13 @@ public:
     void save(const TodoModel& model, const QString& type, const QJsonObject& values)
     {
         ++m_seq;
-        const QJsonObject change{{QStringLiteral("entity"), model.type == TodoModel::TodoType::someday
-                                                                ? QStringLiteral("SomedayTodo")
-                                                                : QStringLiteral("TodayTodo")},
-                                 {QStringLiteral("id"), uuidText(model.id)},
-                                 {QStringLiteral("type"), type},
-                                 {QStringLiteral("stamp"), QString::number(Platform::HybridClock::fromMilliseconds(firstSaveMs + m_seq))},
-                                 {QStringLiteral("values"), values}};
+        const QJsonObject change{
+            {QStringLiteral("entity"),
+             model.type == TodoModel::TodoType::someday ? QStringLiteral("SomedayTodo") : QStringLiteral("TodayTodo")},
+            {QStringLiteral("id"), uuidText(model.id)},
+            {QStringLiteral("type"), type},
+            {QStringLiteral("stamp"), QString::number(Platform::HybridClock::fromMilliseconds(firstSaveMs + m_seq))},
+            {QStringLiteral("values"), values}};
         const QJsonObject line{{QStringLiteral("seq"), QString::number(m_seq)},
                                {QStringLiteral("origin"), origin()},
                                {QStringLiteral("stamps"), QStringLiteral("hybrid")},
@@ -126,7 +128,8 @@ void write(const QString& path, int todayCount, int editRounds)
     for (int round = 1; round <= editRounds; ++round) {
         for (int number = 0; number < todayCount; ++number) {
             const TodoModel model = BenchmarkTodos::today(number);
-            const QString title = round == editRounds ? model.todo : model.todo + QStringLiteral(" (edit %1)").arg(round);
+            const QString title =
+                round == editRounds ? model.todo : model.todo + QStringLiteral(" (edit %1)").arg(round);
             log.save(model, QStringLiteral("update"),
                      {{QStringLiteral("todo"), title}, {QStringLiteral("completed"), round % 2 == 1}});
         }

@@ -113,7 +113,8 @@ void ProviderWorkload::writeRepeat(const RepeatModel& rule)
 {
     if (!m_repeat) {
         // The use case shares the ordering it is given; this one lives as long as the workload.
-        m_repeat = std::make_unique<RepeatSettingUseCase>(std::shared_ptr<TodoUseCase>(std::shared_ptr<void>(), &m_todos));
+        m_repeat =
+            std::make_unique<RepeatSettingUseCase>(std::shared_ptr<TodoUseCase>(std::shared_ptr<void>(), &m_todos));
     }
     const bool written = rule.type.kind() == RepeatModel::RepeatType::Kind::none
         ? finish(m_repeat->createNoneRepeatTodo(rule))

@@ -57,7 +57,8 @@ public:
     TodoUseCase& todoUseCase() { return m_todos; }
 
 private:
-    void rewriteSeriesInOneHop(const TodoModel& origin, const std::optional<RepeatModel>& rule, const QDateTime& lastDay);
+    void rewriteSeriesInOneHop(const TodoModel& origin, const std::optional<RepeatModel>& rule,
+                               const QDateTime& lastDay);
 
     QTemporaryDir m_home;
     std::unique_ptr<ZorimCoreData> m_coreData;

@@ -24,8 +24,7 @@ qint64 RawConnection::number(const char* sql)
 {
     RawStatement statement(*this, sql);
     const qint64 value = statement.step() ? statement.integer(0) : 0;
-    while (statement.step()) {
-    }
+    while (statement.step()) { }
     return value;
 }
 
@@ -54,7 +53,8 @@ void RawStatement::bind(int index, qint64 value)
 
 void RawStatement::bind(int index, const QByteArray& utf8Text)
 {
-    if (sqlite3_bind_text(m_statement, index, utf8Text.constData(), int(utf8Text.size()), SQLITE_TRANSIENT) != SQLITE_OK)
+    if (sqlite3_bind_text(m_statement, index, utf8Text.constData(), int(utf8Text.size()), SQLITE_TRANSIENT)
+        != SQLITE_OK)
         m_connection.fail();
 }
 
@@ -86,8 +86,7 @@ bool RawStatement::step()
 
 void RawStatement::run()
 {
-    while (step()) {
-    }
+    while (step()) { }
 }
 
 qint64 RawStatement::integer(int column) const

@@ -55,24 +55,32 @@ struct RawSqliteWorkload::Statements
     explicit Statements(RawConnection& connection)
         : begin(connection, "BEGIN IMMEDIATE")
         , commit(connection, "COMMIT")
-        , insertToday(connection, "INSERT INTO TodayTodo (id, timeZone, todo, completed, date, \"index\", options,"
-                                  " receiveNotification) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
-        , insertSomeday(connection, "INSERT INTO SomedayTodo (id, timeZone, todo, completed, date, \"index\", options,"
-                                    " receiveNotification) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
-        , updateToday(connection, "UPDATE TodayTodo SET todo = ?, completed = ?, date = ?, \"index\" = ?, options = ?,"
-                                  " receiveNotification = ? WHERE id = ?")
+        , insertToday(connection,
+                      "INSERT INTO TodayTodo (id, timeZone, todo, completed, date, \"index\", options,"
+                      " receiveNotification) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
+        , insertSomeday(connection,
+                        "INSERT INTO SomedayTodo (id, timeZone, todo, completed, date, \"index\", options,"
+                        " receiveNotification) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
+        , updateToday(connection,
+                      "UPDATE TodayTodo SET todo = ?, completed = ?, date = ?, \"index\" = ?, options = ?,"
+                      " receiveNotification = ? WHERE id = ?")
         , indexToday(connection, "UPDATE TodayTodo SET \"index\" = ? WHERE id = ?")
-        , shiftDay(connection, "UPDATE TodayTodo SET \"index\" = \"index\" + ? WHERE date >= ? AND date < ?"
-                               " AND \"index\" >= ?")
+        , shiftDay(connection,
+                   "UPDATE TodayTodo SET \"index\" = \"index\" + ? WHERE date >= ? AND date < ?"
+                   " AND \"index\" >= ?")
         , shiftSomeday(connection, "UPDATE SomedayTodo SET \"index\" = \"index\" + ? WHERE \"index\" >= ?")
         , deleteToday(connection, "DELETE FROM TodayTodo WHERE id = ?")
         , deleteSomeday(connection, "DELETE FROM SomedayTodo WHERE id = ?")
-        , readDay(connection, QByteArray("SELECT ").append(columns).append(
-                                  " FROM TodayTodo WHERE date >= ? AND date < ? ORDER BY \"index\"").constData())
+        , readDay(connection,
+                  QByteArray("SELECT ")
+                      .append(columns)
+                      .append(" FROM TodayTodo WHERE date >= ? AND date < ? ORDER BY \"index\"")
+                      .constData())
         , readSomeday(connection,
                       QByteArray("SELECT ").append(columns).append(" FROM SomedayTodo ORDER BY \"index\"").constData())
         , readAllToday(connection, QByteArray("SELECT ").append(columns).append(" FROM TodayTodo").constData())
-        , readTodayById(connection, QByteArray("SELECT ").append(columns).append(" FROM TodayTodo WHERE id = ?").constData())
+        , readTodayById(connection,
+                        QByteArray("SELECT ").append(columns).append(" FROM TodayTodo WHERE id = ?").constData())
         , optionsToday(connection, "UPDATE TodayTodo SET options = ? WHERE id = ?")
         , readSeries(connection, "SELECT id, date, \"index\" FROM TodayTodo WHERE CAST(options AS TEXT) LIKE ?")
     {
@@ -112,8 +120,11 @@ RawSqliteWorkload::RawSqliteWorkload(const QList<TodoModel>& today, const QList<
         m_connection.exec("CREATE TABLE " + name
                           + " (id TEXT, completed INTEGER NOT NULL, date INTEGER, \"index\" INTEGER NOT NULL,"
                             " options BLOB, receiveNotification INTEGER NOT NULL, timeZone TEXT, todo TEXT);"
-                            "CREATE INDEX " + name + "_date ON " + name + " (date);"
-                            "CREATE INDEX " + name + "_id ON " + name + " (id);");
+                            "CREATE INDEX "
+                          + name + "_date ON " + name
+                          + " (date);"
+                            "CREATE INDEX "
+                          + name + "_id ON " + name + " (id);");
     }
     m_statements = std::make_unique<Statements>(m_connection);
     sqlite3_commit_hook(
@@ -285,7 +296,10 @@ void RawSqliteWorkload::writeRepeat(const RepeatModel& rule)
     read.bind(1, idText(rule.id));
     std::optional<TodoModel> origin;
     while (read.step()) {
-        origin = TodoModel{.id = rule.id, .type = TodoModel::TodoType::today, .index = 0, .todo = read.text(7),
+        origin = TodoModel{.id = rule.id,
+                           .type = TodoModel::TodoType::today,
+                           .index = 0,
+                           .todo = read.text(7),
                            .date = QDateTime::fromMSecsSinceEpoch(read.integer(2))};
     }
     if (!origin)
@@ -296,7 +310,8 @@ void RawSqliteWorkload::writeRepeat(const RepeatModel& rule)
     m_statements->optionsToday.run();
     deleteSeriesRows(rule.id, rule.id);
     if (rule.endDate && rule.type.kind() != RepeatModel::RepeatType::Kind::none) {
-        for (const QDateTime& date : RepeatSettingUseCase::occurrenceDates(*origin->date, 1, *rule.endDate, allWeekDays())) {
+        for (const QDateTime& date :
+             RepeatSettingUseCase::occurrenceDates(*origin->date, 1, *rule.endDate, allWeekDays())) {
             TodoModel occurrence = *origin;
             occurrence.id = QUuid::createUuid();
             occurrence.date = date;
@@ -322,7 +337,9 @@ void RawSqliteWorkload::deleteSeriesRows(const QUuid& ruleId, const std::optiona
     while (read.step()) {
         const QUuid id = QUuid::fromString(read.text(0));
         if (id != sparing) {
-            series.append(TodoModel{.id = id, .type = TodoModel::TodoType::today, .index = read.integer(2),
+            series.append(TodoModel{.id = id,
+                                    .type = TodoModel::TodoType::today,
+                                    .index = read.integer(2),
                                     .date = QDateTime::fromMSecsSinceEpoch(read.integer(1))});
         }
     }

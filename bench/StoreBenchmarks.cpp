@@ -135,7 +135,8 @@ void somedayToDay(State& state, TodoStoreWorkload& store)
     TodoModel onDay = top;
     onDay.type = TodoModel::TodoType::today;
     onDay.date = QDateTime(BenchmarkTodos::day(middleDay(store) + 2), QTime(7, 0));
-    timeWrites(state, store, [&](qint64) { store.moveToTop(top, onDay); }, [&] { store.moveToTop(onDay, top); });
+    timeWrites(
+        state, store, [&](qint64) { store.moveToTop(top, onDay); }, [&] { store.moveToTop(onDay, top); });
     expectRestored(state, store.readSomeday(), BenchmarkTodos::somedayCount);
     expectRestored(state, store.readDay(onDay.date->date()), BenchmarkTodos::todosPerDay);
 }
@@ -266,9 +267,10 @@ void registerAll(int todayCount, WorkloadSource provider, WorkloadSource raw)
     for (const auto& [name, work] : works) {
         for (const auto& [way, source] : {std::pair("Provider", provider), std::pair("Raw", raw)}) {
             const std::string fullName = std::string(name) + '/' + way + '/' + std::to_string(todayCount);
-            benchmark::RegisterBenchmark(fullName.c_str(), [work = work, source = source](State& state) {
-                work(state, source());
-            })->UseRealTime()->Unit(benchmark::kMicrosecond);
+            benchmark::RegisterBenchmark(fullName.c_str(),
+                                         [work = work, source = source](State& state) { work(state, source()); })
+                ->UseRealTime()
+                ->Unit(benchmark::kMicrosecond);
         }
     }
 }
@@ -287,10 +289,8 @@ void registerSeries(int todayCount, std::function<ProviderWorkload&()> provider,
 void registerRepeat(int todayCount, std::function<ProviderWorkload&()> provider, WorkloadSource raw)
 {
     const std::tuple<const char*, int, RepeatStep> works[] = {
-        {"RepeatYearWrite", 365, RepeatStep::write},
-        {"RepeatTwoYearWrite", 730, RepeatStep::write},
-        {"RepeatFourYearWrite", 1461, RepeatStep::write},
-        {"RepeatYearRegenerate", 365, RepeatStep::regenerate},
+        {"RepeatYearWrite", 365, RepeatStep::write},         {"RepeatTwoYearWrite", 730, RepeatStep::write},
+        {"RepeatFourYearWrite", 1461, RepeatStep::write},    {"RepeatYearRegenerate", 365, RepeatStep::regenerate},
         {"RepeatYearSwitchOff", 365, RepeatStep::switchOff},
     };
     for (const auto& [name, days, step] : works) {

@@ -47,9 +47,13 @@ void settle()
 // Processor time of every thread of the process so far, in milliseconds.
 double processorTime()
 {
-    struct rusage usage{};
+    struct rusage usage
+    {
+    };
     getrusage(RUSAGE_SELF, &usage);
-    const auto milliseconds = [](const timeval& time) { return double(time.tv_sec) * 1e3 + double(time.tv_usec) / 1e3; };
+    const auto milliseconds = [](const timeval& time) {
+        return double(time.tv_sec) * 1e3 + double(time.tv_usec) / 1e3;
+    };
     return milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime);
 }
 
@@ -127,8 +131,10 @@ void registerAll(int todayCount, std::function<ProviderWorkload&()> provider, st
     const std::pair<const char*, Work> works[] = {{"TimelineLoad", load}, {"TimelineReload", reload}};
     const std::string size = std::to_string(todayCount);
     for (const auto& [name, work] : works)
-        registerAgainstRawRead(name, todayCount, [work = work, provider](State& state) { work(state, provider()); }, raw);
-    benchmark::RegisterBenchmark(("TimelineHeap/" + size).c_str(), [provider](State& state) { heap(state, provider()); })
+        registerAgainstRawRead(
+            name, todayCount, [work = work, provider](State& state) { work(state, provider()); }, raw);
+    benchmark::RegisterBenchmark(("TimelineHeap/" + size).c_str(),
+                                 [provider](State& state) { heap(state, provider()); })
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
 }

@@ -43,7 +43,10 @@ public:
     virtual qint64 committedTransactions() = 0;
 
 protected:
-    explicit TodoStoreWorkload(int todayCount) : m_todayCount(todayCount) {}
+    explicit TodoStoreWorkload(int todayCount)
+        : m_todayCount(todayCount)
+    {
+    }
 
 private:
     const int m_todayCount;

@@ -63,7 +63,8 @@ bool measuresHeap(int argc, char** argv)
         // A filter led by '-' runs what it does not match.
         const QLatin1String filter = argument.sliced(option.size());
         const bool leftOut = filter.startsWith('-');
-        return QRegularExpression(filter.sliced(leftOut ? 1 : 0)).match(QLatin1String("TimelineHeap/")).hasMatch() != leftOut;
+        return QRegularExpression(filter.sliced(leftOut ? 1 : 0)).match(QLatin1String("TimelineHeap/")).hasMatch()
+            != leftOut;
     }
     return true;
 }
@@ -103,9 +104,9 @@ int main(int argc, char** argv)
     for (const int size : storeSizes)
         CloudJoinBenchmarks::registerAll(size, joinedEditRounds);
 
-    RatioReporter reporter({std::pair("TwoYearSeries", "YearSeries"), std::pair("RepeatTwoYearWrite", "RepeatYearWrite"),
-                            std::pair("RepeatFourYearWrite", "RepeatYearWrite"),
-                            std::pair("SeriesDeleteTwoYear", "SeriesDeleteYear")});
+    RatioReporter reporter(
+        {std::pair("TwoYearSeries", "YearSeries"), std::pair("RepeatTwoYearWrite", "RepeatYearWrite"),
+         std::pair("RepeatFourYearWrite", "RepeatYearWrite"), std::pair("SeriesDeleteTwoYear", "SeriesDeleteYear")});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatios(std::cout);
     benchmark::Shutdown();

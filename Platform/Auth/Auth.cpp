@@ -139,8 +139,8 @@ void Auth::store(const AuthUser& user, const std::optional<QString>& group)
     const QJsonObject json{{QStringLiteral("uid"), user.uid},
                            {QStringLiteral("isAnonymous"), user.isAnonymous},
                            {QStringLiteral("isDisabled"), user.isDisabled}};
-    if (!file.open(QIODevice::WriteOnly) || !PrivateFiles::restrict(file) || file.write(QJsonDocument(json).toJson()) < 0
-        || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || !PrivateFiles::restrict(file)
+        || file.write(QJsonDocument(json).toJson()) < 0 || !file.commit())
         throw AuthError(AuthError::keychainError, QStringLiteral("The user could not be saved to the keychain."));
     QMutexLocker lock(&m_mutex);
     m_currentUser = user;

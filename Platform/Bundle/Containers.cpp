@@ -19,14 +19,13 @@ QString Containers::home()
     const QString configured = qEnvironmentVariable("ZORIM_HOME");
     if (!configured.isEmpty())
         return ensured(configured);
-    return ensured(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-                   + QStringLiteral("/Zorim"));
+    return ensured(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Zorim"));
 }
 
 std::optional<QString> Containers::appGroup(const QString& groupIdentifier)
 {
-    if (groupIdentifier.isEmpty() || groupIdentifier.contains(QLatin1Char('/'))
-        || groupIdentifier == QLatin1String(".") || groupIdentifier == QLatin1String(".."))
+    if (groupIdentifier.isEmpty() || groupIdentifier.contains(QLatin1Char('/')) || groupIdentifier == QLatin1String(".")
+        || groupIdentifier == QLatin1String(".."))
         return std::nullopt;
     return ensured(home() + QStringLiteral("/AppGroups/") + groupIdentifier);
 }

@@ -146,8 +146,7 @@ std::shared_ptr<Defaults> Defaults::standard()
 
 std::shared_ptr<Defaults> Defaults::suite(const QString& name)
 {
-    if (name.isEmpty() || name == globalDomain || name.contains(QLatin1Char('/'))
-        || name.startsWith(QLatin1Char('.')))
+    if (name.isEmpty() || name == globalDomain || name.contains(QLatin1Char('/')) || name.startsWith(QLatin1Char('.')))
         return nullptr;
     return shared(name);
 }
@@ -170,8 +169,7 @@ void Defaults::reloadIfChanged() const
         m_loadedPath.clear();
         return;
     }
-    if (info.filePath() == m_loadedPath && info.size() == m_loadedSize
-        && info.lastModified() == m_loadedModified)
+    if (info.filePath() == m_loadedPath && info.size() == m_loadedSize && info.lastModified() == m_loadedModified)
         return;
     QFile file(info.filePath());
     const auto root = readTable(file);

@@ -40,7 +40,8 @@ QString applicationName()
 QString applicationIcon()
 {
     const QString icon = QCoreApplication::applicationDirPath()
-        + QStringLiteral("/../" ZORIM_DATADIR "/icons/hicolor/128x128/apps/") + DesktopNotifications::desktopEntry() + QStringLiteral(".png");
+        + QStringLiteral("/../" ZORIM_DATADIR "/icons/hicolor/128x128/apps/") + DesktopNotifications::desktopEntry()
+        + QStringLiteral(".png");
     const QFileInfo file(icon);
     return file.exists() ? file.canonicalFilePath() : DesktopNotifications::desktopEntry();
 }
@@ -67,8 +68,8 @@ void DesktopNotifications::show(const DeliveredNotification& notification, bool 
     const NotificationContent& content = notification.request.content;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!notificationServicePresent(bus)) {
-        qCInfo(notificationsLog).noquote() << "notification" << notification.request.identifier << ":"
-                                           << content.title << "|" << bodyText(content);
+        qCInfo(notificationsLog).noquote()
+            << "notification" << notification.request.identifier << ":" << content.title << "|" << bodyText(content);
         return;
     }
     QVariantMap hints{{QStringLiteral("desktop-entry"), desktopEntry()}};
@@ -108,9 +109,9 @@ void DesktopNotifications::publishBadge(int count)
         return;
     const QString appUri = QStringLiteral("application://%1.desktop").arg(desktopEntry());
     const QByteArray pathHash = QCryptographicHash::hash(appUri.toUtf8(), QCryptographicHash::Md5).toHex();
-    QDBusMessage signal = QDBusMessage::createSignal(
-        QStringLiteral("/com/canonical/unity/launcherentry/") + QString::fromLatin1(pathHash), launcherEntryInterface,
-        QStringLiteral("Update"));
+    QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/com/canonical/unity/launcherentry/")
+                                                         + QString::fromLatin1(pathHash),
+                                                     launcherEntryInterface, QStringLiteral("Update"));
     signal << appUri
            << QVariantMap{{QStringLiteral("count"), qint64(count)}, {QStringLiteral("count-visible"), count > 0}};
     bus.send(signal);
@@ -121,7 +122,8 @@ void DesktopNotifications::followAnswers(QObject* receiver)
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
-    bus.connect(QString(), path, service, QStringLiteral("ActionInvoked"), receiver, SLOT(actionInvoked(uint, QString)));
+    bus.connect(QString(), path, service, QStringLiteral("ActionInvoked"), receiver,
+                SLOT(actionInvoked(uint, QString)));
     bus.connect(QString(), path, service, QStringLiteral("NotificationClosed"), receiver,
                 SLOT(notificationClosed(uint, uint)));
 }

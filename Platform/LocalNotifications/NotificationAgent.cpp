@@ -189,8 +189,8 @@ void NotificationAgent::recountBadge()
         return;
     const QDateTime now = QDateTime::currentDateTime();
     // The first moment of the next day, also where midnight is skipped.
-    m_dayTimer.start(std::chrono::milliseconds(
-        std::clamp<qint64>(now.msecsTo(now.date().addDays(1).startOfDay()), 0, INT_MAX)));
+    m_dayTimer.start(
+        std::chrono::milliseconds(std::clamp<qint64>(now.msecsTo(now.date().addDays(1).startOfDay()), 0, INT_MAX)));
     // The count reads the app's store: never under the record's lock. An unreadable store
     // keeps no agent for the badge.
     const std::optional<BadgeOutlook> outlook = m_badgeCount();

@@ -95,7 +95,7 @@ NotificationRecord NotificationRecord::read(const QString& path)
 }
 
 std::optional<NotificationRecord> NotificationRecord::update(const std::function<void(NotificationRecord&)>& change,
-                                                            const QString& file)
+                                                             const QString& file)
 {
     QLockFile lock(RunningCopy::defaultFolder() + QStringLiteral("/notifications.lock"));
     lock.setStaleLockTime(0);

@@ -135,8 +135,9 @@ QJsonObject NotificationRequest::toJson() const
             if (const auto& value = trigger->dateComponents.*field.member)
                 components.insert(QLatin1String(field.name), *value);
         }
-        json.insert(QStringLiteral("trigger"), QJsonObject{{QStringLiteral("repeats"), trigger->repeats},
-                                                           {QStringLiteral("dateComponents"), components}});
+        json.insert(
+            QStringLiteral("trigger"),
+            QJsonObject{{QStringLiteral("repeats"), trigger->repeats}, {QStringLiteral("dateComponents"), components}});
     }
     return json;
 }
@@ -172,8 +173,8 @@ std::optional<NotificationRequest> NotificationRequest::fromJson(const QJsonObje
     const QJsonObject components = trigger[QStringLiteral("dateComponents")].toObject();
     bool wellFormed = true;
     for (const Field& field : fields)
-        calendarTrigger.dateComponents.*field.member
-            = readInteger(components.value(QLatin1String(field.name)), field, &wellFormed);
+        calendarTrigger.dateComponents.*field.member =
+            readInteger(components.value(QLatin1String(field.name)), field, &wellFormed);
     if (!wellFormed)
         return std::nullopt;
     request.trigger = calendarTrigger;

@@ -203,13 +203,12 @@ private:
             qCInfo(notificationsLog) << "not shown while the app runs, no delegate:" << notification.request.identifier;
             return;
         }
-        delegate->willPresent(m_center, notification,
-                              [desktop = m_desktop, notification](PresentationOptions options) {
-                                  const PresentationOptions visible = PresentationOption::banner
-                                      | PresentationOption::alert | PresentationOption::list;
-                                  if (options & visible)
-                                      desktop->show(notification, options.testFlag(PresentationOption::sound));
-                              });
+        delegate->willPresent(m_center, notification, [desktop = m_desktop, notification](PresentationOptions options) {
+            const PresentationOptions visible =
+                PresentationOption::banner | PresentationOption::alert | PresentationOption::list;
+            if (options & visible)
+                desktop->show(notification, options.testFlag(PresentationOption::sound));
+        });
     }
 
     void scheduleDelivery()
@@ -300,7 +299,7 @@ void UserNotificationCenter::setDelegate(std::weak_ptr<UserNotificationCenterDel
 }
 
 void UserNotificationCenter::requestAuthorization(AuthorizationOptions,
-                                              std::function<void(bool, std::optional<QString>)> completionHandler)
+                                                  std::function<void(bool, std::optional<QString>)> completionHandler)
 {
     d->post([worker = d->worker, completionHandler = std::move(completionHandler)] {
         const bool granted = worker->requestAuthorization();
@@ -310,7 +309,7 @@ void UserNotificationCenter::requestAuthorization(AuthorizationOptions,
 }
 
 void UserNotificationCenter::add(const NotificationRequest& request,
-                             std::function<void(std::optional<QString>)> completionHandler)
+                                 std::function<void(std::optional<QString>)> completionHandler)
 {
     d->post([worker = d->worker, request, completionHandler = std::move(completionHandler)] {
         const auto error = worker->add(request);
@@ -329,7 +328,8 @@ void UserNotificationCenter::removeAllPendingNotificationRequests()
     d->post([worker = d->worker] { worker->removeAll(); });
 }
 
-void UserNotificationCenter::getPendingNotificationRequests(std::function<void(QList<NotificationRequest>)> completionHandler)
+void UserNotificationCenter::getPendingNotificationRequests(
+    std::function<void(QList<NotificationRequest>)> completionHandler)
 {
     d->post([worker = d->worker, completionHandler = std::move(completionHandler)] {
         completionHandler(worker->pendingRequests());

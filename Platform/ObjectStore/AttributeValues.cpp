@@ -45,8 +45,7 @@ std::optional<QVariant> coerce(AttributeType type, const QVariant& value)
     case AttributeType::Integer64:
         if (isInteger(value))
             return QVariant(value.toLongLong());
-        if (isNumber(value) && std::trunc(value.toDouble()) == value.toDouble()
-            && std::abs(value.toDouble()) < 9.2e18)
+        if (isNumber(value) && std::trunc(value.toDouble()) == value.toDouble() && std::abs(value.toDouble()) < 9.2e18)
             return QVariant(qint64(value.toDouble()));
         return std::nullopt;
     case AttributeType::Double:
@@ -232,7 +231,8 @@ bool withinBounds(const AttributeDescription& attribute, const QVariant& canonic
         return !attribute.maxLength || canonical.toByteArray().size() <= *attribute.maxLength;
     case AttributeType::Integer64: {
         const qint64 value = canonical.toLongLong();
-        return (!attribute.minimum || value >= *attribute.minimum) && (!attribute.maximum || value <= *attribute.maximum);
+        return (!attribute.minimum || value >= *attribute.minimum)
+            && (!attribute.maximum || value <= *attribute.maximum);
     }
     default:
         return true;
@@ -257,14 +257,13 @@ std::optional<QVariant> fromJson(AttributeType type, const QJsonValue& json)
         return json.isString() ? std::optional(QVariant(json.toString())) : std::nullopt;
     case AttributeType::Date: {
         const qint64 msecs = json.toString().toLongLong(&ok);
-        return ok ? std::optional(QVariant(QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC)))
-                  : std::nullopt;
+        return ok ? std::optional(QVariant(QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC))) : std::nullopt;
     }
     case AttributeType::UUID:
         return json.isString() ? coerce(type, json.toString()) : std::nullopt;
     case AttributeType::Binary: {
-        const auto decoded = QByteArray::fromBase64Encoding(json.toString().toLatin1(),
-                                                            QByteArray::AbortOnBase64DecodingErrors);
+        const auto decoded =
+            QByteArray::fromBase64Encoding(json.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
         return json.isString() && decoded ? std::optional(QVariant(*decoded)) : std::nullopt;
     }
     }
@@ -311,10 +310,11 @@ QString uuidText(const QUuid& uuid)
     // Written digit by digit: the store writes this for every row it touches, and Qt's
     // form followed by an upper-casing costs two allocations and two passes.
     static constexpr char16_t digits[] = u"0123456789ABCDEF";
-    const uchar bytes[16] = {uchar(uuid.data1 >> 24), uchar(uuid.data1 >> 16), uchar(uuid.data1 >> 8), uchar(uuid.data1),
-                             uchar(uuid.data2 >> 8),  uchar(uuid.data2),       uchar(uuid.data3 >> 8), uchar(uuid.data3),
-                             uuid.data4[0], uuid.data4[1], uuid.data4[2], uuid.data4[3],
-                             uuid.data4[4], uuid.data4[5], uuid.data4[6], uuid.data4[7]};
+    const uchar bytes[16] = {
+        uchar(uuid.data1 >> 24), uchar(uuid.data1 >> 16), uchar(uuid.data1 >> 8), uchar(uuid.data1),
+        uchar(uuid.data2 >> 8),  uchar(uuid.data2),       uchar(uuid.data3 >> 8), uchar(uuid.data3),
+        uuid.data4[0],           uuid.data4[1],           uuid.data4[2],          uuid.data4[3],
+        uuid.data4[4],           uuid.data4[5],           uuid.data4[6],          uuid.data4[7]};
     QString text(36, Qt::Uninitialized);
     char16_t* out = reinterpret_cast<char16_t*>(text.data());
     for (int at = 0; at < 16; ++at) {

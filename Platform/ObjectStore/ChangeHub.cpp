@@ -41,8 +41,9 @@ void ChangeHub::distribute(const SavedChanges& changes, const ManagedObjectConte
         });
     }
     // After the merges are queued, so that whoever reads on hearing it reads them merged.
-    NotificationCenter::defaultCenter().post(
-        {PersistentStoreObjectsDidChangeNotification, m_sender, {{PersistentStoreChangesKey, QVariant::fromValue(changes)}}});
+    NotificationCenter::defaultCenter().post({PersistentStoreObjectsDidChangeNotification,
+                                              m_sender,
+                                              {{PersistentStoreChangesKey, QVariant::fromValue(changes)}}});
 }
 
 void ChangeHub::postRemoteChange(const QString& storeUrl)

@@ -19,7 +19,10 @@ class SerialQueue;
 class ChangeHub
 {
 public:
-    explicit ChangeHub(const void* sender) : m_sender(sender) {}
+    explicit ChangeHub(const void* sender)
+        : m_sender(sender)
+    {
+    }
 
     void addContext(const ManagedObjectContext* key, std::weak_ptr<ManagedObjectContext> context,
                     std::shared_ptr<SerialQueue> queue);

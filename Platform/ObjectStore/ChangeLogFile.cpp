@@ -24,13 +24,17 @@ QByteArray checksum(QByteArrayView json)
 
 [[noreturn]] void fail(const QString& path, const QString& what)
 {
-    throw ObjectStoreError(ObjectStoreError::StoreIOFailed, QStringLiteral("Cannot %1 the change log %2").arg(what, path));
+    throw ObjectStoreError(ObjectStoreError::StoreIOFailed,
+                           QStringLiteral("Cannot %1 the change log %2").arg(what, path));
 }
 
 class Descriptor
 {
 public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
+    explicit Descriptor(int fd)
+        : m_fd(fd)
+    {
+    }
     ~Descriptor()
     {
         if (m_fd >= 0)
@@ -50,7 +54,9 @@ int openPlain(const QString& path, int flags)
     const int fd = ::open(QFile::encodeName(path).constData(), flags | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return -1;
-    struct stat status {};
+    struct stat status
+    {
+    };
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(fd);
         return -1;
@@ -103,7 +109,8 @@ void writeAll(int fd, const QString& path, const QByteArray& bytes, qint64 at)
 {
     qint64 written = 0;
     while (written < bytes.size()) {
-        const ssize_t done = ::pwrite(fd, bytes.constData() + written, size_t(bytes.size() - written), off_t(at + written));
+        const ssize_t done =
+            ::pwrite(fd, bytes.constData() + written, size_t(bytes.size() - written), off_t(at + written));
         if (done < 0 && errno == EINTR)
             continue;
         if (done <= 0)
@@ -154,7 +161,9 @@ void append(const QString& path, const QByteArray& lines)
     Descriptor log(openPlain(path, O_RDWR | O_CREAT));
     if (log.get() < 0)
         fail(path, QStringLiteral("open"));
-    struct stat status {};
+    struct stat status
+    {
+    };
     if (::fstat(log.get(), &status) != 0)
         fail(path, QStringLiteral("read"));
     // A torn tail is cut before anything follows it; what it held is still waiting to be
@@ -200,7 +209,9 @@ Lines readLines(const QString& path, qint64 offset, qint64 budget)
 {
     Lines read{{}, {}, offset, {}};
     Descriptor log(openPlain(path, O_RDONLY));
-    struct stat status {};
+    struct stat status
+    {
+    };
     if (log.get() < 0 || ::fstat(log.get(), &status) != 0)
         return read;
     const qint64 size = status.st_size;
@@ -211,7 +222,7 @@ Lines readLines(const QString& path, qint64 offset, qint64 budget)
         read.text.append(line);
         read.end = end;
     };
-    QByteArray pending; // the unfinished line, from read.end on
+    QByteArray pending;    // the unfinished line, from read.end on
     bool overlong = false; // passing over a line too long to read
     for (qint64 position = offset; position < size && read.end - offset < budget;) {
         const QByteArray block = readAt(log.get(), position, qMin(qMax(budget, firstLineBytes), size - position));
@@ -251,7 +262,9 @@ Lines readLines(const QString& path, qint64 offset, qint64 budget)
 
 bool isPlainFile(const QString& path)
 {
-    struct stat status {};
+    struct stat status
+    {
+    };
     return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISREG(status.st_mode);
 }
 

@@ -49,7 +49,7 @@ struct Lines
     };
     QByteArray text;
     QList<Line> lines;
-    qint64 end = 0; // where the next read starts
+    qint64 end = 0;    // where the next read starts
     QJsonObject first; // the record of the first line of the file read, empty when none
 
     QByteArrayView line(qsizetype i) const { return QByteArrayView(text).sliced(lines.at(i).from, lines.at(i).size); }

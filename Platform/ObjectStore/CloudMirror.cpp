@@ -96,7 +96,11 @@ private:
 class UnsyncedCommits
 {
 public:
-    explicit UnsyncedCommits(SqliteDatabase& db) : m_db(db) { m_db.exec(QStringLiteral("PRAGMA synchronous=NORMAL")); }
+    explicit UnsyncedCommits(SqliteDatabase& db)
+        : m_db(db)
+    {
+        m_db.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    }
     ~UnsyncedCommits() { sqlite3_exec(m_db.handle(), "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr); }
     UnsyncedCommits(const UnsyncedCommits&) = delete;
     UnsyncedCommits& operator=(const UnsyncedCommits&) = delete;
@@ -108,7 +112,8 @@ private:
 } // namespace
 
 CloudMirror::CloudMirror(std::shared_ptr<SqliteStore> store, QString folder)
-    : m_store(std::move(store)), m_folder(std::move(folder))
+    : m_store(std::move(store))
+    , m_folder(std::move(folder))
 {
 }
 
@@ -146,7 +151,8 @@ void CloudMirror::leaveASharedLog()
 
 void CloudMirror::recordLogEnd()
 {
-    SqliteStatement record(m_store->database(), QStringLiteral("INSERT OR REPLACE INTO Z_METADATA VALUES ('logEnd', ?)"));
+    SqliteStatement record(m_store->database(),
+                           QStringLiteral("INSERT OR REPLACE INTO Z_METADATA VALUES ('logEnd', ?)"));
     record.bind(1, QString::number(QFileInfo(logPath(m_store->identifier())).size()));
     record.step();
 }
@@ -161,8 +167,9 @@ void CloudMirror::exportChanges(const QDateTime& now)
     {
         QMutexLocker locker(&m_store->mutex());
         SqliteDatabase& db = m_store->database();
-        SqliteStatement due(db, QStringLiteral("SELECT (SELECT IFNULL(MAX(Z_SEQ), 0) FROM Z_MIRROR_EXPORTED)"
-                                               " FROM Z_METADATA WHERE Z_KEY = 'stateDue'"));
+        SqliteStatement due(db,
+                            QStringLiteral("SELECT (SELECT IFNULL(MAX(Z_SEQ), 0) FROM Z_MIRROR_EXPORTED)"
+                                           " FROM Z_METADATA WHERE Z_KEY = 'stateDue'"));
         stateDue = due.step();
         // Should the program have stopped between the export and the writing anew.
         last = stateDue ? due.columnInt(0) : 0;
@@ -171,7 +178,8 @@ void CloudMirror::exportChanges(const QDateTime& now)
         // The history the lines carry: every transaction committed before their changes were read.
         SqliteStatement transactions(db, QStringLiteral("SELECT IFNULL(MAX(Z_PK), 0) FROM Z_TRANSACTION"));
         lastTransaction = transactions.step() ? transactions.columnInt(0) : 0;
-        SqliteStatement pending(db, QStringLiteral("SELECT Z_SEQ, Z_PAYLOAD, Z_ZONE FROM Z_MIRROR_OUTBOX ORDER BY Z_SEQ"));
+        SqliteStatement pending(db,
+                                QStringLiteral("SELECT Z_SEQ, Z_PAYLOAD, Z_ZONE FROM Z_MIRROR_OUTBOX ORDER BY Z_SEQ"));
         while (pending.step()) {
             last = pending.columnInt(0);
             QJsonObject line{{QStringLiteral("seq"), QString::number(last)},
@@ -216,7 +224,9 @@ void CloudMirror::exportChanges(const QDateTime& now)
 void CloudMirror::compactWhenLarge(qint64 through, const QDateTime& now, bool stateDue)
 {
     const QString path = logPath(m_store->identifier());
-    struct stat status {};
+    struct stat status
+    {
+    };
     const bool exists = ::stat(QFile::encodeName(path).constData(), &status) == 0;
     const qint64 size = exists ? qint64(status.st_size) : 0;
     // A log that must carry the whole state is rewritten whatever its size.
@@ -283,8 +293,8 @@ void CloudMirror::compactWhenLarge(qint64 through, const QDateTime& now, bool st
 QList<CloudMirror::ForeignLog> CloudMirror::foreignLogs() const
 {
     QList<ForeignLog> logs;
-    const QFileInfoList entries = QDir(m_folder).entryInfoList({QLatin1Char('*') + logSuffix},
-                                                               QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    const QFileInfoList entries = QDir(m_folder).entryInfoList(
+        {QLatin1Char('*') + logSuffix}, QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : entries) {
         QString origin = entry.fileName().chopped(logSuffix.size());
         const qsizetype conflict = origin.indexOf(conflictCopyMark);
@@ -322,10 +332,12 @@ void CloudMirror::importChanges(const QDateTime& now, const std::function<void(S
     QHash<QString, Position> positions;
     {
         QMutexLocker locker(&m_store->mutex());
-        SqliteStatement position(m_store->database(),
-                                 QStringLiteral("SELECT Z_ORIGIN, Z_SEQ, Z_OFFSET, IFNULL(Z_GENERATION, '') FROM Z_MIRROR_IMPORTED"));
+        SqliteStatement position(
+            m_store->database(),
+            QStringLiteral("SELECT Z_ORIGIN, Z_SEQ, Z_OFFSET, IFNULL(Z_GENERATION, '') FROM Z_MIRROR_IMPORTED"));
         while (position.step())
-            positions.insert(position.columnText(0), {position.columnInt(1), position.columnInt(2), position.columnText(3)});
+            positions.insert(position.columnText(0),
+                             {position.columnInt(1), position.columnInt(2), position.columnText(3)});
     }
     // The import's commits leave the folding of the write-ahead log to it, outside the lock.
     const SqliteStore::CheckpointsApart apart(*m_store);
@@ -365,7 +377,8 @@ void CloudMirror::importChanges(const QDateTime& now, const std::function<void(S
             // The lists are put in order in the transaction of the log's last changes, never
             // from a part of what it says, which would fix an order its rest contradicts.
             const QSet<QString>* renumbering = last && asksRenumbering ? &ordered : nullptr;
-            if (read.offset != recorded.offset || read.generation != recorded.generation || !batch.changes.changes().isEmpty())
+            if (read.offset != recorded.offset || read.generation != recorded.generation
+                || !batch.changes.changes().isEmpty())
                 applyBatch(log.origin, batch, log.conflictCopy ? nullptr : &read, now, renumbering, announce);
             else if (renumbering && !ordered.isEmpty())
                 announce(renumberLists(ordered, now));
@@ -417,7 +430,8 @@ void CloudMirror::forwardConflictCopy(const ForeignLog& copy)
         for (qsizetype i = 0; i < read.lines.size(); ++i) {
             const auto record = ChangeLogFile::decode(read.line(i));
             // State lines carry stamps later than their changes', which only state lines may.
-            if (!record || record->value(QLatin1String("origin")).toString() != copy.origin || record->contains(throughKey))
+            if (!record || record->value(QLatin1String("origin")).toString() != copy.origin
+                || record->contains(throughKey))
                 continue;
             for (const QJsonValue& value : record->value(QLatin1String("changes")).toArray()) {
                 QJsonObject change = value.toObject();
@@ -504,7 +518,8 @@ void CloudMirror::applyBatch(const QString& origin, const Batch& batch, const Po
 }
 
 QList<ObjectChange> CloudMirror::applyChanges(QList<LogChange>& changes, const Batch* ending, const QString& origin,
-                                              const Position& after, const QDateTime& now, const QSet<QString>* renumbering)
+                                              const Position& after, const QDateTime& now,
+                                              const QSet<QString>* renumbering)
 {
     QMutexLocker locker(&m_store->mutex());
     SqliteDatabase& db = m_store->database();
@@ -532,11 +547,13 @@ QList<ObjectChange> CloudMirror::applyChanges(QList<LogChange>& changes, const B
             applied.add(m_store->renumberLists(entities, now));
     }
     if (ending) {
-        SqliteStatement record(db, QStringLiteral("INSERT INTO Z_MIRROR_IMPORTED (Z_ORIGIN, Z_SEQ, Z_OFFSET, Z_GENERATION, Z_ACKED)"
-                                                  " VALUES (?, ?, ?, ?, ?) ON CONFLICT (Z_ORIGIN) DO UPDATE SET"
-                                                  " Z_SEQ = excluded.Z_SEQ, Z_OFFSET = excluded.Z_OFFSET,"
-                                                  " Z_GENERATION = excluded.Z_GENERATION,"
-                                                  " Z_ACKED = MAX(IFNULL(Z_ACKED, 0), excluded.Z_ACKED)"));
+        SqliteStatement record(
+            db,
+            QStringLiteral("INSERT INTO Z_MIRROR_IMPORTED (Z_ORIGIN, Z_SEQ, Z_OFFSET, Z_GENERATION, Z_ACKED)"
+                           " VALUES (?, ?, ?, ?, ?) ON CONFLICT (Z_ORIGIN) DO UPDATE SET"
+                           " Z_SEQ = excluded.Z_SEQ, Z_OFFSET = excluded.Z_OFFSET,"
+                           " Z_GENERATION = excluded.Z_GENERATION,"
+                           " Z_ACKED = MAX(IFNULL(Z_ACKED, 0), excluded.Z_ACKED)"));
         record.bindAll({origin, after.seq, after.offset, after.generation, ending->acknowledged});
         record.step();
         if (ending->tookChanges) {
@@ -559,7 +576,8 @@ void CloudMirror::pruneHistory(const QDateTime& now)
     SqliteDatabase& db = m_store->database();
     // How far every peer has imported this store's log; with no peer, all of it.
     qint64 imported = std::numeric_limits<qint64>::max();
-    SqliteStatement acknowledged(db, QStringLiteral("SELECT IFNULL(Z_ACKED, 0) FROM Z_MIRROR_IMPORTED WHERE Z_ORIGIN = ?"));
+    SqliteStatement acknowledged(db,
+                                 QStringLiteral("SELECT IFNULL(Z_ACKED, 0) FROM Z_MIRROR_IMPORTED WHERE Z_ORIGIN = ?"));
     for (const ForeignLog& peer : peers) {
         if (peer.conflictCopy)
             continue;
@@ -568,8 +586,9 @@ void CloudMirror::pruneHistory(const QDateTime& now)
         imported = qMin(imported, acknowledged.step() ? acknowledged.columnInt(0) : 0);
     }
     acknowledged.reset();
-    SqliteStatement exported(db, QStringLiteral("SELECT Z_SEQ, Z_TRANSACTION FROM Z_MIRROR_EXPORTED WHERE Z_SEQ <= ?"
-                                                " ORDER BY Z_SEQ DESC LIMIT 1"));
+    SqliteStatement exported(db,
+                             QStringLiteral("SELECT Z_SEQ, Z_TRANSACTION FROM Z_MIRROR_EXPORTED WHERE Z_SEQ <= ?"
+                                            " ORDER BY Z_SEQ DESC LIMIT 1"));
     exported.bind(1, imported);
     qint64 seq = 0;
     qint64 upTo = 0; // the last transaction every peer has imported
@@ -580,21 +599,26 @@ void CloudMirror::pruneHistory(const QDateTime& now)
     exported.reset();
     // Imports came from the peers' own logs; this store's transactions wait for the peers.
     const QString prunable = QStringLiteral("Z_TIMESTAMP < ?1 AND (Z_PK <= ?2 OR Z_AUTHOR IS ?3)");
-    const QVariantList bindings{now.toMSecsSinceEpoch() - qint64(historyRetentionSeconds) * 1000, upTo, CloudImportAuthor};
+    const QVariantList bindings{now.toMSecsSinceEpoch() - qint64(historyRetentionSeconds) * 1000, upTo,
+                                CloudImportAuthor};
     // Deleted objects' values are kept as long as their deletes are written into a log anew.
     const qint64 forgotten = deletesKeptFrom(now);
-    SqliteStatement due(db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM Z_TRANSACTION WHERE %1)"
-                                           " OR EXISTS (SELECT 1 FROM Z_MIRROR_EXPORTED WHERE Z_SEQ < ?4)"
-                                           " OR EXISTS (SELECT 1 FROM Z_TOMBSTONE WHERE Z_VALUES IS NOT NULL AND Z_STAMP < ?5)")
-                                .arg(prunable));
+    SqliteStatement due(
+        db,
+        QStringLiteral("SELECT EXISTS (SELECT 1 FROM Z_TRANSACTION WHERE %1)"
+                       " OR EXISTS (SELECT 1 FROM Z_MIRROR_EXPORTED WHERE Z_SEQ < ?4)"
+                       " OR EXISTS (SELECT 1 FROM Z_TOMBSTONE WHERE Z_VALUES IS NOT NULL AND Z_STAMP < ?5)")
+            .arg(prunable));
     due.bindAll(bindings + QVariantList{seq, forgotten});
     const bool anything = due.step() && due.columnInt(0) != 0;
     due.reset();
     if (!anything)
         return;
     SqliteTransaction transaction(db);
-    SqliteStatement changes(db, QStringLiteral("DELETE FROM Z_CHANGE WHERE Z_TRANSACTION IN"
-                                               " (SELECT Z_PK FROM Z_TRANSACTION WHERE %1)").arg(prunable));
+    SqliteStatement changes(db,
+                            QStringLiteral("DELETE FROM Z_CHANGE WHERE Z_TRANSACTION IN"
+                                           " (SELECT Z_PK FROM Z_TRANSACTION WHERE %1)")
+                                .arg(prunable));
     changes.bindAll(bindings);
     changes.step();
     SqliteStatement transactions(db, QStringLiteral("DELETE FROM Z_TRANSACTION WHERE %1").arg(prunable));
@@ -604,7 +628,8 @@ void CloudMirror::pruneHistory(const QDateTime& now)
     SqliteStatement marks(db, QStringLiteral("DELETE FROM Z_MIRROR_EXPORTED WHERE Z_SEQ < ?"));
     marks.bind(1, seq);
     marks.step();
-    SqliteStatement values(db, QStringLiteral("UPDATE Z_TOMBSTONE SET Z_VALUES = NULL WHERE Z_VALUES IS NOT NULL AND Z_STAMP < ?"));
+    SqliteStatement values(
+        db, QStringLiteral("UPDATE Z_TOMBSTONE SET Z_VALUES = NULL WHERE Z_VALUES IS NOT NULL AND Z_STAMP < ?"));
     values.bind(1, forgotten);
     values.step();
     transaction.commit();

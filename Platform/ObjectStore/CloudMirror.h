@@ -77,8 +77,8 @@ private:
     };
     struct Position
     {
-        qint64 seq = 0; // the last line number taken
-        qint64 offset = 0; // where reading goes on
+        qint64 seq = 0;     // the last line number taken
+        qint64 offset = 0;  // where reading goes on
         QString generation; // of the log read, empty for a log never written anew
     };
 
@@ -101,7 +101,7 @@ private:
     {
         ImportBatch changes;
         bool tookChanges = false; // some line carried changes
-        qint64 acknowledged = 0; // how far the log's store says it has imported this store's log
+        qint64 acknowledged = 0;  // how far the log's store says it has imported this store's log
         // Some line calls for this store's lists to be put in order afterwards: any but one
         // that put lists in order in another time zone, whose lists differ from these for good.
         bool asksRenumbering = false;

@@ -2,6 +2,9 @@
 
 namespace Platform {
 
-FetchRequest::FetchRequest(QString entityName) : m_entityName(std::move(entityName)) {}
+FetchRequest::FetchRequest(QString entityName)
+    : m_entityName(std::move(entityName))
+{
+}
 
 } // namespace Platform

@@ -37,8 +37,8 @@ std::optional<qint64> stampFromJson(const QJsonValue& json)
 // carried every attribute with both and is taken as inserts. A change is the log's origin's
 // unless it names another; one of a state line carries its attributes' own stamps, later
 // ones included.
-std::optional<LogChange> changeFromJson(const ManagedObjectModel& model, const QJsonObject& json, const QString& logOrigin,
-                                        bool hybrid, bool state)
+std::optional<LogChange> changeFromJson(const ManagedObjectModel& model, const QJsonObject& json,
+                                        const QString& logOrigin, bool hybrid, bool state)
 {
     const auto entity = model.entity(json.value(QLatin1String("entity")).toString());
     const QUuid id = QUuid::fromString(json.value(QLatin1String("id")).toString());
@@ -50,7 +50,8 @@ std::optional<LogChange> changeFromJson(const ManagedObjectModel& model, const Q
     if (origin.isEmpty())
         return std::nullopt;
     LogChange result{{{entity->name(), id}, PersistentHistoryChangeType::Delete, {}, 0},
-                     {hybrid ? *stamp : HybridClock::fromMilliseconds(*stamp), origin}, {}};
+                     {hybrid ? *stamp : HybridClock::fromMilliseconds(*stamp), origin},
+                     {}};
     if (type == QLatin1String("delete")) {
         const auto& shared = model.sharedIdentity();
         const AttributeDescription* attribute = shared ? entity->attribute(*shared) : nullptr;
@@ -73,8 +74,8 @@ std::optional<LogChange> changeFromJson(const ManagedObjectModel& model, const Q
     const auto take = [&](const AttributeDescription& attribute, const QJsonValue& value) {
         const auto read = AttributeValues::fromJson(attribute.type, value);
         if (!read || !AttributeValues::withinBounds(attribute, *read)) {
-            qCWarning(lcReader).noquote() << "Passing over a change of" << entity->name() << uuidText(id) << "from" << origin
-                                          << "whose" << attribute.name << "does not fit the model";
+            qCWarning(lcReader).noquote() << "Passing over a change of" << entity->name() << uuidText(id) << "from"
+                                          << origin << "whose" << attribute.name << "does not fit the model";
             return false;
         }
         result.change.values.insert(attribute.name, *read);
@@ -162,7 +163,11 @@ TakenPiece takePiece(const ManagedObjectModel& model, const ChangeLogFile::Lines
 
 ForeignLogReader::ForeignLogReader(const ManagedObjectModel& model, QString path, QString origin, QString reader,
                                    qint64 budget)
-    : m_model(model), m_path(std::move(path)), m_origin(std::move(origin)), m_reader(std::move(reader)), m_budget(budget)
+    : m_model(model)
+    , m_path(std::move(path))
+    , m_origin(std::move(origin))
+    , m_reader(std::move(reader))
+    , m_budget(budget)
 {
 }
 
@@ -186,7 +191,8 @@ TakenPiece ForeignLogReader::piece(qint64 offset)
 void ForeignLogReader::readAhead()
 {
     while (m_ahead.size() < size_t(piecesAhead()) && (m_ahead.empty() || m_ahead.back().offset != m_readTo)) {
-        const auto read = std::make_shared<const ChangeLogFile::Lines>(ChangeLogFile::readLines(m_path, m_readTo, m_budget));
+        const auto read =
+            std::make_shared<const ChangeLogFile::Lines>(ChangeLogFile::readLines(m_path, m_readTo, m_budget));
         const qint64 from = std::exchange(m_readTo, read->end);
         const auto take = [this, read] { return takePiece(m_model, *read, m_origin, m_reader); };
         std::future<TakenPiece> piece;

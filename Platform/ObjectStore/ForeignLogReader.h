@@ -13,10 +13,10 @@ namespace Platform {
 // A line of another installation's log as an import takes it.
 struct TakenLine
 {
-    qint64 end = 0;          // where it ends in the log
-    qint64 acknowledged = 0; // how far the log's store says it has imported the reader's log
-    bool state = false;      // a state line of a log written anew
-    qint64 number = 0;       // its line number, or for a state line the one it runs through
+    qint64 end = 0;            // where it ends in the log
+    qint64 acknowledged = 0;   // how far the log's store says it has imported the reader's log
+    bool state = false;        // a state line of a log written anew
+    qint64 number = 0;         // its line number, or for a state line the one it runs through
     qsizetype firstChange = 0; // its changes in its piece's, the deletes of its save last
     qsizetype changeCount = 0;
     QString renumberedIn; // of a save that only put lists in order, the zone it told days in

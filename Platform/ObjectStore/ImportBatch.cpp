@@ -46,8 +46,8 @@ QList<qsizetype> ImportBatch::writingOrder(const ManagedObjectModel& model) cons
     for (const PackedChange& change : m_changes) {
         const qsizetype attribute = shared ? model.entity(change.id.entityName)->attributeIndex(*shared) : -1;
         const auto key = keyOf(change, attribute);
-        const bool mayChange = change.type() == PersistentHistoryChangeType::Update && attribute >= 0
-                               && change.value(attribute);
+        const bool mayChange =
+            change.type() == PersistentHistoryChangeType::Update && attribute >= 0 && change.value(attribute);
         if (mayChange || (key && keys.contains(change.id) && keys.value(change.id) != *key))
             untold.insert(change.id);
         else if (key)
@@ -64,7 +64,8 @@ QList<qsizetype> ImportBatch::writingOrder(const ManagedObjectModel& model) cons
     QList<Placed> run;
     QHash<QByteArray, QUuid> firstOfKey;
     const auto endRun = [&] {
-        std::stable_sort(run.begin(), run.end(), [](const Placed& a, const Placed& b) { return storedBefore(a.first, b.first); });
+        std::stable_sort(run.begin(), run.end(),
+                         [](const Placed& a, const Placed& b) { return storedBefore(a.first, b.first); });
         for (const Placed& placed : std::as_const(run))
             order.append(placed.at);
         run.clear();

@@ -17,7 +17,10 @@ namespace Platform {
 class ImportBatch
 {
 public:
-    explicit ImportBatch(QString logOrigin) : m_logOrigin(std::move(logOrigin)) {}
+    explicit ImportBatch(QString logOrigin)
+        : m_logOrigin(std::move(logOrigin))
+    {
+    }
 
     // incoming: a change packed (see PackedChange).
     void add(const ManagedObjectID& id, QByteArrayView incoming);

@@ -38,7 +38,8 @@ QVariant LentValues::value(const QString& key) const
     if (m_values)
         return m_values->value(key);
     const qsizetype index = m_entity->declaredIndex(key);
-    return AttributeValues::fromStorage(m_entity->attributes().at(index).type, *m_row, int(index) + firstAttributeColumn);
+    return AttributeValues::fromStorage(m_entity->attributes().at(index).type, *m_row,
+                                        int(index) + firstAttributeColumn);
 }
 
 template<typename T>

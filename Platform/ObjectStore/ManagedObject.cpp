@@ -23,7 +23,10 @@ SubclassRegistry& registry()
 
 } // namespace
 
-ManagedObject::ManagedObject(std::shared_ptr<const EntityDescription> entity) : ObjectValues(std::move(entity), {}) {}
+ManagedObject::ManagedObject(std::shared_ptr<const EntityDescription> entity)
+    : ObjectValues(std::move(entity), {})
+{
+}
 
 ManagedObject::~ManagedObject() = default;
 

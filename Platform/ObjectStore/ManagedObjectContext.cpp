@@ -26,25 +26,27 @@ void collectKeys(const Predicate& predicate, QSet<QString>& keys)
 std::shared_ptr<PersistentStore> requireStore(const std::shared_ptr<PersistentStore>& store)
 {
     if (!store)
-        throw ObjectStoreError(ObjectStoreError::NoPersistentStore, QStringLiteral("The context has no persistent store"));
+        throw ObjectStoreError(ObjectStoreError::NoPersistentStore,
+                               QStringLiteral("The context has no persistent store"));
     return store;
 }
 
 } // namespace
 
-std::shared_ptr<ManagedObjectContext> ManagedObjectContext::create(ConcurrencyType type,
-                                                                   std::shared_ptr<PersistentStoreCoordinator> coordinator)
+std::shared_ptr<ManagedObjectContext>
+ManagedObjectContext::create(ConcurrencyType type, std::shared_ptr<PersistentStoreCoordinator> coordinator)
 {
     std::shared_ptr<ManagedObjectContext> context(new ManagedObjectContext(type, std::move(coordinator)));
     context->m_coordinator->hub()->addContext(context.get(), context, context->m_queue);
     return context;
 }
 
-ManagedObjectContext::ManagedObjectContext(ConcurrencyType type, std::shared_ptr<PersistentStoreCoordinator> coordinator)
+ManagedObjectContext::ManagedObjectContext(ConcurrencyType type,
+                                           std::shared_ptr<PersistentStoreCoordinator> coordinator)
     : m_type(type)
     , m_coordinator(std::move(coordinator))
     , m_queue(std::make_shared<SerialQueue>(type == ConcurrencyType::MainQueue ? SerialQueue::Kind::MainThread
-                                                                                : SerialQueue::Kind::OwnThread,
+                                                                               : SerialQueue::Kind::OwnThread,
                                             QStringLiteral("ManagedObjectContext")))
 {
 }
@@ -215,10 +217,12 @@ QList<ObjectValues> ManagedObjectContext::fetchValues(const FetchRequest& reques
         return results;
     }
     const auto store = requireStore(m_coordinator->primaryStore());
-    QList<StoredRow> rows = store->m_sqlite->fetch(*entity, request.predicate(), request.sortDescriptors(), request.fetchLimit());
+    QList<StoredRow> rows =
+        store->m_sqlite->fetch(*entity, request.predicate(), request.sortDescriptors(), request.fetchLimit());
     results.reserve(rows.size());
     for (StoredRow& row : rows)
-        results.append(ObjectValues(entity, {entity->name(), row.id}, std::move(row.values), std::move(row.unreadable)));
+        results.append(
+            ObjectValues(entity, {entity->name(), row.id}, std::move(row.values), std::move(row.unreadable)));
     return results;
 }
 
@@ -256,10 +260,12 @@ QList<std::shared_ptr<ManagedObject>> ManagedObjectContext::fetch(const FetchReq
             || evaluatePredicate(*predicate, columns, [&](const QString& key) { return object.currentValue(key); });
     };
     const auto changesAny = [](const ManagedObject& object, const QSet<QString>& keys) {
-        return std::any_of(keys.cbegin(), keys.cend(), [&](const QString& key) { return object.m_changedKeys.contains(key); });
+        return std::any_of(keys.cbegin(), keys.cend(),
+                           [&](const QString& key) { return object.m_changedKeys.contains(key); });
     };
 
-    const QList<StoredRow> rows = store->m_sqlite->fetch(*entity, predicate, sorts, readsEveryRow ? 0 : request.fetchLimit());
+    const QList<StoredRow> rows =
+        store->m_sqlite->fetch(*entity, predicate, sorts, readsEveryRow ? 0 : request.fetchLimit());
     QList<std::shared_ptr<ManagedObject>> results;
     results.reserve(rows.size());
     QSet<QUuid> seen;
@@ -283,8 +289,8 @@ QList<std::shared_ptr<ManagedObject>> ManagedObjectContext::fetch(const FetchReq
     if (needsSorting) {
         std::stable_sort(results.begin(), results.end(), [&](const auto& left, const auto& right) {
             for (const SortDescriptor& sort : sorts) {
-                const auto order = AttributeValues::compare(entity->attribute(sort.key)->type,
-                                                            left->currentValue(sort.key), right->currentValue(sort.key));
+                const auto order = AttributeValues::compare(
+                    entity->attribute(sort.key)->type, left->currentValue(sort.key), right->currentValue(sort.key));
                 if (order != 0)
                     return sort.ascending ? order < 0 : order > 0;
             }
@@ -322,14 +328,16 @@ void ManagedObjectContext::save()
             for (qsizetype index = 0; index < attributes.size(); ++index) {
                 const AttributeDescription& attribute = attributes.at(index);
                 if (!attribute.optional && !object->m_values.value(index).isValid())
-                    throw ObjectStoreError(ObjectStoreError::ValidationFailed,
-                                           QStringLiteral("%1.%2 needs a value").arg(object->entityName(), attribute.name));
+                    throw ObjectStoreError(
+                        ObjectStoreError::ValidationFailed,
+                        QStringLiteral("%1.%2 needs a value").arg(object->entityName(), attribute.name));
                 if (!object->m_inserted && !object->m_changedKeys.contains(attribute.name))
                     continue;
                 // Checked as written: a value stored before its bounds were set stays readable.
                 if (!AttributeValues::withinBounds(attribute, object->m_values.value(index)))
-                    throw ObjectStoreError(ObjectStoreError::ValidationFailed,
-                                           QStringLiteral("%1.%2 is beyond its bounds").arg(object->entityName(), attribute.name));
+                    throw ObjectStoreError(
+                        ObjectStoreError::ValidationFailed,
+                        QStringLiteral("%1.%2 is beyond its bounds").arg(object->entityName(), attribute.name));
                 change.values.insert(attribute.name, object->m_values.value(index));
             }
             if (object->m_inserted)

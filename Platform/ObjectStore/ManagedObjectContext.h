@@ -38,8 +38,7 @@ enum class MergePolicy {
 // own; the main-queue context on the GUI thread. Touch the context and its objects only
 // from work given to perform, performAndWait or run (or, for the main-queue context, on
 // the GUI thread). The configuration setters may be called from any thread.
-class PLATFORM_OBJECTSTORE_EXPORT ManagedObjectContext
-    : public std::enable_shared_from_this<ManagedObjectContext>
+class PLATFORM_OBJECTSTORE_EXPORT ManagedObjectContext : public std::enable_shared_from_this<ManagedObjectContext>
 {
 public:
     enum class ConcurrencyType { PrivateQueue, MainQueue };
@@ -74,9 +73,8 @@ public:
     auto run(Work work) -> QCoro::Task<std::invoke_result_t<Work&>>
     {
         using Result = std::invoke_result_t<Work&>;
-        QueueHop<Result> hop(queueEnqueuer(), [shared = std::make_shared<Work>(std::move(work))]() -> Result {
-            return (*shared)();
-        });
+        QueueHop<Result> hop(queueEnqueuer(),
+                             [shared = std::make_shared<Work>(std::move(work))]() -> Result { return (*shared)(); });
         if constexpr (std::is_void_v<Result>)
             co_await hop;
         else

@@ -23,7 +23,7 @@ bool isValidName(const QString& name)
 std::optional<AttributeType> attributeType(const QString& text)
 {
     static const QHash<QString, AttributeType> types{
-        {QStringLiteral("bool"), AttributeType::Boolean}, {QStringLiteral("int64"), AttributeType::Integer64},
+        {QStringLiteral("bool"), AttributeType::Boolean},  {QStringLiteral("int64"), AttributeType::Integer64},
         {QStringLiteral("double"), AttributeType::Double}, {QStringLiteral("string"), AttributeType::String},
         {QStringLiteral("date"), AttributeType::Date},     {QStringLiteral("uuid"), AttributeType::UUID},
         {QStringLiteral("binary"), AttributeType::Binary},
@@ -57,8 +57,8 @@ std::optional<QVariant> defaultValue(AttributeType type, const QJsonValue& json)
         return uuid.isNull() ? std::nullopt : std::optional(QVariant(uuid));
     }
     case AttributeType::Binary: {
-        const auto decoded = QByteArray::fromBase64Encoding(json.toString().toLatin1(),
-                                                            QByteArray::AbortOnBase64DecodingErrors);
+        const auto decoded =
+            QByteArray::fromBase64Encoding(json.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
         return decoded ? std::optional(QVariant(*decoded)) : std::nullopt;
     }
     }
@@ -126,8 +126,11 @@ std::shared_ptr<const EntityDescription> entityFromJson(const QJsonObject& json)
 
 } // namespace
 
-EntityDescription::EntityDescription(QString name, QList<AttributeDescription> attributes, std::optional<ListOrder> order)
-    : m_name(std::move(name)), m_attributes(std::move(attributes)), m_order(std::move(order))
+EntityDescription::EntityDescription(QString name, QList<AttributeDescription> attributes,
+                                     std::optional<ListOrder> order)
+    : m_name(std::move(name))
+    , m_attributes(std::move(attributes))
+    , m_order(std::move(order))
 {
 }
 
@@ -157,7 +160,8 @@ qsizetype EntityDescription::declaredIndex(const QString& name) const
 
 ManagedObjectModel::ManagedObjectModel(QList<std::shared_ptr<const EntityDescription>> entities,
                                        std::optional<QString> sharedIdentity)
-    : m_entities(std::move(entities)), m_sharedIdentity(std::move(sharedIdentity))
+    : m_entities(std::move(entities))
+    , m_sharedIdentity(std::move(sharedIdentity))
 {
 }
 

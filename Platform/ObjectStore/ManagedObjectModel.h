@@ -38,7 +38,8 @@ struct ListOrder
 class PLATFORM_OBJECTSTORE_EXPORT EntityDescription
 {
 public:
-    EntityDescription(QString name, QList<AttributeDescription> attributes, std::optional<ListOrder> order = std::nullopt);
+    EntityDescription(QString name, QList<AttributeDescription> attributes,
+                      std::optional<ListOrder> order = std::nullopt);
 
     QString name() const { return m_name; }
     const QList<AttributeDescription>& attributes() const { return m_attributes; }

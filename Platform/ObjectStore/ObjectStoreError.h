@@ -13,16 +13,16 @@ class PLATFORM_OBJECTSTORE_EXPORT ObjectStoreError : public std::exception
 {
 public:
     enum Code {
-        ModelMissing = 1,       // no object model, or an entity or attribute it does not declare
-        InvalidValue = 2,       // a value that cannot take the attribute's type
-        ValidationFailed = 3,   // a required attribute without a value, or a value beyond its bounds
-        NoPersistentStore = 4,  // the coordinator has no loaded store
-        StoreOpenFailed = 5,    // the file cannot be opened or is no store of ours
-        StoreIOFailed = 6,      // SQLite reported an error while reading or writing
-        MergeConflict = 7,      // the stored object changed since it was read (error merge policy)
+        ModelMissing = 1,      // no object model, or an entity or attribute it does not declare
+        InvalidValue = 2,      // a value that cannot take the attribute's type
+        ValidationFailed = 3,  // a required attribute without a value, or a value beyond its bounds
+        NoPersistentStore = 4, // the coordinator has no loaded store
+        StoreOpenFailed = 5,   // the file cannot be opened or is no store of ours
+        StoreIOFailed = 6,     // SQLite reported an error while reading or writing
+        MergeConflict = 7,     // the stored object changed since it was read (error merge policy)
         InvalidHistoryToken = 8,
-        InvalidRequest = 9,     // a predicate or sort key the entity does not have
-        StoreDamaged = 10,      // the file is no SQLite database, or SQLite finds it damaged
+        InvalidRequest = 9, // a predicate or sort key the entity does not have
+        StoreDamaged = 10,  // the file is no SQLite database, or SQLite finds it damaged
     };
 
     static QString storeDomain() { return QStringLiteral("Platform.ObjectStore"); }

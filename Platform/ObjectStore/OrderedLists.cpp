@@ -49,12 +49,13 @@ std::pair<QString, QVariantList> rowsOf(const EntityDescription& entity, const s
             bindings << AttributeValues::toStorage(by->type, *list);
         }
     }
-    const QString query = QStringLiteral("SELECT t.Z_ID, t.%1, IFNULL(f.Z_STAMP, t.Z_STAMP), IFNULL(f.Z_ORIGIN, t.Z_ORIGIN), %2"
-                                         " FROM %3 t LEFT JOIN Z_FIELD_STAMP f ON f.Z_ENTITY = ?1 AND f.Z_OBJECT = t.Z_ID"
-                                         " AND f.Z_ATTRIBUTE = ?2%4")
-                              .arg(SqliteStore::quoted(order.attribute),
-                                   by ? QStringLiteral("t.") + SqliteStore::quoted(by->name) : QStringLiteral("NULL"),
-                                   SqliteStore::quoted(entity.name()), where);
+    const QString query =
+        QStringLiteral("SELECT t.Z_ID, t.%1, IFNULL(f.Z_STAMP, t.Z_STAMP), IFNULL(f.Z_ORIGIN, t.Z_ORIGIN), %2"
+                       " FROM %3 t LEFT JOIN Z_FIELD_STAMP f ON f.Z_ENTITY = ?1 AND f.Z_OBJECT = t.Z_ID"
+                       " AND f.Z_ATTRIBUTE = ?2%4")
+            .arg(SqliteStore::quoted(order.attribute),
+                 by ? QStringLiteral("t.") + SqliteStore::quoted(by->name) : QStringLiteral("NULL"),
+                 SqliteStore::quoted(entity.name()), where);
     return {query, bindings};
 }
 
@@ -78,8 +79,10 @@ QVariant listOf(const EntityDescription& entity, const QVariant& listedByValue)
 std::optional<QVariant> storedListOf(SqliteDatabase& db, const EntityDescription& entity, const QUuid& id)
 {
     const AttributeDescription* by = listedBy(entity);
-    SqliteStatement row(db, QStringLiteral("SELECT %1 FROM %2 WHERE Z_ID = ?")
-                                .arg(by ? SqliteStore::quoted(by->name) : QStringLiteral("NULL"), SqliteStore::quoted(entity.name())));
+    SqliteStatement row(
+        db,
+        QStringLiteral("SELECT %1 FROM %2 WHERE Z_ID = ?")
+            .arg(by ? SqliteStore::quoted(by->name) : QStringLiteral("NULL"), SqliteStore::quoted(entity.name())));
     row.bind(1, AttributeValues::uuidText(id));
     if (!row.step())
         return std::nullopt;
@@ -96,12 +99,14 @@ QList<Placement> misplaced(SqliteDatabase& db, const EntityDescription& entity, 
     std::map<std::pair<int, QString>, QList<Entry>> lists;
     while (rows.step()) {
         const QVariant key = by ? listOf(entity, AttributeValues::fromStorage(by->type, rows, 4)) : QVariant();
-        lists[{key.typeId(), key.toString()}].append({rows.columnText(0), rows.columnInt(1), rows.columnInt(2), rows.columnText(3)});
+        lists[{key.typeId(), key.toString()}].append(
+            {rows.columnText(0), rows.columnInt(1), rows.columnInt(2), rows.columnText(3)});
     }
     QList<Placement> result;
     for (auto& [key, entries] : lists) {
         std::sort(entries.begin(), entries.end(), [](const Entry& left, const Entry& right) {
-            return std::tie(left.place, left.stamp, left.origin, left.id) < std::tie(right.place, right.stamp, right.origin, right.id);
+            return std::tie(left.place, left.stamp, left.origin, left.id)
+                < std::tie(right.place, right.stamp, right.origin, right.id);
         });
         for (qsizetype position = 0; position < entries.size(); ++position) {
             if (entries.at(position).place != position)

@@ -17,7 +17,20 @@ namespace Platform {
 // UTF-16 units that follow. A value is a tag (u8) and what that tag says.
 namespace {
 
-enum class Tag : quint8 { None, Bool, Integer, Double, String, Latin1, NullString, Date, Uuid, Bytes, NullBytes, Other };
+enum class Tag : quint8 {
+    None,
+    Bool,
+    Integer,
+    Double,
+    String,
+    Latin1,
+    NullString,
+    Date,
+    Uuid,
+    Bytes,
+    NullBytes,
+    Other
+};
 enum EntryFlag : quint8 { HasValue = 1, OwnStamp = 2 };
 
 // Writes on the stack, so that a change gets one allocation of its exact size.
@@ -122,7 +135,10 @@ public:
 class Reader
 {
 public:
-    explicit Reader(QByteArrayView bytes) : m_bytes(bytes) {}
+    explicit Reader(QByteArrayView bytes)
+        : m_bytes(bytes)
+    {
+    }
 
     qsizetype at() const { return m_at; }
     bool atEnd() const { return m_at >= m_bytes.size(); }
@@ -147,8 +163,7 @@ public:
         if (count == 0)
             return QStringLiteral("");
         QString text(qsizetype(count), Qt::Uninitialized);
-        std::memcpy(text.data(), raw(qsizetype(count) * qsizetype(sizeof(char16_t))).data(),
-                    count * sizeof(char16_t));
+        std::memcpy(text.data(), raw(qsizetype(count) * qsizetype(sizeof(char16_t))).data(), count * sizeof(char16_t));
         return text;
     }
     // The origin's text; empty for the log's own.
@@ -327,7 +342,8 @@ void putEntry(Writer& writer, quint16 attribute, const PackedStamp& stamp, const
 
 } // namespace
 
-void PackedChange::pack(const EntityDescription& entity, const LogChange& change, const QString& logOrigin, QByteArray* to)
+void PackedChange::pack(const EntityDescription& entity, const LogChange& change, const QString& logOrigin,
+                        QByteArray* to)
 {
     struct Item
     {
@@ -341,7 +357,8 @@ void PackedChange::pack(const EntityDescription& entity, const LogChange& change
         items.append({entity.declaredIndex(it.key()), &it.value(), nullptr});
     for (auto it = change.carried.cbegin(); it != change.carried.cend(); ++it) {
         const qsizetype attribute = entity.declaredIndex(it.key());
-        const auto item = std::find_if(items.begin(), items.end(), [&](const Item& i) { return i.attribute == attribute; });
+        const auto item =
+            std::find_if(items.begin(), items.end(), [&](const Item& i) { return i.attribute == attribute; });
         if (item != items.end())
             item->stamp = &it.value();
         else

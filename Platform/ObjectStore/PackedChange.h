@@ -19,7 +19,8 @@ struct PackedChange
 
     // Appends change packed to to; change's attributes are the entity's (as those of a change
     // read from a log are).
-    static void pack(const EntityDescription& entity, const LogChange& change, const QString& logOrigin, QByteArray* to);
+    static void pack(const EntityDescription& entity, const LogChange& change, const QString& logOrigin,
+                     QByteArray* to);
     static PersistentHistoryChangeType typeOf(QByteArrayView packed);
     PersistentHistoryChangeType type() const { return typeOf(bytes); }
     LogChange unpack(const EntityDescription& entity, const QString& logOrigin) const;

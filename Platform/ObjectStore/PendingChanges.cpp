@@ -33,7 +33,8 @@ void PendingChanges::clear()
     m_entities.clear();
 }
 
-QList<std::shared_ptr<ManagedObject>> PendingChanges::affecting(const QString& entityName, const QSet<QString>& keys) const
+QList<std::shared_ptr<ManagedObject>> PendingChanges::affecting(const QString& entityName,
+                                                                const QSet<QString>& keys) const
 {
     const auto found = m_entities.constFind(entityName);
     if (found == m_entities.cend())

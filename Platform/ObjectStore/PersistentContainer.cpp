@@ -80,8 +80,8 @@ std::shared_ptr<ManagedObjectContext> PersistentContainer::newBackgroundContext(
     return ManagedObjectContext::create(ManagedObjectContext::ConcurrencyType::PrivateQueue, m_coordinator);
 }
 
-std::shared_ptr<PersistentCloudKitContainer> PersistentCloudKitContainer::create(const QString& name,
-                                                                                 std::shared_ptr<const ManagedObjectModel> model)
+std::shared_ptr<PersistentCloudKitContainer>
+PersistentCloudKitContainer::create(const QString& name, std::shared_ptr<const ManagedObjectModel> model)
 {
     std::shared_ptr<PersistentCloudKitContainer> container(new PersistentCloudKitContainer(name, std::move(model)));
     auto descriptions = container->persistentStoreDescriptions();

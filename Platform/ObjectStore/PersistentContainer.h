@@ -21,8 +21,7 @@ class ManagedObjectContext;
 class PLATFORM_OBJECTSTORE_EXPORT PersistentContainer : public std::enable_shared_from_this<PersistentContainer>
 {
 public:
-    using LoadCallback =
-        std::function<void(const PersistentStoreDescription&, const std::optional<ObjectStoreError>&)>;
+    using LoadCallback = std::function<void(const PersistentStoreDescription&, const std::optional<ObjectStoreError>&)>;
 
     // Without a model the container looks for the main bundle's resource "<name>.momd"; when
     // there is none it has no model and every load reports an error.

@@ -11,7 +11,8 @@ const QString tokenKind = QStringLiteral("PersistentHistoryToken/1");
 }
 
 PersistentHistoryToken::PersistentHistoryToken(QString storeIdentifier, qint64 transactionNumber)
-    : m_storeIdentifier(std::move(storeIdentifier)), m_transactionNumber(transactionNumber)
+    : m_storeIdentifier(std::move(storeIdentifier))
+    , m_transactionNumber(transactionNumber)
 {
 }
 
@@ -33,14 +34,16 @@ std::optional<PersistentHistoryToken> PersistentHistoryToken::fromBytes(const QB
     const QString store = object.value(QLatin1String("store")).toString();
     bool isNumber = false;
     const qint64 transaction = object.value(QLatin1String("transaction")).toString().toLongLong(&isNumber);
-    if (object.size() != 3 || object.value(QLatin1String("kind")).toString() != tokenKind
-        || QUuid(store).isNull() || !isNumber || transaction < 0)
+    if (object.size() != 3 || object.value(QLatin1String("kind")).toString() != tokenKind || QUuid(store).isNull()
+        || !isNumber || transaction < 0)
         return std::nullopt;
     return PersistentHistoryToken(store, transaction);
 }
 
-PersistentHistoryChangeRequest::PersistentHistoryChangeRequest(Action action, std::optional<PersistentHistoryToken> token)
-    : m_action(action), m_token(std::move(token))
+PersistentHistoryChangeRequest::PersistentHistoryChangeRequest(Action action,
+                                                               std::optional<PersistentHistoryToken> token)
+    : m_action(action)
+    , m_token(std::move(token))
 {
 }
 

@@ -38,7 +38,8 @@ std::optional<QString> cloudFolder(const CloudKitContainerOptions& options)
 
 void removeStoreFiles(const QString& path)
 {
-    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
+    for (const QString& suffix :
+         {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
         QFile::remove(path + suffix);
 }
 
@@ -65,7 +66,9 @@ void checkSoundStore(const QString& path)
 
 PersistentStore::PersistentStore(PersistentStoreDescription description, std::shared_ptr<SqliteStore> sqlite,
                                  std::shared_ptr<StoreMonitor> monitor)
-    : m_description(std::move(description)), m_sqlite(std::move(sqlite)), m_monitor(std::move(monitor))
+    : m_description(std::move(description))
+    , m_sqlite(std::move(sqlite))
+    , m_monitor(std::move(monitor))
 {
 }
 
@@ -86,13 +89,15 @@ bool PersistentStore::isMirrored() const
     return m_sqlite->isMirrored();
 }
 
-std::shared_ptr<PersistentStoreCoordinator> PersistentStoreCoordinator::create(std::shared_ptr<const ManagedObjectModel> model)
+std::shared_ptr<PersistentStoreCoordinator>
+PersistentStoreCoordinator::create(std::shared_ptr<const ManagedObjectModel> model)
 {
     return std::shared_ptr<PersistentStoreCoordinator>(new PersistentStoreCoordinator(std::move(model)));
 }
 
 PersistentStoreCoordinator::PersistentStoreCoordinator(std::shared_ptr<const ManagedObjectModel> model)
-    : m_model(std::move(model)), m_hub(std::make_shared<ChangeHub>(this))
+    : m_model(std::move(model))
+    , m_hub(std::make_shared<ChangeHub>(this))
 {
 }
 
@@ -127,13 +132,14 @@ std::shared_ptr<PersistentStore> PersistentStoreCoordinator::primaryStore() cons
     return m_stores.isEmpty() ? nullptr : m_stores.first();
 }
 
-std::shared_ptr<PersistentStore> PersistentStoreCoordinator::addPersistentStore(const PersistentStoreDescription& description,
-                                                                                bool mirrored)
+std::shared_ptr<PersistentStore>
+PersistentStoreCoordinator::addPersistentStore(const PersistentStoreDescription& description, bool mirrored)
 {
     if (!m_model)
         throw ObjectStoreError(ObjectStoreError::ModelMissing, QStringLiteral("The coordinator has no object model"));
     if (!description.url() || description.url()->isEmpty())
-        throw ObjectStoreError(ObjectStoreError::StoreOpenFailed, QStringLiteral("The store description has no location"));
+        throw ObjectStoreError(ObjectStoreError::StoreOpenFailed,
+                               QStringLiteral("The store description has no location"));
     if (auto loaded = persistentStore(*description.url()))
         return loaded;
     const bool readOnly = description.isOptionOn(ReadOnlyPersistentStoreOption);
@@ -145,16 +151,16 @@ std::shared_ptr<PersistentStore> PersistentStoreCoordinator::addPersistentStore(
                                    QStringLiteral("Invalid cloud container identifier \"%1\"")
                                        .arg(description.cloudKitContainerOptions()->containerIdentifier));
     }
-    const bool postsRemoteChanges
-        = !readOnly && description.isOptionOn(PersistentStoreRemoteChangeNotificationPostOptionKey);
+    const bool postsRemoteChanges =
+        !readOnly && description.isOptionOn(PersistentStoreRemoteChangeNotificationPostOptionKey);
     const auto access = readOnly ? SqliteStore::Access::readOnly : SqliteStore::Access::readWrite;
     auto sqlite = std::make_shared<SqliteStore>(*description.url(), description.timeout(), m_model,
                                                 !readOnly && description.isOptionOn(PersistentHistoryTrackingKey),
                                                 folder.has_value(), access);
     std::shared_ptr<StoreMonitor> monitor;
     if (folder || postsRemoteChanges)
-        monitor = std::make_shared<StoreMonitor>(sqlite, folder ? std::make_unique<CloudMirror>(sqlite, *folder) : nullptr,
-                                                 m_hub, postsRemoteChanges);
+        monitor = std::make_shared<StoreMonitor>(
+            sqlite, folder ? std::make_unique<CloudMirror>(sqlite, *folder) : nullptr, m_hub, postsRemoteChanges);
     std::shared_ptr<PersistentStore> store(new PersistentStore(description, sqlite, monitor));
     QMutexLocker locker(&m_mutex);
     m_stores.append(store);
@@ -211,7 +217,8 @@ void PersistentStoreCoordinator::replacePersistentStore(const QString& destinati
     QFile::remove(destination + QStringLiteral("-shm"));
     if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(destination).constData()) != 0) {
         QFile::remove(partial);
-        throw ObjectStoreError(ObjectStoreError::StoreIOFailed, QStringLiteral("Cannot replace the store at %1").arg(destination));
+        throw ObjectStoreError(ObjectStoreError::StoreIOFailed,
+                               QStringLiteral("Cannot replace the store at %1").arg(destination));
     }
 }
 
@@ -249,7 +256,8 @@ SavedChanges PersistentStoreCoordinator::write(const WriteRequest& request, cons
 {
     const auto store = primaryStore();
     if (!store)
-        throw ObjectStoreError(ObjectStoreError::NoPersistentStore, QStringLiteral("The coordinator has no persistent store"));
+        throw ObjectStoreError(ObjectStoreError::NoPersistentStore,
+                               QStringLiteral("The coordinator has no persistent store"));
     SavedChanges written = store->m_sqlite->write(request);
     m_hub->distribute(written, origin);
     std::shared_ptr<StoreMonitor> monitor;

@@ -32,8 +32,7 @@ inline const QString PersistentStoreRemoteChangeNotification =
 // cloud folder, another process's commit (userInfo "changes": SavedChanges), or a whole store
 // put in place of the old one ("storeReplaced": true). Lets the interface follow the store
 // whoever wrote to it.
-inline const QString PersistentStoreObjectsDidChangeNotification =
-    QStringLiteral("PersistentStoreObjectsDidChange");
+inline const QString PersistentStoreObjectsDidChangeNotification = QStringLiteral("PersistentStoreObjectsDidChange");
 inline const QString PersistentStoreChangesKey = QStringLiteral("changes");
 inline const QString PersistentStoreReplacedKey = QStringLiteral("storeReplaced");
 
@@ -46,7 +45,7 @@ class PLATFORM_OBJECTSTORE_EXPORT PersistentStore
 public:
     ~PersistentStore();
 
-    QString url() const; // the file path
+    QString url() const;        // the file path
     QString identifier() const; // the store's UUID, kept in the file
     PersistentStoreDescription description() const { return m_description; }
     bool isMirrored() const;

@@ -33,7 +33,10 @@ class PLATFORM_OBJECTSTORE_EXPORT PersistentStoreDescription
 {
 public:
     PersistentStoreDescription() = default;
-    explicit PersistentStoreDescription(std::optional<QString> url) : m_url(std::move(url)) {}
+    explicit PersistentStoreDescription(std::optional<QString> url)
+        : m_url(std::move(url))
+    {
+    }
 
     // A file path.
     std::optional<QString> url() const { return m_url; }

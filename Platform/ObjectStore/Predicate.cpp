@@ -11,31 +11,70 @@ struct Predicate::Node
     QList<Predicate> subpredicates;
 };
 
-Predicate::Predicate(std::shared_ptr<const Node> node) : m_node(std::move(node)) {}
+Predicate::Predicate(std::shared_ptr<const Node> node)
+    : m_node(std::move(node))
+{
+}
 
 Predicate Predicate::comparison(const QString& key, Operator op, const QVariant& value)
 {
     return Predicate(std::make_shared<const Node>(Node{Kind::Comparison, key, op, value, {}}));
 }
 
-Predicate Predicate::equal(const QString& key, const QVariant& value) { return comparison(key, Operator::Equal, value); }
-Predicate Predicate::notEqual(const QString& key, const QVariant& value) { return comparison(key, Operator::NotEqual, value); }
-Predicate Predicate::less(const QString& key, const QVariant& value) { return comparison(key, Operator::Less, value); }
-Predicate Predicate::lessOrEqual(const QString& key, const QVariant& value) { return comparison(key, Operator::LessOrEqual, value); }
-Predicate Predicate::greater(const QString& key, const QVariant& value) { return comparison(key, Operator::Greater, value); }
-Predicate Predicate::greaterOrEqual(const QString& key, const QVariant& value) { return comparison(key, Operator::GreaterOrEqual, value); }
+Predicate Predicate::equal(const QString& key, const QVariant& value)
+{
+    return comparison(key, Operator::Equal, value);
+}
+Predicate Predicate::notEqual(const QString& key, const QVariant& value)
+{
+    return comparison(key, Operator::NotEqual, value);
+}
+Predicate Predicate::less(const QString& key, const QVariant& value)
+{
+    return comparison(key, Operator::Less, value);
+}
+Predicate Predicate::lessOrEqual(const QString& key, const QVariant& value)
+{
+    return comparison(key, Operator::LessOrEqual, value);
+}
+Predicate Predicate::greater(const QString& key, const QVariant& value)
+{
+    return comparison(key, Operator::Greater, value);
+}
+Predicate Predicate::greaterOrEqual(const QString& key, const QVariant& value)
+{
+    return comparison(key, Operator::GreaterOrEqual, value);
+}
 
-Predicate Predicate::contains(const QString& key, const QString& text) { return comparison(key, Operator::Contains, text); }
+Predicate Predicate::contains(const QString& key, const QString& text)
+{
+    return comparison(key, Operator::Contains, text);
+}
 
 Predicate Predicate::andPredicate(const QList<Predicate>& subpredicates)
 {
     return Predicate(std::make_shared<const Node>(Node{Kind::And, {}, Operator::Equal, {}, subpredicates}));
 }
 
-Predicate::Kind Predicate::kind() const { return m_node->kind; }
-QString Predicate::key() const { return m_node->key; }
-Predicate::Operator Predicate::op() const { return m_node->op; }
-QVariant Predicate::value() const { return m_node->value; }
-QList<Predicate> Predicate::subpredicates() const { return m_node->subpredicates; }
+Predicate::Kind Predicate::kind() const
+{
+    return m_node->kind;
+}
+QString Predicate::key() const
+{
+    return m_node->key;
+}
+Predicate::Operator Predicate::op() const
+{
+    return m_node->op;
+}
+QVariant Predicate::value() const
+{
+    return m_node->value;
+}
+QList<Predicate> Predicate::subpredicates() const
+{
+    return m_node->subpredicates;
+}
 
 } // namespace Platform

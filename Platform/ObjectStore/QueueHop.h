@@ -23,7 +23,9 @@ public:
     using Enqueue = std::function<void(std::function<void()>)>;
 
     QueueHop(Enqueue enqueue, std::function<Result()> work)
-        : m_enqueue(std::move(enqueue)), m_work(std::move(work)), m_outcome(std::make_shared<Outcome>())
+        : m_enqueue(std::move(enqueue))
+        , m_work(std::move(work))
+        , m_outcome(std::make_shared<Outcome>())
     {
     }
 
@@ -66,7 +68,9 @@ public:
     }
 
 private:
-    struct VoidValue {};
+    struct VoidValue
+    {
+    };
     struct Outcome
     {
         std::optional<std::conditional_t<std::is_void_v<Result>, VoidValue, Result>> value;

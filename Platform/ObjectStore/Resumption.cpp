@@ -73,7 +73,9 @@ private:
 };
 
 Resumption::Resumption(std::coroutine_handle<> awaiting, QObject* resumer, bool isOnApplicationThread)
-    : m_awaiting(awaiting), m_resumer(resumer), m_isOnApplicationThread(isOnApplicationThread)
+    : m_awaiting(awaiting)
+    , m_resumer(resumer)
+    , m_isOnApplicationThread(isOnApplicationThread)
 {
 }
 
@@ -101,7 +103,8 @@ bool Resumption::answer(const std::function<void()>& record)
         if (record)
             record();
     }
-    QMetaObject::invokeMethod(m_resumer, [self = shared_from_this()] { self->resume(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_resumer, [self = shared_from_this()] { self->resume(); }, Qt::QueuedConnection);
     return true;
 }
 

@@ -9,7 +9,8 @@
 
 namespace Platform {
 
-SerialQueue::SerialQueue(Kind kind, const QString& name) : m_receiver(new QObject)
+SerialQueue::SerialQueue(Kind kind, const QString& name)
+    : m_receiver(new QObject)
 {
     if (kind == Kind::MainThread) {
         if (auto* app = QCoreApplication::instance())

@@ -136,7 +136,9 @@ void SqliteDatabase::copyTo(const QString& destinationPath)
 }
 
 SqliteStatement::SqliteStatement(SqliteDatabase& db, const QString& sql)
-    : m_db(db), m_sql(sql), m_statement(db.takeStatement(sql))
+    : m_db(db)
+    , m_sql(sql)
+    , m_statement(db.takeStatement(sql))
 {
 }
 
@@ -165,8 +167,8 @@ void SqliteStatement::bind(int index, const QVariant& value)
         break;
     case QMetaType::QByteArray: {
         const QByteArray bytes = value.toByteArray();
-        result = sqlite3_bind_blob64(m_statement, index, bytes.constData(), sqlite3_uint64(bytes.size()),
-                                     SQLITE_TRANSIENT);
+        result =
+            sqlite3_bind_blob64(m_statement, index, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
         break;
     }
     default: {
@@ -262,7 +264,8 @@ QUuid SqliteStatement::columnUuid(int index) const
     return QUuid::fromString(QLatin1String(text, size));
 }
 
-SqliteTransaction::SqliteTransaction(SqliteDatabase& db) : m_db(db)
+SqliteTransaction::SqliteTransaction(SqliteDatabase& db)
+    : m_db(db)
 {
     m_db.exec(QStringLiteral("BEGIN IMMEDIATE"));
 }

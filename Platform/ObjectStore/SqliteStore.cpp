@@ -145,7 +145,8 @@ SqliteStore::SqliteStore(const QString& path, double timeoutSeconds, std::shared
     if (!readOnly)
         QFile::remove(m_path + replacingSuffix);
     if (QFileInfo(m_path).isDir() || (!readOnly && !PrivateFiles::makeFolder(QFileInfo(m_path).absolutePath())))
-        throw ObjectStoreError(ObjectStoreError::StoreOpenFailed, QStringLiteral("Cannot open the store at %1").arg(m_path));
+        throw ObjectStoreError(ObjectStoreError::StoreOpenFailed,
+                               QStringLiteral("Cannot open the store at %1").arg(m_path));
     if (!readOnly && QFileInfo(m_path).size() > 0) {
         // Looked at through a connection that cannot write: closing a writing one would fold
         // the file's log into it, or delete the log, and the file is to be kept as it is.
@@ -166,11 +167,12 @@ SqliteStore::SqliteStore(const QString& path, double timeoutSeconds, std::shared
             readSchema();
         } else {
             SqliteStatement journal(db(), QStringLiteral("PRAGMA journal_mode=WAL"));
-            const bool logged
-                = journal.step() && journal.columnText(0).compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+            const bool logged =
+                journal.step() && journal.columnText(0).compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
             journal.reset();
             if (!logged)
-                throw ObjectStoreError(ObjectStoreError::StoreOpenFailed, QStringLiteral("The store cannot use a write-ahead log"));
+                throw ObjectStoreError(ObjectStoreError::StoreOpenFailed,
+                                       QStringLiteral("The store cannot use a write-ahead log"));
             db().exec(QStringLiteral("PRAGMA synchronous=FULL"));
             // In place of SQLite's own checkpoints, which happen at the same size.
             sqlite3_wal_hook(db().handle(), &SqliteStore::committed, this);
@@ -193,8 +195,9 @@ void SqliteStore::readSchema()
         QStringList selected{QStringLiteral("Z_ID"), QStringLiteral("Z_OPT")};
         for (const AttributeDescription& attribute : entity->attributes())
             selected.append(quoted(attribute.name));
-        m_selects.insert(entity->name(),
-                         QStringLiteral("SELECT %1 FROM %2").arg(selected.join(QLatin1String(", ")), quoted(entity->name())));
+        m_selects.insert(
+            entity->name(),
+            QStringLiteral("SELECT %1 FROM %2").arg(selected.join(QLatin1String(", ")), quoted(entity->name())));
     }
     SqliteStatement read(db(), QStringLiteral("SELECT Z_VALUE FROM Z_METADATA WHERE Z_KEY = 'identifier'"));
     if (read.step())
@@ -211,23 +214,26 @@ void SqliteStore::createTables(SqliteDatabase& db, const ManagedObjectModel& mod
         " Z_ENTITY TEXT NOT NULL, Z_OBJECT TEXT NOT NULL, Z_TYPE INTEGER NOT NULL, Z_PROPERTIES TEXT);"
         "CREATE INDEX IF NOT EXISTS Z_CHANGE_TRANSACTION ON Z_CHANGE (Z_TRANSACTION);"
         "CREATE TABLE IF NOT EXISTS Z_TOMBSTONE (Z_ENTITY TEXT NOT NULL, Z_OBJECT TEXT NOT NULL,"
-        " Z_STAMP INTEGER NOT NULL, Z_ORIGIN TEXT NOT NULL, Z_IDENTITY, Z_VALUES TEXT, PRIMARY KEY (Z_ENTITY, Z_OBJECT));"
+        " Z_STAMP INTEGER NOT NULL, Z_ORIGIN TEXT NOT NULL, Z_IDENTITY, Z_VALUES TEXT, PRIMARY KEY (Z_ENTITY, "
+        "Z_OBJECT));"
         "CREATE TABLE IF NOT EXISTS Z_FIELD_STAMP (Z_ENTITY TEXT NOT NULL, Z_OBJECT TEXT NOT NULL,"
         " Z_ATTRIBUTE TEXT NOT NULL, Z_STAMP INTEGER NOT NULL, Z_ORIGIN TEXT NOT NULL,"
         " PRIMARY KEY (Z_ENTITY, Z_OBJECT, Z_ATTRIBUTE)) WITHOUT ROWID;"
         "CREATE TABLE IF NOT EXISTS Z_MIRROR_EARLY (Z_ENTITY TEXT NOT NULL, Z_OBJECT TEXT NOT NULL,"
         " Z_STAMP INTEGER NOT NULL, Z_ORIGIN TEXT NOT NULL, Z_VALUES TEXT NOT NULL);"
         "CREATE INDEX IF NOT EXISTS Z_MIRROR_EARLY_OBJECT ON Z_MIRROR_EARLY (Z_ENTITY, Z_OBJECT);"
-        "CREATE TABLE IF NOT EXISTS Z_MIRROR_OUTBOX (Z_SEQ INTEGER PRIMARY KEY AUTOINCREMENT, Z_PAYLOAD TEXT NOT NULL, Z_ZONE TEXT);"
+        "CREATE TABLE IF NOT EXISTS Z_MIRROR_OUTBOX (Z_SEQ INTEGER PRIMARY KEY AUTOINCREMENT, Z_PAYLOAD TEXT NOT NULL, "
+        "Z_ZONE TEXT);"
         "CREATE TABLE IF NOT EXISTS Z_MIRROR_IMPORTED (Z_ORIGIN TEXT PRIMARY KEY, Z_SEQ INTEGER NOT NULL,"
         " Z_OFFSET INTEGER NOT NULL, Z_GENERATION TEXT, Z_ACKED INTEGER);"
         "CREATE TABLE IF NOT EXISTS Z_MIRROR_EXPORTED (Z_SEQ INTEGER PRIMARY KEY, Z_TRANSACTION INTEGER NOT NULL);"));
     // Columns added since the first stores were made.
-    const QList<std::pair<QString, QString>> addedColumns{{QStringLiteral("Z_TOMBSTONE"), QStringLiteral("Z_IDENTITY")},
-                                                          {QStringLiteral("Z_TOMBSTONE"), QStringLiteral("Z_VALUES TEXT")},
-                                                          {QStringLiteral("Z_MIRROR_IMPORTED"), QStringLiteral("Z_GENERATION TEXT")},
-                                                          {QStringLiteral("Z_MIRROR_IMPORTED"), QStringLiteral("Z_ACKED INTEGER")},
-                                                          {QStringLiteral("Z_MIRROR_OUTBOX"), QStringLiteral("Z_ZONE TEXT")}};
+    const QList<std::pair<QString, QString>> addedColumns{
+        {QStringLiteral("Z_TOMBSTONE"), QStringLiteral("Z_IDENTITY")},
+        {QStringLiteral("Z_TOMBSTONE"), QStringLiteral("Z_VALUES TEXT")},
+        {QStringLiteral("Z_MIRROR_IMPORTED"), QStringLiteral("Z_GENERATION TEXT")},
+        {QStringLiteral("Z_MIRROR_IMPORTED"), QStringLiteral("Z_ACKED INTEGER")},
+        {QStringLiteral("Z_MIRROR_OUTBOX"), QStringLiteral("Z_ZONE TEXT")}};
     SqliteStatement column(db, QStringLiteral("SELECT 1 FROM pragma_table_info(?) WHERE name = ?"));
     for (const auto& [table, declaration] : addedColumns) {
         column.reset();
@@ -264,11 +270,13 @@ QStringList SqliteStore::schemaOf(SqliteDatabase& db)
     SqliteStatement objects(db, QStringLiteral("SELECT type, name, tbl_name FROM sqlite_schema"));
     QStringList tables;
     while (objects.step()) {
-        schema.append(QStringList{objects.columnText(0), objects.columnText(1), objects.columnText(2)}.join(QLatin1Char(' ')));
+        schema.append(
+            QStringList{objects.columnText(0), objects.columnText(1), objects.columnText(2)}.join(QLatin1Char(' ')));
         if (objects.columnText(0) == QLatin1String("table"))
             tables.append(objects.columnText(1));
     }
-    SqliteStatement columns(db, QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?)"));
+    SqliteStatement columns(db,
+                            QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?)"));
     for (const QString& table : tables) {
         columns.reset();
         columns.bind(1, table);
@@ -361,7 +369,8 @@ QList<StoredRow> SqliteStore::fetch(const EntityDescription& entity, const std::
 {
     for (const SortDescriptor& sort : sorts) {
         if (!entity.attribute(sort.key))
-            throw ObjectStoreError(ObjectStoreError::InvalidRequest, QStringLiteral("Unknown sort key \"%1\"").arg(sort.key));
+            throw ObjectStoreError(ObjectStoreError::InvalidRequest,
+                                   QStringLiteral("Unknown sort key \"%1\"").arg(sort.key));
     }
     // SQLite sorts whole records, which costs more than the read itself on a large table:
     // without a limit the rows are sorted here by their values, as a context sorts its
@@ -440,7 +449,8 @@ void SqliteStore::sortRows(const EntityDescription& entity, const QList<SortDesc
     std::stable_sort(order.begin(), order.end(), [&](qsizetype left, qsizetype right) {
         for (qsizetype at = 0; at < width; ++at) {
             const Key& key = keys.at(at);
-            const auto compared = compare(key.type, values[size_t(left * width + at)], values[size_t(right * width + at)]);
+            const auto compared =
+                compare(key.type, values[size_t(left * width + at)], values[size_t(right * width + at)]);
             if (compared != 0)
                 return key.ascending ? compared < 0 : compared > 0;
         }
@@ -479,7 +489,8 @@ bool SqliteStore::mergeRemote(ObjectChange& change, const Stamp& stamp, const QH
     m_clock.observe(stamp.first);
     for (const Stamp& field : carried)
         m_clock.observe(field.first);
-    return StampedRows::merge(db(), m_tables, *m_model->entity(change.id.entityName), change, stamp, carried, displaced);
+    return StampedRows::merge(db(), m_tables, *m_model->entity(change.id.entityName), change, stamp, carried,
+                              displaced);
 }
 
 void SqliteStore::appendHistory(const std::optional<QString>& author, const QDateTime& timestamp,
@@ -487,13 +498,15 @@ void SqliteStore::appendHistory(const std::optional<QString>& author, const QDat
 {
     if (!m_historyTracking || changes.isEmpty())
         return;
-    SqliteStatement transaction(db(), QStringLiteral("INSERT INTO Z_TRANSACTION (Z_AUTHOR, Z_TIMESTAMP) VALUES (?, ?)"));
+    SqliteStatement transaction(db(),
+                                QStringLiteral("INSERT INTO Z_TRANSACTION (Z_AUTHOR, Z_TIMESTAMP) VALUES (?, ?)"));
     transaction.bindAll({author ? QVariant(*author) : QVariant(), timestamp.toMSecsSinceEpoch()});
     transaction.step();
     const qint64 number = sqlite3_last_insert_rowid(db().handle());
     m_ownTransactions.insert(number);
-    SqliteStatement change(db(), QStringLiteral("INSERT INTO Z_CHANGE (Z_TRANSACTION, Z_ENTITY, Z_OBJECT, Z_TYPE,"
-                                                 " Z_PROPERTIES) VALUES (?, ?, ?, ?, ?)"));
+    SqliteStatement change(db(),
+                           QStringLiteral("INSERT INTO Z_CHANGE (Z_TRANSACTION, Z_ENTITY, Z_OBJECT, Z_TYPE,"
+                                          " Z_PROPERTIES) VALUES (?, ?, ?, ?, ?)"));
     for (const ObjectChange& object : changes) {
         // Only an update names the properties it changed.
         QVariant properties;
@@ -508,7 +521,8 @@ void SqliteStore::appendHistory(const std::optional<QString>& author, const QDat
     }
 }
 
-QJsonObject SqliteStore::changeRecord(const ObjectChange& change, qint64 stamp, const QHash<QString, Stamp>& carried) const
+QJsonObject SqliteStore::changeRecord(const ObjectChange& change, qint64 stamp,
+                                      const QHash<QString, Stamp>& carried) const
 {
     QJsonObject json{{QStringLiteral("entity"), change.id.entityName},
                      {QStringLiteral("id"), uuidText(change.id.uuid)},
@@ -531,8 +545,9 @@ QJsonObject SqliteStore::changeRecord(const ObjectChange& change, qint64 stamp, 
     if (!carried.isEmpty()) {
         QJsonObject stamps;
         for (auto it = carried.cbegin(); it != carried.cend(); ++it)
-            stamps.insert(it.key(), QJsonObject{{QStringLiteral("stamp"), QString::number(it->first)},
-                                                {QStringLiteral("origin"), it->second}});
+            stamps.insert(it.key(),
+                          QJsonObject{{QStringLiteral("stamp"), QString::number(it->first)},
+                                      {QStringLiteral("origin"), it->second}});
         json.insert(QStringLiteral("carried"), stamps);
     }
     return json;
@@ -573,8 +588,10 @@ void SqliteStore::placeInOrder(const EntityDescription& entity, const std::optio
 {
     for (const OrderedLists::Placement& placement : OrderedLists::misplaced(db(), entity, list)) {
         const Stamp placed = stamp();
-        ObjectChange change{{entity.name(), placement.id}, PersistentHistoryChangeType::Update,
-                            {{entity.order()->attribute, placement.position}}, 0};
+        ObjectChange change{{entity.name(), placement.id},
+                            PersistentHistoryChangeType::Update,
+                            {{entity.order()->attribute, placement.position}},
+                            0};
         change.version = StampedRows::update(db(), m_tables, entity, placement.id, change.values, placed);
         if (m_mirrored)
             outbox->append(changeRecord(change, placed.first, {}));
@@ -603,7 +620,8 @@ void SqliteStore::checkpointApart()
     }
     int logged = 0;
     int folded = 0;
-    const int result = sqlite3_wal_checkpoint_v2(m_checkpointer->handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &folded);
+    const int result =
+        sqlite3_wal_checkpoint_v2(m_checkpointer->handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &folded);
     if (result == SQLITE_BUSY)
         return; // another checkpoint is running: the next call folds what is left
     if (result != SQLITE_OK)
@@ -635,9 +653,10 @@ void SqliteStore::prepareRestored(const QString& path, const ManagedObjectModel&
             if (!expected.contains(item))
                 foreign.append(item);
         }
-        throw ObjectStoreError(ObjectStoreError::StoreOpenFailed,
-                               QStringLiteral("The store at %1 is not of this model (%2)")
-                                   .arg(path, foreign.isEmpty() ? QStringLiteral("parts missing") : foreign.join(QLatin1String("; "))));
+        throw ObjectStoreError(
+            ObjectStoreError::StoreOpenFailed,
+            QStringLiteral("The store at %1 is not of this model (%2)")
+                .arg(path, foreign.isEmpty() ? QStringLiteral("parts missing") : foreign.join(QLatin1String("; "))));
     }
     restored.exec(QStringLiteral("DELETE FROM Z_MIRROR_OUTBOX"));
     SqliteStatement identifier(restored, QStringLiteral("INSERT OR REPLACE INTO Z_METADATA VALUES ('identifier', ?)"));
@@ -662,7 +681,8 @@ void SqliteStore::exportRestoredState()
     QJsonArray outbox;
     db().exec(QStringLiteral("DELETE FROM Z_FIELD_STAMP"));
     for (const auto& entity : m_model->entities()) {
-        SqliteStatement restamp(db(), QStringLiteral("UPDATE %1 SET Z_STAMP = ?, Z_ORIGIN = ?").arg(quoted(entity->name())));
+        SqliteStatement restamp(db(),
+                                QStringLiteral("UPDATE %1 SET Z_STAMP = ?, Z_ORIGIN = ?").arg(quoted(entity->name())));
         restamp.bindAll({stamp, m_identifier});
         restamp.step();
         SqliteStatement objects(db(), m_selects.value(entity->name()));
@@ -725,7 +745,8 @@ SavedChanges SqliteStore::write(const WriteRequest& request)
         const auto entity = m_model->entity(change.id.entityName);
         qint64 storedVersion = 0;
         if (change.type != PersistentHistoryChangeType::Insert) {
-            SqliteStatement current(db(), QStringLiteral("SELECT Z_OPT FROM %1 WHERE Z_ID = ?").arg(quoted(entity->name())));
+            SqliteStatement current(db(),
+                                    QStringLiteral("SELECT Z_OPT FROM %1 WHERE Z_ID = ?").arg(quoted(entity->name())));
             current.bind(1, uuidText(change.id.uuid));
             if (!current.step())
                 continue; // already deleted elsewhere
@@ -740,7 +761,8 @@ SavedChanges SqliteStore::write(const WriteRequest& request)
         if (change.type == PersistentHistoryChangeType::Delete)
             StampedRows::remove(db(), m_tables, *entity, change.id.uuid, stamp, m_mirrored);
         else if (change.type == PersistentHistoryChangeType::Insert)
-            change.version = StampedRows::insert(db(), m_tables, *entity, change.id.uuid, change.values, stamp, carried.value(change.id));
+            change.version = StampedRows::insert(db(), m_tables, *entity, change.id.uuid, change.values, stamp,
+                                                 carried.value(change.id));
         else
             change.version = StampedRows::update(db(), *entity, change.id.uuid, change.values, stamp, storedVersion);
         if (m_mirrored)
@@ -763,10 +785,12 @@ SavedChanges SqliteStore::write(const WriteRequest& request)
     }
     for (const auto& [entity, list] : std::as_const(lists)) {
         if (!wholeEntities.contains(entity))
-            placeInOrder(*entity, list, [&stamp] { return stamp; }, &written.changes, &outbox);
+            placeInOrder(
+                *entity, list, [&stamp] { return stamp; }, &written.changes, &outbox);
     }
     for (const EntityDescription* entity : std::as_const(wholeEntities))
-        placeInOrder(*entity, std::nullopt, [&stamp] { return stamp; }, &written.changes, &outbox);
+        placeInOrder(
+            *entity, std::nullopt, [&stamp] { return stamp; }, &written.changes, &outbox);
     appendHistory(request.author, request.timestamp, written.changes);
     appendOutbox(outbox);
     transaction.commit();
@@ -792,11 +816,15 @@ QList<PersistentHistoryTransaction> SqliteStore::fetchHistory(const std::optiona
     QList<PersistentHistoryTransaction> transactions;
     while (statement.step()) {
         const QVariant author = statement.column(1);
-        transactions.append({statement.columnInt(0), author.isValid() ? author.toString() : QString(),
-                             QDateTime::fromMSecsSinceEpoch(statement.columnInt(2), Qt::UTC), m_identifier, {}});
+        transactions.append({statement.columnInt(0),
+                             author.isValid() ? author.toString() : QString(),
+                             QDateTime::fromMSecsSinceEpoch(statement.columnInt(2), Qt::UTC),
+                             m_identifier,
+                             {}});
     }
-    SqliteStatement changes(db(), QStringLiteral("SELECT Z_PK, Z_ENTITY, Z_OBJECT, Z_TYPE, Z_PROPERTIES FROM Z_CHANGE"
-                                                  " WHERE Z_TRANSACTION = ? ORDER BY Z_PK"));
+    SqliteStatement changes(db(),
+                            QStringLiteral("SELECT Z_PK, Z_ENTITY, Z_OBJECT, Z_TYPE, Z_PROPERTIES FROM Z_CHANGE"
+                                           " WHERE Z_TRANSACTION = ? ORDER BY Z_PK"));
     for (PersistentHistoryTransaction& transaction : transactions) {
         changes.reset();
         changes.bind(1, transaction.transactionNumber);
@@ -846,7 +874,8 @@ void SqliteStore::close()
 SqliteDatabase& SqliteStore::db()
 {
     if (!m_db)
-        throw ObjectStoreError(ObjectStoreError::NoPersistentStore, QStringLiteral("The store at %1 is closed").arg(m_path));
+        throw ObjectStoreError(ObjectStoreError::NoPersistentStore,
+                               QStringLiteral("The store at %1 is closed").arg(m_path));
     return *m_db;
 }
 
@@ -866,8 +895,9 @@ SavedChanges SqliteStore::takeForeignChanges(bool* anyCommit)
             foreign.append(number);
         m_lastSeenTransaction = number;
     }
-    SqliteStatement objects(db(), QStringLiteral("SELECT Z_ENTITY, Z_OBJECT, Z_TYPE FROM Z_CHANGE WHERE Z_TRANSACTION = ?"
-                                                  " ORDER BY Z_PK"));
+    SqliteStatement objects(db(),
+                            QStringLiteral("SELECT Z_ENTITY, Z_OBJECT, Z_TYPE FROM Z_CHANGE WHERE Z_TRANSACTION = ?"
+                                           " ORDER BY Z_PK"));
     for (qint64 number : foreign) {
         objects.reset();
         objects.bind(1, number);

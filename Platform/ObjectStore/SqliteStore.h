@@ -135,7 +135,11 @@ public:
     class CheckpointsApart
     {
     public:
-        explicit CheckpointsApart(SqliteStore& store) : m_store(store) { m_store.m_checkpointsApart = true; }
+        explicit CheckpointsApart(SqliteStore& store)
+            : m_store(store)
+        {
+            m_store.m_checkpointsApart = true;
+        }
         ~CheckpointsApart() { m_store.m_checkpointsApart = false; }
         CheckpointsApart(const CheckpointsApart&) = delete;
         CheckpointsApart& operator=(const CheckpointsApart&) = delete;
@@ -165,7 +169,8 @@ private:
     StoredRow rowFrom(const EntityDescription& entity, const SqliteStatement& statement) const;
     // Steps through the matching rows, sorted by SQLite when `sorts` are given.
     void readRows(const EntityDescription& entity, const std::optional<Predicate>& predicate,
-                  const QList<SortDescriptor>& sorts, int limit, const std::function<void(const SqliteStatement&)>& each);
+                  const QList<SortDescriptor>& sorts, int limit,
+                  const std::function<void(const SqliteStatement&)>& each);
     // In the order the sort descriptors ask, equal rows as read.
     static void sortRows(const EntityDescription& entity, const QList<SortDescriptor>& sorts, QList<StoredRow>& rows);
     // Puts the entity's lists (the one list, when given) back in order, 0 to n-1, writing

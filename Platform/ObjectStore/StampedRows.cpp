@@ -42,8 +42,9 @@ struct Tombstone
 
 std::optional<Tombstone> tombstone(SqliteDatabase& db, const QString& entityName, const QUuid& id)
 {
-    SqliteStatement statement(db, QStringLiteral("SELECT Z_STAMP, Z_ORIGIN, Z_IDENTITY, Z_VALUES FROM Z_TOMBSTONE"
-                                                 " WHERE Z_ENTITY = ? AND Z_OBJECT = ?"));
+    SqliteStatement statement(db,
+                              QStringLiteral("SELECT Z_STAMP, Z_ORIGIN, Z_IDENTITY, Z_VALUES FROM Z_TOMBSTONE"
+                                             " WHERE Z_ENTITY = ? AND Z_OBJECT = ?"));
     statement.bindAll({entityName, uuidText(id)});
     const auto stamp = stampOf(statement);
     if (!stamp)
@@ -90,15 +91,18 @@ void bury(SqliteDatabase& db, const QString& entityName, const QUuid& id, const 
         if (kept.stamp == held->stamp && kept.identity == held->identity && kept.values == held->values)
             return;
     }
-    SqliteStatement record(db, QStringLiteral("INSERT OR REPLACE INTO Z_TOMBSTONE"
-                                              " (Z_ENTITY, Z_OBJECT, Z_STAMP, Z_ORIGIN, Z_IDENTITY, Z_VALUES) VALUES (?, ?, ?, ?, ?, ?)"));
+    SqliteStatement record(
+        db,
+        QStringLiteral("INSERT OR REPLACE INTO Z_TOMBSTONE"
+                       " (Z_ENTITY, Z_OBJECT, Z_STAMP, Z_ORIGIN, Z_IDENTITY, Z_VALUES) VALUES (?, ?, ?, ?, ?, ?)"));
     record.bindAll({entityName, uuidText(id), kept.stamp.first, kept.stamp.second, kept.identity,
                     kept.values.isEmpty() ? QVariant() : QVariant(kept.values)});
     record.step();
 }
 
 // The stored value of the model's shared identity an entity's object carries, or null.
-QVariant identityIn(const ManagedObjectModel& model, const EntityDescription& entity, const QHash<QString, QVariant>& values)
+QVariant identityIn(const ManagedObjectModel& model, const EntityDescription& entity,
+                    const QHash<QString, QVariant>& values)
 {
     const auto& shared = model.sharedIdentity();
     const AttributeDescription* attribute = shared ? entity.attribute(*shared) : nullptr;
@@ -107,7 +111,8 @@ QVariant identityIn(const ManagedObjectModel& model, const EntityDescription& en
 }
 
 // Every attribute of a row; empty when there is no such row.
-QHash<QString, QVariant> rowValues(SqliteDatabase& db, const Tables& tables, const EntityDescription& entity, const QUuid& id)
+QHash<QString, QVariant> rowValues(SqliteDatabase& db, const Tables& tables, const EntityDescription& entity,
+                                   const QUuid& id)
 {
     SqliteStatement row(db, tables.of(entity.name()).values);
     row.bind(1, uuidText(id));
@@ -124,8 +129,9 @@ QHash<QString, QVariant> rowValues(SqliteDatabase& db, const Tables& tables, con
 // The attributes' own stamps; those written only by the insert have none.
 QHash<QString, Stamp> fieldStamps(SqliteDatabase& db, const QString& entityName, const QUuid& id)
 {
-    SqliteStatement statement(db, QStringLiteral("SELECT Z_ATTRIBUTE, Z_STAMP, Z_ORIGIN FROM Z_FIELD_STAMP"
-                                                 " WHERE Z_ENTITY = ? AND Z_OBJECT = ?"));
+    SqliteStatement statement(db,
+                              QStringLiteral("SELECT Z_ATTRIBUTE, Z_STAMP, Z_ORIGIN FROM Z_FIELD_STAMP"
+                                             " WHERE Z_ENTITY = ? AND Z_OBJECT = ?"));
     statement.bindAll({entityName, uuidText(id)});
     QHash<QString, Stamp> stamps;
     while (statement.step())
@@ -166,8 +172,9 @@ QString storedValues(const EntityDescription& entity, const Stamped& row)
     QJsonObject fields;
     for (auto it = row.values.cbegin(); it != row.values.cend(); ++it) {
         const Stamp stamp = row.of(it.key());
-        fields.insert(it.key(), QJsonArray{AttributeValues::toJson(entity.attribute(it.key())->type, it.value()),
-                                           QString::number(stamp.first), stamp.second});
+        fields.insert(it.key(),
+                      QJsonArray{AttributeValues::toJson(entity.attribute(it.key())->type, it.value()),
+                                 QString::number(stamp.first), stamp.second});
     }
     return QString::fromUtf8(QJsonDocument(fields).toJson(QJsonDocument::Compact));
 }
@@ -207,13 +214,17 @@ QList<Buried> buriedOf(SqliteDatabase& db, const ManagedObjectModel& model, cons
     QList<Buried> buried;
     if (identity.isNull())
         return buried;
-    SqliteStatement statement(db, QStringLiteral("SELECT Z_ENTITY, Z_OBJECT, Z_STAMP, Z_ORIGIN, Z_VALUES FROM Z_TOMBSTONE"
-                                                 " WHERE Z_IDENTITY = ?"));
+    SqliteStatement statement(db,
+                              QStringLiteral("SELECT Z_ENTITY, Z_OBJECT, Z_STAMP, Z_ORIGIN, Z_VALUES FROM Z_TOMBSTONE"
+                                             " WHERE Z_IDENTITY = ?"));
     statement.bind(1, identity);
     while (statement.step()) {
         const auto entity = model.entity(statement.columnText(0));
         if (entity && (entity->name() != except.entityName || statement.columnUuid(1) != except.uuid))
-            buried.append({entity, statement.columnUuid(1), {statement.columnInt(2), statement.columnText(3)}, statement.columnText(4)});
+            buried.append({entity,
+                           statement.columnUuid(1),
+                           {statement.columnInt(2), statement.columnText(3)},
+                           statement.columnText(4)});
     }
     return buried;
 }
@@ -242,7 +253,8 @@ void dropFieldStamps(SqliteDatabase& db, const QString& entityName, const QUuid&
     drop.step();
 }
 
-void writeFieldStamps(SqliteDatabase& db, const QString& entityName, const QUuid& id, const QHash<QString, Stamp>& stamps)
+void writeFieldStamps(SqliteDatabase& db, const QString& entityName, const QUuid& id,
+                      const QHash<QString, Stamp>& stamps)
 {
     if (stamps.isEmpty())
         return;
@@ -289,7 +301,8 @@ QHash<QString, QVariant> absorbInto(SqliteDatabase& db, const EntityDescription&
 
 // As absorbInto, for a row not read yet; nothing when there is no such row.
 QHash<QString, QVariant> absorb(SqliteDatabase& db, const Tables& tables, const EntityDescription& from,
-                                const Stamped& incoming, const EntityDescription& entity, const QUuid& id, qint64* version)
+                                const Stamped& incoming, const EntityDescription& entity, const QUuid& id,
+                                qint64* version)
 {
     const auto rowMade = made(db, tables, entity.name(), id, version);
     return rowMade ? absorbInto(db, from, incoming, entity, id, *rowMade, version) : QHash<QString, QVariant>();
@@ -301,7 +314,8 @@ void park(SqliteDatabase& db, const EntityDescription& entity, const QUuid& id, 
 {
     QMap<Stamp, QJsonObject> byStamp;
     for (auto it = update.values.cbegin(); it != update.values.cend(); ++it)
-        byStamp[update.of(it.key())].insert(it.key(), AttributeValues::toJson(entity.attribute(it.key())->type, it.value()));
+        byStamp[update.of(it.key())].insert(it.key(),
+                                            AttributeValues::toJson(entity.attribute(it.key())->type, it.value()));
     SqliteStatement statement(db, QStringLiteral("INSERT INTO Z_MIRROR_EARLY VALUES (?, ?, ?, ?, ?)"));
     for (auto it = byStamp.cbegin(); it != byStamp.cend(); ++it) {
         statement.reset();
@@ -316,8 +330,9 @@ void park(SqliteDatabase& db, const EntityDescription& entity, const QUuid& id, 
 bool unpark(SqliteDatabase& db, const EntityDescription& entity, const QUuid& id, Stamped& inserted)
 {
     bool any = false;
-    SqliteStatement parked(db, QStringLiteral("SELECT Z_STAMP, Z_ORIGIN, Z_VALUES FROM Z_MIRROR_EARLY"
-                                              " WHERE Z_ENTITY = ? AND Z_OBJECT = ?"));
+    SqliteStatement parked(db,
+                           QStringLiteral("SELECT Z_STAMP, Z_ORIGIN, Z_VALUES FROM Z_MIRROR_EARLY"
+                                          " WHERE Z_ENTITY = ? AND Z_OBJECT = ?"));
     parked.bindAll({entity.name(), uuidText(id)});
     while (parked.step()) {
         any = true;
@@ -348,7 +363,8 @@ struct Holder
 };
 
 // The objects but the one named that carry a stored value of the model's shared identity.
-QList<Holder> holdersOf(SqliteDatabase& db, const Tables& tables, const QVariant& identity, const ManagedObjectID& except)
+QList<Holder> holdersOf(SqliteDatabase& db, const Tables& tables, const QVariant& identity,
+                        const ManagedObjectID& except)
 {
     QList<Holder> holders;
     if (identity.isNull() || tables.holders().isEmpty())
@@ -398,12 +414,12 @@ void displace(SqliteDatabase& db, const Tables& tables, const Holder& holder, co
 
 // Moved here: the holders go, and the edits of the object where they were that this move did
 // not see come along.
-void moveInto(SqliteDatabase& db, const Tables& tables, const QList<Holder>& holders,
-              const EntityDescription& entity, const QUuid& id, const Stamp& stamp, qint64* version,
-              QList<ObjectChange>* displaced)
+void moveInto(SqliteDatabase& db, const Tables& tables, const QList<Holder>& holders, const EntityDescription& entity,
+              const QUuid& id, const Stamp& stamp, qint64* version, QList<ObjectChange>* displaced)
 {
     for (const Holder& holder : holders) {
-        absorb(db, tables, *holder.entity, storedRow(db, tables, *holder.entity, holder.id, holder.made), entity, id, version);
+        absorb(db, tables, *holder.entity, storedRow(db, tables, *holder.entity, holder.id, holder.made), entity, id,
+               version);
         displace(db, tables, holder, stamp, displaced);
     }
 }
@@ -431,7 +447,8 @@ void insertRow(SqliteDatabase& db, const Tables& tables, const EntityDescription
 
 } // namespace
 
-Tables::Tables(const ManagedObjectModel& model) : m_model(model)
+Tables::Tables(const ManagedObjectModel& model)
+    : m_model(model)
 {
     const auto& shared = model.sharedIdentity();
     QStringList holders;
@@ -602,8 +619,8 @@ bool merge(SqliteDatabase& db, const Tables& tables, const EntityDescription& en
     if (change.type == PersistentHistoryChangeType::Update) {
         // Waits for the insert when the object was never seen here: its delete may have
         // come first, and the insert says where a move put it.
-        const bool unseen = !deleted || (deleted->identity.isNull() && model.sharedIdentity()
-                                         && entity.attribute(*model.sharedIdentity()));
+        const bool unseen = !deleted
+            || (deleted->identity.isNull() && model.sharedIdentity() && entity.attribute(*model.sharedIdentity()));
         if (unseen) {
             park(db, entity, id, incoming);
             return false;
@@ -616,7 +633,8 @@ bool merge(SqliteDatabase& db, const Tables& tables, const EntityDescription& en
     const QList<Holder> holders = holdersOf(db, tables, identity, change.id);
     const auto later = newest(holders);
     const QList<Buried> buried = buriedOf(db, model, identity, change.id);
-    const bool laterDelete = std::any_of(buried.cbegin(), buried.cend(), [&](const Buried& gone) { return gone.deleted > stamp; });
+    const bool laterDelete =
+        std::any_of(buried.cbegin(), buried.cend(), [&](const Buried& gone) { return gone.deleted > stamp; });
     if ((deleted && deleted->stamp >= stamp) || (later && later->made > stamp) || laterDelete) {
         // Deleted since, here or where a move had put it, or a later move put the object
         // elsewhere: what of it is newer goes where it is, if anywhere.
@@ -643,28 +661,34 @@ bool merge(SqliteDatabase& db, const Tables& tables, const EntityDescription& en
 QList<StampedChange> state(SqliteDatabase& db, const ManagedObjectModel& model, qint64 keptFrom)
 {
     QHash<ManagedObjectID, QHash<QString, Stamp>> fields;
-    SqliteStatement field(db, QStringLiteral("SELECT Z_ENTITY, Z_OBJECT, Z_ATTRIBUTE, Z_STAMP, Z_ORIGIN FROM Z_FIELD_STAMP"));
+    SqliteStatement field(
+        db, QStringLiteral("SELECT Z_ENTITY, Z_OBJECT, Z_ATTRIBUTE, Z_STAMP, Z_ORIGIN FROM Z_FIELD_STAMP"));
     while (field.step())
-        fields[{field.columnText(0), QUuid::fromString(field.columnText(1))}].insert(field.columnText(2),
-                                                                                   {field.columnInt(3), field.columnText(4)});
+        fields[{field.columnText(0), QUuid::fromString(field.columnText(1))}].insert(
+            field.columnText(2), {field.columnInt(3), field.columnText(4)});
     QList<StampedChange> changes;
     for (const auto& entity : model.entities()) {
         QStringList columns{QStringLiteral("Z_ID"), QStringLiteral("Z_STAMP"), QStringLiteral("Z_ORIGIN")};
         for (const AttributeDescription& attribute : entity->attributes())
             columns.append(SqliteStore::quoted(attribute.name));
-        SqliteStatement rows(db, QStringLiteral("SELECT %1 FROM %2 ORDER BY Z_ID")
-                                     .arg(columns.join(QLatin1String(", ")), SqliteStore::quoted(entity->name())));
+        SqliteStatement rows(db,
+                             QStringLiteral("SELECT %1 FROM %2 ORDER BY Z_ID")
+                                 .arg(columns.join(QLatin1String(", ")), SqliteStore::quoted(entity->name())));
         while (rows.step()) {
             const ManagedObjectID id{entity->name(), rows.columnUuid(0)};
-            StampedChange row{{id, PersistentHistoryChangeType::Insert, {}, 0}, {rows.columnInt(1), rows.columnText(2)}, fields.value(id)};
+            StampedChange row{{id, PersistentHistoryChangeType::Insert, {}, 0},
+                              {rows.columnInt(1), rows.columnText(2)},
+                              fields.value(id)};
             int column = 3;
             for (const AttributeDescription& attribute : entity->attributes())
                 row.change.values.insert(attribute.name, AttributeValues::fromStorage(attribute.type, rows, column++));
             changes.append(std::move(row));
         }
     }
-    SqliteStatement tombstones(db, QStringLiteral("SELECT Z_ENTITY, Z_OBJECT, Z_STAMP, Z_ORIGIN, Z_IDENTITY FROM Z_TOMBSTONE"
-                                                  " WHERE Z_STAMP >= ? ORDER BY Z_ENTITY, Z_OBJECT"));
+    SqliteStatement tombstones(
+        db,
+        QStringLiteral("SELECT Z_ENTITY, Z_OBJECT, Z_STAMP, Z_ORIGIN, Z_IDENTITY FROM Z_TOMBSTONE"
+                       " WHERE Z_STAMP >= ? ORDER BY Z_ENTITY, Z_OBJECT"));
     tombstones.bind(1, keptFrom);
     const auto& shared = model.sharedIdentity();
     while (tombstones.step()) {
@@ -673,7 +697,8 @@ QList<StampedChange> state(SqliteDatabase& db, const ManagedObjectModel& model, 
         if (!entity || id.isNull())
             continue;
         StampedChange buried{{{entity->name(), id}, PersistentHistoryChangeType::Delete, {}, 0},
-                             {tombstones.columnInt(2), tombstones.columnText(3)}, {}};
+                             {tombstones.columnInt(2), tombstones.columnText(3)},
+                             {}};
         if (const AttributeDescription* identity = shared ? entity->attribute(*shared) : nullptr)
             buried.change.identity = AttributeValues::fromStorage(identity->type, tombstones, 4);
         changes.append(std::move(buried));
@@ -683,11 +708,14 @@ QList<StampedChange> state(SqliteDatabase& db, const ManagedObjectModel& model, 
 
 void convertWallTimeStamps(SqliteDatabase& db, const ManagedObjectModel& model)
 {
-    QStringList tables{QStringLiteral("Z_TOMBSTONE"), QStringLiteral("Z_FIELD_STAMP"), QStringLiteral("Z_MIRROR_EARLY")};
+    QStringList tables{QStringLiteral("Z_TOMBSTONE"), QStringLiteral("Z_FIELD_STAMP"),
+                       QStringLiteral("Z_MIRROR_EARLY")};
     for (const auto& entity : model.entities())
         tables.append(SqliteStore::quoted(entity->name()));
     for (const QString& table : std::as_const(tables))
-        db.exec(QStringLiteral("UPDATE %1 SET Z_STAMP = Z_STAMP * %2").arg(table).arg(qint64(1) << HybridClock::counterBits));
+        db.exec(QStringLiteral("UPDATE %1 SET Z_STAMP = Z_STAMP * %2")
+                    .arg(table)
+                    .arg(qint64(1) << HybridClock::counterBits));
 }
 
 qint64 newest(SqliteDatabase& db, const ManagedObjectModel& model)

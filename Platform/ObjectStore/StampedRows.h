@@ -36,10 +36,10 @@ public:
 
     struct Entity
     {
-        QString made;    // the row's stamp and version
-        QString held;    // the same and the object's tombstone, one row each (0 and 1 first)
-        QString insert;  // a new row with every attribute
-        QString values;  // every attribute of a row
+        QString made;   // the row's stamp and version
+        QString held;   // the same and the object's tombstone, one row each (0 and 1 first)
+        QString insert; // a new row with every attribute
+        QString values; // every attribute of a row
         QString remove;
     };
     const Entity& of(const QString& entityName) const { return *m_entities.constFind(entityName); }

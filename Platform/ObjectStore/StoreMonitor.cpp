@@ -16,7 +16,7 @@ namespace Platform {
 namespace {
 Q_LOGGING_CATEGORY(lcMonitor, "zorim.objectstore.monitor")
 constexpr int exportDelayMs = 100;
-}
+} // namespace
 
 StoreMonitor::StoreMonitor(std::shared_ptr<SqliteStore> store, std::unique_ptr<CloudMirror> mirror,
                            std::shared_ptr<ChangeHub> hub, bool postsRemoteChanges)

@@ -19,7 +19,8 @@ public:
     {
         // systemError: the system's error number behind the failure (errno), 0 when unknown.
         explicit Error(const std::string& message, int systemError = 0)
-            : std::runtime_error(message), systemError(systemError)
+            : std::runtime_error(message)
+            , systemError(systemError)
         {
         }
         int systemError;

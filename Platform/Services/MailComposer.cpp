@@ -12,8 +12,8 @@ bool MailComposer::canSendMail()
 QUrl MailComposer::mailUrl(const QString& recipient, const QString& body)
 {
     // Every reserved character of the body is escaped, so "+", "&" and "=" stay text.
-    const QByteArray encoded = "mailto:" + QUrl::toPercentEncoding(recipient, "@") + "?body="
-                               + QUrl::toPercentEncoding(body);
+    const QByteArray encoded =
+        "mailto:" + QUrl::toPercentEncoding(recipient, "@") + "?body=" + QUrl::toPercentEncoding(body);
     return QUrl::fromEncoded(encoded, QUrl::StrictMode);
 }
 

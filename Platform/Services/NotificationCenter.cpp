@@ -10,8 +10,8 @@ NotificationCenter& NotificationCenter::defaultCenter()
     return center;
 }
 
-NotificationCenter::ObserverId NotificationCenter::addObserver(const QString& name, const void* sender,
-                                                               Handler handler, const void* owner)
+NotificationCenter::ObserverId NotificationCenter::addObserver(const QString& name, const void* sender, Handler handler,
+                                                               const void* owner)
 {
     QMutexLocker locker(&m_mutex);
     const ObserverId id = m_nextId++;

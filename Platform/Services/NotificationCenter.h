@@ -31,8 +31,7 @@ public:
     static NotificationCenter& defaultCenter();
 
     // sender null: any sender. owner: a tag under which removeObservers finds the registration.
-    ObserverId addObserver(const QString& name, const void* sender, Handler handler,
-                           const void* owner = nullptr);
+    ObserverId addObserver(const QString& name, const void* sender, Handler handler, const void* owner = nullptr);
     void removeObserver(ObserverId id);
     // Removes every registration made with this owner.
     void removeObservers(const void* owner);

@@ -21,8 +21,9 @@ bool UrlOpener::canOpen(const QUrl& url)
     if (!url.isValid() || url.scheme().isEmpty())
         return false;
     QProcess query;
-    query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"),
-                                             QStringLiteral("x-scheme-handler/") + url.scheme().toLower()});
+    query.start(QStringLiteral("xdg-mime"),
+                {QStringLiteral("query"), QStringLiteral("default"),
+                 QStringLiteral("x-scheme-handler/") + url.scheme().toLower()});
     if (!query.waitForStarted()) {
         qCInfo(urlOpenerLog) << "xdg-mime cannot be started:" << query.errorString();
         return false;
@@ -34,7 +35,7 @@ bool UrlOpener::canOpen(const QUrl& url)
         return false;
     }
     return query.exitStatus() == QProcess::NormalExit && query.exitCode() == 0
-           && !query.readAllStandardOutput().trimmed().isEmpty();
+        && !query.readAllStandardOutput().trimmed().isEmpty();
 }
 
 bool UrlOpener::open(const QUrl& url)

@@ -117,7 +117,7 @@ void WatchPeer::readFrames()
             m_userInfos.append(*payload);
             emit userInfoReceived(*payload);
         } else if (kind == QLatin1String("reply") && id && m_pendingReplies.contains(*id)) {
-            m_pendingReplies.take(*id)(*payload);
+            m_pendingReplies.take (*id)(*payload);
         }
     }
 }

@@ -115,10 +115,8 @@ void WatchSession::sendMessage(const Message& message, ReplyHandler replyHandler
             });
         return;
     }
-    m_state->post([payload = *payload, replyHandler = std::move(replyHandler),
-                   errorHandler = std::move(errorHandler)](WatchSessionLink& link) {
-        link.send(payload, replyHandler, errorHandler);
-    });
+    m_state->post([payload = *payload, replyHandler = std::move(replyHandler), errorHandler = std::move(errorHandler)](
+                      WatchSessionLink& link) { link.send(payload, replyHandler, errorHandler); });
 }
 
 bool WatchSession::transferUserInfo(const Message& userInfo)

@@ -19,12 +19,11 @@ public:
     virtual void sessionDidBecomeInactive(WatchSession& session) = 0;
     virtual void sessionDidDeactivate(WatchSession& session) = 0;
     // Pairing or the installation of the watch app changed.
-    virtual void sessionWatchStateDidChange(WatchSession&) {}
-    virtual void sessionDidReceiveMessage(WatchSession&, const WatchSession::Message&) {}
+    virtual void sessionWatchStateDidChange(WatchSession&) { }
+    virtual void sessionDidReceiveMessage(WatchSession&, const WatchSession::Message&) { }
     // The reply handler may be called once, on any thread.
-    virtual void sessionDidReceiveMessage(WatchSession&, const WatchSession::Message&,
-                                          WatchSession::ReplyHandler) {}
-    virtual void sessionDidReceiveUserInfo(WatchSession&, const WatchSession::Message&) {}
+    virtual void sessionDidReceiveMessage(WatchSession&, const WatchSession::Message&, WatchSession::ReplyHandler) { }
+    virtual void sessionDidReceiveUserInfo(WatchSession&, const WatchSession::Message&) { }
 };
 
 } // namespace Platform

@@ -218,7 +218,8 @@ void WatchSessionLink::reply(const QPointer<QLocalSocket>& peer, qint64 id, cons
     // A reply meant for a watch that has gone is not given to its successor.
     if (!peer || peer != m_peer)
         return;
-    const auto frame = WatchWire::frame({{QStringLiteral("kind"), QStringLiteral("reply")}, {QStringLiteral("id"), id},
+    const auto frame = WatchWire::frame({{QStringLiteral("kind"), QStringLiteral("reply")},
+                                         {QStringLiteral("id"), id},
                                          {QStringLiteral("payload"), payload}});
     if (!frame) {
         replyFailure(peer, id, QStringLiteral("The reply is longer than the link carries."));

@@ -85,8 +85,8 @@ std::optional<QVariant> decodeValue(const QJsonValue& value)
             const QJsonValue encoded = object.value(dataKey);
             if (!encoded.isString())
                 return std::nullopt;
-            const auto result = QByteArray::fromBase64Encoding(encoded.toString().toLatin1(),
-                                                               QByteArray::AbortOnBase64DecodingErrors);
+            const auto result =
+                QByteArray::fromBase64Encoding(encoded.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
             if (!result)
                 return std::nullopt;
             return QVariant(*result);
@@ -115,7 +115,8 @@ std::optional<QByteArray> frame(const QJsonObject& envelope)
 
 QJsonObject failedReply(qint64 id, const QString& error)
 {
-    return {{QStringLiteral("kind"), QStringLiteral("reply")}, {QStringLiteral("id"), id},
+    return {{QStringLiteral("kind"), QStringLiteral("reply")},
+            {QStringLiteral("id"), id},
             {QStringLiteral("error"), error}};
 }
 

@@ -31,9 +31,8 @@ class ZORIM_COREDATA_EXPORT CoreDataCloudHistory : public std::enable_shared_fro
 {
 public:
     // A token file that cannot be read is reported through updatedRemote at once.
-    static std::shared_ptr<CoreDataCloudHistory> create(const QString& transactionAuthor,
-                                                        std::optional<QString> storeURL,
-                                                        UpdatedRemote updatedRemote = {});
+    static std::shared_ptr<CoreDataCloudHistory>
+    create(const QString& transactionAuthor, std::optional<QString> storeURL, UpdatedRemote updatedRemote = {});
     virtual ~CoreDataCloudHistory();
 
     virtual std::shared_ptr<Platform::PersistentContainer> container() const;

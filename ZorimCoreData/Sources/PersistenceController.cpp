@@ -6,8 +6,7 @@
 
 PersistenceController::PersistenceController(const QString& containerName, std::optional<QString> storeURL,
                                              bool enableCloudKit, bool enableHistoryTracking,
-                                             std::shared_ptr<const Platform::ManagedObjectModel> model,
-                                             bool inMemory)
+                                             std::shared_ptr<const Platform::ManagedObjectModel> model, bool inMemory)
     : m_containerName(containerName)
     , m_storeURL(std::move(storeURL))
     , m_enabledCloudKit(enableCloudKit)

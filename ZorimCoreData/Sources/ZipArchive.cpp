@@ -54,8 +54,8 @@ void addFile(zipFile archive, const QString& path)
 
     const QByteArray name = info.fileName().toUtf8();
     const bool large = info.size() >= 0xffffffffLL;
-    if (zipOpenNewFileInZip64(archive, name.constData(), &fileInfo, nullptr, 0, nullptr, 0, nullptr,
-                              Z_DEFLATED, Z_DEFAULT_COMPRESSION, large ? 1 : 0)
+    if (zipOpenNewFileInZip64(archive, name.constData(), &fileInfo, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                              Z_DEFAULT_COMPRESSION, large ? 1 : 0)
         != ZIP_OK)
         fail(QStringLiteral("cannot add %1 to the archive").arg(info.fileName()));
     while (!input.atEnd()) {
@@ -98,8 +98,7 @@ QList<Entry> checkedEntries(unzFile archive, const Limits& limits)
 {
     QList<Entry> entries;
     qint64 unpacked = 0;
-    for (int status = unzGoToFirstFile(archive); status != UNZ_END_OF_LIST_OF_FILE;
-         status = unzGoToNextFile(archive)) {
+    for (int status = unzGoToFirstFile(archive); status != UNZ_END_OF_LIST_OF_FILE; status = unzGoToNextFile(archive)) {
         if (status != UNZ_OK)
             fail(QStringLiteral("the archive is damaged"));
         unz_file_info64 info{};
@@ -111,10 +110,12 @@ QList<Entry> checkedEntries(unzFile archive, const Limits& limits)
         if (!isSafeName(entryName) || isLink(info))
             fail(QStringLiteral("the archive holds an unsafe entry: %1").arg(entryName));
         if (entries.size() == limits.maxEntries)
-            throw TooLarge(QStringLiteral("the archive holds more than %1 entries").arg(limits.maxEntries).toStdString());
+            throw TooLarge(
+                QStringLiteral("the archive holds more than %1 entries").arg(limits.maxEntries).toStdString());
         unpacked += qint64(info.uncompressed_size);
         if (info.uncompressed_size > quint64(limits.maxUnpackedBytes) || unpacked > limits.maxUnpackedBytes)
-            throw TooLarge(QStringLiteral("the archive unpacks to more than %1 bytes").arg(limits.maxUnpackedBytes).toStdString());
+            throw TooLarge(
+                QStringLiteral("the archive unpacks to more than %1 bytes").arg(limits.maxUnpackedBytes).toStdString());
         entries.append({entryName, entryName.endsWith(QLatin1Char('/')), qint64(info.uncompressed_size)});
     }
     return entries;
@@ -158,7 +159,8 @@ void create(const QString& archivePath, const QStringList& files)
     const QString partial = archivePath + QStringLiteral(".partial");
     QFile::remove(partial);
     {
-        std::unique_ptr<void, ZipCloser> archive(zipOpen64(QFile::encodeName(partial).constData(), APPEND_STATUS_CREATE));
+        std::unique_ptr<void, ZipCloser> archive(
+            zipOpen64(QFile::encodeName(partial).constData(), APPEND_STATUS_CREATE));
         if (!archive)
             fail(QStringLiteral("cannot create the archive %1").arg(archivePath));
         try {
@@ -197,7 +199,8 @@ QStringList extract(const QString& archivePath, const QString& folder, const Lim
         unpacked += entry.size;
     const qint64 room = QStorageInfo(folder).bytesAvailable();
     if (room >= 0 && unpacked > room)
-        throw TooLarge(QStringLiteral("the archive unpacks to %1 bytes, more than the disk has free").arg(unpacked).toStdString());
+        throw TooLarge(
+            QStringLiteral("the archive unpacks to %1 bytes, more than the disk has free").arg(unpacked).toStdString());
 
     const QString canonicalRoot = QFileInfo(folder).canonicalFilePath();
     QStringList extracted;

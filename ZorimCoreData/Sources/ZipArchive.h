@@ -14,7 +14,8 @@ class ZORIM_COREDATA_EXPORT Error : public std::runtime_error
 public:
     // systemError: the system's error number behind the failure (errno), 0 when there is none.
     explicit Error(const std::string& message, int systemError = 0)
-        : std::runtime_error(message), m_systemError(systemError)
+        : std::runtime_error(message)
+        , m_systemError(systemError)
     {
     }
     int systemError() const { return m_systemError; }

@@ -59,7 +59,10 @@ std::shared_ptr<PersistentContainer> ZorimCoreData::readOnlyContainer()
     return controller.container();
 }
 
-PersistenceController ZorimCoreData::persistenceController() const { return m_persistenceController; }
+PersistenceController ZorimCoreData::persistenceController() const
+{
+    return m_persistenceController;
+}
 void ZorimCoreData::setPersistenceController(const PersistenceController& controller)
 {
     m_persistenceController = controller;
@@ -79,11 +82,26 @@ std::shared_ptr<ManagedObjectContext> ZorimCoreData::backgroundContext() const
     return context;
 }
 
-ZorimCoreData::LogHandler ZorimCoreData::logHandler() const { return m_logHandler; }
-void ZorimCoreData::setLogHandler(LogHandler handler) { m_logHandler = std::move(handler); }
-UpdatedRemote ZorimCoreData::updatedRemote() const { return m_updatedRemote; }
-void ZorimCoreData::setUpdatedRemote(UpdatedRemote handler) { m_updatedRemote = std::move(handler); }
-std::shared_ptr<CoreDataCloudHistory> ZorimCoreData::cloudHistory() const { return m_cloudHistory; }
+ZorimCoreData::LogHandler ZorimCoreData::logHandler() const
+{
+    return m_logHandler;
+}
+void ZorimCoreData::setLogHandler(LogHandler handler)
+{
+    m_logHandler = std::move(handler);
+}
+UpdatedRemote ZorimCoreData::updatedRemote() const
+{
+    return m_updatedRemote;
+}
+void ZorimCoreData::setUpdatedRemote(UpdatedRemote handler)
+{
+    m_updatedRemote = std::move(handler);
+}
+std::shared_ptr<CoreDataCloudHistory> ZorimCoreData::cloudHistory() const
+{
+    return m_cloudHistory;
+}
 void ZorimCoreData::setCloudHistory(std::shared_ptr<CoreDataCloudHistory> history)
 {
     m_cloudHistory = std::move(history);
@@ -115,19 +133,19 @@ void ZorimCoreData::load(std::function<void()> completion)
 {
     removeBackupLeftovers();
     QPointer<ZorimCoreData> self(this);
-    loadStores(
-        [self, completion](const PersistentStoreDescription& description, const std::optional<ObjectStoreError>& error) {
-            // The app waits on the completion to leave its launch screen: it always comes.
-            try {
-                if (self)
-                    self->handleLoadReport(description, error);
-            } catch (const ObjectStoreError& failure) {
-                if (self)
-                    self->logHandler()(failure);
-            }
-            if (completion)
-                completion();
-        });
+    loadStores([self, completion](const PersistentStoreDescription& description,
+                                  const std::optional<ObjectStoreError>& error) {
+        // The app waits on the completion to leave its launch screen: it always comes.
+        try {
+            if (self)
+                self->handleLoadReport(description, error);
+        } catch (const ObjectStoreError& failure) {
+            if (self)
+                self->logHandler()(failure);
+        }
+        if (completion)
+            completion();
+    });
 }
 
 void ZorimCoreData::reload()

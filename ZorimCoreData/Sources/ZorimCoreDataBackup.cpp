@@ -55,7 +55,8 @@ std::optional<QString> firstStoreLocation(const PersistentContainer& container)
 std::variant<QString, ObjectStoreError> writeBackup(std::shared_ptr<PersistentStoreCoordinator> coordinator,
                                                     const QString& storeLocation, const QString& archivePath)
 {
-    QTemporaryDir snapshotFolder(QDir(Containers::temporaryDirectory()).filePath(snapshotPrefix + QStringLiteral("XXXXXX")));
+    QTemporaryDir snapshotFolder(
+        QDir(Containers::temporaryDirectory()).filePath(snapshotPrefix + QStringLiteral("XXXXXX")));
     try {
         if (!snapshotFolder.isValid())
             return ObjectStoreError(ArchiveNotWritten, QStringLiteral("cannot make a snapshot folder"), backupDomain,
@@ -116,7 +117,8 @@ bool ZorimCoreData::restoreCoreData(const QString& archivePath)
     } catch (const std::exception& error) {
         printLine(QStringLiteral("복원 중 오류 발생: ") + QString::fromUtf8(error.what()));
         // The live store stays in place; it may have been unloaded for the replacement.
-        container->loadPersistentStores([](const PersistentStoreDescription&, const std::optional<ObjectStoreError>&) {});
+        container->loadPersistentStores(
+            [](const PersistentStoreDescription&, const std::optional<ObjectStoreError>&) {});
         return false;
     }
 
@@ -136,9 +138,9 @@ void ZorimCoreData::removeBackupLeftovers()
 {
     // One running copy per home: nothing of an earlier run's backup is still in use.
     const QDir folder(Containers::temporaryDirectory());
-    const QFileInfoList left = folder.entryInfoList({snapshotPrefix + QLatin1Char('*'), archivePrefix + QLatin1Char('*'),
-                                                     restoreFolder},
-                                                    QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QFileInfoList left =
+        folder.entryInfoList({snapshotPrefix + QLatin1Char('*'), archivePrefix + QLatin1Char('*'), restoreFolder},
+                             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : left) {
         if (entry.isDir() && !entry.isSymLink())
             QDir(entry.filePath()).removeRecursively();

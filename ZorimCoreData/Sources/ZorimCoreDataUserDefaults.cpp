@@ -20,6 +20,7 @@ const QString& ZorimCoreDataUserDefaults::appGroupIdentifier()
 
 bool ZorimCoreDataUserDefaults::Setting::needsUseICloudSync()
 {
-    static const ZorimCoreDataUserDeault<bool> storage(appGroupIdentifier(), QStringLiteral("shouldUseICloudSync"), true);
+    static const ZorimCoreDataUserDeault<bool> storage(appGroupIdentifier(), QStringLiteral("shouldUseICloudSync"),
+                                                       true);
     return storage.wrappedValue();
 }

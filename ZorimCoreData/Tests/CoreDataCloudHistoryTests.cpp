@@ -50,7 +50,8 @@ private slots:
     void init()
     {
         m_home = std::make_unique<TemporaryHome>();
-        m_controller = std::make_unique<PersistenceController>("Zorim", m_home->path(), false, true, bundleModel("Zorim"));
+        m_controller =
+            std::make_unique<PersistenceController>("Zorim", m_home->path(), false, true, bundleModel("Zorim"));
         m_controller->configure();
         m_controller->container()->loadPersistentStores([](const PersistentStoreDescription&, const auto&) {});
     }
@@ -163,8 +164,9 @@ private:
 
     void postRemoteChange()
     {
-        NotificationCenter::defaultCenter().post(
-            {PersistentStoreRemoteChangeNotification, m_controller->container()->persistentStoreCoordinator().get(), {}});
+        NotificationCenter::defaultCenter().post({PersistentStoreRemoteChangeNotification,
+                                                  m_controller->container()->persistentStoreCoordinator().get(),
+                                                  {}});
     }
 
     std::unique_ptr<TemporaryHome> m_home;

@@ -50,8 +50,8 @@ void makeStoreOfManyPages(bool mirrored)
     store.load({});
     const auto context = store.backgroundContext();
     for (int n = 0; n < 60; ++n)
-        StoreFixture::insertTodayTodo(context, QStringLiteral("to-do %1 ").arg(n, 2, 10, QLatin1Char('0'))
-                                                    + QString(200, QLatin1Char('x')));
+        StoreFixture::insertTodayTodo(
+            context, QStringLiteral("to-do %1 ").arg(n, 2, 10, QLatin1Char('0')) + QString(200, QLatin1Char('x')));
     if (mirrored)
         store.persistenceController().container()->persistentStoreCoordinator()->syncNow();
 }

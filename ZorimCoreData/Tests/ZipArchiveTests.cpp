@@ -26,9 +26,9 @@ void writeRawArchive(const QString& path, const QList<QPair<QByteArray, QByteArr
         if (asLinks)
             info.external_fa = static_cast<uLong>(S_IFLNK | 0777) << 16;
         const uLong madeByUnix = 3 << 8;
-        QCOMPARE(zipOpenNewFileInZip4_64(archive, name.constData(), &info, nullptr, 0, nullptr, 0, nullptr,
-                                         Z_DEFLATED, Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL,
-                                         Z_DEFAULT_STRATEGY, nullptr, 0, madeByUnix, 0, 0),
+        QCOMPARE(zipOpenNewFileInZip4_64(archive, name.constData(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                         Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY,
+                                         nullptr, 0, madeByUnix, 0, 0),
                  ZIP_OK);
         zipWriteInFileInZip(archive, content.constData(), static_cast<unsigned>(content.size()));
         zipCloseFileInZip(archive);

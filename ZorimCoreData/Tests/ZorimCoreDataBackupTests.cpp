@@ -206,16 +206,17 @@ private slots:
     void storesNotExactlyOursAreRefused_data()
     {
         QTest::addColumn<QByteArray>("sql");
-        QTest::newRow("a trigger") << QByteArray("CREATE TRIGGER t AFTER INSERT ON SomedayTodo BEGIN SELECT RAISE(FAIL, 'no'); END");
+        QTest::newRow("a trigger") << QByteArray(
+            "CREATE TRIGGER t AFTER INSERT ON SomedayTodo BEGIN SELECT RAISE(FAIL, 'no'); END");
         QTest::newRow("a view") << QByteArray("CREATE VIEW v AS SELECT 1");
         QTest::newRow("a table of its own") << QByteArray("CREATE TABLE notes (x)");
         QTest::newRow("an index of its own") << QByteArray("CREATE INDEX i ON TodayTodo (todo)");
         QTest::newRow("a column of its own") << QByteArray("ALTER TABLE TodayTodo ADD COLUMN extra TEXT");
-        QTest::newRow("other columns")
-            << QByteArray("DROP TABLE TodayTodo; CREATE TABLE TodayTodo (Z_ID TEXT PRIMARY KEY, name TEXT)");
-        QTest::newRow("a column of another type")
-            << QByteArray("DROP TABLE TodayTodo; CREATE TABLE TodayTodo (Z_ID INTEGER PRIMARY KEY, Z_OPT INTEGER NOT NULL,"
-                          " Z_STAMP INTEGER NOT NULL, Z_ORIGIN TEXT NOT NULL)");
+        QTest::newRow("other columns") << QByteArray(
+            "DROP TABLE TodayTodo; CREATE TABLE TodayTodo (Z_ID TEXT PRIMARY KEY, name TEXT)");
+        QTest::newRow("a column of another type") << QByteArray(
+            "DROP TABLE TodayTodo; CREATE TABLE TodayTodo (Z_ID INTEGER PRIMARY KEY, Z_OPT INTEGER NOT NULL,"
+            " Z_STAMP INTEGER NOT NULL, Z_ORIGIN TEXT NOT NULL)");
     }
     void storesNotExactlyOursAreRefused()
     {
@@ -248,13 +249,23 @@ private slots:
         runSql(unpacked.filePath("Zorim.sqlite"), "ALTER TABLE TodayTodo DROP COLUMN timeZone");
         const QString archive = m_home->filePath("older.zip");
         ZipArchive::create(archive, {unpacked.filePath("Zorim.sqlite")});
-        const QString before = m_store->persistenceController().container()->persistentStoreCoordinator()->persistentStores().first()->identifier();
+        const QString before = m_store->persistenceController()
+                                   .container()
+                                   ->persistentStoreCoordinator()
+                                   ->persistentStores()
+                                   .first()
+                                   ->identifier();
 
         QVERIFY(m_store->restoreCoreData(archive));
         QCOMPARE(StoreFixture::todayTexts(m_store->backgroundContext()), QStringList{"older"});
         QVERIFY(!QDir(workingFolder()).exists());
         // A restored store is a new installation to the peers of the cloud folder.
-        QVERIFY(m_store->persistenceController().container()->persistentStoreCoordinator()->persistentStores().first()->identifier()
+        QVERIFY(m_store->persistenceController()
+                    .container()
+                    ->persistentStoreCoordinator()
+                    ->persistentStores()
+                    .first()
+                    ->identifier()
                 != before);
     }
 

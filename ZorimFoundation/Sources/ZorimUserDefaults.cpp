@@ -21,9 +21,15 @@ std::optional<Key> keyOf(const QString& rawValue, const std::array<const char*, 
 }
 
 constexpr std::array<const char*, 9> settingKeys{
-    "shouldStartWithMonday",         "shouldReorderCompleteTodoToLast", "shouldFillRedColorLastTodo",
-    "shouldPinSomedayTodoToTopSide", "shouldUseICloudSync",             "shouldShowBanner",
-    "shouldShowCountBadge",          "shouldBriefAlarm",                "breifTime",
+    "shouldStartWithMonday",
+    "shouldReorderCompleteTodoToLast",
+    "shouldFillRedColorLastTodo",
+    "shouldPinSomedayTodoToTopSide",
+    "shouldUseICloudSync",
+    "shouldShowBanner",
+    "shouldShowCountBadge",
+    "shouldBriefAlarm",
+    "breifTime",
 };
 constexpr std::array<const char*, 3> appReviewKeys{"todoCount", "complteCount", "shouldShowAppReviewPopup"};
 constexpr std::array<const char*, 1> guideKeys{"shouldShowSetting"};
@@ -48,30 +54,39 @@ const QString& ZorimUserDefaults::appGroupIdentifier()
     return identifier;
 }
 
-QString ZorimUserDefaults::Setting::rawValue(Key key) { return rawValueOf(key, settingKeys); }
+QString ZorimUserDefaults::Setting::rawValue(Key key)
+{
+    return rawValueOf(key, settingKeys);
+}
 std::optional<ZorimUserDefaults::Setting::Key> ZorimUserDefaults::Setting::fromRawValue(const QString& rawValue)
 {
     return keyOf<Key>(rawValue, settingKeys);
 }
 
-QString ZorimUserDefaults::AppReview::rawValue(Key key) { return rawValueOf(key, appReviewKeys); }
+QString ZorimUserDefaults::AppReview::rawValue(Key key)
+{
+    return rawValueOf(key, appReviewKeys);
+}
 std::optional<ZorimUserDefaults::AppReview::Key> ZorimUserDefaults::AppReview::fromRawValue(const QString& rawValue)
 {
     return keyOf<Key>(rawValue, appReviewKeys);
 }
 
-QString ZorimUserDefaults::Guide::rawValue(Key key) { return rawValueOf(key, guideKeys); }
+QString ZorimUserDefaults::Guide::rawValue(Key key)
+{
+    return rawValueOf(key, guideKeys);
+}
 std::optional<ZorimUserDefaults::Guide::Key> ZorimUserDefaults::Guide::fromRawValue(const QString& rawValue)
 {
     return keyOf<Key>(rawValue, guideKeys);
 }
 
 // Function-local statics: created once, thread-safely, on first use.
-#define ZORIM_SETTING(Table, Type, name, key, defaultValue)                                  \
-    ZorimUserDefault<Type>& ZorimUserDefaults::Table::name()                                 \
-    {                                                                                        \
-        static ZorimUserDefault<Type> storage = make<Type, Table>(Table::Key::key, defaultValue); \
-        return storage;                                                                      \
+#define ZORIM_SETTING(Table, Type, name, key, defaultValue)                                                            \
+    ZorimUserDefault<Type>& ZorimUserDefaults::Table::name()                                                           \
+    {                                                                                                                  \
+        static ZorimUserDefault<Type> storage = make<Type, Table>(Table::Key::key, defaultValue);                      \
+        return storage;                                                                                                \
     }
 
 ZORIM_SETTING(Setting, bool, needsStartWithMonday, shouldStartWithMonday, true)

@@ -14,7 +14,9 @@ namespace {
 // The permission bits of the entry itself, links not followed.
 int mode(const QString& path)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
         return -1;
     return int(info.st_mode & 07777);

@@ -65,8 +65,8 @@ private slots:
         QTest::addColumn<QTime>("wallClock");
         const QDateTime nineInBerlin(QDate(2000, 1, 1), QTime(9, 0), QTimeZone(3600));
         QTest::newRow("set with its offset") << QByteArray() << nineInBerlin << QTime(9, 0);
-        QTest::newRow("milliseconds of an older file")
-            << QByteArray::number(nineInBerlin.toMSecsSinceEpoch()) << nineInBerlin << nineInBerlin.toLocalTime().time();
+        QTest::newRow("milliseconds of an older file") << QByteArray::number(nineInBerlin.toMSecsSinceEpoch())
+                                                       << nineInBerlin << nineInBerlin.toLocalTime().time();
     }
     void aDateReadsBackOnTheClockItWasSetOn()
     {
@@ -136,8 +136,9 @@ private slots:
         file.write(content);
         file.close();
 
-        QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression("group\\.test\\.json cannot be read; kept as .*group\\.test\\.json\\.damaged-"));
+        QTest::ignoreMessage(
+            QtWarningMsg,
+            QRegularExpression("group\\.test\\.json cannot be read; kept as .*group\\.test\\.json\\.damaged-"));
         QVERIFY(!Defaults::suite("group.test")->object("key").isValid());
         QVERIFY(suite->setObject("new", qint64(1)));
 

@@ -99,7 +99,8 @@ private slots:
 
         const FakeDesktop::Shown& shown = m_desktop.shown.last();
         QCOMPARE(shown.appName, QStringLiteral("Zorim"));
-        QCOMPARE(shown.hints.value(QStringLiteral("desktop-entry")).toString(), QStringLiteral("com.zorim.planner.beta"));
+        QCOMPARE(shown.hints.value(QStringLiteral("desktop-entry")).toString(),
+                 QStringLiteral("com.zorim.planner.beta"));
         // The program's own icon file, beside it as under the prefix it is installed to.
         const QFileInfo icon(shown.appIcon);
         QVERIFY2(icon.isAbsolute() && icon.exists(), qPrintable(shown.appIcon));

@@ -260,7 +260,8 @@ private slots:
         notificationCenter.addObserver(
             QStringLiteral("Delivered"), nullptr, [&](const Notification& each) { posted << each; }, this);
         for (const DeliveredNotification& delivered : delegate->presented())
-            notificationCenter.post({QStringLiteral("Delivered"), &center,
+            notificationCenter.post({QStringLiteral("Delivered"),
+                                     &center,
                                      {{QStringLiteral("identifier"), delivered.request.identifier},
                                       {QStringLiteral("date"), delivered.date}}});
         notificationCenter.removeObservers(this);

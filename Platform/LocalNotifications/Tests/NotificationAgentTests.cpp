@@ -28,10 +28,10 @@ NotificationRecord::Pending pendingAt(const QString& identifier, const QDateTime
     request.content.subtitle = QStringLiteral("Buy milk - PM 03:05");
     request.content.body = identifier;
     const QDateTime local = when.toLocalTime();
-    request.trigger = CalendarNotificationTrigger{
-        DateComponents{local.date().year(), local.date().month(), local.date().day(), local.time().hour(),
-                       local.time().minute(), local.time().second()},
-        false};
+    request.trigger =
+        CalendarNotificationTrigger{DateComponents{local.date().year(), local.date().month(), local.date().day(),
+                                                   local.time().hour(), local.time().minute(), local.time().second()},
+                                    false};
     return {request, local};
 }
 
@@ -52,14 +52,15 @@ public:
     explicit RunningAgent(NotificationAgent::Opener opener = {}, NotificationAgent::BadgeCount badgeCount = {})
         : m_agent(new NotificationAgent(std::move(opener), std::move(badgeCount)))
     {
-        QObject::connect(m_agent, &NotificationAgent::finished, m_agent, [this] { m_finished = true; },
-                         Qt::DirectConnection);
+        QObject::connect(
+            m_agent, &NotificationAgent::finished, m_agent, [this] { m_finished = true; }, Qt::DirectConnection);
         m_agent->moveToThread(&m_thread);
         m_thread.start();
     }
     ~RunningAgent()
     {
-        QMetaObject::invokeMethod(m_agent, [agent = m_agent] { delete agent; }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            m_agent, [agent = m_agent] { delete agent; }, Qt::BlockingQueuedConnection);
         m_thread.quit();
         m_thread.wait();
     }
@@ -67,13 +68,15 @@ public:
     bool start()
     {
         bool started = false;
-        QMetaObject::invokeMethod(m_agent, [&] { started = m_agent->start(); }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            m_agent, [&] { started = m_agent->start(); }, Qt::BlockingQueuedConnection);
         return started;
     }
     // Returns once the agent has done what it had queued.
     void settle()
     {
-        QMetaObject::invokeMethod(m_agent, [] {}, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            m_agent, [] {}, Qt::BlockingQueuedConnection);
     }
     void clockChanged()
     {
@@ -100,10 +103,7 @@ public:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_desktop.serveNotifications());
-    }
+    void initTestCase() { QVERIFY(m_desktop.serveNotifications()); }
     void init()
     {
         m_home = std::make_unique<TemporaryHome>();
@@ -155,8 +155,8 @@ private slots:
         auto delegate = std::make_shared<RecordingDelegate>(PresentationOption::banner);
         center.setDelegate(delegate);
         RunningAgent agent;
-        for (const auto& pending : {pendingAt(QStringLiteral("once"), inSeconds(1)),
-                                    pendingAt(QStringLiteral("later"), inSeconds(3600))})
+        for (const auto& pending :
+             {pendingAt(QStringLiteral("once"), inSeconds(1)), pendingAt(QStringLiteral("later"), inSeconds(3600))})
             QCOMPARE(waitFor<std::optional<QString>>([&](auto done) { center.add(pending.request, done); }),
                      std::nullopt);
         QVERIFY(agent.start());
@@ -353,8 +353,8 @@ private slots:
         QFile entry(autostart.filePath(entries.first()));
         QVERIFY(entry.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(entry.readAll());
-        QVERIFY(text.contains(QStringLiteral("Exec=env \"ZORIM_HOME=%1\" \"/bin/true\" --deliver-notifications")
-                                  .arg(m_home->path())));
+        QVERIFY(text.contains(
+            QStringLiteral("Exec=env \"ZORIM_HOME=%1\" \"/bin/true\" --deliver-notifications").arg(m_home->path())));
 
         QVERIFY(NotificationRecord::update([](NotificationRecord& record) { record.pending.clear(); }));
         QVERIFY(autostart.entryList({QStringLiteral("*.desktop")}, QDir::Files).isEmpty());
@@ -446,7 +446,8 @@ private slots:
         NotificationAgent::followPendingRequests(true);
         if (!tryExec.isEmpty()) {
             QVERIFY(QDir().mkpath(data.filePath(QStringLiteral("applications"))));
-            QFile menuEntry(data.filePath(QStringLiteral("applications/%1.desktop").arg(DesktopNotifications::desktopEntry())));
+            QFile menuEntry(
+                data.filePath(QStringLiteral("applications/%1.desktop").arg(DesktopNotifications::desktopEntry())));
             QVERIFY(menuEntry.open(QIODevice::WriteOnly));
             menuEntry.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=Zorim\nTryExec=%1\nExec=\"%1\"\n")
                                 .arg(tryExec)
@@ -458,8 +459,9 @@ private slots:
         QCOMPARE(entries.size(), 1);
         QFile entry(autostart.filePath(entries.first()));
         QVERIFY(entry.open(QIODevice::ReadOnly));
-        QVERIFY2(QString::fromUtf8(entry.readAll()).contains(QStringLiteral(" \"%1\" --deliver-notifications\n").arg(named)),
-                 qPrintable(entries.first()));
+        QVERIFY2(
+            QString::fromUtf8(entry.readAll()).contains(QStringLiteral(" \"%1\" --deliver-notifications\n").arg(named)),
+            qPrintable(entries.first()));
         NotificationAgent::setProgram(QString());
         qunsetenv("XDG_DATA_HOME");
         qunsetenv("XDG_CONFIG_HOME");

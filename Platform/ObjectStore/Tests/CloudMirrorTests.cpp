@@ -75,7 +75,8 @@ qint64 numberFrom(const QString& path, const char* query)
 class OpenWatch
 {
 public:
-    explicit OpenWatch(const QString& path) : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    explicit OpenWatch(const QString& path)
+        : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
     {
         inotify_add_watch(m_fd, QFile::encodeName(path).constData(), IN_OPEN);
     }
@@ -116,11 +117,10 @@ private:
 
     void open(Side& side, const QString& file)
     {
-        side.container = loadedContainer(m_home->filePath(file),
-                                         {true, true, true, m_home->filePath(QStringLiteral("Cloud"))});
-        side.container->persistentStoreCoordinator()->setClock([&side] {
-            return QDateTime::fromMSecsSinceEpoch(1'700'000'000'000 + side.clock, QTimeZone::utc());
-        });
+        side.container =
+            loadedContainer(m_home->filePath(file), {true, true, true, m_home->filePath(QStringLiteral("Cloud"))});
+        side.container->persistentStoreCoordinator()->setClock(
+            [&side] { return QDateTime::fromMSecsSinceEpoch(1'700'000'000'000 + side.clock, QTimeZone::utc()); });
         side.context = configuredContext(*side.container, QStringLiteral("ZorimCoreData"));
     }
 
@@ -149,7 +149,10 @@ private:
         return side.container->persistentStoreCoordinator()->persistentStores().first()->identifier();
     }
 
-    QString logPath(const Side& side) const { return QDir(cloudFolder()).filePath(identifier(side) + QStringLiteral(".jsonl")); }
+    QString logPath(const Side& side) const
+    {
+        return QDir(cloudFolder()).filePath(identifier(side) + QStringLiteral(".jsonl"));
+    }
 
     static QList<PersistentHistoryTransaction> imports(Side& side)
     {
@@ -199,9 +202,8 @@ private:
     {
         const auto coordinator = side.container->persistentStoreCoordinator();
         coordinator->replacePersistentStore(coordinator->persistentStores().first()->url(), backupPath);
-        side.container->loadPersistentStores([](const PersistentStoreDescription&, const std::optional<ObjectStoreError>& error) {
-            QVERIFY(!error);
-        });
+        side.container->loadPersistentStores(
+            [](const PersistentStoreDescription&, const std::optional<ObjectStoreError>& error) { QVERIFY(!error); });
     }
 
     static void rename(Side& side, qint64 at, const QString& from, const QString& to)
@@ -224,7 +226,8 @@ private:
             request.setSortDescriptors({{QStringLiteral("rank"), true}});
             for (const auto& item : context->fetch(request))
                 result.append(item->value(QStringLiteral("title")).toString()
-                              + (item->value(QStringLiteral("done")).toBool() ? QStringLiteral(" done") : QStringLiteral(" open")));
+                              + (item->value(QStringLiteral("done")).toBool() ? QStringLiteral(" done")
+                                                                              : QStringLiteral(" open")));
         });
         return result;
     }
@@ -291,7 +294,8 @@ private:
     {
         QList<PersistentHistoryTransaction> transactions;
         side.context->performAndWait([&] {
-            transactions = side.context->execute(PersistentHistoryChangeRequest::fetchHistory(std::nullopt)).transactions;
+            transactions =
+                side.context->execute(PersistentHistoryChangeRequest::fetchHistory(std::nullopt)).transactions;
         });
         return transactions;
     }
@@ -303,7 +307,8 @@ private:
             const auto items = side.context->fetch(FetchRequest(QStringLiteral("Item")));
             for (int edit = 0; edit < count; ++edit) {
                 side.clock += 1;
-                items.at(edit % items.size())->setValue(QStringLiteral("title"), QStringLiteral("edit %1").arg(side.clock));
+                items.at(edit % items.size())
+                    ->setValue(QStringLiteral("title"), QStringLiteral("edit %1").arg(side.clock));
                 side.context->save();
             }
         });
@@ -328,30 +333,37 @@ private:
         QFile log(QDir(cloudFolder()).filePath(peer + QStringLiteral(".jsonl")));
         QVERIFY(log.open(QIODevice::Append));
         for (const auto& [at, type, values] : saves) {
-            const QJsonObject change{{"entity", "Item"}, {"id", item}, {"type", type},
+            const QJsonObject change{{"entity", "Item"},
+                                     {"id", item},
+                                     {"type", type},
                                      {"stamp", QString::number(HybridClock::fromMilliseconds(1'700'000'000'000 + at))},
                                      {"values", values}};
-            log.write(ChangeLogFile::encode({{"seq", QString::number(seq++)}, {"origin", peer}, {"stamps", "hybrid"},
+            log.write(ChangeLogFile::encode({{"seq", QString::number(seq++)},
+                                             {"origin", peer},
+                                             {"stamps", "hybrid"},
                                              {"changes", QJsonArray{change}}}));
         }
     }
 
     static QJsonObject insertedItem(const QString& item, const QString& title)
     {
-        return {{"done", false}, {"due", QJsonValue()}, {"id", item}, {"payload", QJsonValue()},
-                {"rank", "0"}, {"score", QJsonValue()}, {"title", title}};
+        return {{"done", false}, {"due", QJsonValue()},   {"id", item},    {"payload", QJsonValue()},
+                {"rank", "0"},   {"score", QJsonValue()}, {"title", title}};
     }
 
     // The insert of an Item as a log records it, stamped half a second after the base instant.
     static QJsonObject itemInsert(const QString& item, const QString& title)
     {
-        return {{"entity", "Item"}, {"id", item}, {"type", "insert"},
+        return {{"entity", "Item"},
+                {"id", item},
+                {"type", "insert"},
                 {"stamp", QString::number(HybridClock::fromMilliseconds(1'700'000'000'000 + 500))},
                 {"values", insertedItem(item, title)}};
     }
 
     // A peer's log of one insert a save, put in the cloud folder whole, as a sync tool does.
-    void placePeerLogOfInserts(const QString& peer, int saves, const QString& payload = {}, QStringList* items = nullptr)
+    void placePeerLogOfInserts(const QString& peer, int saves, const QString& payload = {},
+                               QStringList* items = nullptr)
     {
         const QString written = m_home->filePath(peer + QStringLiteral(".jsonl"));
         QFile log(written);
@@ -364,10 +376,15 @@ private:
             values.insert("rank", QString::number(save));
             if (!payload.isEmpty())
                 values.insert("payload", payload);
-            const QJsonObject change{{"entity", "Item"}, {"id", item}, {"type", "insert"},
-                                     {"stamp", QString::number(HybridClock::fromMilliseconds(1'700'000'000'000 + save))},
-                                     {"values", values}};
-            log.write(ChangeLogFile::encode({{"seq", QString::number(save)}, {"origin", peer}, {"stamps", "hybrid"},
+            const QJsonObject change{
+                {"entity", "Item"},
+                {"id", item},
+                {"type", "insert"},
+                {"stamp", QString::number(HybridClock::fromMilliseconds(1'700'000'000'000 + save))},
+                {"values", values}};
+            log.write(ChangeLogFile::encode({{"seq", QString::number(save)},
+                                             {"origin", peer},
+                                             {"stamps", "hybrid"},
                                              {"changes", QJsonArray{change}}}));
         }
         log.close();
@@ -385,7 +402,8 @@ private:
                 m_lists[dayOf(*item)].append(item);
             for (auto& list : m_lists) {
                 std::sort(list.begin(), list.end(), [](const auto& left, const auto& right) {
-                    return left->value(QStringLiteral("rank")).toLongLong() < right->value(QStringLiteral("rank")).toLongLong();
+                    return left->value(QStringLiteral("rank")).toLongLong()
+                        < right->value(QStringLiteral("rank")).toLongLong();
                 });
             }
         }
@@ -453,8 +471,11 @@ private:
         context->performAndWait([&] {
             for (const auto& task : context->fetch(FetchRequest(QStringLiteral("Task")))) {
                 const QString list = OrderedTasks::dayOf(*task);
-                lists[list.isEmpty() ? QStringLiteral("-") : list == day.toString(Qt::ISODate) ? QStringLiteral("d") : list]
-                    .insert(task->value(QStringLiteral("rank")).toLongLong(), task->value(QStringLiteral("title")).toString());
+                lists[list.isEmpty()                          ? QStringLiteral("-")
+                          : list == day.toString(Qt::ISODate) ? QStringLiteral("d")
+                                                              : list]
+                    .insert(task->value(QStringLiteral("rank")).toLongLong(),
+                            task->value(QStringLiteral("title")).toString());
             }
         });
         QStringList result;
@@ -526,7 +547,8 @@ private slots:
         syncBoth();
         std::shared_ptr<ManagedObject> held;
         m_b.context->performAndWait([&] { held = only(*m_b.context); });
-        write(m_a, 10, [](ManagedObjectContext& c) { only(c)->setValue(QStringLiteral("title"), QStringLiteral("second")); });
+        write(m_a, 10,
+              [](ManagedObjectContext& c) { only(c)->setValue(QStringLiteral("title"), QStringLiteral("second")); });
         syncBoth();
         const auto seen = [&] {
             QString title;
@@ -546,7 +568,8 @@ private slots:
         QTest::newRow("earlier update loses") << qint64(300) << "update" << qint64(200) << QStringList{"A"};
         QTest::newRow("later delete wins") << qint64(300) << "delete" << qint64(200) << QStringList{};
         // A delete wins over the edits it did not see, whatever their stamps.
-        QTest::newRow("delete wins over a concurrent later update") << qint64(100) << "delete" << qint64(200) << QStringList{};
+        QTest::newRow("delete wins over a concurrent later update")
+            << qint64(100) << "delete" << qint64(200) << QStringList{};
     }
     void conflictingWritesConvergeOnTheNewest()
     {
@@ -565,7 +588,8 @@ private slots:
             });
         };
         const auto writeB = [&] {
-            write(m_b, bAt, [](ManagedObjectContext& c) { only(c)->setValue(QStringLiteral("title"), QStringLiteral("B")); });
+            write(m_b, bAt,
+                  [](ManagedObjectContext& c) { only(c)->setValue(QStringLiteral("title"), QStringLiteral("B")); });
         };
         // The stores exchange saves by themselves too, and may do so between the two writes on
         // a busy machine. A delete goes second, so B never edits an item already gone; an
@@ -732,8 +756,8 @@ private slots:
 
     void concurrentEditsMergeWhateverTheClocks_data()
     {
-        QTest::addColumn<qint64>("aSkew"); // how far A's clock runs ahead
-        QTest::addColumn<QStringList>("steps"); // "A rename X", "B complete", "A delete", "sync"
+        QTest::addColumn<qint64>("aSkew");         // how far A's clock runs ahead
+        QTest::addColumn<QStringList>("steps");    // "A rename X", "B complete", "A delete", "sync"
         QTest::addColumn<QStringList>("expected"); // "title done" on both sides
         const qint64 hour = 3'600'000;
         QTest::newRow("a rename and a completion both survive")
@@ -795,7 +819,8 @@ private slots:
         QTest::addColumn<bool>("taken");
         QTest::newRow("a text as long as it may be") << QJsonObject{{"title", QString(20, QLatin1Char('t'))}} << true;
         QTest::newRow("a text longer than it may be") << QJsonObject{{"title", QString(21, QLatin1Char('t'))}} << false;
-        QTest::newRow("a text of ten million characters") << QJsonObject{{"title", QString(10'000'000, QLatin1Char('t'))}} << false;
+        QTest::newRow("a text of ten million characters")
+            << QJsonObject{{"title", QString(10'000'000, QLatin1Char('t'))}} << false;
         QTest::newRow("the least number") << QJsonObject{{"rank", "-9223372036854775808"}} << false;
         QTest::newRow("a number past the greatest") << QJsonObject{{"rank", "1001"}} << false;
         QTest::newRow("the greatest number") << QJsonObject{{"rank", "1000"}} << true;
@@ -812,8 +837,11 @@ private slots:
         for (auto it = values.begin(); it != values.end(); ++it)
             written.insert(it.key(), it.value());
         const auto change = [](const QString& id, const QJsonObject& taskValues) {
-            return QJsonObject{{"entity", "Task"}, {"id", id}, {"type", "insert"},
-                               {"stamp", QString::number(HybridClock::fromMilliseconds(1'700'000'000'000))}, {"values", taskValues}};
+            return QJsonObject{{"entity", "Task"},
+                               {"id", id},
+                               {"type", "insert"},
+                               {"stamp", QString::number(HybridClock::fromMilliseconds(1'700'000'000'000))},
+                               {"values", taskValues}};
         };
         QFile log(QDir(cloudFolder()).filePath(peer + QStringLiteral(".jsonl")));
         QVERIFY(log.open(QIODevice::WriteOnly));
@@ -821,11 +849,14 @@ private slots:
         other.insert("id", plain);
         other.insert("rank", "1");
         other.insert("title", "other");
-        log.write(ChangeLogFile::encode({{"seq", "1"}, {"origin", peer}, {"stamps", "hybrid"},
+        log.write(ChangeLogFile::encode({{"seq", "1"},
+                                         {"origin", peer},
+                                         {"stamps", "hybrid"},
                                          {"changes", QJsonArray{change(bounded, written), change(plain, other)}}}));
         log.close();
         if (!taken)
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Passing over a change of Task %1").arg(bounded)));
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression(QStringLiteral("Passing over a change of Task %1").arg(bounded)));
         sync(m_a);
         m_a.context->performAndWait([&] {
             QCOMPARE(m_a.context->fetch(withId(QUuid(bounded), QStringLiteral("Task"))).size(), taken ? 1 : 0);
@@ -854,7 +885,9 @@ private slots:
         }
         open(m_b, QStringLiteral("copy.sqlite"));
         QVERIFY(identifier(m_b) != identifier(m_a));
-        write(m_a, 1000, [&](ManagedObjectContext& c) { c.fetch(withId(before)).first()->setValue(QStringLiteral("done"), true); });
+        write(m_a, 1000, [&](ManagedObjectContext& c) {
+            c.fetch(withId(before)).first()->setValue(QStringLiteral("done"), true);
+        });
         saveItem(*m_a.context, QStringLiteral("on the original"));
         saveItem(*m_b.context, QStringLiteral("on the copy"));
         syncBoth();
@@ -910,13 +943,15 @@ private slots:
         const QJsonObject change = itemInsert(item, QStringLiteral("by the copy"));
         QFile log(logPath(m_a));
         QVERIFY(log.open(QIODevice::Append));
-        log.write(ChangeLogFile::encode({{"seq", "99"}, {"origin", shared}, {"stamps", "hybrid"}, {"changes", QJsonArray{change}}}));
+        log.write(ChangeLogFile::encode(
+            {{"seq", "99"}, {"origin", shared}, {"stamps", "hybrid"}, {"changes", QJsonArray{change}}}));
         log.close();
         saveItem(*m_a.context, QStringLiteral("after"));
         syncBoth();
         syncBoth();
         QVERIFY(identifier(m_a) != shared);
-        const QStringList expected{QStringLiteral("after open"), QStringLiteral("by the copy open"), QStringLiteral("first open")};
+        const QStringList expected{QStringLiteral("after open"), QStringLiteral("by the copy open"),
+                                   QStringLiteral("first open")};
         QCOMPARE(sortedState(m_a), expected);
         QCOMPARE(sortedState(m_b), expected);
     }
@@ -935,12 +970,14 @@ private slots:
         const QString origin = identifier(ofTheReadersOwn ? m_a : m_b);
         const QString item = uuidText(QUuid::createUuid());
         const QJsonObject change = itemInsert(item, QStringLiteral("only in the copy"));
-        const QString conflictCopy = QDir(cloudFolder()).filePath(origin + QStringLiteral(".sync-conflict-20261213-101010-ABCDEFG.jsonl"));
+        const QString conflictCopy =
+            QDir(cloudFolder()).filePath(origin + QStringLiteral(".sync-conflict-20261213-101010-ABCDEFG.jsonl"));
         // Put in place whole, as a sync tool does.
         const QString written = m_home->filePath(QStringLiteral("conflict.tmp"));
         QFile log(written);
         QVERIFY(log.open(QIODevice::WriteOnly));
-        log.write(ChangeLogFile::encode({{"seq", "1"}, {"origin", origin}, {"stamps", "hybrid"}, {"changes", QJsonArray{change}}}));
+        log.write(ChangeLogFile::encode(
+            {{"seq", "1"}, {"origin", origin}, {"stamps", "hybrid"}, {"changes", QJsonArray{change}}}));
         log.close();
         QVERIFY(QFile::rename(written, conflictCopy));
         sync(m_a);
@@ -1044,8 +1081,10 @@ private slots:
         QCOMPARE(brokenLists(m_a), QStringList());
         m_a = {};
         sqlite3* db = nullptr;
-        QCOMPARE(sqlite3_open(QFile::encodeName(m_home->filePath(QStringLiteral("A.sqlite"))).constData(), &db), SQLITE_OK);
-        QCOMPARE(sqlite3_exec(db, "UPDATE Task SET rank = 0; DELETE FROM Z_MIRROR_IMPORTED", nullptr, nullptr, nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_open(QFile::encodeName(m_home->filePath(QStringLiteral("A.sqlite"))).constData(), &db),
+                 SQLITE_OK);
+        QCOMPARE(sqlite3_exec(db, "UPDATE Task SET rank = 0; DELETE FROM Z_MIRROR_IMPORTED", nullptr, nullptr, nullptr),
+                 SQLITE_OK);
         sqlite3_close(db);
         open(m_a, QStringLiteral("A.sqlite"));
         sync(m_a);
@@ -1126,7 +1165,8 @@ private slots:
                     } else {
                         lists.take(item);
                         auto moved = side.context->insertNewObject(QStringLiteral("Task"));
-                        for (const QString& key : {QStringLiteral("id"), QStringLiteral("title"), QStringLiteral("done")})
+                        for (const QString& key :
+                             {QStringLiteral("id"), QStringLiteral("title"), QStringLiteral("done")})
                             moved->setValue(key, item->value(key));
                         moved->setValue(QStringLiteral("due"), someDay());
                         side.context->deleteObject(item);
@@ -1162,8 +1202,10 @@ private slots:
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("moved on both sides") << QStringList{"A note", "B note"} << QStringList{"Note by B"};
-        QTest::newRow("moved on both sides, the other way round") << QStringList{"B note", "A note"} << QStringList{"Note by A"};
-        QTest::newRow("moved on one side, edited on the other") << QStringList{"A note", "B rename"} << QStringList{"Note by A"};
+        QTest::newRow("moved on both sides, the other way round")
+            << QStringList{"B note", "A note"} << QStringList{"Note by A"};
+        QTest::newRow("moved on one side, edited on the other")
+            << QStringList{"A note", "B rename"} << QStringList{"Note by A"};
         QTest::newRow("moved, then moved back on the other side")
             << QStringList{"A note", "sync", "B item"} << QStringList{"Item by B"};
         QTest::newRow("moved back and forth on both sides")
@@ -1239,10 +1281,10 @@ private slots:
             << QStringList{"A move renamed", "B rename"} << QStringList{"by B false 7"};
         QTest::newRow("renamed after seeing the move, moved again before seeing the rename")
             << QStringList{"A move", "sync A", "sync B", "B rename", "A move"} << QStringList{"by B false 7"};
-        QTest::newRow("renamed and deleted, then moved later") << QStringList{"B rename", "B delete", "A move"}
-                                                               << QStringList{"by B false 7"};
-        QTest::newRow("moved, then renamed and deleted later") << QStringList{"A move", "B rename", "B delete"}
-                                                               << QStringList{};
+        QTest::newRow("renamed and deleted, then moved later")
+            << QStringList{"B rename", "B delete", "A move"} << QStringList{"by B false 7"};
+        QTest::newRow("moved, then renamed and deleted later")
+            << QStringList{"A move", "B rename", "B delete"} << QStringList{};
     }
     void anEditConcurrentWithAMoveSurvivesIt()
     {
@@ -1325,11 +1367,13 @@ private slots:
         const QString item = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
         QFile log(QDir(cloudFolder()).filePath(peer + QStringLiteral(".jsonl")));
         QVERIFY(log.open(QIODevice::WriteOnly));
-        log.write(QStringLiteral(R"x({"changes":[{"entity":"Item","id":"%1","stamp":"1700000005000","type":"insert",)x"
-                                 R"x("values":{"done":false,"due":null,"id":"%1","payload":null,"rank":"0","score":null,)x"
-                                 R"x("title":"from an earlier version"}}],"origin":"%2","seq":"1"})x" "\n")
-                      .arg(item, peer)
-                      .toUtf8());
+        log.write(
+            QStringLiteral(R"x({"changes":[{"entity":"Item","id":"%1","stamp":"1700000005000","type":"insert",)x"
+                           R"x("values":{"done":false,"due":null,"id":"%1","payload":null,"rank":"0","score":null,)x"
+                           R"x("title":"from an earlier version"}}],"origin":"%2","seq":"1"})x"
+                           "\n")
+                .arg(item, peer)
+                .toUtf8());
         log.close();
         sync(m_a);
         QCOMPARE(titles(*m_a.context), QStringList{"from an earlier version"});
@@ -1358,8 +1402,7 @@ private slots:
                          {3, "update", {{"title", "peer at 3"}, {"done", true}}},
                          {5, "update", {{"title", "peer at 5"}}}});
         syncBoth();
-        const QStringList expected{QUuid::fromString(item).toString()
-                                   + QStringLiteral(" peer at 5 true 9")};
+        const QStringList expected{QUuid::fromString(item).toString() + QStringLiteral(" peer at 5 true 9")};
         QCOMPARE(fullState(m_a), expected);
         QCOMPARE(fullState(m_b), expected);
     }
@@ -1377,8 +1420,7 @@ private slots:
                          {3, "update", {{"done", true}}},
                          {4, "update", {{"title", "later at 4"}}}});
         syncBoth();
-        const QStringList expected{QUuid::fromString(item).toString()
-                                   + QStringLiteral(" later at 4 false 0")};
+        const QStringList expected{QUuid::fromString(item).toString() + QStringLiteral(" later at 4 false 0")};
         QCOMPARE(fullState(m_a), expected);
         QCOMPARE(fullState(m_b), expected);
     }
@@ -1415,7 +1457,8 @@ private slots:
         QStringList items;
         placePeerLogOfInserts(peer, objects, payload, &items);
         for (int edit = 1; edit <= objects; ++edit)
-            appendPeerSaves(peer, items.at(edit - 1), objects + edit, {{objects + edit, "update", {{"title", "edited"}}}});
+            appendPeerSaves(peer, items.at(edit - 1), objects + edit,
+                            {{objects + edit, "update", {{"title", "edited"}}}});
         sync(m_a);
         const QStringList state = fullState(m_a);
         QCOMPARE(state.size(), objects);

@@ -89,7 +89,7 @@ private slots:
             QByteArray output;
             QTRY_VERIFY_WITH_TIMEOUT((output += restorer.readAllStandardOutput()).contains('\n'), 60000);
             QTest::qWait(random.bounded(40)); // the crash comes at a random point of the writes
-            restorer.kill(); // SIGKILL
+            restorer.kill();                  // SIGKILL
             QVERIFY(restorer.waitForFinished());
 
             QVERIFY(passesIntegrityCheck(store));

@@ -19,10 +19,11 @@ int main(int argc, char** argv)
     const auto coordinator = container->persistentStoreCoordinator();
     for (qint64 round = 0;; ++round) {
         coordinator->replacePersistentStore(store, replacements.at(round % 2));
-        container->loadPersistentStores([](const PersistentStoreDescription&, const std::optional<ObjectStoreError>& error) {
-            if (error)
-                std::exit(1);
-        });
+        container->loadPersistentStores(
+            [](const PersistentStoreDescription&, const std::optional<ObjectStoreError>& error) {
+                if (error)
+                    std::exit(1);
+            });
         std::printf("%lld\n", static_cast<long long>(round));
         std::fflush(stdout);
     }

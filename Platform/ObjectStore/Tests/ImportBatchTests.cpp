@@ -83,13 +83,16 @@ private slots:
         QTest::newRow("null text") << QStringLiteral("title") << QVariant(QString());
         QTest::newRow("Latin-1 text") << QStringLiteral("title") << QVariant(QStringLiteral("Café à 9 ÿ"));
         QTest::newRow("Korean text") << QStringLiteral("title") << QVariant(QStringLiteral("우유 사기 ✓"));
-        QTest::newRow("lone surrogate") << QStringLiteral("title") << QVariant(QString(QChar(0xD800)) + QLatin1String("x"));
+        QTest::newRow("lone surrogate") << QStringLiteral("title")
+                                        << QVariant(QString(QChar(0xD800)) + QLatin1String("x"));
         QTest::newRow("true") << QStringLiteral("done") << QVariant(true);
         QTest::newRow("false") << QStringLiteral("done") << QVariant(false);
         QTest::newRow("lowest rank") << QStringLiteral("rank") << QVariant(std::numeric_limits<qint64>::min());
         QTest::newRow("highest rank") << QStringLiteral("rank") << QVariant(std::numeric_limits<qint64>::max());
-        QTest::newRow("date") << QStringLiteral("due") << QVariant(QDateTime::fromMSecsSinceEpoch(1'781'234'567'891, Qt::UTC));
-        QTest::newRow("date before 1970") << QStringLiteral("due") << QVariant(QDateTime::fromMSecsSinceEpoch(-86'400'001, Qt::UTC));
+        QTest::newRow("date") << QStringLiteral("due")
+                              << QVariant(QDateTime::fromMSecsSinceEpoch(1'781'234'567'891, Qt::UTC));
+        QTest::newRow("date before 1970")
+            << QStringLiteral("due") << QVariant(QDateTime::fromMSecsSinceEpoch(-86'400'001, Qt::UTC));
         QTest::newRow("double") << QStringLiteral("score") << QVariant(-0.1);
         QTest::newRow("uuid") << QStringLiteral("id") << QVariant(QUuid::createUuid());
         QTest::newRow("null bytes") << QStringLiteral("payload") << QVariant(QByteArray());
@@ -101,8 +104,9 @@ private slots:
         QFETCH(QString, attribute);
         QFETCH(QVariant, value);
         for (const auto type : {PersistentHistoryChangeType::Insert, PersistentHistoryChangeType::Update}) {
-            LogChange original = change(QUuid::createUuid(), type, {{attribute, value}, {QStringLiteral("rank"), qint64(3)}},
-                                        42, {{attribute, {41, otherOrigin}}});
+            LogChange original =
+                change(QUuid::createUuid(), type, {{attribute, value}, {QStringLiteral("rank"), qint64(3)}}, 42,
+                       {{attribute, {41, otherOrigin}}});
             original.change.identity = QUuid::createUuid();
             compareChanges(unpacked(packed(original)), original);
         }
@@ -114,9 +118,9 @@ private slots:
         LogChange removal = change(QUuid::createUuid(), PersistentHistoryChangeType::Delete, {}, 7, {}, otherOrigin);
         removal.change.identity = QUuid::createUuid();
         compareChanges(unpacked(packed(removal)), removal);
-        const LogChange carriedOnly = change(QUuid::createUuid(), PersistentHistoryChangeType::Insert,
-                                             {{QStringLiteral("title"), QStringLiteral("a")}}, 9,
-                                             {{QStringLiteral("rank"), {3, logOrigin}}});
+        const LogChange carriedOnly =
+            change(QUuid::createUuid(), PersistentHistoryChangeType::Insert,
+                   {{QStringLiteral("title"), QStringLiteral("a")}}, 9, {{QStringLiteral("rank"), {3, logOrigin}}});
         compareChanges(unpacked(packed(carriedOnly)), carriedOnly);
     }
 
@@ -132,30 +136,35 @@ private slots:
             return change(object, PersistentHistoryChangeType::Insert, std::move(values), stamp, std::move(carried));
         };
         const auto update = [&](QHash<QString, QVariant> values, qint64 stamp, QHash<QString, Stamp> carried = {},
-                                 const QString& origin = logOrigin) {
-            return change(object, PersistentHistoryChangeType::Update, std::move(values), stamp, std::move(carried), origin);
+                                const QString& origin = logOrigin) {
+            return change(object, PersistentHistoryChangeType::Update, std::move(values), stamp, std::move(carried),
+                          origin);
         };
         const QString title = QStringLiteral("title");
         const QString rank = QStringLiteral("rank");
         const QString done = QStringLiteral("done");
         QTest::newRow("a later edit wins with its stamp")
-            << insert({{title, QStringLiteral("a")}, {rank, qint64(1)}}, 10) << update({{title, QStringLiteral("b")}}, 20)
+            << insert({{title, QStringLiteral("a")}, {rank, qint64(1)}}, 10)
+            << update({{title, QStringLiteral("b")}}, 20)
             << insert({{title, QStringLiteral("b")}, {rank, qint64(1)}}, 10, {{title, {20, logOrigin}}});
         QTest::newRow("an edit older than the value stays out")
-            << insert({{title, QStringLiteral("a")}}, 10, {{title, {30, logOrigin}}}) << update({{title, QStringLiteral("b")}}, 20)
+            << insert({{title, QStringLiteral("a")}}, 10, {{title, {30, logOrigin}}})
+            << update({{title, QStringLiteral("b")}}, 20)
             << insert({{title, QStringLiteral("a")}}, 10, {{title, {30, logOrigin}}});
         QTest::newRow("a tie goes to the later origin")
             << insert({{title, QStringLiteral("a")}}, 10, {{title, {20, logOrigin}}})
             << update({{title, QStringLiteral("b")}}, 20, {}, otherOrigin)
             << insert({{title, QStringLiteral("b")}}, 10, {{title, {20, otherOrigin}}});
         QTest::newRow("a tie to the earlier origin stays out")
-            << insert({{title, QStringLiteral("a")}}, 10, {{title, {20, otherOrigin}}}) << update({{title, QStringLiteral("b")}}, 20)
+            << insert({{title, QStringLiteral("a")}}, 10, {{title, {20, otherOrigin}}})
+            << update({{title, QStringLiteral("b")}}, 20)
             << insert({{title, QStringLiteral("a")}}, 10, {{title, {20, otherOrigin}}});
         QTest::newRow("an edit at the change's own stamp keeps no stamp apart")
-            << insert({{title, QStringLiteral("a")}}, 10, {{title, {5, logOrigin}}}) << update({{title, QStringLiteral("b")}}, 10)
-            << insert({{title, QStringLiteral("b")}}, 10);
+            << insert({{title, QStringLiteral("a")}}, 10, {{title, {5, logOrigin}}})
+            << update({{title, QStringLiteral("b")}}, 10) << insert({{title, QStringLiteral("b")}}, 10);
         QTest::newRow("values the first lacks are added, the update's carried stamps with them")
-            << update({{rank, qint64(2)}}, 10) << update({{done, true}, {title, QStringLiteral("c")}}, 15, {{done, {12, otherOrigin}}})
+            << update({{rank, qint64(2)}}, 10)
+            << update({{done, true}, {title, QStringLiteral("c")}}, 15, {{done, {12, otherOrigin}}})
             << update({{rank, qint64(2)}, {done, true}, {title, QStringLiteral("c")}}, 10,
                       {{done, {12, otherOrigin}}, {title, {15, logOrigin}}});
         QTest::newRow("a stamp carried without a value changes nothing")
@@ -186,9 +195,10 @@ private slots:
         const QUuid object = QUuid::createUuid();
         ImportBatch batch(logOrigin);
         const auto add = [&](PersistentHistoryChangeType type, qint64 stamp) {
-            const LogChange added = change(object, type, type == PersistentHistoryChangeType::Delete
-                                                             ? QHash<QString, QVariant>()
-                                                             : QHash<QString, QVariant>{{QStringLiteral("rank"), stamp}},
+            const LogChange added = change(object, type,
+                                           type == PersistentHistoryChangeType::Delete
+                                               ? QHash<QString, QVariant>()
+                                               : QHash<QString, QVariant>{{QStringLiteral("rank"), stamp}},
                                            stamp);
             batch.add(added.change.id, packed(added).bytes);
         };
@@ -201,8 +211,9 @@ private slots:
         QList<PersistentHistoryChangeType> types;
         for (const PackedChange& merged : batch.changes())
             types.append(merged.type());
-        QCOMPARE(types, (QList{PersistentHistoryChangeType::Insert, PersistentHistoryChangeType::Delete,
-                               PersistentHistoryChangeType::Update, PersistentHistoryChangeType::Insert}));
+        QCOMPARE(types,
+                 (QList{PersistentHistoryChangeType::Insert, PersistentHistoryChangeType::Delete,
+                        PersistentHistoryChangeType::Update, PersistentHistoryChangeType::Insert}));
         QCOMPARE(unpacked(batch.changes().at(0)).change.values.value(QStringLiteral("rank")), QVariant(qint64(2)));
         QCOMPARE(unpacked(batch.changes().at(3)).change.values.value(QStringLiteral("rank")), QVariant(qint64(6)));
     }
@@ -212,22 +223,24 @@ private slots:
     // object the batch tells nothing of stays where it was, between what came before and after.
     void writingOrderSortsOnlyWhatCannotMeet()
     {
-        const auto id = [](int n) { return QUuid(QStringLiteral("{%1-0000-4000-8000-000000000000}").arg(n, 8, 10, QLatin1Char('0'))); };
+        const auto id = [](int n) {
+            return QUuid(QStringLiteral("{%1-0000-4000-8000-000000000000}").arg(n, 8, 10, QLatin1Char('0')));
+        };
         const QUuid identity = QUuid::createUuid();
         ImportBatch batch(logOrigin);
         const auto add = [&](const LogChange& added) { batch.add(added.change.id, packed(added).bytes); };
         const auto insertOf = [&](int n, const QUuid& of) {
             return change(id(n), PersistentHistoryChangeType::Insert, {{QStringLiteral("id"), of}}, n);
         };
-        add(insertOf(9, QUuid::createUuid()));  // 0
-        add(insertOf(5, identity));             // 1: the move's new place...
+        add(insertOf(9, QUuid::createUuid())); // 0
+        add(insertOf(5, identity));            // 1: the move's new place...
         LogChange moved = change(id(7), PersistentHistoryChangeType::Delete, {}, 5);
         moved.change.identity = identity;
-        add(moved);                             // 2: ...and its old one, after it
-        add(insertOf(3, QUuid::createUuid()));  // 3
+        add(moved);                            // 2: ...and its old one, after it
+        add(insertOf(3, QUuid::createUuid())); // 3
         add(change(id(8), PersistentHistoryChangeType::Update, {{QStringLiteral("rank"), qint64(1)}}, 8)); // 4: unknown
-        add(insertOf(2, QUuid::createUuid()));  // 5
-        add(insertOf(1, QUuid::createUuid()));  // 6
+        add(insertOf(2, QUuid::createUuid()));                                                             // 5
+        add(insertOf(1, QUuid::createUuid()));                                                             // 6
         QCOMPARE(batch.writingOrder(*StoreFixture::model()), (QList<qsizetype>{3, 1, 2, 0, 4, 6, 5}));
     }
 
@@ -247,8 +260,9 @@ private slots:
         const QString path = folder.filePath(QStringLiteral("log.jsonl"));
         QByteArray written;
         for (int line = 0; line < 40; ++line)
-            written += ChangeLogFile::encode(QJsonObject{{QStringLiteral("seq"), QString::number(line)},
-                                                         {QStringLiteral("text"), QString(line * 3, QLatin1Char('x'))}});
+            written +=
+                ChangeLogFile::encode(QJsonObject{{QStringLiteral("seq"), QString::number(line)},
+                                                  {QStringLiteral("text"), QString(line * 3, QLatin1Char('x'))}});
         written += "{\"unfinished";
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));

@@ -168,14 +168,29 @@ private slots:
         QTest::addColumn<bool>("loads");
         QTest::newRow("fixture") << QByteArray() << true;
         QTest::newRow("not json") << QByteArray("{entities") << false;
-        QTest::newRow("unknown type") << QByteArray("{\"entities\":[{\"name\":\"A\",\"attributes\":[{\"name\":\"x\",\"type\":\"money\"}]}]}") << false;
-        QTest::newRow("unsafe name") << QByteArray("{\"entities\":[{\"name\":\"A\\\"; DROP\",\"attributes\":[]}]}") << false;
-        QTest::newRow("default of wrong type") << QByteArray("{\"entities\":[{\"name\":\"A\",\"attributes\":[{\"name\":\"x\",\"type\":\"bool\",\"default\":3}]}]}") << false;
-        QTest::newRow("a length of a number") << QByteArray(R"({"entities":[{"name":"A","attributes":[{"name":"x","type":"int64","maxLength":3}]}]})") << false;
-        QTest::newRow("a range of a text") << QByteArray(R"({"entities":[{"name":"A","attributes":[{"name":"x","type":"string","minimum":3}]}]})") << false;
-        QTest::newRow("a bound of no number") << QByteArray(R"({"entities":[{"name":"A","attributes":[{"name":"x","type":"string","maxLength":"3"}]}]})") << false;
-        QTest::newRow("lists by an attribute it lacks") << QByteArray(R"({"entities":[{"name":"A","order":{"attribute":"x","listedBy":"y"},"attributes":[{"name":"x","type":"int64"}]}]})") << false;
-        QTest::newRow("an order of no number") << QByteArray(R"({"entities":[{"name":"A","order":{"attribute":"x"},"attributes":[{"name":"x","type":"string"}]}]})") << false;
+        QTest::newRow("unknown type") << QByteArray(
+            "{\"entities\":[{\"name\":\"A\",\"attributes\":[{\"name\":\"x\",\"type\":\"money\"}]}]}")
+                                      << false;
+        QTest::newRow("unsafe name") << QByteArray("{\"entities\":[{\"name\":\"A\\\"; DROP\",\"attributes\":[]}]}")
+                                     << false;
+        QTest::newRow("default of wrong type") << QByteArray(
+            "{\"entities\":[{\"name\":\"A\",\"attributes\":[{\"name\":\"x\",\"type\":\"bool\",\"default\":3}]}]}")
+                                               << false;
+        QTest::newRow("a length of a number")
+            << QByteArray(R"({"entities":[{"name":"A","attributes":[{"name":"x","type":"int64","maxLength":3}]}]})")
+            << false;
+        QTest::newRow("a range of a text")
+            << QByteArray(R"({"entities":[{"name":"A","attributes":[{"name":"x","type":"string","minimum":3}]}]})")
+            << false;
+        QTest::newRow("a bound of no number")
+            << QByteArray(R"({"entities":[{"name":"A","attributes":[{"name":"x","type":"string","maxLength":"3"}]}]})")
+            << false;
+        QTest::newRow("lists by an attribute it lacks") << QByteArray(
+            R"({"entities":[{"name":"A","order":{"attribute":"x","listedBy":"y"},"attributes":[{"name":"x","type":"int64"}]}]})")
+                                                        << false;
+        QTest::newRow("an order of no number") << QByteArray(
+            R"({"entities":[{"name":"A","order":{"attribute":"x"},"attributes":[{"name":"x","type":"string"}]}]})")
+                                               << false;
     }
     void modelLoading()
     {
@@ -211,11 +226,11 @@ private slots:
         container->setPersistentStoreDescriptions({described, second});
         QList<std::optional<QString>> reported;
         QList<bool> failed;
-        container->loadPersistentStores([&](const PersistentStoreDescription& description,
-                                            const std::optional<ObjectStoreError>& error) {
-            reported.append(description.url());
-            failed.append(error.has_value());
-        });
+        container->loadPersistentStores(
+            [&](const PersistentStoreDescription& description, const std::optional<ObjectStoreError>& error) {
+                reported.append(description.url());
+                failed.append(error.has_value());
+            });
         QCOMPARE(reported, (QList<std::optional<QString>>{described.url(), second.url()}));
         QCOMPARE(failed, (QList<bool>{!loads, false}));
         const QString expected = location.isEmpty()
@@ -327,8 +342,12 @@ private slots:
     {
         QTest::addColumn<QString>("change");
         QTest::addColumn<int>("count");
-        const std::pair<const char*, int> changes[] = {{"none", 3}, {"saved by another context", 4}, {"a Note inserted", 3},
-                                                       {"an Item inserted", 4}, {"rank changed", 2}, {"title changed", 3},
+        const std::pair<const char*, int> changes[] = {{"none", 3},
+                                                       {"saved by another context", 4},
+                                                       {"a Note inserted", 3},
+                                                       {"an Item inserted", 4},
+                                                       {"rank changed", 2},
+                                                       {"title changed", 3},
                                                        {"an Item deleted", 2}};
         for (const auto& [change, count] : changes)
             QTest::newRow(change) << QString::fromLatin1(change) << count;
@@ -378,21 +397,41 @@ private slots:
         QTest::addColumn<std::optional<Predicate>>("predicate");
         QTest::addColumn<QStringList>("expected");
         const QString id = QStringLiteral("id");
-        QTest::newRow("uuid lower-case text") << std::optional(Predicate::equal(id, knownId.toString(QUuid::WithoutBraces).toLower())) << QStringList{"known"};
-        QTest::newRow("uuid upper-case text in AND") << std::optional(Predicate::andPredicate({Predicate::equal(id, knownId.toString(QUuid::WithoutBraces).toUpper())})) << QStringList{"known"};
+        QTest::newRow("uuid lower-case text")
+            << std::optional(Predicate::equal(id, knownId.toString(QUuid::WithoutBraces).toLower()))
+            << QStringList{"known"};
+        QTest::newRow("uuid upper-case text in AND") << std::optional(
+            Predicate::andPredicate({Predicate::equal(id, knownId.toString(QUuid::WithoutBraces).toUpper())}))
+                                                     << QStringList{"known"};
         QTest::newRow("uuid value") << std::optional(Predicate::equal(id, knownId)) << QStringList{"known"};
-        QTest::newRow("text that is no uuid") << std::optional(Predicate::equal(id, QStringLiteral("brief-1"))) << QStringList{};
-        QTest::newRow("day range") << std::optional(Predicate::andPredicate({Predicate::andPredicate({Predicate::greaterOrEqual(QStringLiteral("due"), day(10)), Predicate::less(QStringLiteral("due"), day(11))})})) << QStringList{"known"};
-        QTest::newRow("empty AND") << std::optional(Predicate::andPredicate({})) << QStringList{"", "early", "known", "next"};
-        QTest::newRow("text not equal keeps no value") << std::optional(Predicate::notEqual(QStringLiteral("title"), QStringLiteral("early"))) << QStringList{"", "known", "next"};
-        QTest::newRow("no value") << std::optional(Predicate::equal(QStringLiteral("due"), QVariant())) << QStringList{""};
+        QTest::newRow("text that is no uuid")
+            << std::optional(Predicate::equal(id, QStringLiteral("brief-1"))) << QStringList{};
+        QTest::newRow("day range") << std::optional(
+            Predicate::andPredicate({Predicate::andPredicate({Predicate::greaterOrEqual(QStringLiteral("due"), day(10)),
+                                                              Predicate::less(QStringLiteral("due"), day(11))})}))
+                                   << QStringList{"known"};
+        QTest::newRow("empty AND") << std::optional(Predicate::andPredicate({}))
+                                   << QStringList{"", "early", "known", "next"};
+        QTest::newRow("text not equal keeps no value")
+            << std::optional(Predicate::notEqual(QStringLiteral("title"), QStringLiteral("early")))
+            << QStringList{"", "known", "next"};
+        QTest::newRow("no value") << std::optional(Predicate::equal(QStringLiteral("due"), QVariant()))
+                                  << QStringList{""};
         const QString payload = QStringLiteral("payload");
-        QTest::newRow("bytes contain a text in the other letter case") << std::optional(Predicate::contains(payload, knownId.toString(QUuid::WithoutBraces).toUpper())) << QStringList{"known"};
-        QTest::newRow("text contains") << std::optional(Predicate::contains(QStringLiteral("title"), QStringLiteral("eX"))) << QStringList{"next"};
-        QTest::newRow("contains takes % as it is") << std::optional(Predicate::contains(payload, QStringLiteral("%"))) << QStringList{"early"};
-        QTest::newRow("contains takes _ as it is") << std::optional(Predicate::contains(QStringLiteral("title"), QStringLiteral("_"))) << QStringList{};
-        QTest::newRow("contains a backslash") << std::optional(Predicate::contains(payload, QStringLiteral("0\\%"))) << QStringList{};
-        QTest::newRow("a date contains nothing") << std::optional(Predicate::contains(QStringLiteral("due"), QStringLiteral("2"))) << QStringList{};
+        QTest::newRow("bytes contain a text in the other letter case")
+            << std::optional(Predicate::contains(payload, knownId.toString(QUuid::WithoutBraces).toUpper()))
+            << QStringList{"known"};
+        QTest::newRow("text contains") << std::optional(
+            Predicate::contains(QStringLiteral("title"), QStringLiteral("eX")))
+                                       << QStringList{"next"};
+        QTest::newRow("contains takes % as it is")
+            << std::optional(Predicate::contains(payload, QStringLiteral("%"))) << QStringList{"early"};
+        QTest::newRow("contains takes _ as it is")
+            << std::optional(Predicate::contains(QStringLiteral("title"), QStringLiteral("_"))) << QStringList{};
+        QTest::newRow("contains a backslash")
+            << std::optional(Predicate::contains(payload, QStringLiteral("0\\%"))) << QStringList{};
+        QTest::newRow("a date contains nothing")
+            << std::optional(Predicate::contains(QStringLiteral("due"), QStringLiteral("2"))) << QStringList{};
     }
     void predicates()
     {
@@ -424,9 +463,12 @@ private slots:
         const QString rank = QStringLiteral("rank");
         const QString id = QStringLiteral("id");
         const QString title = QStringLiteral("title");
-        QTest::newRow("rank, then id") << QList<SortDescriptor>{{rank, true}, {id, true}} << QStringList{"b", "c", "a", "d"};
-        QTest::newRow("rank descending, then title") << QList<SortDescriptor>{{rank, false}, {title, true}} << QStringList{"a", "c", "d", "b"};
-        QTest::newRow("date with no value, then title") << QList<SortDescriptor>{{QStringLiteral("due"), true}, {title, true}} << QStringList{"b", "d", "c", "a"};
+        QTest::newRow("rank, then id") << QList<SortDescriptor>{{rank, true}, {id, true}}
+                                       << QStringList{"b", "c", "a", "d"};
+        QTest::newRow("rank descending, then title")
+            << QList<SortDescriptor>{{rank, false}, {title, true}} << QStringList{"a", "c", "d", "b"};
+        QTest::newRow("date with no value, then title")
+            << QList<SortDescriptor>{{QStringLiteral("due"), true}, {title, true}} << QStringList{"b", "d", "c", "a"};
         QTest::newRow("title descending") << QList<SortDescriptor>{{title, false}} << QStringList{"d", "c", "b", "a"};
     }
     void sortOrder()
@@ -702,8 +744,9 @@ private slots:
                                                                       storePath(QStringLiteral("Backup.sqlite")));
         }
         auto coordinator = live->persistentStoreCoordinator();
-        QVERIFY_THROWS_EXCEPTION(ObjectStoreError,
-                                 coordinator->replacePersistentStore(storePath(), storePath(QStringLiteral("Missing.sqlite"))));
+        QVERIFY_THROWS_EXCEPTION(
+            ObjectStoreError,
+            coordinator->replacePersistentStore(storePath(), storePath(QStringLiteral("Missing.sqlite"))));
         QCOMPARE(titles(*configuredContext(*live)), QStringList{"live"});
 
         coordinator->replacePersistentStore(storePath(), storePath(QStringLiteral("Backup.sqlite")));
@@ -730,7 +773,8 @@ private slots:
             });
             resumedThread = QThread::currentThread();
             try {
-                co_await context->run([] { throw ObjectStoreError(ObjectStoreError::StoreIOFailed, QStringLiteral("disk")); });
+                co_await context->run(
+                    [] { throw ObjectStoreError(ObjectStoreError::StoreIOFailed, QStringLiteral("disk")); });
             } catch (const ObjectStoreError& error) {
                 errorCode = error.code();
             }
@@ -770,7 +814,8 @@ private slots:
             note->setValue(QStringLiteral("text"), QStringLiteral("typed"));
             context->insertNewObject(QStringLiteral("Item"))->setValue(QStringLiteral("title"), QStringLiteral("x"));
             context->save();
-            QCOMPARE(context->fetch<Note>(FetchRequest(QStringLiteral("Note"))).first()->text(), QStringLiteral("typed"));
+            QCOMPARE(context->fetch<Note>(FetchRequest(QStringLiteral("Note"))).first()->text(),
+                     QStringLiteral("typed"));
             QVERIFY(context->fetch<Note>(FetchRequest(QStringLiteral("Item"))).isEmpty());
         });
     }
@@ -781,27 +826,48 @@ private slots:
         QTest::addColumn<QString>("attribute");
         QTest::addColumn<QString>("stored"); // an SQL literal
         QTest::addColumn<QVariant>("expected");
-        QTest::newRow("uuid text") << "id" << "'6F9619FF-8B86-D011-B42D-00CF4FC964FF'" << QVariant(knownId);
-        QTest::newRow("uuid lower-case text") << "id" << "'6f9619ff-8b86-d011-b42d-00cf4fc964ff'" << QVariant(knownId);
-        QTest::newRow("text that is no uuid") << "id" << "'brief-1'" << QVariant();
-        QTest::newRow("uuid text in braces") << "id" << "'{6F9619FF-8B86-D011-B42D-00CF4FC964FF}'" << QVariant(knownId);
-        QTest::newRow("uuid text with a letter past f") << "id" << "'6F9619FF-8B86-D011-B42D-00CF4FC964FG'" << QVariant();
-        QTest::newRow("uuid text with a dash out of place") << "id" << "'6F9619FF8-B86-D011-B42D-00CF4FC964FF'" << QVariant();
-        QTest::newRow("text") << "title" << "'Mär'" << QVariant(QStringLiteral("Mär"));
-        QTest::newRow("text as bytes") << "title" << "X'4DC3A472'" << QVariant(QStringLiteral("Mär"));
-        QTest::newRow("number as text") << "title" << "42" << QVariant();
-        QTest::newRow("null") << "title" << "NULL" << QVariant();
-        QTest::newRow("flag") << "done" << "1" << QVariant(true);
-        QTest::newRow("flag as text") << "done" << "'yes'" << QVariant();
-        QTest::newRow("integer") << "rank" << "7" << QVariant(qint64(7));
-        QTest::newRow("whole real as integer") << "rank" << "7.0" << QVariant(qint64(7));
-        QTest::newRow("fraction as integer") << "rank" << "7.5" << QVariant();
-        QTest::newRow("date") << "due" << "1710072000000" << QVariant(day(10, 12));
-        QTest::newRow("date as text") << "due" << "'2024-03-10'" << QVariant();
-        QTest::newRow("real") << "score" << "2.5" << QVariant(2.5);
-        QTest::newRow("integer as real") << "score" << "3" << QVariant(3.0);
-        QTest::newRow("bytes") << "payload" << "X'00FF'" << QVariant(QByteArray("\x00\xff", 2));
-        QTest::newRow("text as bytes of a binary") << "payload" << "'ab'" << QVariant(QByteArray("ab"));
+        QTest::newRow("uuid text") << "id"
+                                   << "'6F9619FF-8B86-D011-B42D-00CF4FC964FF'" << QVariant(knownId);
+        QTest::newRow("uuid lower-case text") << "id"
+                                              << "'6f9619ff-8b86-d011-b42d-00cf4fc964ff'" << QVariant(knownId);
+        QTest::newRow("text that is no uuid") << "id"
+                                              << "'brief-1'" << QVariant();
+        QTest::newRow("uuid text in braces") << "id"
+                                             << "'{6F9619FF-8B86-D011-B42D-00CF4FC964FF}'" << QVariant(knownId);
+        QTest::newRow("uuid text with a letter past f") << "id"
+                                                        << "'6F9619FF-8B86-D011-B42D-00CF4FC964FG'" << QVariant();
+        QTest::newRow("uuid text with a dash out of place") << "id"
+                                                            << "'6F9619FF8-B86-D011-B42D-00CF4FC964FF'" << QVariant();
+        QTest::newRow("text") << "title"
+                              << "'Mär'" << QVariant(QStringLiteral("Mär"));
+        QTest::newRow("text as bytes") << "title"
+                                       << "X'4DC3A472'" << QVariant(QStringLiteral("Mär"));
+        QTest::newRow("number as text") << "title"
+                                        << "42" << QVariant();
+        QTest::newRow("null") << "title"
+                              << "NULL" << QVariant();
+        QTest::newRow("flag") << "done"
+                              << "1" << QVariant(true);
+        QTest::newRow("flag as text") << "done"
+                                      << "'yes'" << QVariant();
+        QTest::newRow("integer") << "rank"
+                                 << "7" << QVariant(qint64(7));
+        QTest::newRow("whole real as integer") << "rank"
+                                               << "7.0" << QVariant(qint64(7));
+        QTest::newRow("fraction as integer") << "rank"
+                                             << "7.5" << QVariant();
+        QTest::newRow("date") << "due"
+                              << "1710072000000" << QVariant(day(10, 12));
+        QTest::newRow("date as text") << "due"
+                                      << "'2024-03-10'" << QVariant();
+        QTest::newRow("real") << "score"
+                              << "2.5" << QVariant(2.5);
+        QTest::newRow("integer as real") << "score"
+                                         << "3" << QVariant(3.0);
+        QTest::newRow("bytes") << "payload"
+                               << "X'00FF'" << QVariant(QByteArray("\x00\xff", 2));
+        QTest::newRow("text as bytes of a binary") << "payload"
+                                                   << "'ab'" << QVariant(QByteArray("ab"));
     }
     void storedValuesAreReadAsTheirAttributeType()
     {
@@ -832,7 +898,8 @@ private slots:
         context->performAndWait([&] {
             FetchRequest byTitle(QStringLiteral("Item"));
             byTitle.setSortDescriptors({{QStringLiteral("title"), true}});
-            QCOMPARE(lentContents(*context, FetchRequest(QStringLiteral("Item")), true), lentContents(*context, byTitle, true));
+            QCOMPARE(lentContents(*context, FetchRequest(QStringLiteral("Item")), true),
+                     lentContents(*context, byTitle, true));
         });
     }
 };

@@ -26,14 +26,16 @@ std::shared_ptr<PersistentContainer> loadedContainer(const QString& path, const 
     if (options.remoteChanges)
         description.setOption(PersistentStoreRemoteChangeNotificationPostOptionKey, true);
     if (options.mirrored)
-        description.setCloudKitContainerOptions(CloudKitContainerOptions{QStringLiteral("Fixture"), options.cloudDirectory});
+        description.setCloudKitContainerOptions(
+            CloudKitContainerOptions{QStringLiteral("Fixture"), options.cloudDirectory});
     container->setPersistentStoreDescriptions({description});
     bool loaded = false;
-    container->loadPersistentStores([&](const PersistentStoreDescription&, const std::optional<ObjectStoreError>& error) {
-        loaded = !error;
-        if (error)
-            qWarning() << error->message();
-    });
+    container->loadPersistentStores(
+        [&](const PersistentStoreDescription&, const std::optional<ObjectStoreError>& error) {
+            loaded = !error;
+            if (error)
+                qWarning() << error->message();
+        });
     if (!loaded)
         QTest::qFail("store did not load", __FILE__, __LINE__);
     return container;

@@ -45,8 +45,10 @@ private slots:
         int owner = 0;
         int calls = 0;
         const auto id = center.addObserver(QStringLiteral("N"), nullptr, [&](const Notification&) { ++calls; });
-        center.addObserver(QStringLiteral("N"), nullptr, [&](const Notification&) { ++calls; }, &owner);
-        center.addObserver(QStringLiteral("M"), nullptr, [&](const Notification&) { ++calls; }, &owner);
+        center.addObserver(
+            QStringLiteral("N"), nullptr, [&](const Notification&) { ++calls; }, &owner);
+        center.addObserver(
+            QStringLiteral("M"), nullptr, [&](const Notification&) { ++calls; }, &owner);
         center.removeObserver(id);
         center.removeObservers(&owner);
         center.post({QStringLiteral("N"), nullptr, {}});
@@ -63,7 +65,9 @@ private slots:
             handledOn = QThread::currentThread();
             carried = n.userInfo.value(QStringLiteral("key"));
         });
-        QThread* poster = QThread::create([&] { center.post({QStringLiteral("N"), nullptr, {{QStringLiteral("key"), 7}}}); });
+        QThread* poster = QThread::create([&] {
+            center.post({QStringLiteral("N"), nullptr, {{QStringLiteral("key"), 7}}});
+        });
         poster->start();
         QVERIFY(poster->wait());
         QCOMPARE(handledOn, poster);

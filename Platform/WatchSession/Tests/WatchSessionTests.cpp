@@ -206,7 +206,10 @@ private slots:
             onSessionThread = QThread::currentThread() != qApp->thread();
             reply = answer;
         });
-        QTRY_VERIFY([&] { QMutexLocker lock(&mutex); return !reply.isEmpty(); }());
+        QTRY_VERIFY([&] {
+            QMutexLocker lock(&mutex);
+            return !reply.isEmpty();
+        }());
         QCOMPARE(reply, (QVariantMap{{"updateResult", true}}));
         QVERIFY(onSessionThread);
     }
@@ -250,8 +253,9 @@ private slots:
         activateWith(watch, true, true);
         std::atomic_bool failed = false;
         std::atomic_bool replied = false;
-        m_session->sendMessage({{"command", "x"}}, [&replied](const QVariantMap&) { replied = true; },
-                               [&failed](const QString&) { failed = true; });
+        m_session->sendMessage(
+            {{"command", "x"}}, [&replied](const QVariantMap&) { replied = true; },
+            [&failed](const QString&) { failed = true; });
         QTRY_VERIFY(failed);
         QVERIFY(!replied);
     }
@@ -297,7 +301,8 @@ private slots:
         QTest::newRow("payload not an object") << QByteArray(R"({"kind":"message","id":5,"payload":[1]})");
         QTest::newRow("null value") << QByteArray(R"({"kind":"message","id":5,"payload":{"a":null}})");
         QTest::newRow("bad data") << QByteArray(R"({"kind":"message","id":5,"payload":{"a":{"$data":"@@"}}})");
-        QTest::newRow("text not UTF-8") << QByteArray("{\"kind\":\"message\",\"id\":5,\"payload\":{\"a\":\"\xff\xfe\"}}");
+        QTest::newRow("text not UTF-8") << QByteArray(
+            "{\"kind\":\"message\",\"id\":5,\"payload\":{\"a\":\"\xff\xfe\"}}");
     }
     void unreadableRequestIsAnsweredWithAFailure()
     {

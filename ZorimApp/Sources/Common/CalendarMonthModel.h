@@ -19,7 +19,10 @@ class ZORIM_APP_EXPORT CalendarMonthModel
 
 public:
     // An empty page, for QML's value type only.
-    CalendarMonthModel() : CalendarMonthModel(0, QList<CalendarWeekModel>()) {}
+    CalendarMonthModel()
+        : CalendarMonthModel(0, QList<CalendarWeekModel>())
+    {
+    }
     CalendarMonthModel(qint64 index, QList<CalendarWeekModel> weekModels);
 
     QUuid id() const { return m_id; }

@@ -17,7 +17,10 @@ class ZORIM_APP_EXPORT CalendarWeekModel
 
 public:
     // An empty row, for QML's value type only.
-    CalendarWeekModel() : CalendarWeekModel(QList<CalendarDayModel>()) {}
+    CalendarWeekModel()
+        : CalendarWeekModel(QList<CalendarDayModel>())
+    {
+    }
     explicit CalendarWeekModel(QList<CalendarDayModel> dayModels);
 
     QUuid id() const { return m_id; }

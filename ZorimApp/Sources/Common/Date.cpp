@@ -39,11 +39,26 @@ QDateTime orNow(const std::optional<QDateTime>& date)
 
 namespace Date {
 
-qint64 year(const QDateTime& date) { return localDate(date).year(); }
-qint64 month(const QDateTime& date) { return localDate(date).month(); }
-qint64 day(const QDateTime& date) { return localDate(date).day(); }
-qint64 hour(const QDateTime& date) { return LocalTimeZone::of(date).time().hour(); }
-qint64 minute(const QDateTime& date) { return LocalTimeZone::of(date).time().minute(); }
+qint64 year(const QDateTime& date)
+{
+    return localDate(date).year();
+}
+qint64 month(const QDateTime& date)
+{
+    return localDate(date).month();
+}
+qint64 day(const QDateTime& date)
+{
+    return localDate(date).day();
+}
+qint64 hour(const QDateTime& date)
+{
+    return LocalTimeZone::of(date).time().hour();
+}
+qint64 minute(const QDateTime& date)
+{
+    return LocalTimeZone::of(date).time().minute();
+}
 
 qint64 weekday(const QDateTime& date)
 {
@@ -89,8 +104,8 @@ qint64 dayDiff(const QDateTime& date, const QDateTime& other)
 
 std::optional<QDateTime> fromComponents(qint64 year, qint64 month, qint64 day)
 {
-    if (year < std::numeric_limits<int>::min() || year > std::numeric_limits<int>::max()
-        || month < 1 || month > 12 || day < 1 || day > 31)
+    if (year < std::numeric_limits<int>::min() || year > std::numeric_limits<int>::max() || month < 1 || month > 12
+        || day < 1 || day > 31)
         return std::nullopt;
     const QDate date(static_cast<int>(year), static_cast<int>(month), static_cast<int>(day));
     if (!date.isValid())

@@ -27,5 +27,8 @@ QString DeviceInfo::appVersion()
 
 QString DeviceInfo::threePartVersion(const QVersionNumber& version)
 {
-    return QStringLiteral("%1.%2.%3").arg(version.majorVersion()).arg(version.minorVersion()).arg(version.microVersion());
+    return QStringLiteral("%1.%2.%3")
+        .arg(version.majorVersion())
+        .arg(version.minorVersion())
+        .arg(version.microVersion());
 }

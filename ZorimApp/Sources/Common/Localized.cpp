@@ -122,6 +122,7 @@ QString localizedCount(const QString& key, const QList<qint64>& counts)
 
 QUrl imageUrlNamedByLanguage(const QString& baseName)
 {
-    const QString suffix = currentContentLanguage() == ContentLanguage::ko ? QStringLiteral("_kr") : QStringLiteral("_en");
+    const QString suffix =
+        currentContentLanguage() == ContentLanguage::ko ? QStringLiteral("_kr") : QStringLiteral("_en");
     return AppResources::imageUrl(baseName + suffix);
 }

@@ -22,17 +22,19 @@ public:
     {
     }
     template<typename Number>
-        requires(std::integral<Number> || std::floating_point<Number>)
-    LogMessage(Number number)
+    requires(std::integral<Number> || std::floating_point<Number>) LogMessage(Number number)
         : m_text(QString::number(number))
     {
     }
     template<typename Error>
-        requires std::derived_from<Error, std::exception>
-    LogMessage(const Error& error)
+    requires std::derived_from<Error, std::exception> LogMessage(const Error& error)
         : m_text(QString::fromUtf8(error.what()))
     {
-        if constexpr (requires { { error.code() } -> std::convertible_to<qint64>; })
+        if constexpr (requires {
+                          {
+                              error.code()
+                              } -> std::convertible_to<qint64>;
+                      })
             m_errorCode = static_cast<qint64>(error.code());
     }
     template<typename Value>

@@ -28,11 +28,11 @@ public:
     // The same, worked out afresh.
     static QString bundleIdentifier();
 
-    static const Logger& default_(); // "ZORIM_default"
-    static const Logger& home();     // "ZORIM_home"
-    static const Logger& todo();     // "ZORIM_todolist"
-    static const Logger& auth();     // "ZORIM_auth"
-    static const Logger& coreData(); // "ZORIM_coreData"
+    static const Logger& default_();     // "ZORIM_default"
+    static const Logger& home();         // "ZORIM_home"
+    static const Logger& todo();         // "ZORIM_todolist"
+    static const Logger& auth();         // "ZORIM_auth"
+    static const Logger& coreData();     // "ZORIM_coreData"
     static const Logger& notification(); // "ZORIM_notification"
 
     const QString& subsystem() const { return m_subsystem; }

@@ -28,9 +28,15 @@ enum class Month : int {
 };
 Q_ENUM_NS(Month)
 
-inline int rawValue(Month month) { return static_cast<int>(month); }
+inline int rawValue(Month month)
+{
+    return static_cast<int>(month);
+}
 
-inline size_t qHash(Month month, size_t seed = 0) noexcept { return ::qHash(rawValue(month), seed); }
+inline size_t qHash(Month month, size_t seed = 0) noexcept
+{
+    return ::qHash(rawValue(month), seed);
+}
 
 } // namespace MonthValues
 using MonthValues::Month;
@@ -40,4 +46,3 @@ ZORIM_APP_EXPORT std::optional<Month> monthFromRawValue(qint64 rawValue);
 
 // January to December.
 ZORIM_APP_EXPORT const QList<Month>& allMonths();
-

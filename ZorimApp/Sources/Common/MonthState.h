@@ -18,7 +18,10 @@ enum class MonthState : int {
 };
 Q_ENUM_NS(MonthState)
 
-inline size_t qHash(MonthState state, size_t seed = 0) noexcept { return ::qHash(static_cast<int>(state), seed); }
+inline size_t qHash(MonthState state, size_t seed = 0) noexcept
+{
+    return ::qHash(static_cast<int>(state), seed);
+}
 
 } // namespace MonthStateValues
 using MonthStateValues::MonthState;

@@ -14,8 +14,7 @@ namespace {
 class SaveDialogLabels : public QTranslator
 {
 public:
-    QString translate(const char* context, const char* sourceText, const char* disambiguation,
-                      int n) const override
+    QString translate(const char* context, const char* sourceText, const char* disambiguation, int n) const override
     {
         Q_UNUSED(disambiguation)
         Q_UNUSED(n)

@@ -27,13 +27,11 @@ void ReadRect::watchAncestors()
         disconnect(connection);
     m_ancestorConnections.clear();
     for (QQuickItem* item = m_item; item; item = item->parentItem()) {
-        for (auto signal : {&QQuickItem::xChanged, &QQuickItem::yChanged, &QQuickItem::widthChanged,
-                            &QQuickItem::heightChanged})
+        for (auto signal :
+             {&QQuickItem::xChanged, &QQuickItem::yChanged, &QQuickItem::widthChanged, &QQuickItem::heightChanged})
             m_ancestorConnections.append(connect(item, signal, this, &ReadRect::scheduleUpdate));
         // A new parent anywhere above changes the chain to watch.
-        m_ancestorConnections.append(connect(item, &QQuickItem::parentChanged, this, [this] {
-            watchAncestors();
-        }));
+        m_ancestorConnections.append(connect(item, &QQuickItem::parentChanged, this, [this] { watchAncestors(); }));
     }
     scheduleUpdate();
 }

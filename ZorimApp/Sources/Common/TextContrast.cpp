@@ -33,8 +33,7 @@ double TextContrast::ratio(const QColor& first, const QColor& second)
 QColor TextContrast::readableOn(const QColor& background)
 {
     const std::array candidates{Colors::white(), Colors::gray900()};
-    const auto readable = std::find_if(candidates.begin(), candidates.end(), [&](const QColor& text) {
-        return ratio(text, background) >= smallTextRatio;
-    });
+    const auto readable = std::find_if(candidates.begin(), candidates.end(),
+                                       [&](const QColor& text) { return ratio(text, background) >= smallTextRatio; });
     return readable != candidates.end() ? *readable : Colors::black();
 }

@@ -14,7 +14,7 @@ std::optional<WeekDay> weekDayFromRawValue(qint64 rawValue)
 const QList<WeekDay>& allWeekDays()
 {
     static const QList<WeekDay> cases = {
-        WeekDay::sunday, WeekDay::monday, WeekDay::tuesday, WeekDay::wednesday,
+        WeekDay::sunday,   WeekDay::monday, WeekDay::tuesday,  WeekDay::wednesday,
         WeekDay::thursday, WeekDay::friday, WeekDay::saturday,
     };
     return cases;
@@ -23,7 +23,7 @@ const QList<WeekDay>& allWeekDays()
 QString localizedStirng(WeekDay weekDay)
 {
     static const char* const keys[] = {
-        "calendar_sunday", "calendar_monday", "calendar_tuesday", "calendar_wednesday",
+        "calendar_sunday",   "calendar_monday", "calendar_tuesday",  "calendar_wednesday",
         "calendar_thursday", "calendar_friday", "calendar_saturday",
     };
     return localized(QLatin1String(keys[rawValue(weekDay)]));

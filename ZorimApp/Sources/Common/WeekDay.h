@@ -26,9 +26,15 @@ enum class WeekDay : int {
 };
 Q_ENUM_NS(WeekDay)
 
-inline int rawValue(WeekDay weekDay) { return static_cast<int>(weekDay); }
+inline int rawValue(WeekDay weekDay)
+{
+    return static_cast<int>(weekDay);
+}
 
-inline size_t qHash(WeekDay weekDay, size_t seed = 0) noexcept { return ::qHash(rawValue(weekDay), seed); }
+inline size_t qHash(WeekDay weekDay, size_t seed = 0) noexcept
+{
+    return ::qHash(rawValue(weekDay), seed);
+}
 
 } // namespace WeekDayValues
 using WeekDayValues::WeekDay;
@@ -46,4 +52,3 @@ ZORIM_APP_EXPORT QString localizedStirng(WeekDay weekDay);
 ZORIM_APP_EXPORT QJsonValue toJson(WeekDay weekDay);
 // None for anything but the integers 0 to 6; the caller reports the corrupt data.
 ZORIM_APP_EXPORT std::optional<WeekDay> weekDayFromJson(const QJsonValue& value);
-

@@ -58,29 +58,29 @@ void ZRAuth::verifyUserAuth()
         createIfNeeded();
         return;
     }
-    client.updateCurrentUser(*storedUser, [self = shared_from_this(), storedUser = *storedUser](
-                                              std::optional<Platform::AuthError> error) {
-        if (error)
-            logError(QStringLiteral("Auth Error - "), *error);
-        self->setUser(storedUser);
-        ZRLog::i(QStringLiteral("App Start - ") + storedUser.description(), Logger::auth(), context);
-        Platform::Analytics::setUserId(storedUser.uid);
-    });
+    client.updateCurrentUser(
+        *storedUser, [self = shared_from_this(), storedUser = *storedUser](std::optional<Platform::AuthError> error) {
+            if (error)
+                logError(QStringLiteral("Auth Error - "), *error);
+            self->setUser(storedUser);
+            ZRLog::i(QStringLiteral("App Start - ") + storedUser.description(), Logger::auth(), context);
+            Platform::Analytics::setUserId(storedUser.uid);
+        });
 }
 
 void ZRAuth::createIfNeeded()
 {
     if (user())
         return;
-    Platform::Auth::shared().signInAnonymously(
-        [self = shared_from_this()](std::optional<Platform::AuthUser> result, std::optional<Platform::AuthError> error) {
-            if (error)
-                logError(QStringLiteral("Create Auth Error - "), *error);
-            if (result) {
-                self->setUser(result);
-                ZRLog::i(QStringLiteral("App Start - ") + result->description(), Logger::auth(), context);
-            }
-            const auto held = self->user();
-            Platform::Analytics::setUserId(held ? held->uid : QStringLiteral("unknown"));
-        });
+    Platform::Auth::shared().signInAnonymously([self = shared_from_this()](std::optional<Platform::AuthUser> result,
+                                                                           std::optional<Platform::AuthError> error) {
+        if (error)
+            logError(QStringLiteral("Create Auth Error - "), *error);
+        if (result) {
+            self->setUser(result);
+            ZRLog::i(QStringLiteral("App Start - ") + result->description(), Logger::auth(), context);
+        }
+        const auto held = self->user();
+        Platform::Analytics::setUserId(held ? held->uid : QStringLiteral("unknown"));
+    });
 }

@@ -39,8 +39,8 @@ std::optional<TodoModel> TodoBatch::List::at(qsizetype position) const
 
 std::optional<qsizetype> TodoBatch::List::position(const QUuid& id) const
 {
-    const auto found = std::find_if(m_objects.cbegin(), m_objects.cend(),
-                                    [&id](const auto& object) { return object->id() == id; });
+    const auto found =
+        std::find_if(m_objects.cbegin(), m_objects.cend(), [&id](const auto& object) { return object->id() == id; });
     if (found == m_objects.cend())
         return std::nullopt;
     return found - m_objects.cbegin();
@@ -101,7 +101,8 @@ QList<QDate> TodoBatch::readDays(const QDateTime& start, const QDateTime& end)
         days.append(day);
     if (days.isEmpty())
         return days;
-    const bool allRead = std::all_of(days.cbegin(), days.cend(), [this](const QDate& day) { return m_days.contains(day); });
+    const bool allRead =
+        std::all_of(days.cbegin(), days.cend(), [this](const QDate& day) { return m_days.contains(day); });
     if (allRead)
         return days;
     const auto request = TodoFetch::sorted(TodayTodo::entityName, TodoFetch::dayWindow(start, end));
@@ -122,7 +123,8 @@ QList<TodoModel> TodoBatch::todayTodosWhere(const Predicate& candidates,
 {
     std::set<QDate> days;
     std::set<QUuid> ids;
-    for (const auto& object : m_context.fetch<TodoManagedObject>(TodoFetch::unsorted(TodayTodo::entityName, candidates))) {
+    for (const auto& object :
+         m_context.fetch<TodoManagedObject>(TodoFetch::unsorted(TodayTodo::entityName, candidates))) {
         days.insert(dayOf(object->date()));
         ids.insert(object->id().value_or(QUuid()));
     }
@@ -207,7 +209,8 @@ void TodoBatch::setStoredOptions(const Place& place, const QByteArray& options)
     place.list->m_changed = true;
 }
 
-void TodoBatch::transfer(const Place& from, List& target, qsizetype position, const TodoModel& values, TodoFields fields)
+void TodoBatch::transfer(const Place& from, List& target, qsizetype position, const TodoModel& values,
+                         TodoFields fields)
 {
     std::shared_ptr<TodoManagedObject> object = from.list->m_objects.takeAt(from.position);
     from.list->m_changed = true;

@@ -49,11 +49,12 @@ std::optional<TodoModel> modelOf(const Values& entity)
     const auto date = entity.template typedValue<QDateTime>(QStringLiteral("date"));
     // Kept as an undated to-do, but told apart from one stored without a date.
     if (!date && entity.holdsUnreadableValue(QStringLiteral("date")))
-        ZRLog::e(QStringLiteral("stored to-do %1 has a date that cannot be read").arg(uuidText(*id)), Logger::coreData(),
-                 entity.entityName());
+        ZRLog::e(QStringLiteral("stored to-do %1 has a date that cannot be read").arg(uuidText(*id)),
+                 Logger::coreData(), entity.entityName());
     return TodoModel{
         .id = *id,
-        .type = entity.entityName() == SomedayTodo::entityName ? TodoModel::TodoType::someday : TodoModel::TodoType::today,
+        .type =
+            entity.entityName() == SomedayTodo::entityName ? TodoModel::TodoType::someday : TodoModel::TodoType::today,
         .index = entity.template typedValue<qint64>(QStringLiteral("index")).value_or(0),
         .todo = *todo,
         .date = date,

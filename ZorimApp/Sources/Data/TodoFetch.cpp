@@ -36,8 +36,8 @@ FetchRequest byId(const QString& entityName, const QUuid& id)
 Predicate dayWindow(const QDateTime& start, const QDateTime& end)
 {
     const QString dateKey = QStringLiteral("date");
-    return Predicate::andPredicate({Predicate::greaterOrEqual(dateKey, Date::startOfDay(start)),
-                                    Predicate::less(dateKey, Date::startOfDay(end))});
+    return Predicate::andPredicate(
+        {Predicate::greaterOrEqual(dateKey, Date::startOfDay(start)), Predicate::less(dateKey, Date::startOfDay(end))});
 }
 
 ReadOrder ReadOrder::of(const TodoModel& todo)

@@ -23,14 +23,16 @@ namespace TodoFetch {
 ZORIM_APP_EXPORT Platform::FetchRequest sorted(const QString& entityName, std::optional<Platform::Predicate> predicate);
 // The same to-dos in no particular order, read without the sort: for a reader that orders
 // them its own way.
-ZORIM_APP_EXPORT Platform::FetchRequest unsorted(const QString& entityName, std::optional<Platform::Predicate> predicate);
+ZORIM_APP_EXPORT Platform::FetchRequest unsorted(const QString& entityName,
+                                                 std::optional<Platform::Predicate> predicate);
 // The entity's stored to-do with that id (the one with the lowest index).
 ZORIM_APP_EXPORT Platform::FetchRequest byId(const QString& entityName, const QUuid& id);
 // To-dos dated from the start of start's day up to, not including, the start of end's day.
 ZORIM_APP_EXPORT Platform::Predicate dayWindow(const QDateTime& start, const QDateTime& end);
 // The records of the to-dos the request finds that read as to-dos, in its order; on the
 // context's queue.
-ZORIM_APP_EXPORT QList<TodoModel> records(Platform::ManagedObjectContext& context, const Platform::FetchRequest& request);
+ZORIM_APP_EXPORT QList<TodoModel> records(Platform::ManagedObjectContext& context,
+                                          const Platform::FetchRequest& request);
 
 // A to-do's place in the order of a sorted fetch, to compare without the store.
 struct ZORIM_APP_EXPORT ReadOrder

@@ -19,7 +19,7 @@ namespace {
 ZorimWatchConnection::Command listCommand(TodoModel::TodoType type)
 {
     return type == TodoModel::TodoType::someday ? ZorimWatchConnection::Command::updateSomedayTodoList
-                                                 : ZorimWatchConnection::Command::updateTodayTodoList;
+                                                : ZorimWatchConnection::Command::updateTodayTodoList;
 }
 
 // Saves a context that has changes, then asks the watch for the lists, also after a
@@ -150,7 +150,8 @@ QCoro::Task<> TodoProvider::updateTodo(TodoModel model, bool needsContextSave)
 {
     const Configuration used = writableConfiguration();
     auto work = [this, used, model, needsContextSave] {
-        const auto found = used.context->fetch<TodoManagedObject>(TodoFetch::byId(TodoEntity::entityName(m_kind.type), model.id));
+        const auto found =
+            used.context->fetch<TodoManagedObject>(TodoFetch::byId(TodoEntity::entityName(m_kind.type), model.id));
         if (!found.isEmpty())
             TodoEntity::update(*found.first(), model);
         finishWrite(used, needsContextSave);
@@ -162,7 +163,8 @@ QCoro::Task<> TodoProvider::deleteTodo(TodoModel model, bool)
 {
     const Configuration used = writableConfiguration();
     auto work = [this, used, model] {
-        const auto found = used.context->fetch<TodoManagedObject>(TodoFetch::byId(TodoEntity::entityName(m_kind.type), model.id));
+        const auto found =
+            used.context->fetch<TodoManagedObject>(TodoFetch::byId(TodoEntity::entityName(m_kind.type), model.id));
         if (!found.isEmpty())
             used.context->deleteObject(found.first());
         // What earlier writes left pending is saved all the same.

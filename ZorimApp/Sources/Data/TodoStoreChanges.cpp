@@ -14,7 +14,11 @@ TodoStoreChange changeOf(const Platform::Notification& notification)
 {
     TodoStoreChange change;
     if (notification.userInfo.value(Platform::PersistentStoreReplacedKey).toBool())
-        return {.today = true, .someday = true, .everyDay = true, .days = {}, .todayIds = std::nullopt,
+        return {.today = true,
+                .someday = true,
+                .everyDay = true,
+                .days = {},
+                .todayIds = std::nullopt,
                 .deletedIds = std::nullopt};
     const auto saved = notification.userInfo.value(Platform::PersistentStoreChangesKey).value<Platform::SavedChanges>();
     const QString dateKey = QStringLiteral("date");
@@ -69,7 +73,8 @@ TodoStoreChanges::TodoStoreChanges()
             const TodoStoreChange change = changeOf(notification);
             if (!change.today && !change.someday)
                 return;
-            QMetaObject::invokeMethod(this, [this, change] { emit changed(change); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, change] { emit changed(change); }, Qt::QueuedConnection);
         },
         this);
 }

@@ -176,9 +176,9 @@ void ZorimWatchConnection::sendCommand(Command command)
         m_lastSendShowsSomedayTodoUpside = shows;
     }
     const bool reachable = m_session->isReachable();
-    const auto built = shows ? Message{{key(MessageKey::command), rawValue(command)},
-                                       {key(MessageKey::showsSomedayTodoUpside), *shows}}
-                             : message(command, dependency);
+    const auto built = shows
+        ? Message{{key(MessageKey::command), rawValue(command)}, {key(MessageKey::showsSomedayTodoUpside), *shows}}
+        : message(command, dependency);
     if (!built)
         return;
     if (reachable)
@@ -206,7 +206,7 @@ ZorimWatchConnection::Message ZorimWatchConnection::fetchedTodoListMessage(const
 }
 
 std::optional<ZorimWatchConnection::Message> ZorimWatchConnection::message(Command command,
-                                                                          const Dependency& dependency)
+                                                                           const Dependency& dependency)
 {
     switch (command) {
     case Command::fetchTodoList:
@@ -286,9 +286,8 @@ void ZorimWatchConnection::sessionDidReceiveMessage(WatchSession&, const Message
 {
     printLine(QStringLiteral("!!! didReceiveMessage, replyHandler"));
     const QVariant text = message.value(key(MessageKey::command));
-    const auto command = text.metaType() == QMetaType::fromType<QString>()
-        ? commandFromRawValue(text.toString())
-        : std::nullopt;
+    const auto command =
+        text.metaType() == QMetaType::fromType<QString>() ? commandFromRawValue(text.toString()) : std::nullopt;
     // The watch waits for an answer to every request, so an unknown one gets an empty one.
     if (!command) {
         replyHandler({});

@@ -29,7 +29,14 @@ public:
     using TodoModel = WatchTodoModel;
 
     // The keys of a message; the text of each is its name.
-    enum class MessageKey { command, todayTodoList, somedayTodoList, showsSomedayTodoUpside, todoForUpdate, updateResult };
+    enum class MessageKey {
+        command,
+        todayTodoList,
+        somedayTodoList,
+        showsSomedayTodoUpside,
+        todoForUpdate,
+        updateResult
+    };
     static QString rawValue(MessageKey key);
 
     enum class Command {
@@ -44,8 +51,8 @@ public:
 
     // Becomes the session's delegate and starts its activation when the device
     // supports a watch.
-    static std::shared_ptr<ZorimWatchConnection> create(
-        std::shared_ptr<Platform::WatchSession> session = Platform::WatchSession::defaultSession());
+    static std::shared_ptr<ZorimWatchConnection>
+    create(std::shared_ptr<Platform::WatchSession> session = Platform::WatchSession::defaultSession());
 
     // A paired watch with the app installed, on an activated session.
     bool isActivated() const;
@@ -64,10 +71,12 @@ public:
     void sessionDidBecomeInactive(Platform::WatchSession& session) override;
     void sessionDidDeactivate(Platform::WatchSession& session) override;
     void sessionWatchStateDidChange(Platform::WatchSession& session) override;
-    void sessionDidReceiveMessage(Platform::WatchSession& session, const Platform::WatchSession::Message& message) override;
+    void sessionDidReceiveMessage(Platform::WatchSession& session,
+                                  const Platform::WatchSession::Message& message) override;
     void sessionDidReceiveMessage(Platform::WatchSession& session, const Platform::WatchSession::Message& message,
                                   Platform::WatchSession::ReplyHandler replyHandler) override;
-    void sessionDidReceiveUserInfo(Platform::WatchSession& session, const Platform::WatchSession::Message& userInfo) override;
+    void sessionDidReceiveUserInfo(Platform::WatchSession& session,
+                                   const Platform::WatchSession::Message& userInfo) override;
 
 private:
     using Message = Platform::WatchSession::Message;

@@ -11,7 +11,10 @@ namespace {
 class SpringClock final : public QAbstractAnimation
 {
 public:
-    explicit SpringClock(std::function<void(int)> tick) : m_tick(std::move(tick)) {}
+    explicit SpringClock(std::function<void(int)> tick)
+        : m_tick(std::move(tick))
+    {
+    }
     int duration() const override { return -1; }
 
 protected:
@@ -117,8 +120,8 @@ Spring::State Spring::stateAt(qreal response, qreal dampingFraction, qreal start
 
 void Spring::advance(int milliseconds)
 {
-    const State state = stateAt(m_response, m_dampingFraction, m_startDisplacement, m_startVelocity,
-                                milliseconds / 1000.0);
+    const State state =
+        stateAt(m_response, m_dampingFraction, m_startDisplacement, m_startVelocity, milliseconds / 1000.0);
     const qreal omega = 2 * M_PI / m_response;
     if (qAbs(state.displacement) < m_restDistance && qAbs(state.velocity) < m_restDistance * omega) {
         m_velocity = 0;

@@ -51,7 +51,7 @@ public:
     };
     static State stateAt(qreal response, qreal dampingFraction, qreal start, qreal velocity, qreal seconds);
 
-    void classBegin() override {}
+    void classBegin() override { }
     void componentComplete() override;
 
 signals:

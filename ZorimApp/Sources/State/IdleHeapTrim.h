@@ -17,8 +17,7 @@ class ZORIM_APP_EXPORT IdleHeapTrim : public QObject
 public:
     using Trim = std::function<void()>;
 
-    explicit IdleHeapTrim(std::chrono::milliseconds quietTime, Trim trim = releaseFreedHeap,
-                          QObject* parent = nullptr);
+    explicit IdleHeapTrim(std::chrono::milliseconds quietTime, Trim trim = releaseFreedHeap, QObject* parent = nullptr);
 
     static void releaseFreedHeap();
 

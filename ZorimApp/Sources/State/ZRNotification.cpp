@@ -26,8 +26,8 @@
 
 using Platform::CalendarNotificationTrigger;
 using Platform::DateComponents;
-using Platform::UserNotificationCenter;
 using Platform::NotificationRequest;
+using Platform::UserNotificationCenter;
 
 namespace {
 
@@ -42,8 +42,8 @@ qint64 openCount(const QList<TodoModel>& todos)
 DateComponents briefTimeOn(const QDateTime& date)
 {
     const QTime briefTime = ZRNotification::briefTimeOfDay(ZorimUserDefaults::Setting::briefDate().wrappedValue());
-    return DateComponents{int(Date::year(date)), int(Date::month(date)), int(Date::day(date)), briefTime.hour(),
-                          briefTime.minute(), std::nullopt};
+    return DateComponents{int(Date::year(date)), int(Date::month(date)), int(Date::day(date)),
+                          briefTime.hour(),      briefTime.minute(),     std::nullopt};
 }
 
 // The brief of a day, or nothing when no to-do is open.
@@ -73,7 +73,8 @@ QCoro::Task<> scheduleBrief(UserNotificationCenter& center, QDateTime date, QStr
     request.identifier = identifier;
     request.content.title = localized(QStringLiteral("notification_breif_title"));
     if (todayCount > 0 && somedayCount > 0)
-        request.content.body = localizedCount(QStringLiteral("notification_breif_all_subTitle"), {todayCount, somedayCount});
+        request.content.body =
+            localizedCount(QStringLiteral("notification_breif_all_subTitle"), {todayCount, somedayCount});
     else if (todayCount > 0)
         request.content.body = localizedCount(QStringLiteral("notification_breif_today_subTitle"), {todayCount});
     else
@@ -179,7 +180,8 @@ void ZRNotification::requestAuthorization(UserNotificationCenter& center, std::s
         AuthorizationOption::alert | AuthorizationOption::badge | AuthorizationOption::sound,
         [shared = std::move(shared), completion = std::move(completion)](bool granted, std::optional<QString> error) {
             if (error)
-                AnalyticsLog::error(Logger::AnalyticsLogType::notification, context, QStringLiteral("Error : ") + *error);
+                AnalyticsLog::error(Logger::AnalyticsLogType::notification, context,
+                                    QStringLiteral("Error : ") + *error);
             shared->isAuthorized = granted;
             if (completion)
                 completion(shared->isAuthorized);
@@ -200,11 +202,11 @@ void ZRNotification::addTodoNotification(const TodoModel& todoModel)
         return;
     NotificationRequest request;
     request.identifier = uuidText(todoModel.id);
-    request.content.title = localized(todoModel.type == TodoModel::TodoType::someday
-                                          ? QStringLiteral("notification_someday_title")
-                                          : QStringLiteral("notification_today_title"));
-    request.content.subtitle
-        = todoModel.todo + QStringLiteral(" - ") + NotificationDateFormatter::stringForNotification(*alarmDate);
+    request.content.title =
+        localized(todoModel.type == TodoModel::TodoType::someday ? QStringLiteral("notification_someday_title")
+                                                                 : QStringLiteral("notification_today_title"));
+    request.content.subtitle =
+        todoModel.todo + QStringLiteral(" - ") + NotificationDateFormatter::stringForNotification(*alarmDate);
     request.content.playsDefaultSound = true;
     request.trigger = CalendarNotificationTrigger{
         DateComponents{int(Date::year(*alarmDate)), int(Date::month(*alarmDate)), int(Date::day(*alarmDate)),
@@ -250,16 +252,17 @@ void ZRNotification::withPendingBriefs(
 
 void ZRNotification::updateBriefNotifications()
 {
-    withPendingBriefs([](UserNotificationCenter& center, const QStringList& ids, const QList<NotificationRequest>& briefs) {
-        center.removePendingNotificationRequests(ids);
-        for (NotificationRequest brief : briefs) {
-            DateComponents firing = briefTimeOn(briefDate(brief.identifier));
-            firing.second = 0;
-            brief.trigger = CalendarNotificationTrigger{firing, true};
-            brief.identifier = briefNotificationId(briefDate(brief.identifier));
-            center.add(brief);
-        }
-    });
+    withPendingBriefs(
+        [](UserNotificationCenter& center, const QStringList& ids, const QList<NotificationRequest>& briefs) {
+            center.removePendingNotificationRequests(ids);
+            for (NotificationRequest brief : briefs) {
+                DateComponents firing = briefTimeOn(briefDate(brief.identifier));
+                firing.second = 0;
+                brief.trigger = CalendarNotificationTrigger{firing, true};
+                brief.identifier = briefNotificationId(briefDate(brief.identifier));
+                center.add(brief);
+            }
+        });
 }
 
 void ZRNotification::removeAllBriefNotification()
@@ -285,18 +288,19 @@ std::optional<Platform::NotificationAgent::BadgeOutlook> ZRNotification::closedA
     try {
         const auto container = ZorimCoreData::readOnlyContainer();
         std::optional<Platform::ObjectStoreError> failure;
-        container->loadPersistentStores(
-            [&failure](const Platform::PersistentStoreDescription&, const std::optional<Platform::ObjectStoreError>& error) {
-                if (error)
-                    failure = error;
-            });
+        container->loadPersistentStores([&failure](const Platform::PersistentStoreDescription&,
+                                                   const std::optional<Platform::ObjectStoreError>& error) {
+            if (error)
+                failure = error;
+        });
         if (failure)
             throw *failure;
         const auto store = container->newBackgroundContext();
         QList<TodoModel> todos;
         bool anyOpenLater = false;
         store->performAndWait([&] {
-            todos = TodoFetch::records(*store, TodoFetch::sorted(TodayTodo::entityName, TodoFetch::dayWindow(start, next)));
+            todos =
+                TodoFetch::records(*store, TodoFetch::sorted(TodayTodo::entityName, TodoFetch::dayWindow(start, next)));
             Platform::FetchRequest later = TodoFetch::sorted(
                 TodayTodo::entityName,
                 Platform::Predicate::andPredicate({Platform::Predicate::greaterOrEqual(QStringLiteral("date"), next),

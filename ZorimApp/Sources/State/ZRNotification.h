@@ -33,8 +33,9 @@ public:
     static inline const QString briefID = QStringLiteral("Breif");
 
     // Asks for alert, badge and sound permission.
-    explicit ZRNotification(Platform::UserNotificationCenter& notificationCenter = Platform::UserNotificationCenter::current(),
-                            QObject* parent = nullptr);
+    explicit ZRNotification(
+        Platform::UserNotificationCenter& notificationCenter = Platform::UserNotificationCenter::current(),
+        QObject* parent = nullptr);
 
     Platform::UserNotificationCenter& notificationCenter() const { return m_notificationCenter; }
     // The answer of the latest permission request.
@@ -94,8 +95,9 @@ private:
     // The day a brief identifier names, at 00:00; now when it names none.
     static QDateTime briefDate(const QString& id);
     // Hands the centre's pending briefs to `work`, unless the service is gone by then.
-    void withPendingBriefs(std::function<void(Platform::UserNotificationCenter&, QStringList ids,
-                                              QList<Platform::NotificationRequest>)> work);
+    void withPendingBriefs(
+        std::function<void(Platform::UserNotificationCenter&, QStringList ids, QList<Platform::NotificationRequest>)>
+            work);
 
     Platform::UserNotificationCenter& m_notificationCenter;
     std::shared_ptr<Shared> m_shared = std::make_shared<Shared>();

@@ -39,8 +39,8 @@ void openNotifications(const QStringList& arguments)
 {
     for (qsizetype i = arguments.indexOf(Platform::NotificationAgent::openOption); i >= 0 && i + 1 < arguments.size();
          i = arguments.indexOf(Platform::NotificationAgent::openOption, i + 2)) {
-        const auto notification
-            = Platform::DeliveredNotification::fromJson(QJsonDocument::fromJson(arguments.at(i + 1).toUtf8()).object());
+        const auto notification =
+            Platform::DeliveredNotification::fromJson(QJsonDocument::fromJson(arguments.at(i + 1).toUtf8()).object());
         if (notification)
             Platform::UserNotificationCenter::current().receive(Platform::NotificationResponse{*notification});
     }
@@ -75,10 +75,10 @@ void sizeImageAtlas()
 int runZorimApp(int argc, char* argv[])
 {
     // The settings framework and the application share one identifier.
-    Platform::Bundle::setMain(Platform::Bundle(
-        ZorimUserDefaults::serviceIdentifier(),
-        {{QStringLiteral("CFBundleShortVersionString"), QStringLiteral(ZORIM_VERSION)},
-         {QStringLiteral("CFBundleDisplayName"), DesktopIdentity::displayName}}));
+    Platform::Bundle::setMain(
+        Platform::Bundle(ZorimUserDefaults::serviceIdentifier(),
+                         {{QStringLiteral("CFBundleShortVersionString"), QStringLiteral(ZORIM_VERSION)},
+                          {QStringLiteral("CFBundleDisplayName"), DesktopIdentity::displayName}}));
     for (int i = 1; i < argc; ++i) {
         if (Platform::NotificationAgent::option == QLatin1String(argv[i]))
             return runNotificationAgent(argc, argv);
@@ -101,8 +101,9 @@ int runZorimApp(int argc, char* argv[])
     const QDir programFolder(QCoreApplication::applicationDirPath());
     engine.addImportPath(programFolder.filePath(QStringLiteral("../qml")));
     engine.addImportPath(programFolder.filePath(QStringLiteral("../" ZORIM_QML_INSTALL_DIR)));
-    QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &application,
-                     [] { QCoreApplication::exit(EXIT_FAILURE); }, Qt::QueuedConnection);
+    QObject::connect(
+        &engine, &QQmlApplicationEngine::objectCreationFailed, &application,
+        [] { QCoreApplication::exit(EXIT_FAILURE); }, Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/ZorimApp/Sources/State/Main.qml")));
     IdleHeapTrim heapTrim(std::chrono::seconds(1));
     for (QObject* root : engine.rootObjects()) {

@@ -18,7 +18,7 @@ void ZorimControl::execute(const Event& event)
 
 void ZorimControl::executeIsWritingMode(const QVariant& todo, bool isWrite)
 {
-    const std::optional<TodoModel> row
-        = todo.metaType() == QMetaType::fromType<TodoModel>() ? std::optional(todo.value<TodoModel>()) : std::nullopt;
+    const std::optional<TodoModel> row =
+        todo.metaType() == QMetaType::fromType<TodoModel>() ? std::optional(todo.value<TodoModel>()) : std::nullopt;
     execute(Event::isWritingMode(row, isWrite));
 }

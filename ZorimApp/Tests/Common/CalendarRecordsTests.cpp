@@ -28,14 +28,15 @@ private slots:
         const CalendarMonthModel page(2, {CalendarWeekModel({cell})});
         QQmlEngine engine;
         QQmlComponent component(&engine);
-        component.setData("import QtQml\n"
-                          "QtObject {\n"
-                          "    property var page\n"
-                          "    readonly property var cell: page.weekModels[0].dayModels[0]\n"
-                          "    readonly property var read: [page.index, cell.year, cell.month, cell.weekDay, cell.day,\n"
-                          "                                 cell.monthState]\n"
-                          "}",
-                          QUrl());
+        component.setData(
+            "import QtQml\n"
+            "QtObject {\n"
+            "    property var page\n"
+            "    readonly property var cell: page.weekModels[0].dayModels[0]\n"
+            "    readonly property var read: [page.index, cell.year, cell.month, cell.weekDay, cell.day,\n"
+            "                                 cell.monthState]\n"
+            "}",
+            QUrl());
         std::unique_ptr<QObject> reader(component.createWithInitialProperties({{"page", QVariant::fromValue(page)}}));
         QVERIFY2(reader, qPrintable(component.errorString()));
         QCOMPARE(reader->property("read").toList(), QVariantList({2, 2026, 3, 4, 5, 2}));
@@ -161,8 +162,8 @@ private slots:
             << CalendarDayModel(2024, Month::march, WeekDay::monday, 31, MonthState::next) << true;
         QTest::newRow("same day number, other month")
             << CalendarDayModel(2024, Month::april, WeekDay::sunday, 31, MonthState::current) << false;
-        QTest::newRow("other year")
-            << CalendarDayModel(2023, Month::march, WeekDay::sunday, 31, MonthState::current) << false;
+        QTest::newRow("other year") << CalendarDayModel(2023, Month::march, WeekDay::sunday, 31, MonthState::current)
+                                    << false;
     }
     void isToday()
     {

@@ -28,16 +28,16 @@ struct ZoneYear
 const QMap<QByteArray, ZoneYear> zoneYears{
     // 02:00 -> 03:00 on 31 March, 03:00 -> 02:00 on 27 October.
     {"Europe/Berlin",
-     {QDate(2024, 3, 31), QTime(0, 0), QTime(2, 30), QTime(3, 30), QDate(2024, 10, 27), QTime(2, 30),
-      QDate(2024, 1, 1), QTime(0, 30)}},
+     {QDate(2024, 3, 31), QTime(0, 0), QTime(2, 30), QTime(3, 30), QDate(2024, 10, 27), QTime(2, 30), QDate(2024, 1, 1),
+      QTime(0, 30)}},
     // 03:00 -> 02:00 on 7 April, 02:00 -> 03:00 on 29 September.
     {"Pacific/Auckland",
-     {QDate(2024, 9, 29), QTime(0, 0), QTime(2, 30), QTime(3, 30), QDate(2024, 4, 7), QTime(2, 30),
-      QDate(2024, 1, 1), QTime(12, 30)}},
+     {QDate(2024, 9, 29), QTime(0, 0), QTime(2, 30), QTime(3, 30), QDate(2024, 4, 7), QTime(2, 30), QDate(2024, 1, 1),
+      QTime(12, 30)}},
     // 24:00 -> 23:00 on 6 April, 00:00 -> 01:00 on 8 September: that day has no midnight.
     {"America/Santiago",
-     {QDate(2024, 9, 8), QTime(1, 0), QTime(0, 30), QTime(1, 30), QDate(2024, 4, 6), QTime(23, 30),
-      QDate(2023, 12, 31), QTime(20, 30)}},
+     {QDate(2024, 9, 8), QTime(1, 0), QTime(0, 30), QTime(1, 30), QDate(2024, 4, 6), QTime(23, 30), QDate(2023, 12, 31),
+      QTime(20, 30)}},
 };
 
 ZoneYear zoneYear()
@@ -203,7 +203,8 @@ private slots:
         QCOMPARE(Date::dayDiff(QDateTime(zone.shortDay.addDays(-1), QTime(23, 0)), shortDayStart), 1);
         QCOMPARE(Date::startOfNextDay(QDateTime(zone.shortDay.addDays(-1), QTime(12, 0))), shortDayStart);
         QCOMPARE(Date::startOfNextDay(shortDayStart), QDateTime(zone.shortDay.addDays(1), QTime(0, 0)));
-        QCOMPARE(Date::startOfNextDay(QDateTime(zone.longDay, zone.repeated)), Date::startOfDay(zone.longDay.addDays(1)));
+        QCOMPARE(Date::startOfNextDay(QDateTime(zone.longDay, zone.repeated)),
+                 Date::startOfDay(zone.longDay.addDays(1)));
         const auto hoursOf = [](QDate day) {
             const QDateTime start = Date::startOfDay(day);
             return start.secsTo(Date::startOfNextDay(start)) / 3600;

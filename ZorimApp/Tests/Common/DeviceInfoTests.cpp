@@ -17,10 +17,14 @@ private slots:
     {
         QTest::addColumn<QString>("version");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("17.0") << "17.0" << "17.0.0";
-        QTest::newRow("12") << "12" << "12.0.0";
-        QTest::newRow("16.4.1") << "16.4.1" << "16.4.1";
-        QTest::newRow("unknown") << "unknown" << "0.0.0";
+        QTest::newRow("17.0") << "17.0"
+                              << "17.0.0";
+        QTest::newRow("12") << "12"
+                            << "12.0.0";
+        QTest::newRow("16.4.1") << "16.4.1"
+                                << "16.4.1";
+        QTest::newRow("unknown") << "unknown"
+                                 << "0.0.0";
     }
     void threePartVersion()
     {

@@ -17,8 +17,7 @@ private slots:
         QTest::newRow("show, repeated shows, hide, show")
             << QStringList{"show 336", "show 336", "show 380", "hide", "show 380"} << QList<qreal>{336, 0, 380};
         QTest::newRow("hide without show") << QStringList{"hide"} << QList<qreal>{0};
-        QTest::newRow("zero-high show stores nothing")
-            << QStringList{"show 0", "show 336"} << QList<qreal>{0, 336};
+        QTest::newRow("zero-high show stores nothing") << QStringList{"show 0", "show 336"} << QList<qreal>{0, 336};
         QTest::newRow("show without a readable frame")
             << QStringList{"show without frame", "show 300"} << QList<qreal>{300};
     }

@@ -151,13 +151,12 @@ private slots:
         QTest::newRow("comments and spacing")
             << QByteArray("/* block\n \"x\" = \"y\"; */\n// line \"a\" = \"b\";\n  \"k\"\t=\n\"v\" ; // tail\n")
             << std::optional<Table>(Table{{"k", "v"}});
-        QTest::newRow("escapes")
-            << QByteArray("\"q\" = \"say \\\"hi\\\"\\n\\ttab \\\\ \\u00e9\";")
-            << std::optional<Table>(Table{{"q", QString::fromUtf8("say \"hi\"\n\ttab \\ é")}});
-        QTest::newRow("format arguments") << QByteArray("\"f\" = \"%1$@ has %d\";")
-                                          << std::optional<Table>(Table{{"f", "%1$@ has %d"}});
-        QTest::newRow("later entry wins") << QByteArray("\"a\" = \"1\"; \"a\" = \"2\";")
-                                          << std::optional<Table>(Table{{"a", "2"}});
+        QTest::newRow("escapes") << QByteArray("\"q\" = \"say \\\"hi\\\"\\n\\ttab \\\\ \\u00e9\";")
+                                 << std::optional<Table>(Table{{"q", QString::fromUtf8("say \"hi\"\n\ttab \\ é")}});
+        QTest::newRow("format arguments")
+            << QByteArray("\"f\" = \"%1$@ has %d\";") << std::optional<Table>(Table{{"f", "%1$@ has %d"}});
+        QTest::newRow("later entry wins")
+            << QByteArray("\"a\" = \"1\"; \"a\" = \"2\";") << std::optional<Table>(Table{{"a", "2"}});
         QTest::newRow("missing semicolon") << QByteArray("\"a\" = \"1\" \"b\" = \"2\";") << std::optional<Table>();
         QTest::newRow("unterminated text") << QByteArray("\"a\" = \"1;") << std::optional<Table>();
         QTest::newRow("unterminated comment") << QByteArray("\"a\" = \"1\"; /* open") << std::optional<Table>();
@@ -209,18 +208,30 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QList<qint64>>("counts");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("en 1") << "en" << "files" << QList<qint64>{1} << "1 file left";
-        QTest::newRow("en 2") << "en" << "files" << QList<qint64>{2} << "2 files left";
-        QTest::newRow("en 0") << "en" << "files" << QList<qint64>{0} << "0 files left";
-        QTest::newRow("en 21") << "en" << "files" << QList<qint64>{21} << "21 files left";
-        QTest::newRow("en 1 and 1") << "en" << "pair" << QList<qint64>{1, 1} << "1 file, 1 folder";
-        QTest::newRow("en 1 and 3") << "en" << "pair" << QList<qint64>{1, 3} << "1 file, 3 folders";
-        QTest::newRow("en 3 and 3") << "en" << "pair" << QList<qint64>{3, 3} << "3 files, 3 folders";
-        QTest::newRow("en form missing") << "en" << "pair" << QList<qint64>{3, 1} << "3 files, 1 folders";
-        QTest::newRow("en no form at all") << "en" << "plain" << QList<qint64>{1} << "1 plain";
-        QTest::newRow("ko 1") << "ko" << "files" << QList<qint64>{1} << QString::fromUtf8("파일 1개");
-        QTest::newRow("ko 2") << "ko" << "files" << QList<qint64>{2} << QString::fromUtf8("파일 2개");
-        QTest::newRow("ko 1 and 1") << "ko" << "pair" << QList<qint64>{1, 1} << QString::fromUtf8("파일 1개, 폴더 1개");
+        QTest::newRow("en 1") << "en"
+                              << "files" << QList<qint64>{1} << "1 file left";
+        QTest::newRow("en 2") << "en"
+                              << "files" << QList<qint64>{2} << "2 files left";
+        QTest::newRow("en 0") << "en"
+                              << "files" << QList<qint64>{0} << "0 files left";
+        QTest::newRow("en 21") << "en"
+                               << "files" << QList<qint64>{21} << "21 files left";
+        QTest::newRow("en 1 and 1") << "en"
+                                    << "pair" << QList<qint64>{1, 1} << "1 file, 1 folder";
+        QTest::newRow("en 1 and 3") << "en"
+                                    << "pair" << QList<qint64>{1, 3} << "1 file, 3 folders";
+        QTest::newRow("en 3 and 3") << "en"
+                                    << "pair" << QList<qint64>{3, 3} << "3 files, 3 folders";
+        QTest::newRow("en form missing") << "en"
+                                         << "pair" << QList<qint64>{3, 1} << "3 files, 1 folders";
+        QTest::newRow("en no form at all") << "en"
+                                           << "plain" << QList<qint64>{1} << "1 plain";
+        QTest::newRow("ko 1") << "ko"
+                              << "files" << QList<qint64>{1} << QString::fromUtf8("파일 1개");
+        QTest::newRow("ko 2") << "ko"
+                              << "files" << QList<qint64>{2} << QString::fromUtf8("파일 2개");
+        QTest::newRow("ko 1 and 1") << "ko"
+                                    << "pair" << QList<qint64>{1, 1} << QString::fromUtf8("파일 1개, 폴더 1개");
     }
     void countsTakeTheLanguagesPluralForm()
     {
@@ -248,12 +259,16 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
         QTest::newRow("empty") << QString() << QString();
-        QTest::newRow("one character") << "a" << "a";
-        QTest::newRow("abc") << "abc" << "a" + zwsp + "b" + zwsp + "c";
-        QTest::newRow("combining mark") << QString::fromUtf8("e\xCC\x81x") << QString::fromUtf8("e\xCC\x81") + zwsp + "x";
+        QTest::newRow("one character") << "a"
+                                       << "a";
+        QTest::newRow("abc") << "abc"
+                             << "a" + zwsp + "b" + zwsp + "c";
+        QTest::newRow("combining mark") << QString::fromUtf8("e\xCC\x81x")
+                                        << QString::fromUtf8("e\xCC\x81") + zwsp + "x";
         const QString thumb = QString::fromUtf8("\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD");
         QTest::newRow("emoji with modifier") << thumb + thumb << thumb + zwsp + thumb;
-        QTest::newRow("hangul") << QString::fromUtf8("백업") << QString::fromUtf8("백") + zwsp + QString::fromUtf8("업");
+        QTest::newRow("hangul") << QString::fromUtf8("백업")
+                                << QString::fromUtf8("백") + zwsp + QString::fromUtf8("업");
     }
     void forceCharWrapping()
     {
@@ -286,12 +301,21 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("English month") << "en-US" << "calendar_month_title" << "March 2026";
-        QTest::newRow("Korean month") << "ko-KR" << "calendar_month_title" << QString::fromUtf8("2026년 3월");
-        QTest::newRow("English day") << "en-US" << "popup_date_picker_day_format" << "Thu, Mar 5";
-        QTest::newRow("Korean day") << "ko-KR" << "popup_date_picker_day_format" << QString::fromUtf8("3월 5일 (목)");
-        QTest::newRow("English time") << "en-US" << "setting_row_breif_date_format" << "9:30 AM";
-        QTest::newRow("Korean time") << "ko-KR" << "setting_row_breif_date_format" << QString::fromUtf8("오전 9:30");
+        QTest::newRow("English month") << "en-US"
+                                       << "calendar_month_title"
+                                       << "March 2026";
+        QTest::newRow("Korean month") << "ko-KR"
+                                      << "calendar_month_title" << QString::fromUtf8("2026년 3월");
+        QTest::newRow("English day") << "en-US"
+                                     << "popup_date_picker_day_format"
+                                     << "Thu, Mar 5";
+        QTest::newRow("Korean day") << "ko-KR"
+                                    << "popup_date_picker_day_format" << QString::fromUtf8("3월 5일 (목)");
+        QTest::newRow("English time") << "en-US"
+                                      << "setting_row_breif_date_format"
+                                      << "9:30 AM";
+        QTest::newRow("Korean time") << "ko-KR"
+                                     << "setting_row_breif_date_format" << QString::fromUtf8("오전 9:30");
     }
     void datesSpeakTheContentLanguage()
     {
@@ -308,7 +332,8 @@ private slots:
     void imagesByLanguage()
     {
         PreferredLanguages::override(QStringList{"en-US"});
-        QCOMPARE(imageUrlNamedByLanguage("imgBackupGuide"), QUrl("qrc:/ZorimApp/Resources/Images/imgBackupGuide_en.svg"));
+        QCOMPARE(imageUrlNamedByLanguage("imgBackupGuide"),
+                 QUrl("qrc:/ZorimApp/Resources/Images/imgBackupGuide_en.svg"));
         PreferredLanguages::override(QStringList{"ko-KR"});
         const QUrl korean = imageUrlNamedByLanguage("imgBackupGuide");
         QCOMPARE(korean, QUrl("qrc:/ZorimApp/Resources/Images/imgBackupGuide_kr.svg"));

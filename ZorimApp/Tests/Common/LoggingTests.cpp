@@ -40,8 +40,8 @@ QList<Event> events()
     for (const QJsonObject& line : Platform::Analytics::recorded()) {
         const QJsonObject parameters = line.value("parameters").toObject();
         if (line.contains("event") && parameters.size() == 1)
-            result.append({line.value("event").toString(), parameters.begin().key(),
-                           parameters.begin().value().toString()});
+            result.append(
+                {line.value("event").toString(), parameters.begin().key(), parameters.begin().value().toString()});
         else
             result.append({line.value("event").toString(), {}, {}});
     }
@@ -205,9 +205,11 @@ private slots:
         // The context "C" and " -> " take five characters.
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("short") << "short" << "C -> short...";
+        QTest::newRow("short") << "short"
+                               << "C -> short...";
         QTest::newRow("91 characters") << QString(86, 'a') << "C -> " + QString(86, 'a') + "...";
-        QTest::newRow("92 characters") << QString(86, 'a') + "b" << "C -> " + QString(86, 'a') + "...";
+        QTest::newRow("92 characters") << QString(86, 'a') + "b"
+                                       << "C -> " + QString(86, 'a') + "...";
         QTest::newRow("200 characters") << QString(195, 'x') << "C -> " + QString(86, 'x') + "...";
         const QString thumb = QString::fromUtf8("\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD"); // with a skin-tone modifier
         QTest::newRow("emoji") << thumb.repeated(90) << "C -> " + thumb.repeated(86) + "...";

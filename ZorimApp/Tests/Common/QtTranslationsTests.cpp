@@ -32,9 +32,8 @@ private slots:
             std::tuple{"en-US", "FileDialog", "Filter", "Filter"},
         };
         for (const auto& [language, context, source, expected] : rows) {
-            QTest::addRow("%s %s", language, source)
-                << QString::fromLatin1(language) << QByteArray(context) << QByteArray(source)
-                << QString::fromUtf8(expected);
+            QTest::addRow("%s %s", language, source) << QString::fromLatin1(language) << QByteArray(context)
+                                                     << QByteArray(source) << QString::fromUtf8(expected);
         }
     }
     void qtsWords()

@@ -90,8 +90,8 @@ private slots:
                 readInTurn(executor, store, ends, name);
             QTRY_COMPARE(ends.framesDestroyed, 3);
         }
-        QCOMPARE(ends.outcomes, QStringList({"a:started", "a:answered", "b:started", "b:answered", "c:started",
-                                             "c:answered"}));
+        QCOMPARE(ends.outcomes,
+                 QStringList({"a:started", "a:answered", "b:started", "b:answered", "c:started", "c:answered"}));
     }
 
     // The application ends while the first read holds the turn and two more wait for it:
@@ -102,12 +102,11 @@ private slots:
         QTest::addColumn<QStringList>("outcomes");
         // The store's queue never ran the read, as when it is busy or was dropped.
         QTest::newRow("read not run") << true
-                                      << QStringList({"a:started", "a:ended", "b:started", "b:ended", "c:started",
-                                                      "c:ended"});
+                                      << QStringList(
+                                             {"a:started", "a:ended", "b:started", "b:ended", "c:started", "c:ended"});
         // The read was answered and its resumption posted, but the event loop never ran it.
-        QTest::newRow("answer not yet taken") << false
-                                              << QStringList({"a:started", "a:answered", "b:started", "b:ended",
-                                                              "c:started", "c:ended"});
+        QTest::newRow("answer not yet taken")
+            << false << QStringList({"a:started", "a:answered", "b:started", "b:ended", "c:started", "c:ended"});
     }
     void everyWaiterGoesOnWhenTheApplicationEnds()
     {

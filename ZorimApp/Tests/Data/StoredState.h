@@ -29,7 +29,8 @@ inline QJsonObject todo(const TodoModel& model)
     for (const TodoOption& option : model.options)
         options.append(option.toJson());
     return {{QStringLiteral("id"), uuidText(model.id)},
-            {QStringLiteral("type"), model.type == TodoModel::TodoType::today ? QStringLiteral("today") : QStringLiteral("someday")},
+            {QStringLiteral("type"),
+             model.type == TodoModel::TodoType::today ? QStringLiteral("today") : QStringLiteral("someday")},
             {QStringLiteral("index"), QString::number(model.index)},
             {QStringLiteral("todo"), model.todo},
             {QStringLiteral("date"), instant(model.date)},
@@ -61,7 +62,8 @@ inline QJsonObject settings()
             {QStringLiteral("briefAlarm"), Setting::needsBriefAlarm().wrappedValue()},
             {QStringLiteral("briefDate"), instant(Setting::briefDate().wrappedValue())},
             {QStringLiteral("createdTodoCount"), QString::number(AppReview::createdTodoCount().wrappedValue())},
-            {QStringLiteral("createdCompletedTodoCount"), QString::number(AppReview::createdCompletedTodoCount().wrappedValue())},
+            {QStringLiteral("createdCompletedTodoCount"),
+             QString::number(AppReview::createdCompletedTodoCount().wrappedValue())},
             {QStringLiteral("showReviewPopup"), AppReview::needsShowReviewPopup().wrappedValue()},
             {QStringLiteral("showSettingGuide"), ZorimUserDefaults::Guide::isShowSettingGuide().wrappedValue()}};
 }
@@ -69,7 +71,8 @@ inline QJsonObject settings()
 // Copies the files and folders under from into to, which exists.
 inline bool copyFolder(const QString& from, const QString& to)
 {
-    QDirIterator entries(from, QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QDirIterator entries(from, QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
     while (entries.hasNext()) {
         const QString path = entries.next();
         const QString target = QDir(to).filePath(QDir(from).relativeFilePath(path));

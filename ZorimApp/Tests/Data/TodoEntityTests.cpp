@@ -45,9 +45,15 @@ private slots:
         QFETCH(QString, entity);
         QFETCH(Type, type);
         const QDateTime date = *dateFromReferenceSeconds(86400.5);
-        const TodoModel written{.id = QUuid::createUuid(), .type = Type::someday, .index = 7, .todo = "우유",
-                                .date = date, .timeZone = "Asia/Seoul", .receiveNotification = true,
-                                .completed = true, .options = {TodoOption::dday(date), TodoOption::none()}};
+        const TodoModel written{.id = QUuid::createUuid(),
+                                .type = Type::someday,
+                                .index = 7,
+                                .todo = "우유",
+                                .date = date,
+                                .timeZone = "Asia/Seoul",
+                                .receiveNotification = true,
+                                .completed = true,
+                                .options = {TodoOption::dday(date), TodoOption::none()}};
         // From the object, and once saved from the values a fetch of values reads and lends.
         QList<std::optional<TodoModel>> reads;
         m_context->performAndWait([&] {
@@ -57,8 +63,9 @@ private slots:
             const auto stored = m_context->fetchValues(Platform::FetchRequest(entity));
             QCOMPARE(stored.size(), 1);
             reads.append(TodoEntity::toModel(stored.first()));
-            m_context->fetchValues(Platform::FetchRequest(entity),
-                                   [&reads](const Platform::LentValues& lent) { reads.append(TodoEntity::toModel(lent)); });
+            m_context->fetchValues(Platform::FetchRequest(entity), [&reads](const Platform::LentValues& lent) {
+                reads.append(TodoEntity::toModel(lent));
+            });
         });
         QCOMPARE(reads.size(), 3);
         for (const std::optional<TodoModel>& read : reads) {
@@ -75,9 +82,11 @@ private slots:
 
     void writingWithoutDateClearsIt()
     {
-        TodoModel model{.id = QUuid::createUuid(), .todo = "a", .date = QDateTime::currentDateTime(), .timeZone = "UTC"};
+        TodoModel model{
+            .id = QUuid::createUuid(), .todo = "a", .date = QDateTime::currentDateTime(), .timeZone = "UTC"};
         m_context->performAndWait([&] {
-            auto& object = TodoEntity::make(*m_context->insertNewObject<TodoManagedObject>(TodayTodo::entityName), model);
+            auto& object =
+                TodoEntity::make(*m_context->insertNewObject<TodoManagedObject>(TodayTodo::entityName), model);
             model.date = std::nullopt;
             model.timeZone = std::nullopt;
             TodoEntity::make(object, model);
@@ -97,12 +106,11 @@ private slots:
         QTest::newRow("no id") << Values{{"todo", "a"}} << false << 1;
         QTest::newRow("empty text") << Values{{"id", id}, {"todo", ""}} << true << 0;
         QTest::newRow("no options") << Values{{"id", id}, {"todo", "a"}} << true << 0;
-        QTest::newRow("zero bytes") << Values{{"id", id}, {"todo", "a"}, {"options", QByteArray("")}}
-                                    << true << 1;
-        QTest::newRow("not json") << Values{{"id", id}, {"todo", "a"}, {"options", QByteArray("x")}}
-                                  << true << 1;
-        QTest::newRow("one bad option") << Values{{"id", id}, {"todo", "a"},
-                                                                    {"options", QByteArray(R"([{"none":{}},{}])")}}
+        QTest::newRow("zero bytes") << Values{{"id", id}, {"todo", "a"}, {"options", QByteArray("")}} << true << 1;
+        QTest::newRow("not json") << Values{{"id", id}, {"todo", "a"}, {"options", QByteArray("x")}} << true << 1;
+        QTest::newRow("one bad option") << Values{{"id", id},
+                                                  {"todo", "a"},
+                                                  {"options", QByteArray(R"([{"none":{}},{}])")}}
                                         << true << 1;
     }
     void storedObjects()
@@ -137,11 +145,16 @@ private slots:
         QTest::addColumn<bool>("namedByItsId");
         // An unreadable date leaves a to-do without a date, which is still shown.
         QTest::addColumn<bool>("yieldsRecord");
-        QTest::newRow("text is a number") << "todo" << "42" << true << false;
-        QTest::newRow("id is a number") << "id" << "7" << false << false;
-        QTest::newRow("id is no UUID") << "id" << "'not a uuid'" << false << false;
-        QTest::newRow("date is text") << "date" << "'tomorrow'" << true << true;
-        QTest::newRow("date is bytes") << "date" << "x'01'" << true << true;
+        QTest::newRow("text is a number") << "todo"
+                                          << "42" << true << false;
+        QTest::newRow("id is a number") << "id"
+                                        << "7" << false << false;
+        QTest::newRow("id is no UUID") << "id"
+                                       << "'not a uuid'" << false << false;
+        QTest::newRow("date is text") << "date"
+                                      << "'tomorrow'" << true << true;
+        QTest::newRow("date is bytes") << "date"
+                                       << "x'01'" << true << true;
     }
     void unreadableStoredRowIsNamed()
     {
@@ -160,8 +173,9 @@ private slots:
             const auto values = m_context->fetchValues(Platform::FetchRequest(TodayTodo::entityName));
             QCOMPARE(values.size(), 1);
             reads.append(TodoEntity::toModel(values.first()));
-            m_context->fetchValues(Platform::FetchRequest(TodayTodo::entityName),
-                                   [&reads](const Platform::LentValues& lent) { reads.append(TodoEntity::toModel(lent)); });
+            m_context->fetchValues(
+                Platform::FetchRequest(TodayTodo::entityName),
+                [&reads](const Platform::LentValues& lent) { reads.append(TodoEntity::toModel(lent)); });
             const auto objects = m_context->fetch<TodoManagedObject>(Platform::FetchRequest(TodayTodo::entityName));
             QCOMPARE(objects.size(), 1);
             reads.append(TodoEntity::toModel(*objects.first()));

@@ -169,10 +169,11 @@ private slots:
         const QDateTime day = berlin(2024, 5, 2, 9, 30);
         for (const char* id : {"30000000-0000-4000-8000-000000000000", "10000000-0000-4000-8000-000000000000",
                                "20000000-0000-4000-8000-000000000000"}) {
-            m_fixture->store.insert(TodoEntity::entityName(type), {{"id", QUuid::fromString(QLatin1String(id))},
-                                                                   {"todo", QLatin1String(id).left(1)},
-                                                                   {"index", qint64(0)},
-                                                                   {"date", day}});
+            m_fixture->store.insert(TodoEntity::entityName(type),
+                                    {{"id", QUuid::fromString(QLatin1String(id))},
+                                     {"todo", QLatin1String(id).left(1)},
+                                     {"index", qint64(0)},
+                                     {"date", day}});
         }
         QCOMPARE(texts(readList(type)), (QStringList{"1", "2", "3"}));
     }
@@ -196,10 +197,14 @@ private slots:
         QFETCH(QDateTime, end);
         QFETCH(QStringList, expected);
         const QList<TodoModel> stored{
-            todo("30 start", 0, berlin(2024, 3, 30)), todo("30 end", 1, berlin(2024, 3, 30, 23, 59)),
-            todo("31 start", 2, berlin(2024, 3, 31)), todo("31 end", 3, berlin(2024, 3, 31, 23, 59)),
-            todo("1 start", 4, berlin(2024, 4, 1)),   todo("27 start", 5, berlin(2024, 10, 27)),
-            todo("27 end", 6, berlin(2024, 10, 27, 23, 59)), todo("28 start", 7, berlin(2024, 10, 28)),
+            todo("30 start", 0, berlin(2024, 3, 30)),
+            todo("30 end", 1, berlin(2024, 3, 30, 23, 59)),
+            todo("31 start", 2, berlin(2024, 3, 31)),
+            todo("31 end", 3, berlin(2024, 3, 31, 23, 59)),
+            todo("1 start", 4, berlin(2024, 4, 1)),
+            todo("27 start", 5, berlin(2024, 10, 27)),
+            todo("27 end", 6, berlin(2024, 10, 27, 23, 59)),
+            todo("28 start", 7, berlin(2024, 10, 28)),
             todo("undated", 8),
         };
         for (const TodoModel& model : stored)
@@ -389,7 +394,10 @@ private slots:
     }
 
 private:
-    TodoProvider& provider(Type type) { return type == Type::today ? static_cast<TodoProvider&>(m_fixture->today) : m_fixture->someday; }
+    TodoProvider& provider(Type type)
+    {
+        return type == Type::today ? static_cast<TodoProvider&>(m_fixture->today) : m_fixture->someday;
+    }
 
     QList<TodoModel> readList(Type type)
     {

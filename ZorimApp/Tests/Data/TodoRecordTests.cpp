@@ -92,8 +92,8 @@ private slots:
 
     void repeatRuleWritesOnlyPresentDates()
     {
-        const RepeatModel rule(ruleId, RepeatModel::RepeatType::custom({WeekDay::monday, WeekDay::wednesday,
-                                                                         WeekDay::friday}),
+        const RepeatModel rule(ruleId,
+                               RepeatModel::RepeatType::custom({WeekDay::monday, WeekDay::wednesday, WeekDay::friday}),
                                referenceDate(86400));
         QCOMPARE(compact(rule.toJson()),
                  QByteArray(R"({"id":"6F1C2F7E-9B1A-4A53-8C1E-3D2B1A0F9E8D","startDate":86400,)"
@@ -167,9 +167,10 @@ private slots:
         QTest::addColumn<QByteArray>("json");
         const auto with = [](TodoOption option) { return todo("x", {option}); };
         QTest::newRow("none") << with(TodoOption::none()) << QByteArray(R"([{"none":{}}])");
-        QTest::newRow("alarm") << with(TodoOption::alarm(referenceDate(86400))) << QByteArray(R"([{"alarm":{"_0":86400}}])");
-        QTest::newRow("dday before reference") << with(TodoOption::dday(referenceDate(-86400)))
-                                               << QByteArray(R"([{"dday":{"_0":-86400}}])");
+        QTest::newRow("alarm") << with(TodoOption::alarm(referenceDate(86400)))
+                               << QByteArray(R"([{"alarm":{"_0":86400}}])");
+        QTest::newRow("dday before reference")
+            << with(TodoOption::dday(referenceDate(-86400))) << QByteArray(R"([{"dday":{"_0":-86400}}])");
         QTest::newRow("fraction") << with(TodoOption::alarm(referenceDate(86400.5)))
                                   << QByteArray(R"([{"alarm":{"_0":86400.5}}])");
         QTest::newRow("repeat") << with(TodoOption::repeat(RepeatModel(ruleId, RepeatModel::RepeatType::everyday())))
@@ -239,8 +240,8 @@ private slots:
         other.timeZone = QStringLiteral("Asia/Seoul");
         other.receiveNotification = true;
         QTest::newRow("list, position, date, zone, switch") << todo("a") << other << true;
-        QTest::newRow("canonically equivalent text") << todo(QStringLiteral("e\u0301")) << todo(QStringLiteral("\u00e9"))
-                                                     << true;
+        QTest::newRow("canonically equivalent text")
+            << todo(QStringLiteral("e\u0301")) << todo(QStringLiteral("\u00e9")) << true;
         QTest::newRow("order of options") << todo("a", {alarmAt(1), TodoOption::dday(referenceDate(1))})
                                           << todo("a", {TodoOption::dday(referenceDate(1)), alarmAt(1)}) << false;
         QTest::newRow("number of options") << todo("a", {alarmAt(1)}) << todo("a", {alarmAt(1), alarmAt(1)}) << false;
@@ -262,8 +263,9 @@ private slots:
 
     void accessorsTakeTheFirstOptionOfTheirKind()
     {
-        const TodoModel model = todo("a", {TodoOption::none(), TodoOption::alarm(referenceDate(1)),
-                                           TodoOption::alarm(referenceDate(2)), TodoOption::dday(referenceDate(3))});
+        const TodoModel model = todo("a",
+                                     {TodoOption::none(), TodoOption::alarm(referenceDate(1)),
+                                      TodoOption::alarm(referenceDate(2)), TodoOption::dday(referenceDate(3))});
         QCOMPARE(model.alarmDate(), referenceDate(1));
         QCOMPARE(model.ddayDate(), referenceDate(3));
         QCOMPARE(model.repeatModel().has_value(), false);
@@ -279,8 +281,8 @@ private slots:
         QTest::addColumn<TodoModel>("second");
         QTest::addColumn<TodoModel::TodoType>("type");
         QTest::addColumn<QString>("text");
-        QTest::newRow("today placeholder") << TodoModel::todayPlaceholder() << TodoModel::todayPlaceholder()
-                                           << TodoModel::TodoType::today << "...";
+        QTest::newRow("today placeholder")
+            << TodoModel::todayPlaceholder() << TodoModel::todayPlaceholder() << TodoModel::TodoType::today << "...";
         QTest::newRow("someday placeholder") << TodoModel::somedayPlaceholder() << TodoModel::somedayPlaceholder()
                                              << TodoModel::TodoType::someday << "...";
         QTest::newRow("dummy") << TodoModel::dummy() << TodoModel::dummy() << TodoModel::TodoType::today << "TEST";
@@ -330,11 +332,14 @@ private slots:
 
     void watchRecordShape()
     {
-        const WatchTodoModel record{.id = ruleId, .completed = false, .type = WatchTodoModel::TodoType::someday,
+        const WatchTodoModel record{.id = ruleId,
+                                    .completed = false,
+                                    .type = WatchTodoModel::TodoType::someday,
                                     .todo = QStringLiteral("우유")};
-        QCOMPARE(QJsonDocument(record.toJson()).toJson(QJsonDocument::Compact),
-                 QString(R"({"completed":false,"id":"6F1C2F7E-9B1A-4A53-8C1E-3D2B1A0F9E8D","todo":"우유","type":"someday"})")
-                     .toUtf8());
+        QCOMPARE(
+            QJsonDocument(record.toJson()).toJson(QJsonDocument::Compact),
+            QString(R"({"completed":false,"id":"6F1C2F7E-9B1A-4A53-8C1E-3D2B1A0F9E8D","todo":"우유","type":"someday"})")
+                .toUtf8());
         QCOMPARE(WatchTodoModel::decode(QJsonDocument(record.toJson()).toJson()), record);
         QCOMPARE(WatchTodoModel::encodeList({}), QByteArray("[]"));
         QCOMPARE(WatchTodoModel::decodeList("[]"), QList<WatchTodoModel>());
@@ -347,7 +352,8 @@ private slots:
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<bool>("reads");
         const QByteArray id = R"("id":"6f1c2f7e-9b1a-4a53-8c1e-3d2b1a0f9e8d")";
-        QTest::newRow("lower-case id, further key") << "{" + id + R"(,"completed":true,"type":"today","todo":"a","index":3})" << true;
+        QTest::newRow("lower-case id, further key")
+            << "{" + id + R"(,"completed":true,"type":"today","todo":"a","index":3})" << true;
         QTest::newRow("unknown type") << "{" + id + R"(,"completed":true,"type":"later","todo":"a"})" << false;
         QTest::newRow("completed as text") << "{" + id + R"(,"completed":"true","type":"today","todo":"a"})" << false;
         QTest::newRow("no text") << "{" + id + R"(,"completed":true,"type":"today"})" << false;

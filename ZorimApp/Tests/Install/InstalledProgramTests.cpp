@@ -15,8 +15,8 @@ const QString appId = QStringLiteral(ZORIM_APP_ID);
 // the one path it holds.
 QStringList execCommand(const QString& entry)
 {
-    const QRegularExpressionMatch exec
-        = QRegularExpression(QStringLiteral("^Exec=\"([^\"]+)\"$"), QRegularExpression::MultilineOption).match(entry);
+    const QRegularExpressionMatch exec =
+        QRegularExpression(QStringLiteral("^Exec=\"([^\"]+)\"$"), QRegularExpression::MultilineOption).match(entry);
     return exec.hasMatch() ? QStringList{exec.captured(1)} : QStringList{};
 }
 
@@ -43,7 +43,8 @@ private slots:
                        m_prefix.path()});
         QVERIFY(install.waitForFinished(120000));
         QVERIFY2(install.exitCode() == 0, install.readAll().constData());
-        QFile entry(m_prefix.filePath(QStringLiteral(ZORIM_DATADIR "/applications/") + appId + QStringLiteral(".desktop")));
+        QFile entry(
+            m_prefix.filePath(QStringLiteral(ZORIM_DATADIR "/applications/") + appId + QStringLiteral(".desktop")));
         QVERIFY(entry.open(QIODevice::ReadOnly));
         m_entry = QString::fromUtf8(entry.readAll());
     }
@@ -64,8 +65,8 @@ private slots:
     void iconsForEverySizeADesktopAsksFor()
     {
         QFETCH(int, size);
-        const QImage icon(m_prefix.filePath(
-            QStringLiteral(ZORIM_DATADIR "/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(appId)));
+        const QImage icon(
+            m_prefix.filePath(QStringLiteral(ZORIM_DATADIR "/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(appId)));
         QCOMPARE(icon.size(), QSize(size, size));
         // Drawn, not blank: the corners are clear and the middle is not.
         QCOMPARE(qAlpha(icon.pixel(0, 0)), 0);

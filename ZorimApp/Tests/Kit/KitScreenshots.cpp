@@ -37,13 +37,19 @@ private slots:
         QTest::newRow("bottomSheet") << QStringLiteral("ko") << QStringLiteral("bottomSheet")
                                      << QList<Point>{{195, 800, Qt::white}, {5, 5, QColor(102, 102, 102)}};
         QTest::newRow("popup") << QStringLiteral("ko") << QStringLiteral("popup")
-                               << QList<Point>{{40, 422, Qt::white}, {5, 5, QColor(122, 122, 122)}, {26, 422, QColor(122, 122, 122)}};
-        QTest::newRow("messageToast") << QStringLiteral("ko") << QStringLiteral("messageToast") << QList<Point>{{195, 826, QColor(246, 97, 97)}};
-        QTest::newRow("imageToast") << QStringLiteral("en") << QStringLiteral("imageToast") << QList<Point>{{195, 826, QColor(246, 97, 97)}};
+                               << QList<Point>{{40, 422, Qt::white},
+                                               {5, 5, QColor(122, 122, 122)},
+                                               {26, 422, QColor(122, 122, 122)}};
+        QTest::newRow("messageToast") << QStringLiteral("ko") << QStringLiteral("messageToast")
+                                      << QList<Point>{{195, 826, QColor(246, 97, 97)}};
+        QTest::newRow("imageToast") << QStringLiteral("en") << QStringLiteral("imageToast")
+                                    << QList<Point>{{195, 826, QColor(246, 97, 97)}};
         // The congratulation is picked at random and its badge animates, so where the toast's
         // parts fall differs from shot to shot: these pictures are for looking at.
-        QTest::newRow("completeTodayTodoToast") << QStringLiteral("ko") << QStringLiteral("completeTodayTodoToast") << QList<Point>{};
-        QTest::newRow("completeTodayTodoToastEnglish") << QStringLiteral("en") << QStringLiteral("completeTodayTodoToast") << QList<Point>{};
+        QTest::newRow("completeTodayTodoToast")
+            << QStringLiteral("ko") << QStringLiteral("completeTodayTodoToast") << QList<Point>{};
+        QTest::newRow("completeTodayTodoToastEnglish")
+            << QStringLiteral("en") << QStringLiteral("completeTodayTodoToast") << QList<Point>{};
     }
 
     void shots()

@@ -164,10 +164,10 @@ private slots:
         ZorimUserDefaults::Setting::needsShowCountBadge().setWrappedValue(badgeSetting);
         const QDateTime today = Clock::now();
         const QDateTime nextWeek = Date::addDay(today, 7);
-        for (const auto& model : {todo(TodoModel::TodoType::today, "a", today, false),
-                                  todo(TodoModel::TodoType::today, "b", today, false),
-                                  todo(TodoModel::TodoType::today, "c", today, true),
-                                  todo(TodoModel::TodoType::today, "d", Date::addDay(today, 1), false)})
+        for (const auto& model :
+             {todo(TodoModel::TodoType::today, "a", today, false), todo(TodoModel::TodoType::today, "b", today, false),
+              todo(TodoModel::TodoType::today, "c", today, true),
+              todo(TodoModel::TodoType::today, "d", Date::addDay(today, 1), false)})
             QCoro::waitFor(TodayTodoProvider::shared().createTodo(model));
         const TodoModel opened = todo(TodoModel::TodoType::today, "opened", nextWeek, false);
         QCoro::waitFor(TodayTodoProvider::shared().createTodo(opened));

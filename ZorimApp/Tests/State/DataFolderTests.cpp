@@ -37,7 +37,9 @@ QStringList openToOthers(const QString& folder)
                          QDirIterator::Subdirectories);
     while (entries.hasNext()) {
         const QString path = entries.next();
-        struct stat info {};
+        struct stat info
+        {
+        };
         if (::lstat(QFile::encodeName(path).constData(), &info) == 0 && !S_ISLNK(info.st_mode) && (info.st_mode & 077))
             open << QStringLiteral("%1 %2").arg(QString::number(info.st_mode & 0777, 8), path);
     }

@@ -90,7 +90,8 @@ private slots:
         QTRY_VERIFY(!window->findChild<QQuickItem*>(QStringLiteral("launchView")));
         QVERIFY(window->findChild<QQuickItem*>(QStringLiteral("homeView"))->isVisible());
         // QML reaches the very root state and application the program holds.
-        QCOMPARE(engine.singletonInstance<ZorimState*>(qmlTypeId("ZorimApp", 1, 0, "ZorimState")), &ZorimState::shared());
+        QCOMPARE(engine.singletonInstance<ZorimState*>(qmlTypeId("ZorimApp", 1, 0, "ZorimState")),
+                 &ZorimState::shared());
         QCOMPARE(engine.singletonInstance<ZorimApp*>(qmlTypeId("ZorimApp", 1, 0, "ZorimApp")), &app);
         QCOMPARE(Platform::CloudServices::configureCount(), 1);
     }
@@ -177,11 +178,13 @@ private slots:
             QCOMPARE(keptFile.readAll(), damaged);
 
             QQuickItem* text = nullptr;
-            QTRY_VERIFY((text = findItem(window->contentItem(), QStringLiteral("storeNoticeText"))) && text->isVisible());
+            QTRY_VERIFY((text = findItem(window->contentItem(), QStringLiteral("storeNoticeText")))
+                        && text->isVisible());
             QVERIFY(text->property("text").toString().contains(keptPath));
             QQuickItem* ok = findButton(window->contentItem(), localized(QStringLiteral("store_notice_ok")));
             QVERIFY(ok);
-            QTest::mouseClick(window, Qt::LeftButton, {}, ok->mapToScene(QPointF(ok->width() / 2, ok->height() / 2)).toPoint());
+            QTest::mouseClick(window, Qt::LeftButton, {},
+                              ok->mapToScene(QPointF(ok->width() / 2, ok->height() / 2)).toPoint());
             QTRY_VERIFY(!text->isVisible());
             QVERIFY(app.property("storeNotice").toString().isEmpty());
 

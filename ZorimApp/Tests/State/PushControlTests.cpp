@@ -6,9 +6,9 @@
 
 #include <QTest>
 
-using Platform::UserNotificationCenter;
 using Platform::PresentationOption;
 using Platform::PresentationOptions;
+using Platform::UserNotificationCenter;
 using Kind = TodoModel::TodoType;
 
 namespace {

@@ -60,7 +60,8 @@ private slots:
         QTemporaryDir home;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("ZORIM_HOME"), home.path());
-        environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("zorim.platform.notifications.info=true"));
+        environment.insert(QStringLiteral("QT_LOGGING_RULES"),
+                           QStringLiteral("zorim.platform.notifications.info=true"));
         QProcess first;
         first.setProcessEnvironment(environment);
         first.setProcessChannelMode(QProcess::MergedChannels);

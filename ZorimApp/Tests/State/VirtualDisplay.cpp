@@ -37,9 +37,9 @@ bool VirtualDisplay::isAvailable()
 VirtualDisplay::VirtualDisplay()
 {
     // The server picks a free display itself and writes its number to the given descriptor.
-    m_server.start(server, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                            QStringLiteral("0"), QStringLiteral("600x900x24"), QStringLiteral("-nolisten"),
-                            QStringLiteral("tcp")});
+    m_server.start(server,
+                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                    QStringLiteral("600x900x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     if (!m_server.waitForStarted())
         return;
     QDeadlineTimer deadline(10000);

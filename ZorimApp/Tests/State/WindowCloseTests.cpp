@@ -43,7 +43,8 @@ private slots:
         environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         environment.insert(QStringLiteral("ZORIM_HOME"), home.path());
-        environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("zorim.platform.notifications.info=true"));
+        environment.insert(QStringLiteral("QT_LOGGING_RULES"),
+                           QStringLiteral("zorim.platform.notifications.info=true"));
         app.setProcessEnvironment(environment);
         app.setProcessChannelMode(QProcess::MergedChannels);
         app.start(QStringLiteral(ZORIM_PROGRAM), {});

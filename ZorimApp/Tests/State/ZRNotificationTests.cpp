@@ -203,8 +203,8 @@ private slots:
         m_notification->addTodoNotification(todo);
 
         // Another installation on the same cloud folder, with a store of its own.
-        PersistenceController peer(QStringLiteral("Zorim"), m_store->home().path() + QStringLiteral("/peer"), true, true,
-                                   bundleModel(QStringLiteral("Zorim")));
+        PersistenceController peer(QStringLiteral("Zorim"), m_store->home().path() + QStringLiteral("/peer"), true,
+                                   true, bundleModel(QStringLiteral("Zorim")));
         peer.configure();
         peer.container()->loadPersistentStores(
             [](const Platform::PersistentStoreDescription&, const std::optional<Platform::ObjectStoreError>& error) {
@@ -245,7 +245,8 @@ private slots:
         QTest::newRow("en today 2") << "en" << 2 << 0 << "2 to-dos for today are waiting.";
         QTest::newRow("en someday 1") << "en" << 0 << 1 << "1 someday to-do is waiting.";
         QTest::newRow("en someday 2") << "en" << 0 << 2 << "2 someday to-dos are waiting.";
-        QTest::newRow("ko both") << "ko" << 1 << 2 << QString::fromUtf8("오늘 할 일 1개와 언젠가 할 일 2개가 기다리고 있어요.");
+        QTest::newRow("ko both") << "ko" << 1 << 2
+                                 << QString::fromUtf8("오늘 할 일 1개와 언젠가 할 일 2개가 기다리고 있어요.");
         QTest::newRow("ko today 1") << "ko" << 1 << 0 << QString::fromUtf8("오늘 할 일 1개가 기다리고 있어요.");
         QTest::newRow("ko today 2") << "ko" << 2 << 0 << QString::fromUtf8("오늘 할 일 2개가 기다리고 있어요.");
         QTest::newRow("ko someday 1") << "ko" << 0 << 1 << QString::fromUtf8("언젠가 할 일 1개가 기다리고 있어요.");

@@ -68,7 +68,7 @@ private slots:
 
         QCOMPARE(reloadsSeen, QList<int>({before + 2, before + 3}));
         const QList<ZorimControl::Event::Kind> expected{ZorimControl::Event::Kind::reloadCalendar,
-                                                       ZorimControl::Event::Kind::repeatEndDate};
+                                                        ZorimControl::Event::Kind::repeatEndDate};
         QCOMPARE(first, expected);
         QCOMPARE(second, expected);
     }

@@ -83,7 +83,9 @@ private slots:
         std::atomic_int failures = 0;
         std::atomic_bool written = false;
         std::unique_ptr<QThread> writer(QThread::create([&] {
-            const auto write = [&failures](QCoro::Task<> task) { failures += !QCoro::waitFor(succeeds(std::move(task))); };
+            const auto write = [&failures](QCoro::Task<> task) {
+                failures += !QCoro::waitFor(succeeds(std::move(task)));
+            };
             for (int n = 0; n < todosPerList; ++n) {
                 TodoModel today = todo(QStringLiteral("today %1").arg(n), n, Clock::now());
                 TodoModel someday = todo(QStringLiteral("someday %1").arg(n), n, std::nullopt);

@@ -165,9 +165,9 @@ private slots:
             QTest::addRow("someday, %s", how) << reachable << Command::updateSomedayTodoList
                                               << listMessage(Command::updateSomedayTodoList, "somedayTodoList", {book});
             QTest::addRow("all, %s", how) << reachable << Command::fetchTodoList << fullListMessage();
-            QTest::addRow("pin, %s", how) << reachable << Command::updateShowsSomedayTodoUpside
-                                          << Message{{"command", "updateShowsSomedayTodoUpside"},
-                                                     {"showsSomedayTodoUpside", false}};
+            QTest::addRow("pin, %s", how)
+                << reachable << Command::updateShowsSomedayTodoUpside
+                << Message{{"command", "updateShowsSomedayTodoUpside"}, {"showsSomedayTodoUpside", false}};
         }
     }
     void pushesByCommand()

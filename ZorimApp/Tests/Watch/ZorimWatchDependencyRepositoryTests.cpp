@@ -102,11 +102,11 @@ private slots:
         QTest::addColumn<QDateTime>("now");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("ordinary day") << berlin(2024, 3, 30, 12) << QStringList{"30 start", "30 end"};
-        QTest::newRow("last hour before a 23-hour day") << berlin(2024, 3, 30, 23, 30)
-                                                        << QStringList{"30 start", "30 end"};
+        QTest::newRow("last hour before a 23-hour day")
+            << berlin(2024, 3, 30, 23, 30) << QStringList{"30 start", "30 end"};
         QTest::newRow("23-hour day") << berlin(2024, 3, 31, 12) << QStringList{"31 start", "31 end"};
-        QTest::newRow("first hour of a 25-hour day") << berlin(2024, 10, 27, 0, 30)
-                                                     << QStringList{"27 start", "27 end"};
+        QTest::newRow("first hour of a 25-hour day")
+            << berlin(2024, 10, 27, 0, 30) << QStringList{"27 start", "27 end"};
     }
     void todayRunsToTheStartOfTomorrow()
     {
@@ -120,8 +120,8 @@ private slots:
         };
         for (const auto& [text, date] : stored) {
             const qint64 index = text.endsWith("start") ? 0 : 1;
-            m_store->insert(TodayTodo::entityName, {{"id", QUuid::createUuid()}, {"todo", text}, {"date", date.toUTC()},
-                                                    {"index", index}});
+            m_store->insert(TodayTodo::entityName,
+                            {{"id", QUuid::createUuid()}, {"todo", text}, {"date", date.toUTC()}, {"index", index}});
         }
         Clock::pin(now);
         m_repository->configure(m_store->newContext(), *m_settings);
@@ -130,11 +130,12 @@ private slots:
 
     void somedayListSkipsIncompleteObjects()
     {
-        m_store->insert(SomedayTodo::entityName, {{"id", QUuid::createUuid()}, {"todo", "second"}, {"index", qint64(2)}});
+        m_store->insert(SomedayTodo::entityName,
+                        {{"id", QUuid::createUuid()}, {"todo", "second"}, {"index", qint64(2)}});
         m_store->insert(SomedayTodo::entityName, {{"todo", "no id"}, {"index", qint64(0)}});
         m_store->insert(SomedayTodo::entityName, {{"id", QUuid::createUuid()}, {"index", qint64(1)}});
-        m_store->insert(SomedayTodo::entityName, {{"id", QUuid::createUuid()}, {"todo", "first"},
-                                                  {"index", qint64(1)}, {"completed", true}});
+        m_store->insert(SomedayTodo::entityName,
+                        {{"id", QUuid::createUuid()}, {"todo", "first"}, {"index", qint64(1)}, {"completed", true}});
         m_repository->configure(m_store->newContext(), *m_settings);
         const auto list = m_repository->somedayTodoList();
         QCOMPARE(texts(list), (QStringList{"first", "second"}));

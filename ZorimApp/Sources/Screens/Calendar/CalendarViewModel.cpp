@@ -183,7 +183,7 @@ QCoro::Task<> CalendarViewModel::read(QPointer<CalendarViewModel> self, std::opt
 }
 
 CalendarViewModel::DayTint CalendarViewModel::dayTint(const CalendarDaySummary& summary, const QDateTime& day,
-                                                     const QDateTime& selectedDate, bool usesRedColor)
+                                                      const QDateTime& selectedDate, bool usesRedColor)
 {
     if (Date::isSameDay(day, selectedDate))
         return DayTint::Selected;

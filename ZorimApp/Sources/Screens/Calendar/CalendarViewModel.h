@@ -38,7 +38,8 @@ class ZORIM_APP_EXPORT CalendarViewModel : public QObject
                    currentTypeChanged FINAL)
     // The month grid is shown, not the week strip.
     Q_PROPERTY(bool isMonthView READ isMonthView NOTIFY currentTypeChanged FINAL)
-    Q_PROPERTY(bool needsStartMonday READ needsStartMonday WRITE setNeedsStartMonday NOTIFY needsStartMondayChanged FINAL)
+    Q_PROPERTY(
+        bool needsStartMonday READ needsStartMonday WRITE setNeedsStartMonday NOTIFY needsStartMondayChanged FINAL)
     Q_PROPERTY(int currentWeekNumber READ currentWeekNumber NOTIFY monthModelsChanged FINAL)
     Q_PROPERTY(int currentWeekCount READ currentWeekCount NOTIFY monthModelsChanged FINAL)
     // The month of currentDate, and in the week strip its week of the month.

@@ -57,4 +57,3 @@ private:
     bool m_needsStartMonday;
     QDateTime m_date;
 };
-

@@ -186,4 +186,3 @@ TodoOptionPopupViewModel* HomeViewState::popupViewModel() const
         return nullptr;
     return m_popupState.viewModel().get();
 }
-

@@ -26,9 +26,9 @@ TodoModel DdayPopupUseCase::updatedTodoModel(TodoModel todoModel, const QDateTim
 {
     todoModel = removedDday(std::move(todoModel));
     // 01:00 on a day whose midnight a clock change skips.
-    const QDateTime start = Date::fromComponents(Date::year(selectedDate), Date::month(selectedDate),
-                                                 Date::day(selectedDate))
-                                .value_or(Clock::now());
+    const QDateTime start =
+        Date::fromComponents(Date::year(selectedDate), Date::month(selectedDate), Date::day(selectedDate))
+            .value_or(Clock::now());
     todoModel.options.append(TodoOption::dday(start));
     return todoModel;
 }

@@ -19,7 +19,7 @@ class TodoUseCase;
 // carries it (QML reads it through the router's slot and never owns it); its task keeps
 // what it needs alive on its own. GUI thread only.
 class ZORIM_APP_EXPORT TodoOptionPopupViewModel : public QObject,
-                                                 public std::enable_shared_from_this<TodoOptionPopupViewModel>
+                                                  public std::enable_shared_from_this<TodoOptionPopupViewModel>
 {
     Q_OBJECT
     QML_ELEMENT

@@ -110,8 +110,12 @@ bool RepeatSettingUseCase::write(TodoBatch& batch, const RepeatModel& repeatMode
     batch.setStoredOptions(*place, options);
     TodoUseCase::deleteSeries(batch, repeatModel.id, origin.id);
     for (const QDateTime& date : dates) {
-        const TodoModel occurrence{.id = QUuid::createUuid(), .type = TodoModel::TodoType::today, .index = 0,
-                                   .todo = origin.todo, .date = date, .options = origin.options};
+        const TodoModel occurrence{.id = QUuid::createUuid(),
+                                   .type = TodoModel::TodoType::today,
+                                   .index = 0,
+                                   .todo = origin.todo,
+                                   .date = date,
+                                   .options = origin.options};
         TodoUseCase::create(batch, occurrence);
         // Index 0: create put it at the top of its day.
         batch.setStoredOptions({&batch.listFor(occurrence), 0}, options);

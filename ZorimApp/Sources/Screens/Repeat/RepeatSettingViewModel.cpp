@@ -130,7 +130,8 @@ void RepeatSettingViewModel::presentEndDatePicker()
         return;
     const QDateTime first = RepeatSettingUseCase::firstOccurrenceDate(m_todoModel, Clock::now());
     const QDateTime start = m_endDate.value_or(Clock::now());
-    emit m_control->present(ZorimControl::PresentType::datePickerRepeatPopup(m_todoModel, Date::dayDiff(first, start) < 0 ? first : start));
+    emit m_control->present(
+        ZorimControl::PresentType::datePickerRepeatPopup(m_todoModel, Date::dayDiff(first, start) < 0 ? first : start));
 }
 
 void RepeatSettingViewModel::didTapConfirm()
@@ -160,7 +161,7 @@ void RepeatSettingViewModel::update()
 }
 
 QCoro::Task<> RepeatSettingViewModel::write(std::shared_ptr<RepeatSettingUseCase> useCase, RepeatModel rule,
-                                           QPointer<ZorimControl> control, QPointer<RepeatSettingViewModel> self)
+                                            QPointer<ZorimControl> control, QPointer<RepeatSettingViewModel> self)
 {
     bool written = false;
     // What the user reads when nothing was stored; the screen is usually gone by then.

@@ -11,14 +11,14 @@ MailView::MailView(QObject* parent)
 QString MailView::body()
 {
     return QStringLiteral("\n\nDevice : ") + DeviceInfo::currentModel() + QStringLiteral("\nSystem : ")
-           + DeviceInfo::osName() + QStringLiteral(", version ") + DeviceInfo::osInfo()
-           + QStringLiteral("\nApp version : ") + DeviceInfo::appVersion() + QStringLiteral("\nApp: Zorim Todo");
+        + DeviceInfo::osName() + QStringLiteral(", version ") + DeviceInfo::osInfo()
+        + QStringLiteral("\nApp version : ") + DeviceInfo::appVersion() + QStringLiteral("\nApp: Zorim Todo");
 }
 
 void MailView::present()
 {
     using Platform::MailComposer;
     m_result = MailComposer::compose(supportAddress, body()) == MailComposer::Result::handedOver ? Result::handedOver
-                                                                                                  : Result::failed;
+                                                                                                 : Result::failed;
     emit resultChanged();
 }

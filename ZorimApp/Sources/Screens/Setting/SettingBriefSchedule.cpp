@@ -52,7 +52,8 @@ void SettingBriefSchedule::appear()
     disconnect(m_followsTime);
     disconnect(m_followsSwitch);
     showBriefDate(mirror->briefDate());
-    m_followsTime = connect(mirror, &ZorimUserDefaultState::briefDateChanged, this, &SettingBriefSchedule::showBriefDate);
+    m_followsTime =
+        connect(mirror, &ZorimUserDefaultState::briefDateChanged, this, &SettingBriefSchedule::showBriefDate);
     followBriefAlarm(m_viewModel->needsBriefAlarm());
     m_followsSwitch = connect(m_viewModel, &SettingViewModel::needsBriefAlarmChanged, this,
                               [this] { followBriefAlarm(m_viewModel->needsBriefAlarm()); });

@@ -29,10 +29,10 @@ class ZORIM_APP_EXPORT SettingViewModel : public QObject
                    needsStartWithMondayChanged FINAL)
     Q_PROPERTY(bool needsReorderCompleteTodoToLast READ needsReorderCompleteTodoToLast WRITE
                    setNeedsReorderCompleteTodoToLast NOTIFY needsReorderCompleteTodoToLastChanged FINAL)
-    Q_PROPERTY(bool needsFillRedColorLastTodo READ needsFillRedColorLastTodo WRITE setNeedsFillRedColorLastTodo
-                   NOTIFY needsFillRedColorLastTodoChanged FINAL)
-    Q_PROPERTY(bool needsPinSomedayTodoToTopSide READ needsPinSomedayTodoToTopSide WRITE
-                   setNeedsPinSomedayTodoToTopSide NOTIFY needsPinSomedayTodoToTopSideChanged FINAL)
+    Q_PROPERTY(bool needsFillRedColorLastTodo READ needsFillRedColorLastTodo WRITE setNeedsFillRedColorLastTodo NOTIFY
+                   needsFillRedColorLastTodoChanged FINAL)
+    Q_PROPERTY(bool needsPinSomedayTodoToTopSide READ needsPinSomedayTodoToTopSide WRITE setNeedsPinSomedayTodoToTopSide
+                   NOTIFY needsPinSomedayTodoToTopSideChanged FINAL)
     Q_PROPERTY(bool needsUseICloudSync READ needsUseICloudSync WRITE setNeedsUseICloudSync NOTIFY
                    needsUseICloudSyncChanged FINAL)
     Q_PROPERTY(bool needsShowCountBadgee READ needsShowCountBadgee WRITE setNeedsShowCountBadgee NOTIFY

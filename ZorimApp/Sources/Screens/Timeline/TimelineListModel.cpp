@@ -30,7 +30,8 @@ const TimelineRow& TimelineListModel::row(int row) const
     if (row < m_rows.size())
         return m_rows.at(row);
     const qsizetype pending = row - m_rows.size();
-    return pending < qsizetype(m_pending.size()) ? m_pending.at(pending) : m_tail.at(pending - qsizetype(m_pending.size()));
+    return pending < qsizetype(m_pending.size()) ? m_pending.at(pending)
+                                                 : m_tail.at(pending - qsizetype(m_pending.size()));
 }
 
 QString TimelineListModel::title(const QDateTime& day)
@@ -136,7 +137,8 @@ void TimelineListModel::replace(qsizetype spanStart, qsizetype spanEnd, QList<Ti
 {
     const int countBefore = count();
     m_changed.clear();
-    m_tail = QList<TimelineRow>(std::make_move_iterator(m_rows.begin() + spanEnd), std::make_move_iterator(m_rows.end()));
+    m_tail =
+        QList<TimelineRow>(std::make_move_iterator(m_rows.begin() + spanEnd), std::make_move_iterator(m_rows.end()));
     m_pending.assign(std::make_move_iterator(m_rows.begin() + spanStart),
                      std::make_move_iterator(m_rows.begin() + spanEnd));
     m_rows.resize(spanStart);

@@ -33,6 +33,6 @@ void AppReviewCounter::countCompletion(bool isCompleted)
 {
     if (m_userDefaults)
         count(*m_userDefaults, AppReview::createdCompletedTodoCount(),
-              isCompleted ? Kind::increaseCompleteCount : Kind::decreaseCompleteCount,
-              Constant::maxCompletedTodoCount, true);
+              isCompleted ? Kind::increaseCompleteCount : Kind::decreaseCompleteCount, Constant::maxCompletedTodoCount,
+              true);
 }

@@ -17,7 +17,8 @@ class ZORIM_APP_EXPORT SomedayTodoUpside : public QObject, public QQmlParserStat
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    Q_PROPERTY(ZorimUserDefaultState* userDefaults READ userDefaults WRITE setUserDefaults NOTIFY userDefaultsChanged FINAL)
+    Q_PROPERTY(
+        ZorimUserDefaultState* userDefaults READ userDefaults WRITE setUserDefaults NOTIFY userDefaultsChanged FINAL)
     // The watch link to tell; none in scenes without a watch.
     Q_PROPERTY(WatchCommandSender* watchConnection READ watchConnection WRITE setWatchConnection NOTIFY
                    watchConnectionChanged FINAL)

@@ -12,7 +12,7 @@ TodoDateTexts::TodoDateTexts(QObject* parent)
 QString TodoDateTexts::headerTitle(const QDateTime& date) const
 {
     const QString key = Date::isSameDay(Clock::now(), date) ? QStringLiteral("todo_list_today_section_title")
-                                                      : QStringLiteral("todo_list_today_section_date_title");
+                                                            : QStringLiteral("todo_list_today_section_date_title");
     return localizedFormat(localized(key), {date.toString(QStringLiteral("M.dd"))});
 }
 

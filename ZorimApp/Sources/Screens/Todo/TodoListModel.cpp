@@ -90,9 +90,8 @@ std::optional<int> TodoListModel::position(const QUuid& id) const
 
 bool TodoListModel::showsTheSame(const TodoModel& shown, const TodoModel& other)
 {
-    if (shown.type != other.type || shown.index != other.index || shown.todo != other.todo
-        || shown.date != other.date || shown.completed != other.completed
-        || shown.receiveNotification != other.receiveNotification)
+    if (shown.type != other.type || shown.index != other.index || shown.todo != other.todo || shown.date != other.date
+        || shown.completed != other.completed || shown.receiveNotification != other.receiveNotification)
         return false;
     for (const int role : {HasRepeatRole, DdayDateRole}) {
         if (valueOf(shown, role) != valueOf(other, role))

@@ -21,7 +21,8 @@ QList<TodoModel> numberedByPosition(QList<TodoModel> list)
 
 std::shared_ptr<TodoUseCase> TodoUseCase::shared()
 {
-    static const auto instance = std::make_shared<TodoUseCase>(TodayTodoProvider::shared(), SomedayTodoProvider::shared());
+    static const auto instance =
+        std::make_shared<TodoUseCase>(TodayTodoProvider::shared(), SomedayTodoProvider::shared());
     return instance;
 }
 

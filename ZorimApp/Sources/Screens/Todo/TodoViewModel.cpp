@@ -415,4 +415,6 @@ void TodoViewModel::presentChangeTypePopup(const TodoModel& sourceTodo, const To
     emit m_control->present(ZorimControl::PresentType::todoOptionPopup(std::move(pendingMove)));
 }
 
-void TodoViewModel::reset() { }
+void TodoViewModel::reset()
+{
+}

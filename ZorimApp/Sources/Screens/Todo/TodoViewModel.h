@@ -45,7 +45,8 @@ class ZORIM_APP_EXPORT TodoViewModel : public QObject
     // The bus the page's requests go to; the page sets the root state's control.
     Q_PROPERTY(ZorimControl* control READ control WRITE setControl NOTIFY controlChanged FINAL)
     // The settings mirror that counts created and completed to-dos for the review request.
-    Q_PROPERTY(ZorimUserDefaultState* userDefaults READ userDefaults WRITE setUserDefaults NOTIFY userDefaultsChanged FINAL)
+    Q_PROPERTY(
+        ZorimUserDefaultState* userDefaults READ userDefaults WRITE setUserDefaults NOTIFY userDefaultsChanged FINAL)
 
 public:
     enum class ListType { Today, Someday };

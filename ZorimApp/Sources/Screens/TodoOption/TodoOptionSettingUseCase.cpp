@@ -40,8 +40,7 @@ QDateTime nineOClock(const QDateTime& day)
 
 // Runs `work` in its turn and hands back what it answered there.
 template<typename Answer>
-QCoro::Task<std::optional<Answer>> answered(TodoUseCase& useCase,
-                                            std::function<std::optional<Answer>(TodoBatch&)> work)
+QCoro::Task<std::optional<Answer>> answered(TodoUseCase& useCase, std::function<std::optional<Answer>(TodoBatch&)> work)
 {
     auto answer = std::make_shared<std::optional<Answer>>();
     auto step = [answer, work = std::move(work)](TodoBatch& batch) { *answer = work(batch); };
@@ -51,7 +50,8 @@ QCoro::Task<std::optional<Answer>> answered(TodoUseCase& useCase,
 }
 
 std::optional<TodoOptionSettingUseCase::DateChange>
-changeDay(TodoBatch& batch, const TodoModel& todo, const std::function<std::optional<QDateTime>(const TodoModel&)>& dateOf)
+changeDay(TodoBatch& batch, const TodoModel& todo,
+          const std::function<std::optional<QDateTime>(const TodoModel&)>& dateOf)
 {
     const auto place = batch.find(Type::today, todo.id);
     const auto stored = place ? place->list->at(place->position) : std::nullopt;
@@ -101,7 +101,9 @@ TodoOptionSettingUseCase::TodoOptionSettingUseCase(std::shared_ptr<TodoUseCase> 
 
 QCoro::Task<std::optional<TodoModel>> TodoOptionSettingUseCase::fetch(TodoModel todo)
 {
-    std::function<std::optional<TodoModel>(TodoBatch&)> work = [todo](TodoBatch& batch) { return storedAt(batch, todo); };
+    std::function<std::optional<TodoModel>(TodoBatch&)> work = [todo](TodoBatch& batch) {
+        return storedAt(batch, todo);
+    };
     auto task = answered(*m_useCase, std::move(work));
     co_return co_await std::move(task);
 }
@@ -114,7 +116,8 @@ QCoro::Task<QList<TodoModel>> TodoOptionSettingUseCase::fetchTodayTodos(QDateTim
 
 QCoro::Task<std::optional<TodoModel>> TodoOptionSettingUseCase::updateText(TodoModel todo, QString text)
 {
-    std::function<std::optional<TodoModel>(TodoBatch&)> work = [todo, text](TodoBatch& batch) -> std::optional<TodoModel> {
+    std::function<std::optional<TodoModel>(TodoBatch&)> work = [todo,
+                                                                text](TodoBatch& batch) -> std::optional<TodoModel> {
         const auto place = findEither(batch, todo);
         if (!place)
             return std::nullopt;
@@ -129,7 +132,8 @@ QCoro::Task<std::optional<TodoModel>> TodoOptionSettingUseCase::updateText(TodoM
 
 QCoro::Task<std::optional<TodoModel>> TodoOptionSettingUseCase::updateAlarm(TodoModel todo, bool isOn, QDateTime now)
 {
-    std::function<std::optional<TodoModel>(TodoBatch&)> work = [todo, isOn, now](TodoBatch& batch) -> std::optional<TodoModel> {
+    std::function<std::optional<TodoModel>(TodoBatch&)> work = [todo, isOn,
+                                                                now](TodoBatch& batch) -> std::optional<TodoModel> {
         const auto place = findEither(batch, todo);
         const auto stored = place ? place->list->at(place->position) : std::nullopt;
         if (!stored)
@@ -142,7 +146,8 @@ QCoro::Task<std::optional<TodoModel>> TodoOptionSettingUseCase::updateAlarm(Todo
     co_return co_await std::move(task);
 }
 
-QCoro::Task<std::optional<TodoOptionSettingUseCase::DateChange>> TodoOptionSettingUseCase::delayToTomorrow(TodoModel todo)
+QCoro::Task<std::optional<TodoOptionSettingUseCase::DateChange>>
+TodoOptionSettingUseCase::delayToTomorrow(TodoModel todo)
 {
     std::function<std::optional<DateChange>(TodoBatch&)> work = [todo](TodoBatch& batch) {
         return changeDay(batch, todo, [](const TodoModel& stored) -> std::optional<QDateTime> {
@@ -156,7 +161,7 @@ QCoro::Task<std::optional<TodoOptionSettingUseCase::DateChange>> TodoOptionSetti
 }
 
 QCoro::Task<std::optional<TodoOptionSettingUseCase::DateChange>> TodoOptionSettingUseCase::changeDate(TodoModel todo,
-                                                                                                       QDateTime date)
+                                                                                                      QDateTime date)
 {
     std::function<std::optional<DateChange>(TodoBatch&)> work = [todo, date](TodoBatch& batch) {
         return changeDay(batch, todo, [date](const TodoModel&) { return std::optional(date); });
@@ -167,7 +172,8 @@ QCoro::Task<std::optional<TodoOptionSettingUseCase::DateChange>> TodoOptionSetti
 
 QCoro::Task<std::optional<TodoModel>> TodoOptionSettingUseCase::changeTodoType(TodoModel todo, QDateTime selectedDate)
 {
-    std::function<std::optional<TodoModel>(TodoBatch&)> work = [todo, selectedDate](TodoBatch& batch) -> std::optional<TodoModel> {
+    std::function<std::optional<TodoModel>(TodoBatch&)> work =
+        [todo, selectedDate](TodoBatch& batch) -> std::optional<TodoModel> {
         const auto place = batch.find(Type::someday, todo.id);
         if (!place)
             return std::nullopt;

@@ -232,10 +232,13 @@ void TodoOptionsSettingViewModel::switchAlarm(bool isOn)
         m_notification->checkAuthorized([self = QPointer<TodoOptionsSettingViewModel>(this), isOn](bool isAuthorized) {
             if (isAuthorized)
                 return;
-            QMetaObject::invokeMethod(QCoreApplication::instance(), [self, isOn] {
-                if (self)
-                    self->setIsNotiPermissionAlert(isOn);
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [self, isOn] {
+                    if (self)
+                        self->setIsNotiPermissionAlert(isOn);
+                },
+                Qt::QueuedConnection);
         });
     }
     updateAlarm(isOn);
@@ -275,8 +278,8 @@ void TodoOptionsSettingViewModel::moveToTodayTodo(const QDateTime& selectedDate)
             destination.type = Type::today;
             destination.date = selectedDate;
             if (self->m_control) {
-                auto pendingMove = std::make_shared<TodoOptionPopupViewModel>(todo, destination, selectedDate,
-                                                                              self->m_control);
+                auto pendingMove =
+                    std::make_shared<TodoOptionPopupViewModel>(todo, destination, selectedDate, self->m_control);
                 emit self->m_control->present(PresentType::todoOptionPopup(std::move(pendingMove)));
             }
             co_return;

@@ -38,8 +38,8 @@ void printFetchError(const Platform::ObjectStoreError& error)
 // Writes the completion on the context's queue; true once it is stored.
 bool storeCompletion(Platform::ManagedObjectContext& context, const WatchTodoModel& todo)
 {
-    const QString entity = todo.type == WatchTodoModel::TodoType::someday ? SomedayTodo::entityName
-                                                                           : TodayTodo::entityName;
+    const QString entity =
+        todo.type == WatchTodoModel::TodoType::someday ? SomedayTodo::entityName : TodayTodo::entityName;
     QList<std::shared_ptr<TodoManagedObject>> found;
     try {
         found = context.fetch<TodoManagedObject>(TodoFetch::byId(entity, todo.id));

@@ -121,8 +121,8 @@ private slots:
         QFETCH(bool, month);
         PreferredLanguages::override(QStringList{language});
 
-        auto* viewModel = new CalendarViewModel(std::make_shared<CalendarUseCase>(
-            [this](const QDateTime&, const QDateTime&) { return answer(m_todos); }));
+        auto* viewModel = new CalendarViewModel(
+            std::make_shared<CalendarUseCase>([this](const QDateTime&, const QDateTime&) { return answer(m_todos); }));
         QQmlComponent component(&m_engine);
         component.setData("import ZorimApp\nCalendarView { width: 390 }", QUrl());
         QScopedPointer<QObject> object(component.createWithInitialProperties(

@@ -49,37 +49,53 @@ private slots:
         QTest::addColumn<int>("row");
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("Sep 2024, Sunday start, first row") << QDate(2024, 9, 17) << Type::monthly << false << 0
+        QTest::newRow("Sep 2024, Sunday start, first row")
+            << QDate(2024, 9, 17) << Type::monthly << false << 0
             << "2024-09-01c 2024-09-02c 2024-09-03c 2024-09-04c 2024-09-05c 2024-09-06c 2024-09-07c";
-        QTest::newRow("Sep 2024, Sunday start, fifth row") << QDate(2024, 9, 17) << Type::monthly << false << 4
+        QTest::newRow("Sep 2024, Sunday start, fifth row")
+            << QDate(2024, 9, 17) << Type::monthly << false << 4
             << "2024-09-29c 2024-09-30c 2024-10-01n 2024-10-02n 2024-10-03n 2024-10-04n 2024-10-05n";
-        QTest::newRow("Sep 2024, Sunday start, last row") << QDate(2024, 9, 17) << Type::monthly << false << 5
+        QTest::newRow("Sep 2024, Sunday start, last row")
+            << QDate(2024, 9, 17) << Type::monthly << false << 5
             << "2024-10-06n 2024-10-07n 2024-10-08n 2024-10-09n 2024-10-10n 2024-10-11n 2024-10-12n";
-        QTest::newRow("Sep 2024, Monday start, first row") << QDate(2024, 9, 1) << Type::monthly << true << 0
+        QTest::newRow("Sep 2024, Monday start, first row")
+            << QDate(2024, 9, 1) << Type::monthly << true << 0
             << "2024-08-26p 2024-08-27p 2024-08-28p 2024-08-29p 2024-08-30p 2024-08-31p 2024-09-01c";
-        QTest::newRow("Sep 2024, Monday start, last row") << QDate(2024, 9, 30) << Type::monthly << true << 5
+        QTest::newRow("Sep 2024, Monday start, last row")
+            << QDate(2024, 9, 30) << Type::monthly << true << 5
             << "2024-09-30c 2024-10-01n 2024-10-02n 2024-10-03n 2024-10-04n 2024-10-05n 2024-10-06n";
-        QTest::newRow("Mar 2024 after a leap February, Sunday start") << QDate(2024, 3, 31) << Type::monthly << false
-            << 0 << "2024-02-25p 2024-02-26p 2024-02-27p 2024-02-28p 2024-02-29p 2024-03-01c 2024-03-02c";
-        QTest::newRow("Mar 2024 after a leap February, Monday start") << QDate(2024, 3, 1) << Type::monthly << true
-            << 0 << "2024-02-26p 2024-02-27p 2024-02-28p 2024-02-29p 2024-03-01c 2024-03-02c 2024-03-03c";
-        QTest::newRow("Mar 2100, February of 28 days") << QDate(2100, 3, 5) << Type::monthly << false << 0
+        QTest::newRow("Mar 2024 after a leap February, Sunday start")
+            << QDate(2024, 3, 31) << Type::monthly << false << 0
+            << "2024-02-25p 2024-02-26p 2024-02-27p 2024-02-28p 2024-02-29p 2024-03-01c 2024-03-02c";
+        QTest::newRow("Mar 2024 after a leap February, Monday start")
+            << QDate(2024, 3, 1) << Type::monthly << true << 0
+            << "2024-02-26p 2024-02-27p 2024-02-28p 2024-02-29p 2024-03-01c 2024-03-02c 2024-03-03c";
+        QTest::newRow("Mar 2100, February of 28 days")
+            << QDate(2100, 3, 5) << Type::monthly << false << 0
             << "2100-02-28p 2100-03-01c 2100-03-02c 2100-03-03c 2100-03-04c 2100-03-05c 2100-03-06c";
-        QTest::newRow("Jan 2025 after December 2024") << QDate(2025, 1, 20) << Type::monthly << false << 0
+        QTest::newRow("Jan 2025 after December 2024")
+            << QDate(2025, 1, 20) << Type::monthly << false << 0
             << "2024-12-29p 2024-12-30p 2024-12-31p 2025-01-01c 2025-01-02c 2025-01-03c 2025-01-04c";
-        QTest::newRow("Dec 2024 into 2025, Monday start") << QDate(2024, 12, 2) << Type::monthly << true << 5
+        QTest::newRow("Dec 2024 into 2025, Monday start")
+            << QDate(2024, 12, 2) << Type::monthly << true << 5
             << "2024-12-30c 2024-12-31c 2025-01-01n 2025-01-02n 2025-01-03n 2025-01-04n 2025-01-05n";
-        QTest::newRow("Feb 2026, fourth row") << QDate(2026, 2, 14) << Type::monthly << false << 3
+        QTest::newRow("Feb 2026, fourth row")
+            << QDate(2026, 2, 14) << Type::monthly << false << 3
             << "2026-02-22c 2026-02-23c 2026-02-24c 2026-02-25c 2026-02-26c 2026-02-27c 2026-02-28c";
-        QTest::newRow("Feb 2026, fifth row of March only") << QDate(2026, 2, 14) << Type::monthly << false << 4
+        QTest::newRow("Feb 2026, fifth row of March only")
+            << QDate(2026, 2, 14) << Type::monthly << false << 4
             << "2026-03-01n 2026-03-02n 2026-03-03n 2026-03-04n 2026-03-05n 2026-03-06n 2026-03-07n";
-        QTest::newRow("week of Wed 31 Jan 2024") << QDate(2024, 1, 31) << Type::weekly << false << 0
+        QTest::newRow("week of Wed 31 Jan 2024")
+            << QDate(2024, 1, 31) << Type::weekly << false << 0
             << "2024-01-28c 2024-01-29c 2024-01-30c 2024-01-31c 2024-02-01n 2024-02-02n 2024-02-03n";
-        QTest::newRow("week of Sun 31 Mar 2024, Monday start") << QDate(2024, 3, 31) << Type::weekly << true << 0
+        QTest::newRow("week of Sun 31 Mar 2024, Monday start")
+            << QDate(2024, 3, 31) << Type::weekly << true << 0
             << "2024-04-01n 2024-04-02n 2024-04-03n 2024-04-04n 2024-04-05n 2024-04-06n 2024-04-07n";
-        QTest::newRow("week of Sat 30 Mar 2024, Monday start") << QDate(2024, 3, 30) << Type::weekly << true << 0
+        QTest::newRow("week of Sat 30 Mar 2024, Monday start")
+            << QDate(2024, 3, 30) << Type::weekly << true << 0
             << "2024-03-25c 2024-03-26c 2024-03-27c 2024-03-28c 2024-03-29c 2024-03-30c 2024-03-31c";
-        QTest::newRow("week of Mon 30 Dec 2024") << QDate(2024, 12, 30) << Type::weekly << false << 0
+        QTest::newRow("week of Mon 30 Dec 2024")
+            << QDate(2024, 12, 30) << Type::weekly << false << 0
             << "2024-12-29c 2024-12-30c 2024-12-31c 2025-01-01n 2025-01-02n 2025-01-03n 2025-01-04n";
     }
     void rowsOfEdgeCases()
@@ -119,7 +135,8 @@ private slots:
         QFETCH(bool, monday);
         const int firstWeekday = monday ? 1 : 0;
         for (QDate month(1900, 1, 1); month.year() <= 2100; month = month.addMonths(1)) {
-            const QList<CalendarWeekModel> rows = generate(month.addDays(month.daysInMonth() - 1), Type::monthly, monday);
+            const QList<CalendarWeekModel> rows =
+                generate(month.addDays(month.daysInMonth() - 1), Type::monthly, monday);
             QCOMPARE(rows.size(), 6);
             QDate expected = cellDay(rows.first().dayModels().first());
             QVERIFY(expected <= month && expected.daysTo(month) < 7);
@@ -131,7 +148,8 @@ private slots:
                     QCOMPARE(cellDay(cell), expected);
                     QCOMPARE(rawValue(cell.weekDay()), expected.dayOfWeek() % 7);
                     const MonthState state = expected < month ? MonthState::prev
-                        : expected.month() == month.month() ? MonthState::current : MonthState::next;
+                        : expected.month() == month.month()   ? MonthState::current
+                                                              : MonthState::next;
                     QCOMPARE(cell.monthState(), state);
                     currentCount += state == MonthState::current;
                     QCOMPARE(cell.asDate(), Date::startOfDay(expected));
@@ -149,7 +167,8 @@ private slots:
             for (const CalendarDayModel& cell : rows.first().dayModels()) {
                 QCOMPARE(cellDay(cell), expected);
                 QCOMPARE(rawValue(cell.weekDay()), expected.dayOfWeek() % 7);
-                QCOMPARE(cell.monthState(), expected.month() == sunday.month() ? MonthState::current : MonthState::next);
+                QCOMPARE(cell.monthState(),
+                         expected.month() == sunday.month() ? MonthState::current : MonthState::next);
                 expected = expected.addDays(1);
             }
         }

@@ -13,10 +13,13 @@ class HomeBusLog : public QObject
 public:
     explicit HomeBusLog(ZorimControl& control)
     {
-        connect(&control, &ZorimControl::present, this, [this](const auto& type) { entries << "present:" + describe(type); });
-        connect(&control, &ZorimControl::dismiss, this, [this](const auto& type) { entries << "dismiss:" + describe(type); });
+        connect(&control, &ZorimControl::present, this,
+                [this](const auto& type) { entries << "present:" + describe(type); });
+        connect(&control, &ZorimControl::dismiss, this,
+                [this](const auto& type) { entries << "dismiss:" + describe(type); });
         connect(&control, &ZorimControl::push, this, [this](ZorimControl::PushType type) {
-            entries << "push:" + QString::fromLatin1(QMetaEnum::fromType<ZorimControl::PushType>().valueToKey(int(type)));
+            entries << "push:"
+                    + QString::fromLatin1(QMetaEnum::fromType<ZorimControl::PushType>().valueToKey(int(type)));
         });
         connect(&control, &ZorimControl::event, this, [this](const ZorimControl::Event& event) {
             QString entry = "execute:" + name(event.kind());

@@ -109,10 +109,7 @@ public:
     QObject* coreData() { return &m_coreData; }
     QStringList busLog() const { return m_log.entries; }
     int contextCount() const { return m_coreData.handedOut.size(); }
-    int distinctContextCount() const
-    {
-        return QSet(m_coreData.handedOut.cbegin(), m_coreData.handedOut.cend()).size();
-    }
+    int distinctContextCount() const { return QSet(m_coreData.handedOut.cbegin(), m_coreData.handedOut.cend()).size(); }
 
     Q_INVOKABLE void clearBusLog() { m_log.entries.clear(); }
     // A to-do of today, stored through the provider the screen configured.
@@ -151,8 +148,14 @@ public:
         ZorimUserDefaults::Guide::isShowSettingGuide().setWrappedValue(shows);
     }
     // The review popup counts every to-do written; once asked for, it never comes on its own.
-    Q_INVOKABLE void setReviewAlreadyAsked() { ZorimUserDefaults::AppReview::needsShowReviewPopup().setWrappedValue(true); }
-    Q_INVOKABLE bool storedSettingGuide() const { return ZorimUserDefaults::Guide::isShowSettingGuide().wrappedValue(); }
+    Q_INVOKABLE void setReviewAlreadyAsked()
+    {
+        ZorimUserDefaults::AppReview::needsShowReviewPopup().setWrappedValue(true);
+    }
+    Q_INVOKABLE bool storedSettingGuide() const
+    {
+        return ZorimUserDefaults::Guide::isShowSettingGuide().wrappedValue();
+    }
     Q_INVOKABLE void presentMessageToast(const QString& message)
     {
         m_state.control()->present(ZorimControl::PresentType::messageToast(message));
@@ -160,8 +163,14 @@ public:
     Q_INVOKABLE void presentSetting() { m_state.control()->present(ZorimControl::PresentType::setting()); }
     Q_INVOKABLE void dismissSetting() { m_state.control()->dismiss(ZorimControl::PresentType::setting()); }
     // The option sheet of a to-do that is not stored.
-    Q_INVOKABLE void presentTodoSetting() { m_state.control()->present(ZorimControl::PresentType::todoSetting(m_todo)); }
-    Q_INVOKABLE void dismissTodoSetting() { m_state.control()->dismiss(ZorimControl::PresentType::todoSetting(m_todo)); }
+    Q_INVOKABLE void presentTodoSetting()
+    {
+        m_state.control()->present(ZorimControl::PresentType::todoSetting(m_todo));
+    }
+    Q_INVOKABLE void dismissTodoSetting()
+    {
+        m_state.control()->dismiss(ZorimControl::PresentType::todoSetting(m_todo));
+    }
     // The option sheet of a stored to-do of today, as its row's more button opens it.
     Q_INVOKABLE bool presentTodoSettingOfStored(const QString& text)
     {
@@ -228,9 +237,18 @@ public:
             bytes += files.nextFileInfo().size();
         return bytes;
     }
-    Q_INVOKABLE void presentDeletePopup() { m_state.control()->present(ZorimControl::PresentType::deletePopup(TodoModel::dummy())); }
-    Q_INVOKABLE void presentAlarmPopup() { m_state.control()->present(ZorimControl::PresentType::datePickerAlarmPopup(m_todo)); }
-    Q_INVOKABLE void dismissDeletePopup() { m_state.control()->dismiss(ZorimControl::PresentType::deletePopup(TodoModel::dummy())); }
+    Q_INVOKABLE void presentDeletePopup()
+    {
+        m_state.control()->present(ZorimControl::PresentType::deletePopup(TodoModel::dummy()));
+    }
+    Q_INVOKABLE void presentAlarmPopup()
+    {
+        m_state.control()->present(ZorimControl::PresentType::datePickerAlarmPopup(m_todo));
+    }
+    Q_INVOKABLE void dismissDeletePopup()
+    {
+        m_state.control()->dismiss(ZorimControl::PresentType::deletePopup(TodoModel::dummy()));
+    }
 
 private:
     TemporaryHome m_home;

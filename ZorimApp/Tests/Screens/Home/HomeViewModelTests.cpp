@@ -159,29 +159,30 @@ private slots:
             << none << Callback([](auto& vm) { vm.todoOptionAlarmDate(milk); })
             << QStringList{"present:datePickerAlarmPopup(Buy milk)"};
         QTest::newRow("option sheet, delete without repeat")
-            << none << Callback([](auto& vm) { vm.todoOptionDelete(milk); }) << QStringList{"present:deletePopup(Buy milk)"};
+            << none << Callback([](auto& vm) { vm.todoOptionDelete(milk); })
+            << QStringList{"present:deletePopup(Buy milk)"};
         QTest::newRow("option sheet, delete with a rule of type none")
             << none << Callback([](auto& vm) { vm.todoOptionDelete(repeating(RepeatModel::RepeatType::none())); })
             << QStringList{"present:deletePopup(Water plants)"};
         QTest::newRow("option sheet, delete of an everyday series")
             << none << Callback([](auto& vm) { vm.todoOptionDelete(repeating(RepeatModel::RepeatType::everyday())); })
             << QStringList{"present:repeatDeletePopup(Water plants)"};
-        QTest::newRow("option sheet, delete of a custom series")
-            << none << Callback([](auto& vm) {
-                   vm.todoOptionDelete(repeating(RepeatModel::RepeatType::custom({WeekDay::monday})));
-               })
-            << QStringList{"present:repeatDeletePopup(Water plants)"};
-        QTest::newRow("option sheet, D-day row")
-            << none << Callback([](auto& vm) { vm.todoOptionDday(milk); }) << QStringList{"present:ddayPopup(Buy milk)"};
+        QTest::newRow("option sheet, delete of a custom series") << none << Callback([](auto& vm) {
+            vm.todoOptionDelete(repeating(RepeatModel::RepeatType::custom({WeekDay::monday})));
+        }) << QStringList{"present:repeatDeletePopup(Water plants)"};
+        QTest::newRow("option sheet, D-day row") << none << Callback([](auto& vm) { vm.todoOptionDday(milk); })
+                                                 << QStringList{"present:ddayPopup(Buy milk)"};
         QTest::newRow("date select, confirmed on the 5th")
             << none << Callback([](auto& vm) { vm.dateSelectConfirm(milk); })
             << QStringList{"execute:reloadCalendar",
-                           "present:imageToast(imgZorimChange|" + localizedFormat(localized("toast_change_date"), {"5"}) + ")",
+                           "present:imageToast(imgZorimChange|" + localizedFormat(localized("toast_change_date"), {"5"})
+                               + ")",
                            "dismiss:dateSelect(Buy milk)"};
         QTest::newRow("date select, confirmed without a date")
             << none << Callback([](auto& vm) { vm.dateSelectConfirm(todoNamed("Undated", std::nullopt)); })
             << QStringList{"execute:reloadCalendar",
-                           "present:imageToast(imgZorimChange|" + localizedFormat(localized("toast_change_date"), {"0"}) + ")",
+                           "present:imageToast(imgZorimChange|" + localizedFormat(localized("toast_change_date"), {"0"})
+                               + ")",
                            "dismiss:dateSelect(Undated)"};
 
         QTest::newRow("A delete cancelled") << none << Callback([](auto& vm) { vm.deletePopupCancel(milk); })
@@ -192,11 +193,15 @@ private slots:
             << QStringList{"execute:reloadCalendar", "present:messageToast(" + deleted + ")",
                            "dismiss:deletePopup(Buy milk)", "dismiss:todoSetting(Sheet copy)"};
         QTest::newRow("B deleted after a swipe")
-            << QList<PresentType>{PresentType::deletePopup(milk)} << Callback([](auto& vm) { vm.deletePopupDelete(milk); })
-            << QStringList{"execute:reloadCalendar", "present:messageToast(" + deleted + ")", "dismiss:deletePopup(Buy milk)"};
+            << QList<PresentType>{PresentType::deletePopup(milk)}
+            << Callback([](auto& vm) { vm.deletePopupDelete(milk); })
+            << QStringList{"execute:reloadCalendar", "present:messageToast(" + deleted + ")",
+                           "dismiss:deletePopup(Buy milk)"};
         QTest::newRow("B deleted after a swipe, date select open")
-            << QList<PresentType>{PresentType::dateSelect(milk)} << Callback([](auto& vm) { vm.deletePopupDelete(milk); })
-            << QStringList{"execute:reloadCalendar", "present:messageToast(" + deleted + ")", "dismiss:deletePopup(Buy milk)"};
+            << QList<PresentType>{PresentType::dateSelect(milk)}
+            << Callback([](auto& vm) { vm.deletePopupDelete(milk); })
+            << QStringList{"execute:reloadCalendar", "present:messageToast(" + deleted + ")",
+                           "dismiss:deletePopup(Buy milk)"};
         QTest::newRow("C alarm cancelled") << none << Callback([](auto& vm) { vm.alarmPopupCancel(milk); })
                                            << QStringList{"dismiss:datePickerAlarmPopup(Buy milk)"};
         QTest::newRow("D alarm saved, popup still shown")
@@ -206,8 +211,9 @@ private slots:
         QTest::newRow("D alarm saved, another popup shown by then")
             << QList<PresentType>{PresentType::datePickerAlarmPopup(milk), PresentType::ddayPopup(milk)}
             << Callback([](auto& vm) { vm.alarmPopupComplete(milk); }) << QStringList{"execute:updateTodo(Buy milk)"};
-        QTest::newRow("D alarm saved, popup slot emptied") << none << Callback([](auto& vm) { vm.alarmPopupComplete(milk); })
-                                                           << QStringList{"execute:updateTodo(Buy milk)"};
+        QTest::newRow("D alarm saved, popup slot emptied")
+            << none << Callback([](auto& vm) { vm.alarmPopupComplete(milk); })
+            << QStringList{"execute:updateTodo(Buy milk)"};
         QTest::newRow("E repeat end cancelled")
             << none << Callback([](auto& vm) { vm.repeatEndDatePopupCancel(milk, repeatStart); })
             << QStringList{"dismiss:datePickerRepeatPopup(Buy milk)"};
@@ -225,8 +231,9 @@ private slots:
         QTest::newRow("J list change confirmed")
             << none << Callback([](auto& vm) { vm.todoOptionPopupConfirm({}); })
             << QStringList{"dismiss:todoOptionPopup", "dismiss:todoSetting(" + TodoModel::dummy().todo + ")"};
-        QTest::newRow("K repeat delete cancelled") << none << Callback([](auto& vm) { vm.repeatDeletePopupCancel(milk); })
-                                                   << QStringList{"dismiss:repeatDeletePopup(Buy milk)"};
+        QTest::newRow("K repeat delete cancelled")
+            << none << Callback([](auto& vm) { vm.repeatDeletePopupCancel(milk); })
+            << QStringList{"dismiss:repeatDeletePopup(Buy milk)"};
         QTest::newRow("L repeat deletion saved")
             << none << Callback([](auto& vm) { vm.repeatDeletePopupConfirm(milk); })
             << QStringList{"dismiss:repeatSetting(Buy milk)", "dismiss:repeatDeletePopup(Buy milk)"};
@@ -237,12 +244,12 @@ private slots:
             << QStringList{"execute:updateRepeat", "dismiss:repeatModifyPopup",
                            "dismiss:repeatSetting(" + TodoModel::dummy().todo + ")"};
         // The test's desktop has no software centre to open the store page: a toast says so.
-        QTest::newRow("O review agreed")
-            << none << Callback([](auto& vm) { vm.appReviewConfirm(); })
-            << QStringList{"dismiss:appReview",
-                           "present:messageToast(" + localized("popup_review_store_unavailable") + ")"};
-        QTest::newRow("Q follow-up closed") << none << Callback([](auto& vm) { vm.appBadReviewConfirm(); })
-                                            << QStringList{"dismiss:appBadReview"};
+        QTest::newRow("O review agreed") << none << Callback([](auto& vm) { vm.appReviewConfirm(); })
+                                         << QStringList{"dismiss:appReview",
+                                                        "present:messageToast("
+                                                            + localized("popup_review_store_unavailable") + ")"};
+        QTest::newRow("Q follow-up closed")
+            << none << Callback([](auto& vm) { vm.appBadReviewConfirm(); }) << QStringList{"dismiss:appBadReview"};
     }
     void callbacksSendTheirRequestsInOrder()
     {
@@ -285,9 +292,9 @@ private slots:
         QTest::addColumn<QStringList>("atOnce");
         QTest::addColumn<QStringList>("afterDelay");
 
-        QTest::newRow("option sheet, repeat row") << Callback([](auto& vm) { vm.todoOptionRepeat(milk); })
-                                                  << QStringList{"dismiss:todoSetting(Buy milk)"}
-                                                  << QStringList{"present:repeatSetting(Buy milk)"};
+        QTest::newRow("option sheet, repeat row")
+            << Callback([](auto& vm) { vm.todoOptionRepeat(milk); }) << QStringList{"dismiss:todoSetting(Buy milk)"}
+            << QStringList{"present:repeatSetting(Buy milk)"};
         QTest::newRow("P review declined") << Callback([](auto& vm) { vm.appReviewCancel(); })
                                            << QStringList{"dismiss:appReview"} << QStringList{"present:appBadReview"};
     }

@@ -42,7 +42,8 @@ public:
                 [this, &state] { entries << "fullCover:" + nameOf(state.fullCoverCase()); });
         connect(&state, &HomeViewState::popupStateChanged, this,
                 [this, &state] { entries << "popup:" + nameOf(state.popupCase()); });
-        connect(&state, &HomeViewState::pushStateChanged, this, [this, &state] { entries << "push:" + nameOf(state.pushState()); });
+        connect(&state, &HomeViewState::pushStateChanged, this,
+                [this, &state] { entries << "push:" + nameOf(state.pushState()); });
         connect(&state, &HomeViewState::toastStateChanged, this,
                 [this, &state] { entries << "toast:" + nameOf(state.toastCase()); });
     }
@@ -91,29 +92,40 @@ private slots:
         QTest::addColumn<QString>("expectedCase");
         QTest::addColumn<bool>("carriesTodo");
 
-        QTest::newRow("setting") << PresentType::setting() << "sheet" << "showsSetting" << false;
-        QTest::newRow("todoSetting") << PresentType::todoSetting(milk) << "fullCover" << "showsTodoOption" << true;
-        QTest::newRow("dateSelect") << PresentType::dateSelect(milk) << "fullCover" << "showsDateSelect" << true;
-        QTest::newRow("repeatSetting") << PresentType::repeatSetting(milk) << "fullCover" << "showsRepeatSetting" << true;
-        QTest::newRow("legacy") << PresentType::legacy() << "fullCover" << "showsLegacy" << false;
-        QTest::newRow("deletePopup") << PresentType::deletePopup(milk) << "popup" << "showsDeletePopup" << true;
-        QTest::newRow("datePickerAlarmPopup")
-            << PresentType::datePickerAlarmPopup(milk) << "popup" << "showsDatePickerAlarmPopup" << true;
+        QTest::newRow("setting") << PresentType::setting() << "sheet"
+                                 << "showsSetting" << false;
+        QTest::newRow("todoSetting") << PresentType::todoSetting(milk) << "fullCover"
+                                     << "showsTodoOption" << true;
+        QTest::newRow("dateSelect") << PresentType::dateSelect(milk) << "fullCover"
+                                    << "showsDateSelect" << true;
+        QTest::newRow("repeatSetting") << PresentType::repeatSetting(milk) << "fullCover"
+                                       << "showsRepeatSetting" << true;
+        QTest::newRow("legacy") << PresentType::legacy() << "fullCover"
+                                << "showsLegacy" << false;
+        QTest::newRow("deletePopup") << PresentType::deletePopup(milk) << "popup"
+                                     << "showsDeletePopup" << true;
+        QTest::newRow("datePickerAlarmPopup") << PresentType::datePickerAlarmPopup(milk) << "popup"
+                                              << "showsDatePickerAlarmPopup" << true;
         QTest::newRow("datePickerRepeatPopup") << PresentType::datePickerRepeatPopup(milk, repeatStart) << "popup"
                                                << "showsDatePickerRepeatPopup" << true;
-        QTest::newRow("ddayPopup") << PresentType::ddayPopup(milk) << "popup" << "showsDdayPopup" << true;
-        QTest::newRow("todoOptionPopup")
-            << PresentType::todoOptionPopup(nullptr) << "popup" << "showsTodoOptionPopup" << false;
-        QTest::newRow("repeatDeletePopup")
-            << PresentType::repeatDeletePopup(milk) << "popup" << "showsRepeatDeletePopup" << true;
-        QTest::newRow("repeatModifyPopup") << PresentType::repeatModifyPopup() << "popup" << "showsRepeatModifyPopup" << false;
-        QTest::newRow("appReview") << PresentType::appReview() << "popup" << "showsAppReviewPopup" << false;
-        QTest::newRow("appBadReview") << PresentType::appBadReview() << "popup" << "showsAppBadReviewPopup" << false;
+        QTest::newRow("ddayPopup") << PresentType::ddayPopup(milk) << "popup"
+                                   << "showsDdayPopup" << true;
+        QTest::newRow("todoOptionPopup") << PresentType::todoOptionPopup(nullptr) << "popup"
+                                         << "showsTodoOptionPopup" << false;
+        QTest::newRow("repeatDeletePopup") << PresentType::repeatDeletePopup(milk) << "popup"
+                                           << "showsRepeatDeletePopup" << true;
+        QTest::newRow("repeatModifyPopup") << PresentType::repeatModifyPopup() << "popup"
+                                           << "showsRepeatModifyPopup" << false;
+        QTest::newRow("appReview") << PresentType::appReview() << "popup"
+                                   << "showsAppReviewPopup" << false;
+        QTest::newRow("appBadReview") << PresentType::appBadReview() << "popup"
+                                      << "showsAppBadReviewPopup" << false;
         QTest::newRow("imageToast") << PresentType::imageToast("imgZorimChange", "Moved to the 5th") << "toast"
                                     << "showsImageToast" << false;
-        QTest::newRow("messageToast") << PresentType::messageToast("Deleted") << "toast" << "showsMessageToast" << false;
-        QTest::newRow("completeTodayTodoToast")
-            << PresentType::completeTodayTodoToast() << "toast" << "showsCompleteTodayTodoToast" << false;
+        QTest::newRow("messageToast") << PresentType::messageToast("Deleted") << "toast"
+                                      << "showsMessageToast" << false;
+        QTest::newRow("completeTodayTodoToast") << PresentType::completeTodayTodoToast() << "toast"
+                                                << "showsCompleteTodayTodoToast" << false;
     }
     void presentLandsInItsSlot()
     {
@@ -176,8 +188,9 @@ private slots:
         control.push(ZorimControl::PushType::backup);
         QCoreApplication::processEvents();
 
-        QCOMPARE(log.entries, QStringList({"popup:showsDeletePopup", "popup:showsDeletePopup", "popup:none", "popup:none",
-                                           "push:timeline", "push:timeline", "push:backup"}));
+        QCOMPARE(log.entries,
+                 QStringList({"popup:showsDeletePopup", "popup:showsDeletePopup", "popup:none", "popup:none",
+                              "push:timeline", "push:timeline", "push:backup"}));
     }
 
     void aNewRequestReplacesPayloadOnly()
@@ -225,8 +238,9 @@ private slots:
         QCOMPARE(state.toastCase(), HomeViewState::ToastCase::none);
 
         QCoreApplication::processEvents();
-        QCOMPARE(log.entries, QStringList({"toast:showsMessageToast", "popup:none", "push:timeline",
-                                           "fullCover:showsTodoOption", "fullCover:none"}));
+        QCOMPARE(log.entries,
+                 QStringList({"toast:showsMessageToast", "popup:none", "push:timeline", "fullCover:showsTodoOption",
+                              "fullCover:none"}));
     }
 
     void requestsFromAnotherThreadLandOnTheRouterThread()

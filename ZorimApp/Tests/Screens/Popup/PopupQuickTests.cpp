@@ -32,7 +32,8 @@ public:
         , m_stored(store)
     {
         connect(m_control, &ZorimControl::event, this, [this](const ZorimControl::Event& event) {
-            m_events << QString::fromLatin1(QMetaEnum::fromType<ZorimControl::Event::Kind>().valueToKey(int(event.kind())));
+            m_events << QString::fromLatin1(
+                QMetaEnum::fromType<ZorimControl::Event::Kind>().valueToKey(int(event.kind())));
             emit recorded();
         });
     }
@@ -70,7 +71,8 @@ public:
         else if (carries == QStringLiteral("dday"))
             source.options = {TodoOption::dday(Clock::now())};
         else if (carries == QStringLiteral("both"))
-            source.options = {TodoOption::dday(Clock::now()), TodoOption::repeat(RepeatModel(source.id, RepeatModel::RepeatType::none()))};
+            source.options = {TodoOption::dday(Clock::now()),
+                              TodoOption::repeat(RepeatModel(source.id, RepeatModel::RepeatType::none()))};
         TodoModel destination = source;
         destination.type = TodoModel::TodoType::someday;
         m_moves.append(std::make_shared<TodoOptionPopupViewModel>(source, destination, Clock::now(), m_control));

@@ -25,7 +25,10 @@ QDateTime at(int hour, int minute)
 
 TodoModel todo(TodoModel::TodoType type, QList<TodoOption> options = {})
 {
-    return TodoModel{.id = QUuid::createUuid(), .type = type, .index = 0, .todo = QStringLiteral("Water the plants"),
+    return TodoModel{.id = QUuid::createUuid(),
+                     .type = type,
+                     .index = 0,
+                     .todo = QStringLiteral("Water the plants"),
                      .date = type == TodoModel::TodoType::today ? std::optional(Clock::now()) : std::nullopt,
                      .options = std::move(options)};
 }
@@ -65,8 +68,8 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("popup");
         for (const char* language : {"en", "ko"}) {
-            for (const char* popup : {"delete", "repeat_delete", "list_change_repeat", "list_change_dday", "repeat_change",
-                                      "alarm", "repeat_end", "dday_new", "dday_set"})
+            for (const char* popup : {"delete", "repeat_delete", "list_change_repeat", "list_change_dday",
+                                      "repeat_change", "alarm", "repeat_end", "dday_new", "dday_set"})
                 QTest::addRow("%s_%s", popup, language) << language << popup;
         }
     }
@@ -119,7 +122,8 @@ private slots:
         const auto dimmed = [](const QImage& image) {
             return PhoneScreen::isNear(image.pixelColor(380, 10), QColor(122, 122, 122), 12);
         };
-        const QImage image = screen.shootWhen(QStringLiteral(POPUP_SHOTS_DIR), QString::fromLatin1(QTest::currentDataTag()), dimmed);
+        const QImage image =
+            screen.shootWhen(QStringLiteral(POPUP_SHOTS_DIR), QString::fromLatin1(QTest::currentDataTag()), dimmed);
         QVERIFY(dimmed(image));
     }
 

@@ -114,7 +114,8 @@ private slots:
         QTest::addColumn<QList<qint64>>("indexes");
         QTest::addColumn<int>("deleted");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("first of four") << Type::today << QList<qint64>{0, 1, 2, 3} << 0 << QStringList{"T1", "T2", "T3"};
+        QTest::newRow("first of four") << Type::today << QList<qint64>{0, 1, 2, 3} << 0
+                                       << QStringList{"T1", "T2", "T3"};
         QTest::newRow("gaps") << Type::today << QList<qint64>{0, 2, 5, 9} << 1 << QStringList{"T0", "T2", "T3"};
         QTest::newRow("the only one") << Type::today << QList<qint64>{0} << 0 << QStringList{};
         QTest::newRow("someday") << Type::someday << QList<qint64>{0, 1, 2} << 1 << QStringList{"T0", "T2"};
@@ -230,8 +231,8 @@ private slots:
             seedRepeat(QString("X%1").arg(day), 2, may(day), otherRule);
         }
         // Completed members go as well.
-        series.append(m_store->seed(Type::today, "Done", 3, may(4), true,
-                                    TodoOptionList::encode({TodoOption::repeat(rule)})));
+        series.append(
+            m_store->seed(Type::today, "Done", 3, may(4), true, TodoOptionList::encode({TodoOption::repeat(rule)})));
         m_store->seed(Type::someday, "S", 0);
         for (const TodoModel& member : series)
             schedule(member, may(25, 8));
@@ -401,7 +402,8 @@ private slots:
         auto model = viewModel<DdayPopupViewModel>(m_store->find("S"));
         model->update(may(28));
         model.reset();
-        QTRY_COMPARE(m_events, (QList{ZorimControl::Event::Kind::reloadCalendar, ZorimControl::Event::Kind::updateTodo}));
+        QTRY_COMPARE(m_events,
+                     (QList{ZorimControl::Event::Kind::reloadCalendar, ZorimControl::Event::Kind::updateTodo}));
         QCOMPARE(m_store->find("S").ddayDate(), may(28, 0));
     }
 };

@@ -68,7 +68,8 @@ private slots:
         const RepeatModel otherRule(QUuid::createUuid(), RepeatModel::RepeatType::everyday(), may(5, 0), may(5, 0));
         for (int day = 1; day <= 8; ++day) {
             if (day <= 7)
-                m_store->seed(Type::today, QString("R%1").arg(day), 0, may(day), false, TodoOptionList::encode({TodoOption::alarm(may(day, 8)), TodoOption::repeat(rule)}));
+                m_store->seed(Type::today, QString("R%1").arg(day), 0, may(day), false,
+                              TodoOptionList::encode({TodoOption::alarm(may(day, 8)), TodoOption::repeat(rule)}));
             m_store->seed(Type::today, QString("P%1").arg(day), day <= 7 ? 1 : 0, may(day));
         }
         m_store->seed(Type::today, "X5", 2, may(5), false, TodoOptionList::encode({TodoOption::repeat(otherRule)}));
@@ -97,7 +98,8 @@ private slots:
         const RepeatModel rule(QUuid::createUuid(), RepeatModel::RepeatType::everyday(), may(18, 0));
         for (int day = 18; day <= 23; ++day) {
             m_store->seed(Type::today, QString("P%1").arg(day), 0, may(day));
-            m_store->seed(Type::today, QString("R%1").arg(day), 1, may(day), false, TodoOptionList::encode({TodoOption::repeat(rule)}));
+            m_store->seed(Type::today, QString("R%1").arg(day), 1, may(day), false,
+                          TodoOptionList::encode({TodoOption::repeat(rule)}));
         }
 
         pendingMove(m_store->find("R20"), Type::someday, may(20))->update();

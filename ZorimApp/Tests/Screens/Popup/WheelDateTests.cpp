@@ -41,10 +41,14 @@ private slots:
         QTest::addColumn<Components>("components");
         QTest::addColumn<QDateTime>("expected");
         const QDateTime start(QDate(2024, 5, 7), QTime(10, 37, 45));
-        QTest::newRow("day and time") << 2 << 18 << 5 << Components::dateAndTime << QDateTime(QDate(2024, 5, 9), QTime(18, 5));
-        QTest::newRow("a year back") << -366 << 0 << 0 << Components::dateAndTime << QDateTime(QDate(2023, 5, 7), QTime(0, 0));
-        QTest::newRow("days keep the time") << 400 << 3 << 3 << Components::date << QDateTime(QDate(2025, 6, 11), QTime(10, 37, 45));
-        QTest::newRow("time keeps the day") << 9 << 23 << 55 << Components::hourAndMinute << QDateTime(QDate(2024, 5, 7), QTime(23, 55));
+        QTest::newRow("day and time") << 2 << 18 << 5 << Components::dateAndTime
+                                      << QDateTime(QDate(2024, 5, 9), QTime(18, 5));
+        QTest::newRow("a year back") << -366 << 0 << 0 << Components::dateAndTime
+                                     << QDateTime(QDate(2023, 5, 7), QTime(0, 0));
+        QTest::newRow("days keep the time")
+            << 400 << 3 << 3 << Components::date << QDateTime(QDate(2025, 6, 11), QTime(10, 37, 45));
+        QTest::newRow("time keeps the day")
+            << 9 << 23 << 55 << Components::hourAndMinute << QDateTime(QDate(2024, 5, 7), QTime(23, 55));
     }
     void composesWhatTheColumnsShow()
     {
@@ -64,7 +68,8 @@ private slots:
         const QDateTime after = LocalTimeZone::of(change);
         const QTime skipped = after.time().addSecs(-gap + 30 * 60);
         const QDateTime start = LocalTimeZone::of(change.addDays(-1));
-        const QDateTime composed = WheelDate::compose(start, 1, skipped.hour(), skipped.minute(), Components::dateAndTime);
+        const QDateTime composed =
+            WheelDate::compose(start, 1, skipped.hour(), skipped.minute(), Components::dateAndTime);
         QVERIFY(composed.isValid());
         QCOMPARE(composed, change.addSecs(30 * 60));
         QCOMPARE(LocalTimeZone::of(composed).time(), skipped.addSecs(gap));

@@ -29,7 +29,10 @@ public:
     // "" for a to-do without rule, else "none", "everyday" or "custom" with the weekdays' raw values.
     Q_INVOKABLE QVariant todo(const QString& kind, const QList<int>& weekdays = {}) const
     {
-        TodoModel todo{.id = QUuid::createUuid(), .type = TodoModel::TodoType::today, .index = 0, .todo = "R",
+        TodoModel todo{.id = QUuid::createUuid(),
+                       .type = TodoModel::TodoType::today,
+                       .index = 0,
+                       .todo = "R",
                        .date = LocalTimeZone::at(QDate(2024, 5, 15), QTime(9, 0), false)};
         if (!kind.isEmpty()) {
             QList<WeekDay> days;

@@ -40,12 +40,14 @@ private slots:
         QFETCH(QString, language);
         QFETCH(QString, kind);
         PreferredLanguages::override(QStringList{language});
-        TodoModel todo{.id = QUuid::createUuid(), .type = TodoModel::TodoType::today, .index = 0, .todo = "Run",
+        TodoModel todo{.id = QUuid::createUuid(),
+                       .type = TodoModel::TodoType::today,
+                       .index = 0,
+                       .todo = "Run",
                        .date = Clock::now()};
         if (kind != "none") {
-            const auto type = kind == "everyday"
-                ? RepeatModel::RepeatType::everyday()
-                : RepeatModel::RepeatType::custom({WeekDay::monday, WeekDay::friday});
+            const auto type = kind == "everyday" ? RepeatModel::RepeatType::everyday()
+                                                 : RepeatModel::RepeatType::custom({WeekDay::monday, WeekDay::friday});
             todo.options = {TodoOption::repeat(RepeatModel(todo.id, type, todo.date))};
         }
 
@@ -64,7 +66,8 @@ private slots:
         // Past the end-date row's spring.
         QTest::qWait(1200);
 
-        const QImage image = screen.shoot(QStringLiteral(REPEAT_SHOTS_DIR), QString::fromLatin1(QTest::currentDataTag()));
+        const QImage image =
+            screen.shoot(QStringLiteral(REPEAT_SHOTS_DIR), QString::fromLatin1(QTest::currentDataTag()));
         // Inside the end-date box, 20 points above the bottom inset of 34, while the kind repeats.
         const QColor endDateBox = image.pixelColor(195, 844 - 34 - 20 - 5);
         QVERIFY(PhoneScreen::isNear(endDateBox, kind == "none" ? QColor(255, 255, 255) : QColor(246, 248, 250), 4));

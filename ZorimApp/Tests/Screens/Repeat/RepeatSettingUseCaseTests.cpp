@@ -117,7 +117,8 @@ class RepeatSettingUseCaseTests : public QObject
             byDay.insert(LocalTimeZone::of(*todo.date).date(), *todo.date);
         QStringList result;
         for (const QDateTime& day : std::as_const(byDay))
-            result.append(LocalTimeZone::of(day).toString("MM-dd ") + m_store->savedContiguous(Type::today, day).join(' '));
+            result.append(LocalTimeZone::of(day).toString("MM-dd ")
+                          + m_store->savedContiguous(Type::today, day).join(' '));
         return result;
     }
 
@@ -201,34 +202,75 @@ private slots:
             winter.append(day.toString("MM-dd") + " 10:00");
         for (const QByteArray& zone : zones) {
             const auto row = [&zone](const char* name) { return &QTest::addRow("%s: %s", zone.constData(), name); };
-            *row("Monday origin, Wednesday end") << zone << "2024-04-01 09:00" << "everyday" << "everyday" << ""
-                                                 << "2024-04-03" << "04-02 09:00,04-03 09:00";
-            *row("Monday and Friday over two weeks")
-                << zone << "2024-04-01 09:00" << "custom" << "custom" << "1 5" << "2024-04-14"
-                << "04-05 09:00,04-08 09:00,04-12 09:00";
-            *row("end on the origin's day") << zone << "2024-04-01 09:00" << "everyday" << "everyday" << ""
-                                            << "2024-04-01" << "";
-            *row("end on the day after") << zone << "2024-04-01 09:00" << "everyday" << "everyday" << ""
-                                         << "2024-04-02" << "04-02 09:00";
-            *row("end before the origin") << zone << "2024-04-01 09:00" << "everyday" << "everyday" << ""
-                                          << "2024-03-25" << "";
-            *row("custom without weekdays") << zone << "2024-04-01 09:00" << "custom" << "custom" << ""
-                                            << "2024-04-07" << "";
-            *row("every day through the custom operation")
-                << zone << "2024-04-01 09:00" << "custom" << "everyday" << "" << "2024-04-03"
-                << "04-02 09:00,04-03 09:00";
-            *row("31 Jan to 1 Mar") << zone << "2024-01-30 10:00" << "everyday" << "everyday" << ""
+            *row("Monday origin, Wednesday end") << zone << "2024-04-01 09:00"
+                                                 << "everyday"
+                                                 << "everyday"
+                                                 << ""
+                                                 << "2024-04-03"
+                                                 << "04-02 09:00,04-03 09:00";
+            *row("Monday and Friday over two weeks") << zone << "2024-04-01 09:00"
+                                                     << "custom"
+                                                     << "custom"
+                                                     << "1 5"
+                                                     << "2024-04-14"
+                                                     << "04-05 09:00,04-08 09:00,04-12 09:00";
+            *row("end on the origin's day") << zone << "2024-04-01 09:00"
+                                            << "everyday"
+                                            << "everyday"
+                                            << ""
+                                            << "2024-04-01"
+                                            << "";
+            *row("end on the day after") << zone << "2024-04-01 09:00"
+                                         << "everyday"
+                                         << "everyday"
+                                         << ""
+                                         << "2024-04-02"
+                                         << "04-02 09:00";
+            *row("end before the origin") << zone << "2024-04-01 09:00"
+                                          << "everyday"
+                                          << "everyday"
+                                          << ""
+                                          << "2024-03-25"
+                                          << "";
+            *row("custom without weekdays") << zone << "2024-04-01 09:00"
+                                            << "custom"
+                                            << "custom"
+                                            << ""
+                                            << "2024-04-07"
+                                            << "";
+            *row("every day through the custom operation") << zone << "2024-04-01 09:00"
+                                                           << "custom"
+                                                           << "everyday"
+                                                           << ""
+                                                           << "2024-04-03"
+                                                           << "04-02 09:00,04-03 09:00";
+            *row("31 Jan to 1 Mar") << zone << "2024-01-30 10:00"
+                                    << "everyday"
+                                    << "everyday"
+                                    << ""
                                     << "2024-03-01" << winter.join(',');
-            *row("an end date late on its day") << zone << "2024-04-01 09:00" << "everyday" << "everyday" << ""
-                                                << "2024-04-02 23:59" << "04-02 09:00";
+            *row("an end date late on its day") << zone << "2024-04-01 09:00"
+                                                << "everyday"
+                                                << "everyday"
+                                                << ""
+                                                << "2024-04-02 23:59"
+                                                << "04-02 09:00";
         }
         // 02:30 does not exist on the day the clocks go forward.
         QTest::newRow("Europe/Berlin: 02:30 across the spring-forward day")
-            << QByteArray("Europe/Berlin") << "2024-03-30 02:30" << "everyday" << "everyday" << "" << "2024-04-01"
+            << QByteArray("Europe/Berlin") << "2024-03-30 02:30"
+            << "everyday"
+            << "everyday"
+            << ""
+            << "2024-04-01"
             << "03-31 03:30,04-01 02:30";
         QTest::newRow("Pacific/Auckland: 02:30 across the spring-forward day")
-            << QByteArray("Pacific/Auckland") << "2024-09-28 02:30" << "everyday" << "everyday" << ""
-            << "2024-09-30" << "09-29 03:30,09-30 02:30";
+            << QByteArray("Pacific/Auckland") << "2024-09-28 02:30"
+            << "everyday"
+            << "everyday"
+            << ""
+            << "2024-09-30"
+            << "09-29 03:30,09-30 02:30";
     }
     void series()
     {
@@ -246,8 +288,8 @@ private slots:
         const QDateTime endDate = at(qPrintable(endParts[0]), qPrintable(endParts[1]));
         const QDate first = originDate.date().addDays(-1);
         const QDate last = std::max(first, endDate.date()).addDays(2);
-        const TodoModel todo = seedDays(originDate, qPrintable(first.toString(Qt::ISODate)),
-                                        qPrintable(last.toString(Qt::ISODate)));
+        const TodoModel todo =
+            seedDays(originDate, qPrintable(first.toString(Qt::ISODate)), qPrintable(last.toString(Qt::ISODate)));
         const RepeatModel rule(todo.id, RepeatSettingUseCaseTests::kind(kind, weekdays), originDate, endDate);
         const int before = m_store->transactions();
 
@@ -255,7 +297,8 @@ private slots:
 
         QCOMPARE(m_store->transactions() - before, 1);
         QCOMPARE(occurrences(todo.id), expected.split(',', Qt::SkipEmptyParts));
-        const QStringList occurrenceDays = expected.split(',', Qt::SkipEmptyParts).replaceInStrings(QRegularExpression(" .*"), "");
+        const QStringList occurrenceDays =
+            expected.split(',', Qt::SkipEmptyParts).replaceInStrings(QRegularExpression(" .*"), "");
         for (const QString& day : days()) {
             const QString date = day.left(5);
             const QString texts = day.mid(6);
@@ -304,15 +347,30 @@ private slots:
         QTest::addColumn<QString>("expected");
         for (const QByteArray& zone : zones) {
             const auto row = [&zone](const char* name) { return &QTest::addRow("%s: %s", zone.constData(), name); };
-            *row("unchanged") << zone << "" << "everyday" << "2024-04-05"
+            *row("unchanged") << zone << ""
+                              << "everyday"
+                              << "2024-04-05"
                               << "04-02 09:00,04-03 09:00,04-04 09:00,04-05 09:00";
-            *row("origin moved later") << zone << "2024-04-03" << "everyday" << "2024-04-05"
+            *row("origin moved later") << zone << "2024-04-03"
+                                       << "everyday"
+                                       << "2024-04-05"
                                        << "04-04 09:00,04-05 09:00";
-            *row("origin moved earlier") << zone << "2024-03-30" << "everyday" << "2024-04-05"
+            *row("origin moved earlier") << zone << "2024-03-30"
+                                         << "everyday"
+                                         << "2024-04-05"
                                          << "03-31 09:00,04-01 09:00,04-02 09:00,04-03 09:00,04-04 09:00,04-05 09:00";
-            *row("shortened") << zone << "" << "everyday" << "2024-04-03" << "04-02 09:00,04-03 09:00";
-            *row("switched off") << zone << "" << "none" << "2024-04-05" << "";
-            *row("switched to weekdays") << zone << "" << "custom" << "2024-04-05" << "04-05 09:00";
+            *row("shortened") << zone << ""
+                              << "everyday"
+                              << "2024-04-03"
+                              << "04-02 09:00,04-03 09:00";
+            *row("switched off") << zone << ""
+                                 << "none"
+                                 << "2024-04-05"
+                                 << "";
+            *row("switched to weekdays") << zone << ""
+                                         << "custom"
+                                         << "2024-04-05"
+                                         << "04-05 09:00";
         }
     }
     void regeneration()
@@ -347,7 +405,8 @@ private slots:
         for (const TodoModel& each : m_store->allToday()) {
             if (each.id == todo.id) {
                 ++origins;
-                QCOMPARE(shown(*each.date).left(5), shown(movedTo.isEmpty() ? originDate : at(qPrintable(movedTo))).left(5));
+                QCOMPARE(shown(*each.date).left(5),
+                         shown(movedTo.isEmpty() ? originDate : at(qPrintable(movedTo))).left(5));
                 QCOMPARE(each.repeatModel()->type.kind(), rule.type.kind());
                 QVERIFY(!each.completed);
             } else if (each.todo == "R") {
@@ -409,10 +468,12 @@ private slots:
         QTest::addColumn<QString>("operation");
         QTest::addColumn<QString>("weekdays");
         QTest::addColumn<QStringList>("series");
-        QTest::newRow("every day") << "everyday" << ""
-                                   << QStringList{"04-02 09:00", "04-03 09:00", "04-04 09:00", "04-05 09:00"};
-        QTest::newRow("on Thursdays") << "custom" << "4" << QStringList{"04-02 09:00", "04-04 09:00"};
-        QTest::newRow("switched off") << "none" << "" << QStringList{"04-02 09:00"};
+        QTest::newRow("every day") << "everyday"
+                                   << "" << QStringList{"04-02 09:00", "04-03 09:00", "04-04 09:00", "04-05 09:00"};
+        QTest::newRow("on Thursdays") << "custom"
+                                      << "4" << QStringList{"04-02 09:00", "04-04 09:00"};
+        QTest::newRow("switched off") << "none"
+                                      << "" << QStringList{"04-02 09:00"};
     }
     void goneOriginTheEarliestLeftCarriesOn()
     {
@@ -465,10 +526,11 @@ private slots:
     {
         QTest::addColumn<QByteArray>("stored");
         QTest::addColumn<QByteArray>("kept");
-        QTest::newRow("an option of another version") << QByteArray(R"([{"alarm":{"_0":736502400}},{"reminder":{"_0":1}}])")
-                                                      << QByteArray(R"({"alarm":{"_0":736502400}},{"reminder":{"_0":1}},)");
-        QTest::newRow("an unreadable rule is replaced") << QByteArray(R"([{"repeat":{"_0":7}},{"reminder":{"_0":1}}])")
-                                                        << QByteArray(R"({"reminder":{"_0":1}},)");
+        QTest::newRow("an option of another version")
+            << QByteArray(R"([{"alarm":{"_0":736502400}},{"reminder":{"_0":1}}])")
+            << QByteArray(R"({"alarm":{"_0":736502400}},{"reminder":{"_0":1}},)");
+        QTest::newRow("an unreadable rule is replaced")
+            << QByteArray(R"([{"repeat":{"_0":7}},{"reminder":{"_0":1}}])") << QByteArray(R"({"reminder":{"_0":1}},)");
     }
 
     // Options this version cannot read stay on the origin and go with every occurrence.

@@ -141,13 +141,13 @@ private slots:
         QTest::newRow("no rule, every day") << "" << none << "everyday" << Kind::everyday << sixDays;
         QTest::newRow("no rule, custom from 31 Jan") << "" << none << "custom" << Kind::custom << month;
         QTest::newRow("no rule, custom then none keeps it") << "" << none << "custom none" << Kind::none << month;
-        QTest::newRow("no rule, picked date then every day again") << "" << none << "everyday pick everyday"
-                                                                   << Kind::everyday << sixDays;
+        QTest::newRow("no rule, picked date then every day again")
+            << "" << none << "everyday pick everyday" << Kind::everyday << sixDays;
         QTest::newRow("every day without end") << "everyday" << none << "" << Kind::everyday << sixDays;
         QTest::newRow("custom without end") << "custom1" << none << "" << Kind::custom << month;
         QTest::newRow("rule of kind none") << "none" << none << "" << Kind::none << none;
-        QTest::newRow("stored end survives every kind") << "everyday" << stored << "custom none everyday custom"
-                                                        << Kind::custom << stored;
+        QTest::newRow("stored end survives every kind")
+            << "everyday" << stored << "custom none everyday custom" << Kind::custom << stored;
     }
     void endDates()
     {
@@ -294,9 +294,10 @@ private slots:
         QCOMPARE(finished.count(), 1);
         QCOMPARE(m_store->transactions(), written);
         QCOMPARE(model->endDateValue(), at(QDate(2024, 2, 1)));
-        QCOMPARE(m_bus->take(), (QStringList{"execute:updateRepeat", "execute:reloadCalendar",
-                                             "execute:repeatEndDate(" + at(QDate(2024, 2, 5)).toString(Qt::ISODate) + ")",
-                                             "execute:updateRepeat"}));
+        QCOMPARE(m_bus->take(),
+                 (QStringList{"execute:updateRepeat", "execute:reloadCalendar",
+                              "execute:repeatEndDate(" + at(QDate(2024, 2, 5)).toString(Qt::ISODate) + ")",
+                              "execute:updateRepeat"}));
     }
 
     // Every weekday deselected switches the stored rule off: no occurrence stays.
@@ -342,9 +343,9 @@ private slots:
         }
         days.sort();
         QCOMPARE(days, (QStringList{"02-01", "02-02", "02-03", "02-04", "02-05"}));
-        QCOMPARE(m_bus->take(), (QStringList{"execute:repeatEndDate(" + at(QDate(2024, 2, 5)).toString(Qt::ISODate) + ")",
-                                             "present:repeatModifyPopup", "execute:updateRepeat",
-                                             "execute:reloadCalendar"}));
+        QCOMPARE(m_bus->take(),
+                 (QStringList{"execute:repeatEndDate(" + at(QDate(2024, 2, 5)).toString(Qt::ISODate) + ")",
+                              "present:repeatModifyPopup", "execute:updateRepeat", "execute:reloadCalendar"}));
     }
 
     // A write that stores nothing says why in a toast, and asks for no reload.

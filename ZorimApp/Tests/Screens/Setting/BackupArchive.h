@@ -25,8 +25,8 @@ inline BackupReading readBackup(const QString& archivePath, const QString& somed
         return reading;
     }
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QDir(folder.path()).filePath("Zorim.sqlite").toUtf8().constData(), &db,
-                        SQLITE_OPEN_READONLY, nullptr)
+    if (sqlite3_open_v2(QDir(folder.path()).filePath("Zorim.sqlite").toUtf8().constData(), &db, SQLITE_OPEN_READONLY,
+                        nullptr)
         == SQLITE_OK) {
         sqlite3_stmt* statement = nullptr;
         if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr) == SQLITE_OK

@@ -66,8 +66,9 @@ private slots:
 
         SettingBackupViewModel viewModel;
         QThread* reportedOn = nullptr;
-        connect(&viewModel, &SettingBackupViewModel::didBackupAt, this,
-                [&reportedOn] { reportedOn = QThread::currentThread(); }, Qt::DirectConnection);
+        connect(
+            &viewModel, &SettingBackupViewModel::didBackupAt, this,
+            [&reportedOn] { reportedOn = QThread::currentThread(); }, Qt::DirectConnection);
         QSignalSpy done(&viewModel, &SettingBackupViewModel::didBackupAt);
         viewModel.backup(m_coreData.get());
         QVERIFY(viewModel.isBackingUp());
@@ -166,9 +167,12 @@ private slots:
     {
         QTest::addColumn<QString>("place");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("read-only folder") << "read-only" << "failure_reason_no_permission";
-        QTest::newRow("full disk") << "full" << "failure_reason_no_room";
-        QTest::newRow("folder gone") << "gone" << "failure_reason_no_folder";
+        QTest::newRow("read-only folder") << "read-only"
+                                          << "failure_reason_no_permission";
+        QTest::newRow("full disk") << "full"
+                                   << "failure_reason_no_room";
+        QTest::newRow("folder gone") << "gone"
+                                     << "failure_reason_no_folder";
     }
     void aBackupNotSavedSaysWhy()
     {

@@ -150,7 +150,8 @@ private slots:
         m_schedule->chooseBriefTime(local(2024, 3, 20, 21, 5));
         QCOMPARE(m_schedule->briefDate(), local(2024, 3, 20, 21, 5));
         QCOMPARE(Setting::briefDate().wrappedValue(), local(2024, 3, 20, 21, 5));
-        QTRY_COMPARE(pendingOf(UserNotificationCenter::current()).constFirst().trigger->dateComponents.hour, std::optional<int>(21));
+        QTRY_COMPARE(pendingOf(UserNotificationCenter::current()).constFirst().trigger->dateComponents.hour,
+                     std::optional<int>(21));
         QCOMPARE(pendingIds(), expected);
         for (const auto& brief : pendingOf(UserNotificationCenter::current()))
             QCOMPARE(brief.trigger->dateComponents.minute, std::optional<int>(5));

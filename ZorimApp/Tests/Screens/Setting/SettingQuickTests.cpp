@@ -178,7 +178,9 @@ public:
     Q_INVOKABLE QString readBackup(const QUrl& archive, const QString& somedayText) const
     {
         const BackupReading reading = ::readBackup(archive.toLocalFile(), somedayText);
-        return QStringLiteral("%1 | %2 | %3").arg(reading.entries.join(','), reading.integrity).arg(reading.somedayCount);
+        return QStringLiteral("%1 | %2 | %3")
+            .arg(reading.entries.join(','), reading.integrity)
+            .arg(reading.somedayCount);
     }
 
 private:

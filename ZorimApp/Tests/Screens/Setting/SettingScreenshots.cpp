@@ -79,8 +79,9 @@ private slots:
         QVERIFY(boxShown(screen.shootWhen(QStringLiteral(SETTING_SHOTS_DIR), "setting_" + language, boxShown)));
 
         auto* list = findItem(setting.get(), "settingList");
-        list->setProperty("contentY", list->property("contentHeight").toReal() - list->height()
-                                          + list->property("bottomMargin").toReal());
+        list->setProperty("contentY",
+                          list->property("contentHeight").toReal() - list->height()
+                              + list->property("bottomMargin").toReal());
         QTest::qWait(100);
         tap(findItem(setting.get(), "backupRow"));
         QTest::qWait(800); // the page slides in: a tap on its button needs it at rest
@@ -119,8 +120,8 @@ private slots:
         for (const char* language : {"en", "ko"}) {
             QTest::addRow("review_%s", language) << language << "Popup; builder: Component { AppReviewPopupView {} }";
             QTest::addRow("badreview_%s", language) << language << "Popup; builder: Component { AppBadReviewPopup {} }";
-            QTest::addRow("legacy_%s", language) << language
-                                                 << "BottomSheet; builder: Component { LegacyContentView {} }";
+            QTest::addRow("legacy_%s", language)
+                << language << "BottomSheet; builder: Component { LegacyContentView {} }";
         }
     }
 
@@ -159,9 +160,9 @@ private:
     {
         QQmlComponent component(&m_engine);
         component.setData(("import QtQuick\nimport ZorimApp\n" + qml).toUtf8(), QUrl());
-        std::unique_ptr<QObject> object(component.createWithInitialProperties(
-            {{"zorimState", QVariant::fromValue<QObject*>(m_state.get())},
-             {"coreData", QVariant::fromValue<QObject*>(&m_coreData)}}));
+        std::unique_ptr<QObject> object(
+            component.createWithInitialProperties({{"zorimState", QVariant::fromValue<QObject*>(m_state.get())},
+                                                   {"coreData", QVariant::fromValue<QObject*>(&m_coreData)}}));
         if (!object)
             qWarning() << component.errorString();
         return std::unique_ptr<QQuickItem>(qobject_cast<QQuickItem*>(object.release()));

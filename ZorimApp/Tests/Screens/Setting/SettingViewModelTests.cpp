@@ -31,7 +31,8 @@ const QList<Flag>& flags()
         {"needsStartWithMonday", &ZorimUserDefaultState::startWithMondayChanged, &Setting::needsStartWithMonday},
         {"needsReorderCompleteTodoToLast", &ZorimUserDefaultState::reorderCompleteTodoChanged,
          &Setting::needsReorderCompleteTodoToLast},
-        {"needsFillRedColorLastTodo", &ZorimUserDefaultState::fillRedLastTodoChanged, &Setting::needsFillRedColorLastTodo},
+        {"needsFillRedColorLastTodo", &ZorimUserDefaultState::fillRedLastTodoChanged,
+         &Setting::needsFillRedColorLastTodo},
         {"needsPinSomedayTodoToTopSide", &ZorimUserDefaultState::pinSomedayTodoChanged,
          &Setting::needsPinSomedayTodoToTopSide},
         {"needsUseICloudSync", &ZorimUserDefaultState::useICloudChanged, &Setting::needsUseICloudSync},
@@ -132,8 +133,9 @@ private slots:
         const Flag& assigned = flags().at(flag);
         const QString name = QString::fromLatin1(assigned.property);
         QStringList storedAtAnnouncement;
-        const int signal = m_viewModel->metaObject()->property(
-            m_viewModel->metaObject()->indexOfProperty(assigned.property)).notifySignalIndex();
+        const int signal = m_viewModel->metaObject()
+                               ->property(m_viewModel->metaObject()->indexOfProperty(assigned.property))
+                               .notifySignalIndex();
         QSignalSpy announced(m_viewModel.get(), m_viewModel->metaObject()->method(signal));
         Probe probe;
         probe.check = [&] { storedAtAnnouncement << (assigned.setting().wrappedValue() ? "true" : "false"); };

@@ -101,16 +101,26 @@ private slots:
         QTest::addColumn<int>("removed");
         QTest::addColumn<int>("moved");
         QTest::addColumn<int>("changed");
-        QTest::newRow("first load") << "" << "1:AB 3:C" << 1 << 0 << 0 << 0;
-        QTest::newRow("the same") << "1:AB 3:C" << "1:AB 3:C" << 0 << 0 << 0 << 0;
-        QTest::newRow("a new text") << "1:AB 3:C" << "1:AB* 3:C" << 0 << 0 << 0 << 1;
-        QTest::newRow("a new day between") << "1:AB 3:C" << "1:AB 2:D 3:C" << 1 << 0 << 0 << 0;
-        QTest::newRow("a day goes") << "1:AB 2:D 3:C" << "1:AB 3:C" << 0 << 1 << 0 << 0;
-        QTest::newRow("to another day") << "1:AB 3:C" << "1:A 3:CB" << 1 << 1 << 0 << 0;
-        QTest::newRow("to the end of its day") << "1:ABCD" << "1:BCDA" << 0 << 0 << 3 << 0;
-        QTest::newRow("one added in a day") << "1:AC" << "1:ABC" << 1 << 0 << 0 << 0;
-        QTest::newRow("all gone") << "1:AB 3:C" << "" << 0 << 1 << 0 << 0;
-        QTest::newRow("every day new") << "1:AB" << "2:C 4:D" << 1 << 1 << 0 << 0;
+        QTest::newRow("first load") << ""
+                                    << "1:AB 3:C" << 1 << 0 << 0 << 0;
+        QTest::newRow("the same") << "1:AB 3:C"
+                                  << "1:AB 3:C" << 0 << 0 << 0 << 0;
+        QTest::newRow("a new text") << "1:AB 3:C"
+                                    << "1:AB* 3:C" << 0 << 0 << 0 << 1;
+        QTest::newRow("a new day between") << "1:AB 3:C"
+                                           << "1:AB 2:D 3:C" << 1 << 0 << 0 << 0;
+        QTest::newRow("a day goes") << "1:AB 2:D 3:C"
+                                    << "1:AB 3:C" << 0 << 1 << 0 << 0;
+        QTest::newRow("to another day") << "1:AB 3:C"
+                                        << "1:A 3:CB" << 1 << 1 << 0 << 0;
+        QTest::newRow("to the end of its day") << "1:ABCD"
+                                               << "1:BCDA" << 0 << 0 << 3 << 0;
+        QTest::newRow("one added in a day") << "1:AC"
+                                            << "1:ABC" << 1 << 0 << 0 << 0;
+        QTest::newRow("all gone") << "1:AB 3:C"
+                                  << "" << 0 << 1 << 0 << 0;
+        QTest::newRow("every day new") << "1:AB"
+                                       << "2:C 4:D" << 1 << 1 << 0 << 0;
     }
     void assignChangesOnlyWhatDiffers()
     {
@@ -181,14 +191,22 @@ private slots:
         QTest::addColumn<QString>("dayRows");
         QTest::addColumn<QString>("after");
         QTest::addColumn<int>("changed");
-        QTest::newRow("a completion in the middle") << "1:AB 3:CD 6:E" << QList<int>{3} << "3:C*D" << "1:AB 3:C*D 6:E" << 1;
-        QTest::newRow("the first day goes") << "1:AB 3:C" << QList<int>{1} << "" << "3:C" << 0;
-        QTest::newRow("the last day goes") << "1:AB 3:C" << QList<int>{3} << "" << "1:AB" << 0;
-        QTest::newRow("a new day between") << "1:AB 3:C" << QList<int>{2} << "2:D" << "1:AB 2:D 3:C" << 0;
-        QTest::newRow("a new last day") << "1:AB" << QList<int>{5} << "5:D" << "1:AB 5:D" << 0;
-        QTest::newRow("moved to another day") << "1:AB 3:C 6:E" << QList<int>{1, 6} << "1:A 6:EB" << "1:A 3:C 6:EB" << 0;
-        QTest::newRow("reordered in its day") << "1:ABC 3:D" << QList<int>{1} << "1:BCA" << "1:BCA 3:D" << 0;
-        QTest::newRow("into an empty list") << "" << QList<int>{2} << "2:A" << "2:A" << 0;
+        QTest::newRow("a completion in the middle") << "1:AB 3:CD 6:E" << QList<int>{3} << "3:C*D"
+                                                    << "1:AB 3:C*D 6:E" << 1;
+        QTest::newRow("the first day goes") << "1:AB 3:C" << QList<int>{1} << ""
+                                            << "3:C" << 0;
+        QTest::newRow("the last day goes") << "1:AB 3:C" << QList<int>{3} << ""
+                                           << "1:AB" << 0;
+        QTest::newRow("a new day between") << "1:AB 3:C" << QList<int>{2} << "2:D"
+                                           << "1:AB 2:D 3:C" << 0;
+        QTest::newRow("a new last day") << "1:AB" << QList<int>{5} << "5:D"
+                                        << "1:AB 5:D" << 0;
+        QTest::newRow("moved to another day") << "1:AB 3:C 6:E" << QList<int>{1, 6} << "1:A 6:EB"
+                                              << "1:A 3:C 6:EB" << 0;
+        QTest::newRow("reordered in its day") << "1:ABC 3:D" << QList<int>{1} << "1:BCA"
+                                              << "1:BCA 3:D" << 0;
+        QTest::newRow("into an empty list") << "" << QList<int>{2} << "2:A"
+                                            << "2:A" << 0;
     }
     void assignDaysTouchesOnlyThoseDays()
     {
@@ -221,7 +239,8 @@ private slots:
         QCOMPARE(model.rowOf(firstDay.addDays(2)), -1);
         QCOMPARE(model.firstRowFrom(firstDay.addDays(2)), 3);
         QCOMPARE(model.firstRowFrom(firstDay.addDays(7)), -1);
-        QCOMPARE(model.daysOf({todo("B").id, todo("D").id, todo("Z").id}), (QSet<QDate>{firstDay.addDays(1), firstDay.addDays(6)}));
+        QCOMPARE(model.daysOf({todo("B").id, todo("D").id, todo("Z").id}),
+                 (QSet<QDate>{firstDay.addDays(1), firstDay.addDays(6)}));
         QCOMPARE(model.lastDayRow(), 5);
         QCOMPARE(model.todo(todo("C").id)->todo, "C");
         QVERIFY(!model.todo(todo("Z").id));

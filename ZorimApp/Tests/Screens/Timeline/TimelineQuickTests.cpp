@@ -35,11 +35,9 @@ public:
     Q_INVOKABLE void seed(const QString& text, const QDateTime& date, bool completed = false)
     {
         const qint64 index = m_nextIndex[date.date()]++;
-        m_store->insert(QStringLiteral("TodayTodo"), {{"id", QUuid::createUuid()},
-                                                      {"todo", text},
-                                                      {"index", index},
-                                                      {"date", date},
-                                                      {"completed", completed}});
+        m_store->insert(
+            QStringLiteral("TodayTodo"),
+            {{"id", QUuid::createUuid()}, {"todo", text}, {"index", index}, {"date", date}, {"completed", completed}});
     }
 
     // Every stored dated to-do as {todo, completed}, by index.
@@ -49,7 +47,8 @@ public:
         reader.configure(m_store->newContext(), nullptr);
         QVariantList rows;
         for (const TodoModel& todo : QCoro::waitFor(reader.readAll()))
-            rows.append(QVariantMap{{QStringLiteral("todo"), todo.todo}, {QStringLiteral("completed"), todo.completed}});
+            rows.append(
+                QVariantMap{{QStringLiteral("todo"), todo.todo}, {QStringLiteral("completed"), todo.completed}});
         return rows;
     }
 

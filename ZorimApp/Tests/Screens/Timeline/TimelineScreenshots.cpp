@@ -77,17 +77,18 @@ private slots:
                 const char* text;
                 QDateTime date;
                 bool completed;
-            } todos[] = {{"Buy a planner", at(2025, 12, 29), true},   {"Year in review", at(2025, 12, 30), true},
-                         {"Clean the desk", at(2025, 12, 30), false}, {"Call grandma", at(2025, 12, 30), false},
+            } todos[] = {{"Buy a planner", at(2025, 12, 29), true},          {"Year in review", at(2025, 12, 30), true},
+                         {"Clean the desk", at(2025, 12, 30), false},        {"Call grandma", at(2025, 12, 30), false},
                          {"New Year's Eve dinner", at(2025, 12, 31), false}, {"Morning run", at(2026, 1, 1), false},
                          {"Return library books", at(2026, 1, 2), false},    {"Dentist", at(2026, 1, 5), false}};
             QHash<QDate, qint64> indexes;
             for (const auto& todo : todos) {
-                store.insert(QStringLiteral("TodayTodo"), {{"id", QUuid::createUuid()},
-                                                           {"todo", QString::fromUtf8(todo.text)},
-                                                           {"index", indexes[todo.date.date()]++},
-                                                           {"date", todo.date},
-                                                           {"completed", todo.completed}});
+                store.insert(QStringLiteral("TodayTodo"),
+                             {{"id", QUuid::createUuid()},
+                              {"todo", QString::fromUtf8(todo.text)},
+                              {"index", indexes[todo.date.date()]++},
+                              {"date", todo.date},
+                              {"completed", todo.completed}});
             }
         }
         TodayTodoProvider::shared().configure(store.newContext(), nullptr);

@@ -103,8 +103,9 @@ private slots:
         seed("May last year", 3, at(2023, 5, 3), true);
         seed("June", 5, at(2024, 6, 1, 0, 0));
         load();
-        QCOMPARE(shown(list()), (QStringList{"2023-05-03", "May last year", "2024-05-01", "May 1", "2024-05-03",
-                                             "May 3 first", "May 3 second", "May 3 third", "2024-06-01", "June"}));
+        QCOMPARE(shown(list()),
+                 (QStringList{"2023-05-03", "May last year", "2024-05-01", "May 1", "2024-05-03", "May 3 first",
+                              "May 3 second", "May 3 third", "2024-06-01", "June"}));
         QCOMPARE(m_viewModel->totalCount(), 4);
         QCOMPARE(m_viewModel->doneCount(), 1);
         QCOMPARE(m_viewModel->countText(), "1/4");
@@ -140,8 +141,12 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("monthTitle");
         QTest::addColumn<QString>("dayTitle");
-        QTest::newRow("en") << "en" << "MAY 2024" << "MAY 1, WED";
-        QTest::newRow("ko") << "ko" << "2024년 5월" << "5월 1일 수";
+        QTest::newRow("en") << "en"
+                            << "MAY 2024"
+                            << "MAY 1, WED";
+        QTest::newRow("ko") << "ko"
+                            << "2024년 5월"
+                            << "5월 1일 수";
     }
     void titlesFollowTheContentLanguage()
     {
@@ -275,7 +280,8 @@ private slots:
         for (const auto& arguments : scroll)
             scrolled.append(arguments.first().toInt());
         QCOMPARE(scrolled, scrolls);
-        QCOMPARE(presented, QList<ZorimControl::PresentType::Kind>(toasts, ZorimControl::PresentType::Kind::messageToast));
+        QCOMPARE(presented,
+                 QList<ZorimControl::PresentType::Kind>(toasts, ZorimControl::PresentType::Kind::messageToast));
         m_viewModel->setControl(nullptr);
     }
 
@@ -350,10 +356,13 @@ private slots:
         QTest::addColumn<int>("done");
         QTest::newRow("complete") << "complete" << QStringList{"2024-05-03", "a", "b", "2024-05-20", "c"} << 2;
         QTest::newRow("rename") << "rename" << QStringList{"2024-05-03", "a", "b", "2024-05-20", "walk"} << 1;
-        QTest::newRow("to another day") << "move" << QStringList{"2024-05-03", "b", "2024-05-20", "c", "2024-05-21", "a"} << 1;
+        QTest::newRow("to another day") << "move"
+                                        << QStringList{"2024-05-03", "b", "2024-05-20", "c", "2024-05-21", "a"} << 1;
         QTest::newRow("the last of its day deleted") << "delete" << QStringList{"2024-05-03", "a", "b"} << 1;
-        QTest::newRow("created on a new day") << "create" << QStringList{"2024-05-03", "a", "b", "2024-05-10", "new", "2024-05-20", "c"} << 1;
-        QTest::newRow("undated one renamed") << "undated" << QStringList{"2024-05-03", "a", "b", "2024-05-20", "c"} << 1;
+        QTest::newRow("created on a new day")
+            << "create" << QStringList{"2024-05-03", "a", "b", "2024-05-10", "new", "2024-05-20", "c"} << 1;
+        QTest::newRow("undated one renamed")
+            << "undated" << QStringList{"2024-05-03", "a", "b", "2024-05-20", "c"} << 1;
     }
     void storeChangesShowAsAFullLoad()
     {
@@ -385,8 +394,11 @@ private slots:
             if (operation == "delete")
                 return useCase->deleteTodo(c);
             if (operation == "create")
-                return useCase->create(
-                    TodoModel{.id = QUuid::createUuid(), .type = Type::today, .index = 0, .todo = "new", .date = at(2024, 5, 10)});
+                return useCase->create(TodoModel{.id = QUuid::createUuid(),
+                                                 .type = Type::today,
+                                                 .index = 0,
+                                                 .todo = "new",
+                                                 .date = at(2024, 5, 10)});
             TodoModel undated = m_store->find("nowhere");
             undated.todo = "still nowhere";
             return useCase->update(undated, TodoField::text);

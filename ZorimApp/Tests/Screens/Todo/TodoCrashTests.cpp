@@ -55,7 +55,8 @@ QString differences(const Todos& expected, const Todos& stored)
     all.insert(stored.begin(), stored.end());
     for (const auto& [id, _] : all) {
         if (describe(expected, id) != describe(stored, id))
-            lines.append(QStringLiteral("%1: expected %2, stored %3").arg(id, describe(expected, id), describe(stored, id)));
+            lines.append(
+                QStringLiteral("%1: expected %2, stored %3").arg(id, describe(expected, id), describe(stored, id)));
     }
     return lines.join('\n');
 }

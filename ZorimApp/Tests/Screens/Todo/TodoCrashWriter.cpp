@@ -107,7 +107,8 @@ private:
 
     QDateTime randomMoment()
     {
-        return QDateTime(firstDay.addDays(m_random.bounded(dayCount)), QTime(m_random.bounded(24), m_random.bounded(60)));
+        return QDateTime(firstDay.addDays(m_random.bounded(dayCount)),
+                         QTime(m_random.bounded(24), m_random.bounded(60)));
     }
 
     // Anywhere in the list the to-do goes to, its ends included.

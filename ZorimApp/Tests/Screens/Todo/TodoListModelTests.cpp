@@ -52,11 +52,14 @@ void verifyRowsFollowed(const QList<QPersistentModelIndex>& held, const QList<To
 {
     for (qsizetype at = 0; at < held.size(); ++at) {
         const QUuid id = before.at(at).id;
-        const qsizetype remaining = std::count_if(after.cbegin(), after.cend(), [&](const TodoModel& t) { return t.id == id; });
+        const qsizetype remaining =
+            std::count_if(after.cbegin(), after.cend(), [&](const TodoModel& t) { return t.id == id; });
         if (held.at(at).isValid())
-            QCOMPARE(held.at(at).data(TodoListModel::TodoIdRole), TodoListModel::valueOf(before.at(at), TodoListModel::TodoIdRole));
+            QCOMPARE(held.at(at).data(TodoListModel::TodoIdRole),
+                     TodoListModel::valueOf(before.at(at), TodoListModel::TodoIdRole));
         else
-            QVERIFY2(remaining < std::count_if(before.cbegin(), before.cend(), [&](const TodoModel& t) { return t.id == id; }),
+            QVERIFY2(remaining < std::count_if(
+                         before.cbegin(), before.cend(), [&](const TodoModel& t) { return t.id == id; }),
                      qPrintable(before.at(at).todo));
     }
 }
@@ -72,7 +75,7 @@ private slots:
     {
         m_model = std::make_unique<TodoListModel>();
         m_tester = std::make_unique<QAbstractItemModelTester>(m_model.get(),
-                                                               QAbstractItemModelTester::FailureReportingMode::QtTest);
+                                                              QAbstractItemModelTester::FailureReportingMode::QtTest);
     }
     void cleanup()
     {
@@ -88,27 +91,48 @@ private slots:
         QTest::addColumn<int>("removals");
         QTest::addColumn<int>("moves");
         QTest::addColumn<int>("changedRows");
-        QTest::newRow("same rows") << "ABC" << "ABC" << 0 << 0 << 0 << 0;
-        QTest::newRow("insert at top") << "ABC" << "XABC" << 1 << 0 << 0 << 0;
-        QTest::newRow("insert a run in the middle") << "ABC" << "AXYBC" << 1 << 0 << 0 << 0;
-        QTest::newRow("append") << "ABC" << "ABCX" << 1 << 0 << 0 << 0;
-        QTest::newRow("remove one") << "ABCD" << "ABD" << 0 << 1 << 0 << 0;
-        QTest::newRow("remove apart") << "ABCDE" << "BD" << 0 << 3 << 0 << 0;
-        QTest::newRow("move top to bottom") << "ABCD" << "BCDA" << 0 << 0 << 1 << 0;
-        QTest::newRow("move bottom to top") << "ABCD" << "DABC" << 0 << 0 << 1 << 0;
-        QTest::newRow("swap neighbours") << "ABCD" << "BACD" << 0 << 0 << 1 << 0;
-        QTest::newRow("move into the middle") << "ABCDE" << "BCADE" << 0 << 0 << 1 << 0;
-        QTest::newRow("reverse") << "ABCD" << "DCBA" << 0 << 0 << 3 << 0;
-        QTest::newRow("change one") << "ABC" << "AB*C" << 0 << 0 << 0 << 1;
-        QTest::newRow("change a run") << "ABCD" << "AB*C*D" << 0 << 0 << 0 << 2;
-        QTest::newRow("move and change") << "ABC" << "C*AB" << 0 << 0 << 1 << 1;
-        QTest::newRow("replace all") << "ABC" << "XYZ" << 1 << 1 << 0 << 0;
-        QTest::newRow("from empty") << "" << "ABC" << 1 << 0 << 0 << 0;
-        QTest::newRow("to empty") << "ABC" << "" << 0 << 1 << 0 << 0;
-        QTest::newRow("empty to empty") << "" << "" << 0 << 0 << 0 << 0;
-        QTest::newRow("everything at once") << "ABCDEF" << "FXB*DAY" << 2 << 2 << 2 << 1;
-        QTest::newRow("repeated id gains a row") << "AB" << "AAB" << 1 << 0 << 0 << 0;
-        QTest::newRow("repeated id loses a row") << "AAB" << "AB" << 0 << 1 << 0 << 0;
+        QTest::newRow("same rows") << "ABC"
+                                   << "ABC" << 0 << 0 << 0 << 0;
+        QTest::newRow("insert at top") << "ABC"
+                                       << "XABC" << 1 << 0 << 0 << 0;
+        QTest::newRow("insert a run in the middle") << "ABC"
+                                                    << "AXYBC" << 1 << 0 << 0 << 0;
+        QTest::newRow("append") << "ABC"
+                                << "ABCX" << 1 << 0 << 0 << 0;
+        QTest::newRow("remove one") << "ABCD"
+                                    << "ABD" << 0 << 1 << 0 << 0;
+        QTest::newRow("remove apart") << "ABCDE"
+                                      << "BD" << 0 << 3 << 0 << 0;
+        QTest::newRow("move top to bottom") << "ABCD"
+                                            << "BCDA" << 0 << 0 << 1 << 0;
+        QTest::newRow("move bottom to top") << "ABCD"
+                                            << "DABC" << 0 << 0 << 1 << 0;
+        QTest::newRow("swap neighbours") << "ABCD"
+                                         << "BACD" << 0 << 0 << 1 << 0;
+        QTest::newRow("move into the middle") << "ABCDE"
+                                              << "BCADE" << 0 << 0 << 1 << 0;
+        QTest::newRow("reverse") << "ABCD"
+                                 << "DCBA" << 0 << 0 << 3 << 0;
+        QTest::newRow("change one") << "ABC"
+                                    << "AB*C" << 0 << 0 << 0 << 1;
+        QTest::newRow("change a run") << "ABCD"
+                                      << "AB*C*D" << 0 << 0 << 0 << 2;
+        QTest::newRow("move and change") << "ABC"
+                                         << "C*AB" << 0 << 0 << 1 << 1;
+        QTest::newRow("replace all") << "ABC"
+                                     << "XYZ" << 1 << 1 << 0 << 0;
+        QTest::newRow("from empty") << ""
+                                    << "ABC" << 1 << 0 << 0 << 0;
+        QTest::newRow("to empty") << "ABC"
+                                  << "" << 0 << 1 << 0 << 0;
+        QTest::newRow("empty to empty") << ""
+                                        << "" << 0 << 0 << 0 << 0;
+        QTest::newRow("everything at once") << "ABCDEF"
+                                            << "FXB*DAY" << 2 << 2 << 2 << 1;
+        QTest::newRow("repeated id gains a row") << "AB"
+                                                 << "AAB" << 1 << 0 << 0 << 0;
+        QTest::newRow("repeated id loses a row") << "AAB"
+                                                 << "AB" << 0 << 1 << 0 << 0;
     }
     void reload()
     {

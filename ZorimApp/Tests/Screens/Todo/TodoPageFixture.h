@@ -25,9 +25,10 @@ public:
         : QObject(parent)
     {
         connect(m_control, &ZorimControl::event, this, [this](const ZorimControl::Event& event) {
-            m_events << name(event.kind()) + (event.kind() == ZorimControl::Event::Kind::isWritingMode
-                                                  ? (event.isWrite() ? QStringLiteral(":true") : QStringLiteral(":false"))
-                                                  : QString());
+            m_events << name(event.kind())
+                    + (event.kind() == ZorimControl::Event::Kind::isWritingMode
+                           ? (event.isWrite() ? QStringLiteral(":true") : QStringLiteral(":false"))
+                           : QString());
             emit recorded();
         });
         connect(m_control, &ZorimControl::present, this, [this](const ZorimControl::PresentType& type) {

@@ -22,7 +22,10 @@ const QDateTime nextDay = QDateTime(QDate(2024, 5, 3), QTime(0, 0));
 
 TodoModel newTodo(Type type, const QString& text, qint64 index, std::optional<QDateTime> date)
 {
-    return TodoModel{.id = QUuid::createUuid(), .type = type, .index = index, .todo = text,
+    return TodoModel{.id = QUuid::createUuid(),
+                     .type = type,
+                     .index = index,
+                     .todo = text,
                      .date = type == Type::today ? date : std::nullopt};
 }
 
@@ -44,7 +47,8 @@ class TodoUseCaseTests : public QObject
     {
         const auto context = m_store->store().newContext();
         context->performAndWait([&] {
-            const auto found = context->fetch<TodoManagedObject>(TodoFetch::byId(TodoEntity::entityName(todo.type), todo.id));
+            const auto found =
+                context->fetch<TodoManagedObject>(TodoFetch::byId(TodoEntity::entityName(todo.type), todo.id));
             found.first()->setValue(key, value);
             context->save();
         });
@@ -104,10 +108,7 @@ private slots:
         m_store = std::make_unique<TodoWriteFixture>();
         ZorimUserDefaults::Setting::needsReorderCompleteTodoToLast().setWrappedValue(false);
     }
-    void cleanup()
-    {
-        m_store.reset();
-    }
+    void cleanup() { m_store.reset(); }
 
     void operations_data()
     {
@@ -209,14 +210,14 @@ private slots:
         QTest::addColumn<bool>("completed");
         QTest::addColumn<QString>("order");
         QTest::newRow("watch completion, then a rename on the page") << "completed" << QVariant(true) << "rename"
-                                                                    << "B2" << true << "A B2 C";
-        QTest::newRow("an import's rename, then a tick") << "todo" << QVariant("B3") << "tick" << "B3" << true
-                                                         << "A B3 C";
-        QTest::newRow("completion elsewhere, then a neighbour's reorder") << "completed" << QVariant(true)
-                                                                         << "reorder C to top" << "B" << true
-                                                                         << "C A B";
+                                                                     << "B2" << true << "A B2 C";
+        QTest::newRow("an import's rename, then a tick") << "todo" << QVariant("B3") << "tick"
+                                                         << "B3" << true << "A B3 C";
+        QTest::newRow("completion elsewhere, then a neighbour's reorder")
+            << "completed" << QVariant(true) << "reorder C to top"
+            << "B" << true << "C A B";
         QTest::newRow("rename elsewhere, then a create shifts it") << "todo" << QVariant("B4") << "create at top"
-                                                                  << "B4" << false << "N A B4 C";
+                                                                   << "B4" << false << "N A B4 C";
     }
     void staleCopiesNeverUndoOtherWrites()
     {
@@ -279,10 +280,13 @@ private slots:
         QTest::addColumn<QString>("todayOrder");
         QTest::addColumn<QString>("somedayOrder");
         QTest::newRow("someday to today, dropped second") << Type::someday << "S2" << qint64(1) << "T1 S2 T2"
-                                                           << "S1 S3";
-        QTest::newRow("someday to today, at the top") << Type::someday << "S1" << qint64(0) << "S1 T1 T2" << "S2 S3";
-        QTest::newRow("today to someday, at the end") << Type::today << "T1" << qint64(3) << "T2" << "S1 S2 S3 T1";
-        QTest::newRow("today to someday, past the end") << Type::today << "T2" << qint64(8) << "T1" << "S1 S2 S3 T2";
+                                                          << "S1 S3";
+        QTest::newRow("someday to today, at the top") << Type::someday << "S1" << qint64(0) << "S1 T1 T2"
+                                                      << "S2 S3";
+        QTest::newRow("today to someday, at the end") << Type::today << "T1" << qint64(3) << "T2"
+                                                      << "S1 S2 S3 T1";
+        QTest::newRow("today to someday, past the end") << Type::today << "T2" << qint64(8) << "T1"
+                                                        << "S1 S2 S3 T2";
     }
     void moveBetweenLists()
     {

@@ -101,21 +101,29 @@ private slots:
 
         const TodoOption none = TodoOption::none();
         const TodoOption dday = TodoOption::dday(day.addDays(10));
-        const TodoOption repeat = TodoOption::repeat(RepeatModel(QUuid::createUuid(), RepeatModel::RepeatType::everyday()));
-        QTest::newRow("same list: reorder") << "C" << none << ListType::Today << "A" << false << ListType::Today
-                                            << "C A B" << "S T";
-        QTest::newRow("same list onto itself") << "B" << none << ListType::Today << "B" << false << ListType::Today
-                                               << "A B C" << "S T";
-        QTest::newRow("same list, its header") << "A" << none << ListType::Today << "" << false << ListType::Today
-                                               << "B C A" << "S T";
-        QTest::newRow("someday onto a today row: move") << "S" << none << ListType::Today << "B" << false
-                                                        << ListType::Today << "A B C S" << "T";
-        QTest::newRow("today onto the someday header: move") << "A" << none << ListType::Someday << "" << false
-                                                             << ListType::Someday << "B C" << "S T A";
-        QTest::newRow("someday with a D-day: confirmation") << "S" << dday << ListType::Today << "" << true
-                                                            << ListType::Today << "A B C" << "S T";
-        QTest::newRow("today with a repeat rule: confirmation") << "B" << repeat << ListType::Someday << "S" << true
-                                                                << ListType::Someday << "A B C" << "S T";
+        const TodoOption repeat =
+            TodoOption::repeat(RepeatModel(QUuid::createUuid(), RepeatModel::RepeatType::everyday()));
+        QTest::newRow("same list: reorder")
+            << "C" << none << ListType::Today << "A" << false << ListType::Today << "C A B"
+            << "S T";
+        QTest::newRow("same list onto itself")
+            << "B" << none << ListType::Today << "B" << false << ListType::Today << "A B C"
+            << "S T";
+        QTest::newRow("same list, its header")
+            << "A" << none << ListType::Today << "" << false << ListType::Today << "B C A"
+            << "S T";
+        QTest::newRow("someday onto a today row: move")
+            << "S" << none << ListType::Today << "B" << false << ListType::Today << "A B C S"
+            << "T";
+        QTest::newRow("today onto the someday header: move")
+            << "A" << none << ListType::Someday << "" << false << ListType::Someday << "B C"
+            << "S T A";
+        QTest::newRow("someday with a D-day: confirmation")
+            << "S" << dday << ListType::Today << "" << true << ListType::Today << "A B C"
+            << "S T";
+        QTest::newRow("today with a repeat rule: confirmation")
+            << "B" << repeat << ListType::Someday << "S" << true << ListType::Someday << "A B C"
+            << "S T";
     }
     void dropDecision()
     {
@@ -321,7 +329,8 @@ private slots:
         ZorimControl control;
         m_viewModel->setControl(&control);
         QList<ZorimControl::PresentType> presented;
-        connect(&control, &ZorimControl::present, this, [&](const ZorimControl::PresentType& type) { presented.append(type); });
+        connect(&control, &ZorimControl::present, this,
+                [&](const ZorimControl::PresentType& type) { presented.append(type); });
         m_store->refuseWritesOf(Type::today, "A");
         // The page reads the store again after the failure; the test ends once it has.
         QSignalSpy reloaded(m_viewModel->todayTodoList(), &TodoListModel::assigned);
@@ -344,7 +353,8 @@ private slots:
         const auto watchRepository = std::make_shared<ZorimWatchDependencyRepository>();
         watchRepository->configure(m_store->store().newContext(), userDefaults);
         const TodoModel b = m_store->find("B");
-        const WatchTodoModel completed{.id = b.id, .completed = true, .type = WatchTodoModel::TodoType::today, .todo = "B"};
+        const WatchTodoModel completed{
+            .id = b.id, .completed = true, .type = WatchTodoModel::TodoType::today, .todo = "B"};
         QVERIFY(QCoro::waitFor(watchRepository->updateTodo(completed)));
         QTRY_VERIFY(m_viewModel->todayTodoList()->at(1).completed);
         m_store->seed(Type::someday, "U", 2);
@@ -471,7 +481,8 @@ private slots:
         m_viewModel->setControl(&control);
         QList<ZorimControl::PresentType> presented;
         QList<ZorimControl::Event> events;
-        connect(&control, &ZorimControl::present, this, [&](const ZorimControl::PresentType& type) { presented.append(type); });
+        connect(&control, &ZorimControl::present, this,
+                [&](const ZorimControl::PresentType& type) { presented.append(type); });
         connect(&control, &ZorimControl::event, this, [&](const ZorimControl::Event& event) { events.append(event); });
         const QString b = idOf(m_store->find("B"));
         m_viewModel->presentTodoSetting(b);

@@ -44,10 +44,20 @@ private slots:
         const RepeatModel everyday(QUuid::createUuid(), RepeatModel::RepeatType::everyday(), day, day);
         const QList<TodoModel> todos{
             {.type = Type::today, .index = 0, .todo = "Morning run by the river", .date = day, .completed = true},
-            {.type = Type::today, .index = 1, .todo = "Water the plants", .date = day, .options = {TodoOption::repeat(everyday)}},
+            {.type = Type::today,
+             .index = 1,
+             .todo = "Water the plants",
+             .date = day,
+             .options = {TodoOption::repeat(everyday)}},
             {.type = Type::today, .index = 2, .todo = "Call grandma", .date = day},
-            {.type = Type::today, .index = 3, .todo = "Finish the quarterly report before the team meeting on Friday", .date = day},
-            {.type = Type::someday, .index = 0, .todo = "Book flights to Jeju", .options = {TodoOption::dday(day.addDays(3))}},
+            {.type = Type::today,
+             .index = 3,
+             .todo = "Finish the quarterly report before the team meeting on Friday",
+             .date = day},
+            {.type = Type::someday,
+             .index = 0,
+             .todo = "Book flights to Jeju",
+             .options = {TodoOption::dday(day.addDays(3))}},
             {.type = Type::someday, .index = 1, .todo = "Learn to make kimchi"},
         };
         for (const TodoModel& todo : todos)
@@ -75,8 +85,8 @@ private slots:
 
         QQmlComponent component(&m_engine);
         component.loadUrl(QUrl::fromLocalFile(QStringLiteral(TODO_SHOTS_SCENE)));
-        QScopedPointer<QObject> object(component.createWithInitialProperties({{QStringLiteral("zorimState"),
-                                                                              QVariant::fromValue<QObject*>(&m_page)}}));
+        QScopedPointer<QObject> object(component.createWithInitialProperties(
+            {{QStringLiteral("zorimState"), QVariant::fromValue<QObject*>(&m_page)}}));
         QVERIFY2(object, qPrintable(component.errorString()));
 
         PhoneScreen screen(qobject_cast<QQuickItem*>(object.get()));

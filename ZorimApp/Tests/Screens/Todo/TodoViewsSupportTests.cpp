@@ -102,9 +102,12 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QDateTime>("day");
         QTest::addColumn<QString>("title");
-        QTest::newRow("today") << QStringLiteral("en") << QDateTime(QDate(2026, 3, 5), QTime(8, 0)) << QStringLiteral("Today 3.05");
-        QTest::newRow("another day") << QStringLiteral("en") << QDateTime(QDate(2026, 12, 25), QTime()) << QStringLiteral("To-do 12.25");
-        QTest::newRow("korean") << QStringLiteral("ko") << QDateTime(QDate(2026, 3, 5), QTime()) << QStringLiteral("오늘 3.05");
+        QTest::newRow("today") << QStringLiteral("en") << QDateTime(QDate(2026, 3, 5), QTime(8, 0))
+                               << QStringLiteral("Today 3.05");
+        QTest::newRow("another day") << QStringLiteral("en") << QDateTime(QDate(2026, 12, 25), QTime())
+                                     << QStringLiteral("To-do 12.25");
+        QTest::newRow("korean") << QStringLiteral("ko") << QDateTime(QDate(2026, 3, 5), QTime())
+                                << QStringLiteral("오늘 3.05");
     }
 
     void headerTitle()

@@ -59,15 +59,12 @@ public:
         answered(*m_deniedNotification);
         qunsetenv("ZORIM_NOTIFICATIONS_DENY");
         qputenv("ZORIM_HOME", home);
-        connect(m_control, &ZorimControl::event, this, [this](const ZorimControl::Event& event) {
-            record("execute:" + name(event.kind()));
-        });
-        connect(m_control, &ZorimControl::present, this, [this](const ZorimControl::PresentType& type) {
-            record("present:" + name(type.kind()));
-        });
-        connect(m_control, &ZorimControl::dismiss, this, [this](const ZorimControl::PresentType& type) {
-            record("dismiss:" + name(type.kind()));
-        });
+        connect(m_control, &ZorimControl::event, this,
+                [this](const ZorimControl::Event& event) { record("execute:" + name(event.kind())); });
+        connect(m_control, &ZorimControl::present, this,
+                [this](const ZorimControl::PresentType& type) { record("present:" + name(type.kind())); });
+        connect(m_control, &ZorimControl::dismiss, this,
+                [this](const ZorimControl::PresentType& type) { record("dismiss:" + name(type.kind())); });
         // As the program names itself: the settings page is the app's own.
         Platform::Bundle::setMain(Platform::Bundle(QStringLiteral("com.zorim.planner.test")));
         QDesktopServices::setUrlHandler(QStringLiteral("settings"), this, "openUrl");
@@ -106,7 +103,8 @@ public:
             QList<WeekDay> weekDays;
             for (const QVariant& day : days)
                 weekDays.append(static_cast<WeekDay>(day.toInt()));
-            const auto kind = days.isEmpty() ? RepeatModel::RepeatType::everyday() : RepeatModel::RepeatType::custom(weekDays);
+            const auto kind =
+                days.isEmpty() ? RepeatModel::RepeatType::everyday() : RepeatModel::RepeatType::custom(weekDays);
             const auto end = options.value("repeatEnd").toDateTime();
             todo.options.append(TodoOption::repeat(
                 RepeatModel(todo.id, kind, todo.date, end.isValid() ? std::optional(end) : std::nullopt)));

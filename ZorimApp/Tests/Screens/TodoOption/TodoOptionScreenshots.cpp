@@ -52,7 +52,8 @@ private slots:
         if (kind == "someday")
             options = {{"dday", Date::addDay(day, 3)}};
         if (kind == "alarm")
-            options = {{"receiveNotification", true}, {"alarm", LocalTimeZone::at(QDate(2026, 3, 5), QTime(9, 0), false)},
+            options = {{"receiveNotification", true},
+                       {"alarm", LocalTimeZone::at(QDate(2026, 3, 5), QTime(9, 0), false)},
                        {"repeat", QVariantList{1, 3, 5}}};
         const TodoModel todo = m_sheet->seed(kind == "someday" ? "someday" : "today",
                                              kind == "someday" ? "Book flights to Jeju" : "Water the plants", 0,
@@ -82,8 +83,8 @@ private slots:
         PreferredLanguages::override(QStringList{language});
         const TodoModel todo = m_sheet->seed("today", "Move me", 0, Clock::now());
 
-        const QImage image = shoot("DateSelectView",
-                                   "notification: r.fixture.notification; userDefaults: r.fixture.userDefaults", todo);
+        const QImage image =
+            shoot("DateSelectView", "notification: r.fixture.notification; userDefaults: r.fixture.userDefaults", todo);
         QVERIFY(!image.isNull());
         // The pink square of the picked day, the dark confirm button.
         QVERIFY(countNear(image, Colors::zorimPink(), QRect(0, 0, 390, 844)) > 500);
@@ -97,13 +98,14 @@ private:
     QImage shoot(const QString& type, const QString& bindings, const TodoModel& todo)
     {
         QQmlComponent component(&m_engine);
-        component.setData(QStringLiteral("import QtQuick\nimport ZorimApp\n"
-                                         "Item { id: r; property QtObject fixture; property var todo; width: 390; height: 844\n"
-                                         "  %1 { y: r.height - height; width: r.width; height: implicitHeight; %2\n"
-                                         "    Component.onCompleted: open(r.todo) } }")
-                              .arg(type, bindings)
-                              .toUtf8(),
-                          QUrl());
+        component.setData(
+            QStringLiteral("import QtQuick\nimport ZorimApp\n"
+                           "Item { id: r; property QtObject fixture; property var todo; width: 390; height: 844\n"
+                           "  %1 { y: r.height - height; width: r.width; height: implicitHeight; %2\n"
+                           "    Component.onCompleted: open(r.todo) } }")
+                .arg(type, bindings)
+                .toUtf8(),
+            QUrl());
         QScopedPointer<QObject> object(component.createWithInitialProperties(
             {{"fixture", QVariant::fromValue<QObject*>(m_sheet.get())}, {"todo", QVariant::fromValue(todo)}}));
         if (!object) {

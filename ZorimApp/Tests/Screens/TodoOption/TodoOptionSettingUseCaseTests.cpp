@@ -72,7 +72,9 @@ private slots:
         QTest::addColumn<QStringList>("newDay");
 
         for (const QByteArray zone : {"Europe/Berlin", "Pacific/Auckland", "America/Santiago"}) {
-            const auto row = [&zone](const char* name) -> QTestData& { return QTest::addRow("%s, %s", name, zone.constData()) << zone; };
+            const auto row = [&zone](const char* name) -> QTestData& {
+                return QTest::addRow("%s, %s", name, zone.constData()) << zone;
+            };
             row("tomorrow") << true << may(3, 14) << QStringList{"A", "C"} << QStringList{"X", "Y", "B"};
             row("another day") << false << may(3, 0) << QStringList{"A", "C"} << QStringList{"X", "Y", "B"};
             row("the same day") << false << may(2, 0) << QStringList{"A", "B", "C"} << QStringList{"A", "B", "C"};
@@ -128,9 +130,11 @@ private slots:
         QTest::addColumn<std::optional<QDateTime>>("previous");
         QTest::addColumn<std::optional<QDateTime>>("date");
         QTest::addColumn<QList<QDateTime>>("days");
-        QTest::newRow("to another day") << std::optional(may(2)) << std::optional(may(3, 0)) << QList{may(2), may(3, 0)};
+        QTest::newRow("to another day") << std::optional(may(2)) << std::optional(may(3, 0))
+                                        << QList{may(2), may(3, 0)};
         QTest::newRow("on its day") << std::optional(may(2)) << std::optional(may(2, 0)) << QList{may(2)};
-        QTest::newRow("without a date") << std::optional<QDateTime>() << std::optional<QDateTime>() << QList<QDateTime>{};
+        QTest::newRow("without a date") << std::optional<QDateTime>() << std::optional<QDateTime>()
+                                        << QList<QDateTime>{};
     }
     void daysOfAChange()
     {
@@ -174,7 +178,8 @@ private slots:
         TodoModel copy;
         for (int i = 0; i < 5; ++i) {
             const QByteArray options = TodoOptionList::encode({TodoOption::alarm(may(20, 8))});
-            const TodoModel seeded = m_store->seed(Type::someday, QString("S%1").arg(i), i, std::nullopt, false, options);
+            const TodoModel seeded =
+                m_store->seed(Type::someday, QString("S%1").arg(i), i, std::nullopt, false, options);
             if (i == 2)
                 copy = seeded;
         }

@@ -141,7 +141,8 @@ private slots:
         QCOMPARE(ImpactFeedbackGenerator::impactCount(ImpactFeedbackGenerator::Style::medium), haptics + 1);
         QCOMPARE(viewModel->todoModel().alarmDate(), QDateTime(QDate(2024, 6, 5), QTime(9, 0)));
         QVERIFY(viewModel->todoModel().receiveNotification);
-        QCOMPARE(viewModel->alarmDateText(), NotificationDateFormatter::stringForDisplay(QDateTime(QDate(2024, 6, 5), QTime(9, 0))));
+        QCOMPARE(viewModel->alarmDateText(),
+                 NotificationDateFormatter::stringForDisplay(QDateTime(QDate(2024, 6, 5), QTime(9, 0))));
         QVERIFY(m_store->find("A").receiveNotification);
         QCOMPARE(m_bus->take(), QStringList{"execute:reloadCalendar"});
         QVERIFY(!viewModel->isNotiPermissionAlert());
@@ -395,8 +396,8 @@ private slots:
 
         const QString title = localized("notification_today_title");
         const QString expected = !isPending ? QStringLiteral("none")
-            : closing == "on"                ? "A - AM 09:00 @ 2024-05-24T09:00:00 " + title
-                                             : "A - AM 08:00 @ 2024-05-25T08:00:00 " + title;
+            : closing == "on"               ? "A - AM 09:00 @ 2024-05-24T09:00:00 " + title
+                                            : "A - AM 08:00 @ 2024-05-25T08:00:00 " + title;
         QTRY_COMPARE(pendingAlarm(copy), expected);
     }
 };
