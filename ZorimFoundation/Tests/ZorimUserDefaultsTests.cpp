@@ -33,9 +33,9 @@ private slots:
     {
         QCOMPARE(Settings::appGroupIdentifier(), QStringLiteral("group.") + Settings::serviceIdentifier());
         QVERIFY(Settings::serviceIdentifier().endsWith(".beta"));
-        QCOMPARE(Settings::Setting::briefDate().key(), QStringLiteral("briefTime"));
+        QCOMPARE(Settings::Setting::briefDate().key(), QStringLiteral("breifTime"));
         QCOMPARE(Settings::AppReview::createdTodoCount().key(), QStringLiteral("todoCount"));
-        QCOMPARE(Settings::AppReview::createdCompletedTodoCount().key(), QStringLiteral("completeCount"));
+        QCOMPARE(Settings::AppReview::createdCompletedTodoCount().key(), QStringLiteral("complteCount"));
         QCOMPARE(Settings::AppReview::needsShowReviewPopup().key(), QStringLiteral("shouldShowAppReviewPopup"));
         QCOMPARE(Settings::Guide::isShowSettingGuide().key(), QStringLiteral("shouldShowSetting"));
         QCOMPARE(Settings::Setting::needsShowCountBadge().container()->name(), Settings::appGroupIdentifier());
@@ -45,7 +45,7 @@ private slots:
     {
         QTest::addColumn<QString>("raw");
         QTest::addColumn<bool>("known");
-        QTest::newRow("brief time as spelled") << "briefTime" << true;
+        QTest::newRow("brief time as spelled") << "breifTime" << true;
         QTest::newRow("brief time spelled correctly") << "briefTime" << false;
         QTest::newRow("flag") << "shouldShowCountBadge" << true;
         QTest::newRow("counter of another table") << "todoCount" << false;

@@ -16,11 +16,11 @@ TextInput {
             root.remove(before, before + 1)
     }
 
-    function isFirstHalf(code) {
+    function isFirstHalf(code: int): bool {
         return code >= 0xD800 && code <= 0xDBFF
     }
 
-    function isSecondHalf(code) {
+    function isSecondHalf(code: int): bool {
         return code >= 0xDC00 && code <= 0xDFFF
     }
 }
