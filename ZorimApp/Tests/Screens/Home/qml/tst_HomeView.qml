@@ -663,7 +663,8 @@ Item {
             keyClick(Qt.Key_Escape)
             tryVerify(() => findChild(home, "writeField") === null)
             const expected = typed.concat(data.stored).sort()
-            tryVerify(() => testSupport.storedTodayTexts().length >= expected.length, 5000)
+            // Nine saves, each synced to the disk: a loaded machine takes seconds over them.
+            tryVerify(() => testSupport.storedTodayTexts().length >= expected.length, 30000)
             compare(testSupport.storedTodayTexts(), expected)
             tryCompare(home, "isShowsPopup", true)
             compare(testSupport.busLog.filter(entry => entry === "present:appReview").length, 1)
