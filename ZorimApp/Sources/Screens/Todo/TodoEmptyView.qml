@@ -42,13 +42,15 @@ Item {
         id: viewState
         property bool isWritingMode: false
         property bool isHandedOver: false
+        property string draft
         onIsWritingModeChanged: root.calendarControl.changeCalendarExpand(false)
     }
 
-    // The lists take this view's place while a to-do is written: leaving the writer then
-    // neither ends writing mode nor takes the focus back.
-    function handOverWriting() {
+    // The lists take this view's place while a to-do is written: the text being typed goes
+    // on in their writer, and leaving this one neither stores it nor ends writing mode.
+    function handOverWriting(): string {
         viewState.isHandedOver = true
+        return viewState.draft
     }
 
     // The illustration or the writer, built afresh at each switch. Qt 6.4's Loader cannot
@@ -146,6 +148,8 @@ Item {
                     width: parent.width
                     showsDivider: false
                     isHandedOver: viewState.isHandedOver
+                    isDraftCarriedAway: viewState.isHandedOver
+                    onTextChanged: viewState.draft = text
                     todoType: TodoViewModel.Today
                     // The selected day as it is when writing starts.
                     Component.onCompleted: selectedDate = root.calendarControl.currentSelectedDate

@@ -53,12 +53,16 @@ Item {
     }
 
     // Untyped on purpose: Qt 6.4's ahead-of-time compiler crashes on the cast below.
-    function startWriting(type) { // qmllint disable compiler
+    // `draft`: text typed in a writer this list took over from, to go on with.
+    function startWriting(type, draft) { // qmllint disable compiler
         const other = (type === TodoViewModel.Today ? somedayWriter : todayWriter).itemAt(0) as TodoWritingView
         if (other)
             other.isHandedOver = true
         viewState.writingTodoType = type
         viewState.isWritingMode = true
+        const writing = (type === TodoViewModel.Today ? todayWriter : somedayWriter).itemAt(0) as TodoWritingView
+        if (writing && draft)
+            writing.text = draft
     }
 
     function isDragged(todoId: string): bool {

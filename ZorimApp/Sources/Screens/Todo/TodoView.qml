@@ -45,11 +45,10 @@ Item {
     function showContent() {
         const emptyView = emptyContent.itemAt(0) as TodoEmptyView
         const keepsWriting = !root.showsEmptyState && (emptyView?.isWritingMode ?? false)
-        if (keepsWriting)
-            emptyView.handOverWriting()
+        const draft = keepsWriting ? emptyView.handOverWriting() : ""
         viewState.showsEmptyView = root.showsEmptyState
         if (keepsWriting)
-            (listContent.itemAt(0) as TodoListView).startWriting(TodoViewModel.Today)
+            (listContent.itemAt(0) as TodoListView).startWriting(TodoViewModel.Today, draft)
     }
 
     onShowsEmptyStateChanged: showContent()

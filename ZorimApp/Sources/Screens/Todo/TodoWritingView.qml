@@ -18,6 +18,10 @@ Item {
     // Writing went on in another writer: leaving this one still stores what was typed,
     // but neither ends writing mode nor takes the focus back.
     property bool isHandedOver: false
+    // What is being typed; a writer that takes over goes on with it.
+    property alias text: field.text
+    // The text went on to the writer that took this one's place: leaving stores nothing.
+    property bool isDraftCarriedAway: false
 
     implicitWidth: 390
     implicitHeight: column.implicitHeight
@@ -44,6 +48,8 @@ Item {
     }
 
     function submit() {
+        if (root.isDraftCarriedAway)
+            return
         const text = field.text
         if (TodoText.isEmpty(text)) {
             field.text = ""

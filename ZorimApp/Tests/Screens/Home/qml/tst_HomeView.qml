@@ -670,6 +670,26 @@ Item {
             compare(testSupport.busLog.filter(entry => entry === "present:appReview").length, 1)
         }
 
+        // The lists take the empty state's place while a text is half typed (the first
+        // to-do's save came back late): the text goes on in their writer, never stored split.
+        function test_aHalfTypedTextGoesOnWhenTheListsTakeOver() {
+            verify(testSupport.removeTodayTodos())
+            const home = createHome()
+            mouseClick(findChild(home, "emptyAddButton"))
+            tryVerify(() => findChild(home, "writeField")?.activeFocus)
+            for (const character of "Erran")
+                keyClick(character)
+            verify(testSupport.storeTodayTodo("Errand 1"))
+            tryVerify(() => findChild(home, "todayRows")?.count === 1)
+            tryVerify(() => findChild(home, "writeField")?.activeFocus)
+            compare(findChild(home, "writeField").text, "Erran")
+            for (const character of "d 2")
+                keyClick(character)
+            keyClick(Qt.Key_Return)
+            tryVerify(() => testSupport.storedTodayTexts().length === 2, 30000)
+            compare(testSupport.storedTodayTexts(), ["Errand 1", "Errand 2"])
+        }
+
         // Turns a wheel column by `rows` rows in one way a person has: drags pressed on
         // every row in turn, wheel notches, Up and Down, or clicks on rows.
         function turnColumn(column, rows, way) {
