@@ -9,6 +9,7 @@
 #include <HybridClock.h>
 #include <SqliteStore.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -463,6 +464,21 @@ private:
         return broken;
     }
 
+    // What brokenLists says once it finds the lists whole, or after a minute. An import in
+    // progress shows its transactions as it goes and each import ends whole, but the next one
+    // may begin at any time: the lists are read until one reading finds them whole, never read
+    // twice the way QTRY_COMPARE does, whose second reading can fall into the next import.
+    static QStringList listsOnceWhole(Side& side)
+    {
+        const QDeadlineTimer deadline(60'000);
+        QStringList broken = brokenLists(side);
+        while (!broken.isEmpty() && !deadline.hasExpired()) {
+            QTest::qWait(20);
+            broken = brokenLists(side);
+        }
+        return broken;
+    }
+
     // "<day>: <titles by rank>" of each list of Tasks, "d" standing for day and "-" for none.
     static QStringList taskLists(Side& side, const QDate& day)
     {
@@ -843,6 +859,10 @@ private slots:
                                {"stamp", QString::number(HybridClock::fromMilliseconds(1'700'000'000'000))},
                                {"values", taskValues}};
         };
+        // Expected before the log is written: its store's monitor may read it at once.
+        if (!taken)
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression(QStringLiteral("Passing over a change of Task %1").arg(bounded)));
         QFile log(QDir(cloudFolder()).filePath(peer + QStringLiteral(".jsonl")));
         QVERIFY(log.open(QIODevice::WriteOnly));
         QJsonObject other = written;
@@ -854,9 +874,6 @@ private slots:
                                          {"stamps", "hybrid"},
                                          {"changes", QJsonArray{change(bounded, written), change(plain, other)}}}));
         log.close();
-        if (!taken)
-            QTest::ignoreMessage(QtWarningMsg,
-                                 QRegularExpression(QStringLiteral("Passing over a change of Task %1").arg(bounded)));
         sync(m_a);
         m_a.context->performAndWait([&] {
             QCOMPARE(m_a.context->fetch(withId(QUuid(bounded), QStringLiteral("Task"))).size(), taken ? 1 : 0);
@@ -1176,9 +1193,8 @@ private slots:
                     side.context->save();
                 });
             }
-            // An import in progress shows its transactions as it goes; each ends whole.
-            QTRY_COMPARE_WITH_TIMEOUT(brokenLists(m_a), QStringList(), 60'000);
-            QTRY_COMPARE_WITH_TIMEOUT(brokenLists(m_b), QStringList(), 60'000);
+            QCOMPARE(listsOnceWhole(m_a), QStringList());
+            QCOMPARE(listsOnceWhole(m_b), QStringList());
         }
         syncBoth();
         const QStringList a = fullState(m_a, QStringLiteral("Task"));
