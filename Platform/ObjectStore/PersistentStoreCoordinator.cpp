@@ -238,18 +238,27 @@ void PersistentStoreCoordinator::copyPersistentStore(const QString& url, const Q
     SqliteDatabase(url, SQLITE_OPEN_READONLY).copyTo(destinationPath);
 }
 
-void PersistentStoreCoordinator::syncNow()
+QList<std::shared_ptr<StoreMonitor>> PersistentStoreCoordinator::monitors() const
 {
     QList<std::shared_ptr<StoreMonitor>> monitors;
-    {
-        QMutexLocker locker(&m_mutex);
-        for (const auto& store : std::as_const(m_stores)) {
-            if (store->m_monitor)
-                monitors.append(store->m_monitor);
-        }
+    QMutexLocker locker(&m_mutex);
+    for (const auto& store : std::as_const(m_stores)) {
+        if (store->m_monitor)
+            monitors.append(store->m_monitor);
     }
-    for (const auto& monitor : monitors)
+    return monitors;
+}
+
+void PersistentStoreCoordinator::syncNow()
+{
+    for (const auto& monitor : monitors())
         monitor->syncNow();
+}
+
+void PersistentStoreCoordinator::holdImports(bool held)
+{
+    for (const auto& monitor : monitors())
+        monitor->holdImports(held);
 }
 
 SavedChanges PersistentStoreCoordinator::write(const WriteRequest& request, const ManagedObjectContext* origin)

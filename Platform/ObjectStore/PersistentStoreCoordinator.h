@@ -95,6 +95,9 @@ public:
     // logs, imports other containers' changes, and looks for commits of other processes.
     // The same happens by itself on a timer and when the cloud folder changes.
     void syncNow();
+    // While held, the loaded stores import what other installations wrote only on syncNow
+    // (see StoreMonitor::holdImports).
+    void holdImports(bool held);
 
     // The clock for history timestamps and for ordering cloud changes; the system clock by default.
     void setClock(std::function<QDateTime()> now);
@@ -105,6 +108,7 @@ private:
     explicit PersistentStoreCoordinator(std::shared_ptr<const ManagedObjectModel> model);
 
     std::shared_ptr<PersistentStore> primaryStore() const;
+    QList<std::shared_ptr<StoreMonitor>> monitors() const;
     std::shared_ptr<ChangeHub> hub() const { return m_hub; }
     // Writes a context's save to the first store and passes it on to the other contexts.
     SavedChanges write(const WriteRequest& request, const ManagedObjectContext* origin);

@@ -45,12 +45,12 @@ void StoreMonitor::start()
             checkStore();
         } else {
             follow();
-            check();
+            checkUnlessHeld();
         }
     });
     QObject::connect(m_watcher, &QFileSystemWatcher::directoryChanged, m_watcher, [this] {
         follow();
-        check();
+        checkUnlessHeld();
     });
     if (m_mirror)
         PrivateFiles::makeFolder(m_mirror->folder());
@@ -123,6 +123,14 @@ void StoreMonitor::check()
         }
     }
     checkStore();
+}
+
+void StoreMonitor::checkUnlessHeld()
+{
+    if (m_importsHeld)
+        checkStore();
+    else
+        check();
 }
 
 void StoreMonitor::checkStore(SavedChanges arrived)

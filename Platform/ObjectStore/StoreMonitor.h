@@ -34,6 +34,9 @@ public:
     void scheduleExport();
     // Now, waiting for it.
     void syncNow();
+    // While held, a change of the cloud folder is not imported until syncNow: edits made
+    // meanwhile on two installations are concurrent, neither having seen the other's.
+    void holdImports(bool held) { m_importsHeld = held; }
 
 private:
     void start();
@@ -41,6 +44,7 @@ private:
     // that are not followed yet.
     void follow(bool cloudFolder = true);
     void check();
+    void checkUnlessHeld();
     // What other processes committed to the store, which a change of its files may mean,
     // announced with what was imported.
     void checkStore(SavedChanges arrived = {});
@@ -54,6 +58,7 @@ private:
     // A child of the queue's receiver, used and deleted on the queue's thread.
     QFileSystemWatcher* m_watcher = nullptr;
     std::atomic<bool> m_exportScheduled = false;
+    std::atomic<bool> m_importsHeld = false;
 };
 
 } // namespace Platform

@@ -123,7 +123,12 @@ private:
         side.container->persistentStoreCoordinator()->setClock(
             [&side] { return QDateTime::fromMSecsSinceEpoch(1'700'000'000'000 + side.clock, QTimeZone::utc()); });
         side.context = configuredContext(*side.container, QStringLiteral("ZorimCoreData"));
+        // A side imports when the test says so: what the two sides write in between is
+        // concurrent however slow the machine. Tests of what happens unasked let go.
+        side.container->persistentStoreCoordinator()->holdImports(true);
     }
+
+    static void importUnasked(Side& side) { side.container->persistentStoreCoordinator()->holdImports(false); }
 
     static void sync(Side& side) { std::static_pointer_cast<PersistentCloudKitContainer>(side.container)->syncNow(); }
 
@@ -543,6 +548,7 @@ private slots:
 
     void savesReachTheOtherSideUnasked()
     {
+        importUnasked(m_b);
         saveItem(*m_a.context, QStringLiteral("first"), 1);
         saveItem(*m_a.context, QStringLiteral("second"), 2);
         QTRY_COMPARE(titles(*m_b.context), (QStringList{"first", "second"}));
@@ -1130,6 +1136,9 @@ private slots:
     void randomInterleavedWritesConverge()
     {
         QFETCH(quint32, seed);
+        // Imports come as the folder changes too, between and during the writes.
+        importUnasked(m_a);
+        importUnasked(m_b);
         QRandomGenerator random(seed);
         QList<QUuid> known;
         const QDateTime firstDay(QDate(2026, 3, 27), QTime(0, 0));
@@ -1466,7 +1475,9 @@ private slots:
         m_b = {};
         // Some MiB of objects, then an edit of each in turn, as a peer that works through
         // all its objects writes them: each object is written once, not once for its insert
-        // and again for its edit.
+        // and again for its edit. The log is whole before the store opens, which would
+        // otherwise import the inserts while the edits are still being appended.
+        m_a = {};
         const QString peer = QStringLiteral("EEEEEEEE-EEEE-4EEE-BEEE-EEEEEEEEEEEE");
         const int objects = 2000;
         const QString payload = QString::fromLatin1(QByteArray(4000, 'x').toBase64());
@@ -1475,6 +1486,7 @@ private slots:
         for (int edit = 1; edit <= objects; ++edit)
             appendPeerSaves(peer, items.at(edit - 1), objects + edit,
                             {{objects + edit, "update", {{"title", "edited"}}}});
+        open(m_a, QStringLiteral("A.sqlite"));
         sync(m_a);
         const QStringList state = fullState(m_a);
         QCOMPARE(state.size(), objects);
@@ -1662,6 +1674,8 @@ private slots:
 
     void anIdleStoreNeitherWritesNorReads()
     {
+        importUnasked(m_a);
+        importUnasked(m_b);
         saveItem(*m_a.context, QStringLiteral("from A"), 0);
         saveItem(*m_b.context, QStringLiteral("from B"), 1);
         syncBoth();
