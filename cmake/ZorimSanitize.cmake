@@ -18,4 +18,4 @@ set(zorim_reports
 set(ZORIM_SANITIZER_ENVIRONMENT "ASAN_OPTIONS=${zorim_asan_options}" ${zorim_reports})
 set(ZORIM_SANITIZER_VIEWS_ENVIRONMENT "ASAN_OPTIONS=${zorim_asan_options}:fast_unwind_on_malloc=0" ${zorim_reports})
 # Instrumented tests run several times slower.
-set(ZORIM_TEST_TIMEOUT 900)
+set(ZORIM_TEST_TIMEOUT 1800)

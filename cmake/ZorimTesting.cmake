@@ -2,14 +2,17 @@
 
 find_package(Qt6 6.4 REQUIRED COMPONENTS Test QuickTest)
 
+# A guard against a hung test, not a measure of speed: a loaded machine runs the long view
+# tests several times slower than a quiet one.
 if(NOT DEFINED ZORIM_TEST_TIMEOUT)
-    set(ZORIM_TEST_TIMEOUT 300)
+    set(ZORIM_TEST_TIMEOUT 900)
 endif()
 set(ZORIM_TEST_ENVIRONMENT QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software LANG=en_US.UTF-8
+    QTEST_FUNCTION_TIMEOUT=${ZORIM_TEST_TIMEOUT}000
     ${ZORIM_SANITIZER_ENVIRONMENT})
 # For a program that shows Qt Quick views (see ZorimSanitize.cmake).
 set(ZORIM_VIEWS_TEST_ENVIRONMENT QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software LANG=en_US.UTF-8
-    ${ZORIM_SANITIZER_VIEWS_ENVIRONMENT})
+    QTEST_FUNCTION_TIMEOUT=${ZORIM_TEST_TIMEOUT}000 ${ZORIM_SANITIZER_VIEWS_ENVIRONMENT})
 
 # Tests that take more than about ten seconds stay out of the `quick` label.
 set(ZORIM_SLOW_TESTS CloudMirrorTests TimelineQuickTests PopupQuickTests TodoViewsQuickTests HomeQuickTests
