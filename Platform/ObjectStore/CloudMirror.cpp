@@ -111,9 +111,10 @@ private:
 
 } // namespace
 
-CloudMirror::CloudMirror(std::shared_ptr<SqliteStore> store, QString folder)
+CloudMirror::CloudMirror(std::shared_ptr<SqliteStore> store, QString folder, qint64 compactionFloorBytes)
     : m_store(std::move(store))
     , m_folder(std::move(folder))
+    , m_compactionFloorBytes(compactionFloorBytes)
 {
 }
 
@@ -231,7 +232,7 @@ void CloudMirror::compactWhenLarge(qint64 through, const QDateTime& now, bool st
     const qint64 size = exists ? qint64(status.st_size) : 0;
     // A log that must carry the whole state is rewritten whatever its size.
     if (!stateDue) {
-        if (!exists || size < compactionFloorBytes)
+        if (!exists || size < m_compactionFloorBytes)
             return;
         const bool known = m_compacted && m_compacted->path == path && m_compacted->device == quint64(status.st_dev)
             && m_compacted->inode == quint64(status.st_ino);

@@ -24,7 +24,7 @@ struct TakenPiece;
 //
 // Growth is bounded. Each line says how far this store has imported the others' logs, and
 // a store that imported changes says so in a line of its own. A log that has grown past
-// compactionFloorBytes and twice its size when last written anew is written anew, in one
+// its compaction floor and twice its size when last written anew is written anew, in one
 // step, as the state it leads to: a header naming this generation of the log, every object
 // with its stamps, the deletes of the last tombstoneRetentionDays, and its last number. A
 // reader that finds another generation reads it from its start; the state lines count for
@@ -33,7 +33,6 @@ struct TakenPiece;
 class CloudMirror
 {
 public:
-    static constexpr qint64 compactionFloorBytes = 64 * 1024;
     static constexpr int tombstoneRetentionDays = 30;
     static constexpr int historyRetentionSeconds = 60 * 60;
     // The lines of another log are taken in batches of changes held packed in about this
@@ -46,7 +45,8 @@ public:
     // read and save waits for, is held briefly however long the log.
     static constexpr int importChangesPerTransaction = 100;
 
-    CloudMirror(std::shared_ptr<SqliteStore> store, QString folder);
+    // The own log is not written anew before it has grown to compactionFloorBytes.
+    CloudMirror(std::shared_ptr<SqliteStore> store, QString folder, qint64 compactionFloorBytes);
 
     QString folder() const { return m_folder; }
     // The cloud folder and the other installations' logs in it, whose changes are followed.
@@ -128,6 +128,7 @@ private:
 
     std::shared_ptr<SqliteStore> m_store;
     QString m_folder;
+    qint64 m_compactionFloorBytes;
     QString m_zone; // this store's lists' days are told in, as of the import under way
     // The size the own log had when last written anew, as its first line says, known for
     // one file (by path, device and inode), so that each export reads that line only once.

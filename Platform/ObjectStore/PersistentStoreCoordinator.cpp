@@ -160,7 +160,11 @@ PersistentStoreCoordinator::addPersistentStore(const PersistentStoreDescription&
     std::shared_ptr<StoreMonitor> monitor;
     if (folder || postsRemoteChanges)
         monitor = std::make_shared<StoreMonitor>(
-            sqlite, folder ? std::make_unique<CloudMirror>(sqlite, *folder) : nullptr, m_hub, postsRemoteChanges);
+            sqlite,
+            folder ? std::make_unique<CloudMirror>(sqlite, *folder,
+                                                   description.cloudKitContainerOptions()->compactionFloorBytes)
+                   : nullptr,
+            m_hub, postsRemoteChanges);
     std::shared_ptr<PersistentStore> store(new PersistentStore(description, sqlite, monitor));
     QMutexLocker locker(&m_mutex);
     m_stores.append(store);

@@ -23,6 +23,8 @@ struct CloudKitContainerOptions
 {
     QString containerIdentifier;
     std::optional<QString> directory;
+    // A change log grown past this size may be written anew as the state it leads to.
+    qint64 compactionFloorBytes = 64 * 1024;
 
     friend bool operator==(const CloudKitContainerOptions&, const CloudKitContainerOptions&) = default;
 };

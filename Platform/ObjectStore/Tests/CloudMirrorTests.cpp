@@ -115,11 +115,14 @@ private:
     std::unique_ptr<TemporaryHome> m_home;
     Side m_a;
     Side m_b;
+    // The size past which a log may be written anew, for the containers opened from now on.
+    qint64 m_compactionFloorBytes = 0;
 
     void open(Side& side, const QString& file)
     {
         side.container =
-            loadedContainer(m_home->filePath(file), {true, true, true, m_home->filePath(QStringLiteral("Cloud"))});
+            loadedContainer(m_home->filePath(file),
+                            {true, true, true, m_home->filePath(QStringLiteral("Cloud")), m_compactionFloorBytes});
         side.container->persistentStoreCoordinator()->setClock(
             [&side] { return QDateTime::fromMSecsSinceEpoch(1'700'000'000'000 + side.clock, QTimeZone::utc()); });
         side.context = configuredContext(*side.container, QStringLiteral("ZorimCoreData"));
@@ -511,6 +514,7 @@ private slots:
     void init()
     {
         m_home = std::make_unique<TemporaryHome>();
+        m_compactionFloorBytes = StoreFixture::Options{}.compactionFloorBytes;
         open(m_a, QStringLiteral("A.sqlite"));
         open(m_b, QStringLiteral("B.sqlite"));
     }
@@ -1517,10 +1521,21 @@ private slots:
 
     void theLogAndTheHistoryShrinkOnceEverythingIsDeleted()
     {
+        // A floor some hundred edits pass, above twice what the 20 objects below state in a log.
+        m_compactionFloorBytes = 16 * 1024;
+        m_a = {};
+        m_b = {};
+        open(m_a, QStringLiteral("A.sqlite"));
+        open(m_b, QStringLiteral("B.sqlite"));
         for (int item = 0; item < 20; ++item)
             saveItem(*m_a.context, QStringLiteral("item %1").arg(item), item);
         syncBoth();
-        editRepeatedly(m_a, 10'000);
+        for (int round = 0; round < 100 && !writtenAnew(m_a); ++round) {
+            editRepeatedly(m_a, 20);
+            sync(m_a);
+        }
+        QVERIFY(writtenAnew(m_a));
+        editRepeatedly(m_a, 100);
         write(m_a, m_a.clock + 1, [](ManagedObjectContext& c) {
             for (const auto& item : c.fetch(FetchRequest(QStringLiteral("Item"))))
                 c.deleteObject(item);
@@ -1528,7 +1543,7 @@ private slots:
         syncBoth();
         QVERIFY(writtenAnew(m_a));
         // Nothing left but the deletes, well under the size that has a log written anew.
-        QVERIFY(QFileInfo(logPath(m_a)).size() < CloudMirror::compactionFloorBytes);
+        QVERIFY(QFileInfo(logPath(m_a)).size() < m_compactionFloorBytes);
         QVERIFY(!history(m_a).isEmpty()); // within the hour history readers are given
         m_a.clock += 2 * qint64(CloudMirror::historyRetentionSeconds) * 1000;
         m_b.clock = m_a.clock;

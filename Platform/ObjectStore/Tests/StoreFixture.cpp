@@ -27,7 +27,7 @@ std::shared_ptr<PersistentContainer> loadedContainer(const QString& path, const 
         description.setOption(PersistentStoreRemoteChangeNotificationPostOptionKey, true);
     if (options.mirrored)
         description.setCloudKitContainerOptions(
-            CloudKitContainerOptions{QStringLiteral("Fixture"), options.cloudDirectory});
+            CloudKitContainerOptions{QStringLiteral("Fixture"), options.cloudDirectory, options.compactionFloorBytes});
     container->setPersistentStoreDescriptions({description});
     bool loaded = false;
     container->loadPersistentStores(

@@ -16,6 +16,7 @@ struct Options
     bool remoteChanges = false;
     bool mirrored = false;
     QString cloudDirectory;
+    qint64 compactionFloorBytes = Platform::CloudKitContainerOptions{}.compactionFloorBytes;
 };
 
 // A container whose one store is the file at path, loaded; fails the test when it does not load.

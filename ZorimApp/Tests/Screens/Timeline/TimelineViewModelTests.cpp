@@ -251,6 +251,70 @@ private slots:
         QCOMPARE(m_viewModel->totalCount(), 1);
     }
 
+    // As the list scrolls, each row passing its top is tracked in turn, from `from` to `to` (up or
+    // down): the header shows the month of the last row that passed, with its counts.
+    void scrollingPastRowsMovesTheMonth_data()
+    {
+        QTest::addColumn<QDateTime>("start");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<QString>("count");
+        QTest::newRow("down from November into January")
+            << at(2024, 11, 30) << "past 29 b"
+            << "Jan 2" << QStringList{"NOVEMBER 2024", "DECEMBER 2024", "JANUARY 2025"} << "1/11";
+        QTest::newRow("up from January into December")
+            << at(2025, 1, 3) << "Jan 3"
+            << "Dec 30" << QStringList{"JANUARY 2025", "DECEMBER 2024"} << "0/2";
+        QTest::newRow("a day's header shows its month")
+            << at(2024, 12, 30) << "Dec 30"
+            << "2025-01-02" << QStringList{"DECEMBER 2024", "JANUARY 2025"} << "1/11";
+        QTest::newRow("within one month nothing changes") << at(2025, 1, 3) << "Jan 3"
+                                                          << "Jan 12" << QStringList{"JANUARY 2025"} << "1/11";
+        QTest::newRow("down from one November into the next")
+            << at(2023, 11, 15) << "November 2023"
+            << "past 0 a" << QStringList{"NOVEMBER 2023", "NOVEMBER 2024"} << "15/60";
+        QTest::newRow("up from one November into the one before")
+            << at(2024, 11, 1) << "past 0 b"
+            << "November 2023" << QStringList{"NOVEMBER 2024", "NOVEMBER 2023"} << "0/1";
+    }
+    void scrollingPastRowsMovesTheMonth()
+    {
+        QFETCH(QDateTime, start);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QStringList, titles);
+        QFETCH(QString, count);
+        // A November a year back; thirty days of November, every other day's first to-do done;
+        // two days of December, eleven of January (the first done) and ten of February.
+        seed("November 2023", 0, at(2023, 11, 15));
+        for (int day = 1; day <= 30; ++day) {
+            seed(QStringLiteral("past %1 a").arg(day - 1), 0, at(2024, 11, day), day % 2 == 1);
+            seed(QStringLiteral("past %1 b").arg(day - 1), 1, at(2024, 11, day));
+        }
+        seed("Dec 20", 0, at(2024, 12, 20, 8));
+        seed("Dec 30", 0, at(2024, 12, 30));
+        for (int day = 2; day <= 12; ++day)
+            seed(QStringLiteral("Jan %1").arg(day), 0, at(2025, 1, day), day == 2);
+        for (int day = 1; day <= 10; ++day)
+            seed(QStringLiteral("Feb %1").arg(day), 0, at(2025, 2, day));
+        load();
+        m_viewModel->updateDate(start);
+        const QStringList rows = shown(list());
+        const int first = int(rows.indexOf(from));
+        const int last = int(rows.indexOf(to));
+        QVERIFY(first >= 0 && last >= 0);
+        QStringList seen{m_viewModel->monthTitle()};
+        const QObject watching;
+        connect(m_viewModel.get(), &TimelineViewModel::monthChanged, &watching,
+                [&] { seen.append(m_viewModel->monthTitle()); });
+        const int step = last >= first ? 1 : -1;
+        for (int row = first; row != last + step; row += step)
+            m_viewModel->trackMonth(row);
+        QCOMPARE(seen, titles);
+        QCOMPARE(m_viewModel->countText(), count);
+    }
+
     void goToToday_data()
     {
         QTest::addColumn<QDateTime>("date");

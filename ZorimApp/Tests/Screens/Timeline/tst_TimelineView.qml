@@ -128,17 +128,6 @@ Item {
             tryVerify(() => !l.moving)
         }
 
-        // Drags by dy until the month title is `title`, and answers the titles shown on the way.
-        function dragUntil(dy, title) {
-            const titles = [monthTitle()]
-            for (let step = 0; step < 60 && monthTitle() !== title; ++step) {
-                drag(dy)
-                if (titles[titles.length - 1] !== monthTitle())
-                    titles.push(monthTitle())
-            }
-            return titles
-        }
-
         function capsuleShown() {
             return capsule().visible && Math.abs(capsule().x + capsule().width - (root.width - 20)) < 0.5
         }
@@ -297,33 +286,19 @@ Item {
             verify(!timelineStore.stored().some(t => t.todo === "Dec 20"))
         }
 
-        function test_scrollingIntoJanuaryMovesTheHeader() {
+        // Opened with the 20 December header at the top, the last November row is the one that
+        // passed it; one drag takes both December days and the 2 January header past the top.
+        function test_theMonthFollowsTheRowsADragTakesPastTheTop() {
             seedMonths()
             open(day(12, 20, 2024))
-            compare(dragUntil(-40, "JANUARY 2025"), ["NOVEMBER 2024", "DECEMBER 2024", "JANUARY 2025"])
+            const title = findChild(timeline, "monthTitle")
+            const titles = [title.text]
+            const record = () => titles.push(title.text)
+            title.textChanged.connect(record)
+            drag(-300)
+            title.textChanged.disconnect(record)
+            compare(titles, ["NOVEMBER 2024", "DECEMBER 2024", "JANUARY 2025"])
             compare(countText(), "1/11")
-            compare(dragUntil(40, "DECEMBER 2024"), ["JANUARY 2025", "DECEMBER 2024"])
-            compare(countText(), "0/2")
-        }
-
-        function test_oneMarchIntoTheNext() {
-            timelineStore.reset(day(6, 1, 2026, 10))
-            for (let n = 0; n < 8; ++n)
-                timelineStore.seed("2024 " + n, day(3, n + 1, 2024))
-            for (let n = 0; n < 8; ++n)
-                timelineStore.seed("2025 " + n, day(3, n + 1, 2025), true)
-            for (let n = 0; n < 8; ++n)
-                timelineStore.seed("April " + n, day(4, n + 1, 2025))
-            open(day(3, 1, 2024))
-            const l = list()
-            // Up to the top, through all of March 2024.
-            while (l.contentY > l.originY)
-                drag(400)
-            compare(monthTitle(), "MARCH 2024")
-            compare(countText(), "0/8")
-            // Down straight into the next March.
-            compare(dragUntil(-60, "MARCH 2025"), ["MARCH 2024", "MARCH 2025"])
-            compare(countText(), "8/8")
         }
 
         function test_theBackButtonPops_data() {
