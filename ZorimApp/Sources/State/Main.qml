@@ -61,11 +61,13 @@ Window {
                 open()
         }
         onClosed: ZorimApp.dismissStoreNotice()
-        Keys.onReturnPressed: accept()
-        Keys.onEnterPressed: accept()
 
+        // Keys reach an item of the dialog, not the dialog itself: the text takes them.
         Label {
             objectName: "storeNoticeText"
+            focus: true
+            Keys.onReturnPressed: storeNotice.accept()
+            Keys.onEnterPressed: storeNotice.accept()
             width: storeNotice.availableWidth
             wrapMode: Text.Wrap
             textFormat: Text.PlainText

@@ -153,9 +153,18 @@ private slots:
     }
 
     // A store file SQLite cannot read is kept as it was, a new store takes what the user
-    // writes, and the user hears of it on the home screen once.
+    // writes, and the user hears of it on the home screen once, closing the notice with a tap or
+    // with Return.
+    void anUnreadableStoreIsKeptAndTheUserToldOnce_data()
+    {
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("tap on OK") << false;
+        QTest::newRow("Return") << true;
+    }
+
     void anUnreadableStoreIsKeptAndTheUserToldOnce()
     {
+        QFETCH(bool, byKey);
         TemporaryHome home;
         const QString store = *ZorimCoreData().persistenceController().storeURL() + QStringLiteral("/Zorim.sqlite");
         const QByteArray damaged = "not a store at all";
@@ -183,8 +192,11 @@ private slots:
             QVERIFY(text->property("text").toString().contains(keptPath));
             QQuickItem* ok = findButton(window->contentItem(), localized(QStringLiteral("store_notice_ok")));
             QVERIFY(ok);
-            QTest::mouseClick(window, Qt::LeftButton, {},
-                              ok->mapToScene(QPointF(ok->width() / 2, ok->height() / 2)).toPoint());
+            if (byKey)
+                QTest::keyClick(window, Qt::Key_Return);
+            else
+                QTest::mouseClick(window, Qt::LeftButton, {},
+                                  ok->mapToScene(QPointF(ok->width() / 2, ok->height() / 2)).toPoint());
             QTRY_VERIFY(!text->isVisible());
             QVERIFY(app.property("storeNotice").toString().isEmpty());
 

@@ -25,6 +25,15 @@ QString backupFailureReason(const Platform::ObjectStoreError& error)
     return failureReason(error.systemError(), error.message());
 }
 
+// The file a save dialog chose. Qt Quick's own dialog gives a name typed into it as a bare
+// path, without the file scheme.
+QString localPath(const QUrl& file)
+{
+    if (file.isLocalFile())
+        return file.toLocalFile();
+    return file.scheme().isEmpty() && QDir::isAbsolutePath(file.path()) ? file.path() : QString();
+}
+
 } // namespace
 
 SettingBackupViewModel::SettingBackupViewModel(QObject* parent)
@@ -69,7 +78,7 @@ QCoro::Task<> SettingBackupViewModel::makeBackup(QPointer<SettingBackupViewModel
 
 bool SettingBackupViewModel::isTaken(const QUrl& destination)
 {
-    return QFileInfo::exists(destination.toLocalFile());
+    return QFileInfo::exists(localPath(destination));
 }
 
 void SettingBackupViewModel::exportBackup(const QUrl& backup, const QUrl& destination)
@@ -78,7 +87,7 @@ void SettingBackupViewModel::exportBackup(const QUrl& backup, const QUrl& destin
     QString failure;
     try {
         const ZipDocuments document{archive};
-        Platform::FileExporter::write(document.fileWrapper(), destination.toLocalFile());
+        Platform::FileExporter::write(document.fileWrapper(), localPath(destination));
     } catch (const Platform::FileExporter::Error& error) {
         failure = failureReason(error.systemError, QString::fromUtf8(error.what()));
     } catch (const ZipDocuments::Error&) {
@@ -92,7 +101,7 @@ void SettingBackupViewModel::exportBackup(const QUrl& backup, const QUrl& destin
     ZRLog::i(QStringLiteral("Backup Save Done"), Logger::default_(), backupView);
     QFile::remove(*archive);
     setOutcome(localizedFormat(localized(QStringLiteral("backup_save_done")),
-                               {QDir::toNativeSeparators(destination.toLocalFile())}),
+                               {QDir::toNativeSeparators(localPath(destination))}),
                false);
 }
 

@@ -349,6 +349,31 @@ Item {
             verify(testSupport.fileExists(saved))
         }
 
+        // A name typed in the dialog, confirmed with Return, names the file saved.
+        function test_aTypedNameNamesTheBackup_data() {
+            return [
+                { tag: "a plain name", typed: "mine.zip", saved: "mine.zip" },
+                { tag: "a name with a space and a percent", typed: "my 100% backup.zip", saved: "my 100% backup.zip" },
+            ]
+        }
+        function test_aTypedNameNamesTheBackup(data) {
+            const folder = testSupport.emptyFolder()
+            const page = openBackupPage(createSetting(), folder)
+            const outcome = findChild(page, "backupOutcome")
+            mouseClick(findChild(page, "backupButton"))
+            const name = dialogItem(page, "fileNameTextField")
+            mouseClick(name)
+            keyClick(Qt.Key_A, Qt.ControlModifier)
+            for (const character of data.typed)
+                keyClick(character === " " ? Qt.Key_Space : character)
+            keyClick(Qt.Key_Return)
+            mouseClick(dialogButton(page, Localization.localized("backup_save_button")))
+            tryVerify(() => outcome.visible)
+            const saved = decodeURIComponent(String(folder).replace("file://", "")) + "/" + data.saved
+            compare(outcome.text, Localization.localizedFormat("backup_save_done", [saved]))
+            verify(testSupport.fileExists("file://" + saved))
+        }
+
         function test_aBackupNotSavedSaysWhy() {
             const folder = testSupport.emptyFolder()
             if (!testSupport.makeReadOnly(folder))
