@@ -61,8 +61,6 @@ Window {
                 open()
         }
         onClosed: ZorimApp.dismissStoreNotice()
-        Keys.onReturnPressed: accept()
-        Keys.onEnterPressed: accept()
 
         Label {
             objectName: "storeNoticeText"
@@ -70,6 +68,10 @@ Window {
             wrapMode: Text.Wrap
             textFormat: Text.PlainText
             text: ZorimApp.storeNotice
+            // Keys reach an item in the dialog, never the dialog itself.
+            focus: true
+            Keys.onReturnPressed: storeNotice.accept()
+            Keys.onEnterPressed: storeNotice.accept()
         }
 
         Component.onCompleted: standardButton(Dialog.Ok).text = Localization.localized("store_notice_ok")

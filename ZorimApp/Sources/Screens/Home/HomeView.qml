@@ -242,7 +242,13 @@ Item {
         needsDismissOnBackgroundTap: true
         builder: root.presentPopup()
         isShowing: root.isShowsPopup && builder !== emptyView
-        onDismissRequested: root.isShowsPopup = false
+        onDismissRequested: {
+            // Closed without an answer, a pending list move is kept from happening as its
+            // cancel button does, and the lists show the store again.
+            if (router.popupCase === HomeViewState.PopupCase.showsTodoOptionPopup)
+                model.todoOptionPopupCancel(router.popupViewModel)
+            root.isShowsPopup = false
+        }
     }
 
     ToastModifier {

@@ -876,6 +876,39 @@ Item {
             compare(testSupport.takeOpenedUrls(), ["appstream://" + testSupport.installedComponentId()])
         }
 
+        // A repeating to-do dragged into the someday list asks first; closed without an answer,
+        // the question keeps the to-do where it is stored, and the lists show it there again.
+        function test_aListChangeClosedWithoutAnAnswerPutsTheRowBack_data() {
+            return [{ tag: "Escape" }, { tag: "tap outside" }]
+        }
+        function test_aListChangeClosedWithoutAnAnswerPutsTheRowBack(data) {
+            const home = createHome()
+            verify(testSupport.removeTodayTodos())
+            verify(testSupport.storeRepeatingTodayTodo("Pay the rent"))
+            tryVerify(() => findChild(home, "todayRows") !== null && findChild(home, "todayRows").count === 1)
+            const todoView = findChild(home, "todoView")
+            const from = findChild(home, "todayRows").itemAt(0).mapToItem(home, 100, 20)
+            const header = findChild(home, "somedayHeader")
+            // On the someday list's empty row, under its header.
+            const to = header.mapToItem(home, header.width / 2, header.height + 30)
+            mousePress(home, from.x, from.y)
+            tryVerify(() => todoView.viewModel.isDragging)
+            for (let i = 1; i <= 20; ++i)
+                mouseMove(home, from.x + (to.x - from.x) * i / 20, from.y + (to.y - from.y) * i / 20, 20, Qt.LeftButton)
+            mouseRelease(home, to.x, to.y)
+            tryCompare(home, "isShowsPopup", true)
+            waitForPopupAtRest(findChild(home, "popupPresentation"))
+
+            if (data.tag === "Escape")
+                keyClick(Qt.Key_Escape)
+            else
+                mouseClick(home, home.width / 2, 60)
+            compare(home.isShowsPopup, false)
+            tryCompare(findChild(home, "todayRows"), "count", 1)
+            compare(findChild(home, "somedayRows").count, 0)
+            compare(testSupport.storedDaysFromToday("Pay the rent"), 0)
+        }
+
         // A wheel turn on the settings never scrolls the home list under the cover.
         function test_aWheelTurnOnTheSettingsStaysThere() {
             verify(testSupport.removeTodayTodos())
