@@ -284,11 +284,11 @@ Item {
             }
         }
 
-        // Nothing on the cover reaches the page under it.
+        // Nothing on the cover reaches the page under it; once it leaves, its actions are
+        // over and it lies over them too.
         OverlayInputBlocker {
             anchors.fill: parent
-            z: -1
-            enabled: root.isShowsSheet
+            z: root.isShowsSheet ? -1 : 1
         }
     }
 

@@ -807,6 +807,28 @@ Item {
             compare(testSupport.storedDaysFromToday("Water the plants"), 1)
         }
 
+        // A sheet closed with Escape takes no more clicks while it slides out, on its buttons
+        // or on its backdrop: the to-do stays, and nothing under the backdrop opens.
+        function test_aLeavingSheetTakesNoClick_data() {
+            return [{ tag: "its button" }, { tag: "its backdrop, over the header's icon" }]
+        }
+        function test_aLeavingSheetTakesNoClick(data) {
+            const home = createHome()
+            verify(testSupport.removeTodayTodos())
+            const sheet = optionSheetOf(home, "Chore")
+            const target = data.tag === "its button" ? findChild(sheet, "tomorrowButton") : findChild(home, "headerIcon")
+            const point = target.mapToItem(home, target.width / 2, target.height / 2)
+            const cover = findChild(home, "fullCoverPresentation")
+
+            keyClick(Qt.Key_Escape)
+            compare(home.isShowsFullCover, false)
+            verify(cover.contentItem !== null)
+            mouseClick(home, point.x, point.y)
+            tryVerify(() => cover.contentItem === null)
+            compare(home.isShowsSheet, false)
+            compare(testSupport.storedDaysFromToday("Chore"), 0)
+        }
+
         function test_aDoubleClickedPopupButtonAnswersOnce() {
             testSupport.useDesktop(true)
             const home = createHome()
