@@ -61,10 +61,13 @@ Item {
         opacity: presence.opacity
         color: design.background
 
+        // Leaving, it still takes the taps meant for it, so none reaches the page.
         OverlayInputBlocker {
             anchors.fill: parent
-            enabled: root.isShowing
-            onClicked: root.dismissRequested()
+            onClicked: {
+                if (root.isShowing)
+                    root.dismissRequested()
+            }
         }
     }
 
@@ -83,10 +86,11 @@ Item {
             width: parent.width
             height: parent.height
 
-            // Touches and wheel turns on the sheet never reach the backdrop.
+            // Touches and wheel turns on the sheet never reach the backdrop; once the sheet
+            // leaves, its actions are over and it lies over them too.
             OverlayInputBlocker {
                 anchors.fill: parent
-                enabled: root.isShowing
+                z: root.isShowing ? 0 : 1
             }
 
             ContentSlot {

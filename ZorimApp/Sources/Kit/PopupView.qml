@@ -35,11 +35,11 @@ Item {
         opacity: presence.opacity
         color: design.dimming
 
+        // Leaving, it still takes the taps meant for it, so none reaches the page.
         OverlayInputBlocker {
             anchors.fill: parent
-            enabled: root.isShowing
             onClicked: {
-                if (root.needsDismissOnBackgroundTap)
+                if (root.isShowing && root.needsDismissOnBackgroundTap)
                     root.dismissRequested()
             }
         }
@@ -54,11 +54,11 @@ Item {
         opacity: presence.opacity
         scale: design.insertionScale + (1 - design.insertionScale) * presence.value
 
-        // Touches and wheel turns on the content never reach the dimming layer.
+        // Touches and wheel turns on the content never reach the dimming layer; once the
+        // popup leaves, its actions are over and it lies over them too.
         OverlayInputBlocker {
             anchors.fill: parent
-            z: -1
-            enabled: root.isShowing
+            z: root.isShowing ? -1 : 1
         }
     }
 }

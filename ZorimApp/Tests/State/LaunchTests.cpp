@@ -152,19 +152,19 @@ private slots:
         QVERIFY(isLoaded("lottieqt"));
     }
 
-    // A store file SQLite cannot read is kept as it was, a new store takes what the user
-    // writes, and the user hears of it on the home screen once, closing the notice with a tap or
-    // with Return.
     void anUnreadableStoreIsKeptAndTheUserToldOnce_data()
     {
-        QTest::addColumn<bool>("byKey");
-        QTest::newRow("tap on OK") << false;
-        QTest::newRow("Return") << true;
+        QTest::addColumn<QString>("closedBy");
+        QTest::newRow("its button") << QStringLiteral("button");
+        QTest::newRow("Return") << QStringLiteral("Return");
+        QTest::newRow("Escape") << QStringLiteral("Escape");
     }
 
+    // A store file SQLite cannot read is kept as it was, a new store takes what the user
+    // writes, and the user hears of it on the home screen once, closed by its button or a key.
     void anUnreadableStoreIsKeptAndTheUserToldOnce()
     {
-        QFETCH(bool, byKey);
+        QFETCH(QString, closedBy);
         TemporaryHome home;
         const QString store = *ZorimCoreData().persistenceController().storeURL() + QStringLiteral("/Zorim.sqlite");
         const QByteArray damaged = "not a store at all";
@@ -192,11 +192,11 @@ private slots:
             QVERIFY(text->property("text").toString().contains(keptPath));
             QQuickItem* ok = findButton(window->contentItem(), localized(QStringLiteral("store_notice_ok")));
             QVERIFY(ok);
-            if (byKey)
-                QTest::keyClick(window, Qt::Key_Return);
-            else
+            if (closedBy == QStringLiteral("button"))
                 QTest::mouseClick(window, Qt::LeftButton, {},
                                   ok->mapToScene(QPointF(ok->width() / 2, ok->height() / 2)).toPoint());
+            else
+                QTest::keyClick(window, closedBy == QStringLiteral("Return") ? Qt::Key_Return : Qt::Key_Escape);
             QTRY_VERIFY(!text->isVisible());
             QVERIFY(app.property("storeNotice").toString().isEmpty());
 

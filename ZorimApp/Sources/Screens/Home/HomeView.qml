@@ -242,7 +242,13 @@ Item {
         needsDismissOnBackgroundTap: true
         builder: root.presentPopup()
         isShowing: root.isShowsPopup && builder !== emptyView
-        onDismissRequested: root.isShowsPopup = false
+        onDismissRequested: {
+            // Closed without an answer, a pending list move is kept from happening as its
+            // cancel button does, and the lists show the store again.
+            if (router.popupCase === HomeViewState.PopupCase.showsTodoOptionPopup)
+                model.todoOptionPopupCancel(router.popupViewModel)
+            root.isShowsPopup = false
+        }
     }
 
     ToastModifier {
@@ -278,11 +284,11 @@ Item {
             }
         }
 
-        // Nothing on the cover reaches the page under it.
+        // Nothing on the cover reaches the page under it; once it leaves, its actions are
+        // over and it lies over them too.
         OverlayInputBlocker {
             anchors.fill: parent
-            z: -1
-            enabled: root.isShowsSheet
+            z: root.isShowsSheet ? -1 : 1
         }
     }
 

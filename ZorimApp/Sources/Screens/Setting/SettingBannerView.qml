@@ -18,7 +18,8 @@ Item {
     QtObject {
         id: design
         readonly property real noSeeFontSize: 13
-        readonly property color noSeeTextColor: Colors.gray700
+        // The picture is a deep blue there: grey would not read on it.
+        readonly property color noSeeTextColor: Colors.white
         readonly property real noSeeTop: 4
         // Clear of the picture's rounded corner.
         readonly property real noSeeTrailing: 12

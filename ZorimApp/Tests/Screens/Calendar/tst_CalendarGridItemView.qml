@@ -1,11 +1,16 @@
 import QtQuick
 import QtTest
 import ZorimApp
+import "../../Common/qml" as Common
 
 Item {
     id: root
     width: 390
     height: 200
+
+    Common.Contrast {
+        id: contrast
+    }
 
     TestCase {
         id: testCase
@@ -109,15 +114,6 @@ Item {
             compare(selections.count, 0)
         }
 
-        // The contrast ratio of two colours as the web content accessibility guidelines define it.
-        function contrast(first, second) {
-            const linear = c => c <= 0.04045 ? c / 12.92 : Math.pow((c + 0.055) / 1.055, 2.4)
-            const luminance = c => 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b)
-            const lighter = Math.max(luminance(first), luminance(second))
-            const darker = Math.min(luminance(first), luminance(second))
-            return (lighter + 0.05) / (darker + 0.05)
-        }
-
         // In the week strip and in the month view; today (the 15th) is the selected day.
         function test_everyTextReadsOnWhatItIsDrawnOn_data() {
             const states = [
@@ -168,7 +164,7 @@ Item {
                 if (!text.visible || text.opacity === 0)
                     continue
                 const background = name === "countText" && shape.opacity > 0 ? shape.fillColor : page
-                const ratio = contrast(text.color, background)
+                const ratio = contrast.ratio(text.color, background)
                 verify(ratio >= 4.5, name + " " + text.color + " on " + background + ": " + ratio.toFixed(2))
                 checked.push(name)
             }

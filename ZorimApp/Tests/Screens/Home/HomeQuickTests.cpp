@@ -25,13 +25,14 @@
 
 namespace {
 
-QCoro::Task<bool> storeToday(QString text, QDateTime date)
+QCoro::Task<bool> storeToday(QString text, QDateTime date, QList<TodoModel::Option> options = {})
 {
     TodoModel todo = TodoModel::dummy();
     todo.id = QUuid::createUuid();
     todo.type = TodoModel::TodoType::today;
     todo.todo = std::move(text);
     todo.date = std::move(date);
+    todo.options = std::move(options);
     try {
         QCoro::Task<> create = TodayTodoProvider::shared().createTodo(todo);
         co_await std::move(create);
@@ -114,6 +115,13 @@ public:
     Q_INVOKABLE void clearBusLog() { m_log.entries.clear(); }
     // A to-do of today, stored through the provider the screen configured.
     Q_INVOKABLE bool storeTodayTodo(const QString& text) { return QCoro::waitFor(storeToday(text, Clock::now())); }
+    // One to-do of an everyday series that starts today.
+    Q_INVOKABLE bool storeRepeatingTodayTodo(const QString& text)
+    {
+        const QDateTime now = Clock::now();
+        const RepeatModel rule(QUuid::createUuid(), RepeatModel::RepeatType::everyday(), now);
+        return QCoro::waitFor(storeToday(text, now, {TodoModel::Option::repeat(rule)}));
+    }
     // A to-do of the day `days` days before today.
     Q_INVOKABLE bool storePastTodo(const QString& text, int days)
     {

@@ -807,6 +807,28 @@ Item {
             compare(testSupport.storedDaysFromToday("Water the plants"), 1)
         }
 
+        // A sheet closed with Escape takes no more clicks while it slides out, on its buttons
+        // or on its backdrop: the to-do stays, and nothing under the backdrop opens.
+        function test_aLeavingSheetTakesNoClick_data() {
+            return [{ tag: "its button" }, { tag: "its backdrop, over the header's icon" }]
+        }
+        function test_aLeavingSheetTakesNoClick(data) {
+            const home = createHome()
+            verify(testSupport.removeTodayTodos())
+            const sheet = optionSheetOf(home, "Chore")
+            const target = data.tag === "its button" ? findChild(sheet, "tomorrowButton") : findChild(home, "headerIcon")
+            const point = target.mapToItem(home, target.width / 2, target.height / 2)
+            const cover = findChild(home, "fullCoverPresentation")
+
+            keyClick(Qt.Key_Escape)
+            compare(home.isShowsFullCover, false)
+            verify(cover.contentItem !== null)
+            mouseClick(home, point.x, point.y)
+            tryVerify(() => cover.contentItem === null)
+            compare(home.isShowsSheet, false)
+            compare(testSupport.storedDaysFromToday("Chore"), 0)
+        }
+
         function test_aDoubleClickedPopupButtonAnswersOnce() {
             testSupport.useDesktop(true)
             const home = createHome()
@@ -874,6 +896,39 @@ Item {
             keyClick(Qt.Key_Return)
             compare(testSupport.busLog, ["dismiss:appReview"])
             compare(testSupport.takeOpenedUrls(), ["appstream://" + testSupport.installedComponentId()])
+        }
+
+        // A repeating to-do dragged into the someday list asks first; closed without an answer,
+        // the question keeps the to-do where it is stored, and the lists show it there again.
+        function test_aListChangeClosedWithoutAnAnswerPutsTheRowBack_data() {
+            return [{ tag: "Escape" }, { tag: "tap outside" }]
+        }
+        function test_aListChangeClosedWithoutAnAnswerPutsTheRowBack(data) {
+            const home = createHome()
+            verify(testSupport.removeTodayTodos())
+            verify(testSupport.storeRepeatingTodayTodo("Pay the rent"))
+            tryVerify(() => findChild(home, "todayRows") !== null && findChild(home, "todayRows").count === 1)
+            const todoView = findChild(home, "todoView")
+            const from = findChild(home, "todayRows").itemAt(0).mapToItem(home, 100, 20)
+            const header = findChild(home, "somedayHeader")
+            // On the someday list's empty row, under its header.
+            const to = header.mapToItem(home, header.width / 2, header.height + 30)
+            mousePress(home, from.x, from.y)
+            tryVerify(() => todoView.viewModel.isDragging)
+            for (let i = 1; i <= 20; ++i)
+                mouseMove(home, from.x + (to.x - from.x) * i / 20, from.y + (to.y - from.y) * i / 20, 20, Qt.LeftButton)
+            mouseRelease(home, to.x, to.y)
+            tryCompare(home, "isShowsPopup", true)
+            waitForPopupAtRest(findChild(home, "popupPresentation"))
+
+            if (data.tag === "Escape")
+                keyClick(Qt.Key_Escape)
+            else
+                mouseClick(home, home.width / 2, 60)
+            compare(home.isShowsPopup, false)
+            tryCompare(findChild(home, "todayRows"), "count", 1)
+            compare(findChild(home, "somedayRows").count, 0)
+            compare(testSupport.storedDaysFromToday("Pay the rent"), 0)
         }
 
         // A wheel turn on the settings never scrolls the home list under the cover.

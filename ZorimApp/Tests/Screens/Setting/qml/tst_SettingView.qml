@@ -43,6 +43,26 @@ Item {
         id: textFit
     }
 
+    Common.Contrast {
+        id: contrast
+    }
+
+    // The test runner's own window is not drawn offscreen.
+    Window {
+        id: bannerStage
+        width: 390
+        height: 200
+        color: "white"
+        visible: true
+    }
+
+    Component {
+        id: bannerComponent
+        SettingBannerView {
+            image: Localization.imageNamedByLanguage("imgVembabanner")
+        }
+    }
+
     Popup.WheelDriver {
         id: driver
         test: testCase
@@ -598,6 +618,19 @@ Item {
                 verify(!presentation.isShowing)
                 tryVerify(() => presentation.contentItem === null)
             }
+        }
+
+        // The do-not-show text lies on the banner's picture and reads on it.
+        function test_theDoNotShowTextReadsOnTheBanner() {
+            const banner = createTemporaryObject(bannerComponent, bannerStage.contentItem)
+            tryVerify(() => banner.visible)
+            const text = findChild(banner, "noSee")
+            waitForRendering(banner)
+            const picture = grabImage(bannerStage.contentItem)
+            const beside = text.mapToItem(bannerStage.contentItem, -2, text.height / 2)
+            const background = picture.pixel(Math.round(beside.x), Math.round(beside.y))
+            const ratio = contrast.ratio(text.color, background)
+            verify(ratio >= 4.5, text.color + " on " + background + ": " + ratio.toFixed(2))
         }
 
         function test_theDoNotShowTextHidesTheBannerForGood() {
