@@ -1112,6 +1112,94 @@ private slots:
         QCOMPARE(brokenLists(m_b), QStringList());
     }
 
+    // An import puts in order the lists its changes name and leaves the others as they are,
+    // so that it costs what it touched rather than what the store holds.
+    void anImportPutsInOrderOnlyTheListsItTouches()
+    {
+        const QDateTime first(QDate(2026, 3, 27), QTime(9, 0));
+        QHash<QString, QUuid> ids;
+        write(m_a, 0, [&](ManagedObjectContext& context) {
+            OrderedTasks lists(context);
+            for (const QString& title :
+                 {QStringLiteral("p"), QStringLiteral("q"), QStringLiteral("s"), QStringLiteral("t")}) {
+                auto task = context.insertNewObject(QStringLiteral("Task"));
+                ids.insert(title, QUuid::createUuid());
+                task->setValue(QStringLiteral("id"), ids.value(title));
+                task->setValue(QStringLiteral("title"), title);
+                task->setValue(QStringLiteral("due"), title < QStringLiteral("s") ? first : first.addDays(1));
+                lists.put(task, 2);
+            }
+            lists.number();
+        });
+        syncBoth();
+        QCOMPARE(brokenLists(m_b), QStringList());
+        // Both of B's lists out of order.
+        m_b = {};
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(m_home->filePath(QStringLiteral("B.sqlite"))).constData(), &db),
+                 SQLITE_OK);
+        QCOMPARE(sqlite3_exec(db, "UPDATE Task SET rank = rank + 5", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        open(m_b, QStringLiteral("B.sqlite"));
+        sync(m_b);
+        const QString second = first.addDays(1).date().toString(Qt::ISODate);
+        QCOMPARE(brokenLists(m_b),
+                 (QStringList{first.date().toString(Qt::ISODate) + QStringLiteral(": 5 6"),
+                              second + QStringLiteral(": 5 6")}));
+        // A renames p: the import of that names the first day only.
+        write(m_a, 1000, [&](ManagedObjectContext& context) {
+            context.fetch(withId(ids.value(QStringLiteral("p")), QStringLiteral("Task")))
+                .first()
+                ->setValue(QStringLiteral("title"), QStringLiteral("p again"));
+        });
+        sync(m_a);
+        sync(m_b);
+        QCOMPARE(brokenLists(m_b), QStringList{second + QStringLiteral(": 5 6")});
+    }
+
+    // A to-do moved to another day, the last of the day it left: no change of the move names
+    // that day, where the other side had put one more meanwhile, and it is put in order too.
+    void anObjectMovedToAnotherDayPutsTheDayItLeftInOrder()
+    {
+        const QDateTime first(QDate(2026, 3, 27), QTime(9, 0));
+        const QDateTime second = first.addDays(1);
+        QHash<QString, QUuid> ids;
+        const auto insert = [&](Side& side, const QString& title, const QDateTime& due, qsizetype position) {
+            write(side, side.clock, [&](ManagedObjectContext& context) {
+                OrderedTasks lists(context);
+                auto task = context.insertNewObject(QStringLiteral("Task"));
+                ids.insert(title, QUuid::createUuid());
+                task->setValue(QStringLiteral("id"), ids.value(title));
+                task->setValue(QStringLiteral("title"), title);
+                task->setValue(QStringLiteral("due"), due);
+                lists.put(task, position);
+                lists.number();
+            });
+        };
+        insert(m_a, QStringLiteral("p"), first, 0);
+        insert(m_a, QStringLiteral("q"), first, 1);
+        insert(m_a, QStringLiteral("s"), second, 0);
+        syncBoth();
+        write(m_a, 1000, [&](ManagedObjectContext& context) {
+            OrderedTasks lists(context);
+            const auto task = context.fetch(withId(ids.value(QStringLiteral("q")), QStringLiteral("Task"))).first();
+            lists.take(task);
+            task->setValue(QStringLiteral("due"), second);
+            lists.put(task, 0);
+            lists.number();
+        });
+        m_b.clock = 2000;
+        insert(m_b, QStringLiteral("x"), first, 2);
+        sync(m_a);
+        sync(m_b);
+        QCOMPARE(brokenLists(m_b), QStringList());
+        syncBoth();
+        for (const QDateTime& day : {first, second})
+            QCOMPARE(taskLists(m_a, day.date()), taskLists(m_b, day.date()));
+        QCOMPARE(taskLists(m_b, first.date()), QStringList{QStringLiteral("d: p x")});
+        QCOMPARE(taskLists(m_b, second.date()), QStringList{QStringLiteral("d: q s")});
+    }
+
     void randomInterleavedWritesConverge_data()
     {
         QTest::addColumn<quint32>("seed");
