@@ -189,6 +189,17 @@ private:
         return path;
     }
 
+    // Closes the side, runs the SQL on its store file, and opens it again.
+    void alterClosedStore(Side& side, const QString& file, const char* sql)
+    {
+        side = {};
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(m_home->filePath(file)).constData(), &db), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        open(side, file);
+    }
+
     // Closes the side and copies its store file byte for byte, as a data folder is copied.
     void copyClosedStore(Side& side, const QString& file, const QString& copy) const
     {
@@ -500,6 +511,24 @@ private:
                 result.append(list + QStringLiteral(": ") + lists.value(list).values().join(QLatin1Char(' ')));
         }
         return result;
+    }
+
+    // A new Task at the position in its day's list, the list numbered again, in a save of its
+    // own; returns its id.
+    static QUuid insertTask(Side& side, const QString& title, const QVariant& due, qsizetype position)
+    {
+        const QUuid id = QUuid::createUuid();
+        side.context->performAndWait([&] {
+            OrderedTasks lists(*side.context);
+            auto task = side.context->insertNewObject(QStringLiteral("Task"));
+            task->setValue(QStringLiteral("id"), id);
+            task->setValue(QStringLiteral("title"), title);
+            task->setValue(QStringLiteral("due"), due);
+            lists.put(task, position);
+            lists.number();
+            side.context->save();
+        });
+        return id;
     }
 
 private slots:
@@ -1030,17 +1059,7 @@ private slots:
         const auto dayOf = [&](const QString& word) { return word == QLatin1String("d") ? QVariant(day) : QVariant(); };
         QHash<QString, QUuid> ids;
         const auto insert = [&](Side& side, const QString& title, const QVariant& due, qsizetype position) {
-            side.context->performAndWait([&] {
-                OrderedTasks lists(*side.context);
-                auto task = side.context->insertNewObject(QStringLiteral("Task"));
-                ids.insert(title, QUuid::createUuid());
-                task->setValue(QStringLiteral("id"), ids.value(title));
-                task->setValue(QStringLiteral("title"), title);
-                task->setValue(QStringLiteral("due"), due);
-                lists.put(task, position);
-                lists.number();
-                side.context->save();
-            });
+            ids.insert(title, insertTask(side, title, due, position));
         };
         insert(m_a, QStringLiteral("p"), day, 0);
         insert(m_a, QStringLiteral("q"), day, 1);
@@ -1096,14 +1115,7 @@ private slots:
         });
         syncBoth();
         QCOMPARE(brokenLists(m_a), QStringList());
-        m_a = {};
-        sqlite3* db = nullptr;
-        QCOMPARE(sqlite3_open(QFile::encodeName(m_home->filePath(QStringLiteral("A.sqlite"))).constData(), &db),
-                 SQLITE_OK);
-        QCOMPARE(sqlite3_exec(db, "UPDATE Task SET rank = 0; DELETE FROM Z_MIRROR_IMPORTED", nullptr, nullptr, nullptr),
-                 SQLITE_OK);
-        sqlite3_close(db);
-        open(m_a, QStringLiteral("A.sqlite"));
+        alterClosedStore(m_a, QStringLiteral("A.sqlite"), "UPDATE Task SET rank = 0; DELETE FROM Z_MIRROR_IMPORTED");
         sync(m_a);
         QCOMPARE(brokenLists(m_a), QStringList());
         // Both sides then keep the same whole list.
@@ -1134,13 +1146,7 @@ private slots:
         syncBoth();
         QCOMPARE(brokenLists(m_b), QStringList());
         // Both of B's lists out of order.
-        m_b = {};
-        sqlite3* db = nullptr;
-        QCOMPARE(sqlite3_open(QFile::encodeName(m_home->filePath(QStringLiteral("B.sqlite"))).constData(), &db),
-                 SQLITE_OK);
-        QCOMPARE(sqlite3_exec(db, "UPDATE Task SET rank = rank + 5", nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_close(db);
-        open(m_b, QStringLiteral("B.sqlite"));
+        alterClosedStore(m_b, QStringLiteral("B.sqlite"), "UPDATE Task SET rank = rank + 5");
         sync(m_b);
         const QString second = first.addDays(1).date().toString(Qt::ISODate);
         QCOMPARE(brokenLists(m_b),
@@ -1165,16 +1171,7 @@ private slots:
         const QDateTime second = first.addDays(1);
         QHash<QString, QUuid> ids;
         const auto insert = [&](Side& side, const QString& title, const QDateTime& due, qsizetype position) {
-            write(side, side.clock, [&](ManagedObjectContext& context) {
-                OrderedTasks lists(context);
-                auto task = context.insertNewObject(QStringLiteral("Task"));
-                ids.insert(title, QUuid::createUuid());
-                task->setValue(QStringLiteral("id"), ids.value(title));
-                task->setValue(QStringLiteral("title"), title);
-                task->setValue(QStringLiteral("due"), due);
-                lists.put(task, position);
-                lists.number();
-            });
+            ids.insert(title, insertTask(side, title, due, position));
         };
         insert(m_a, QStringLiteral("p"), first, 0);
         insert(m_a, QStringLiteral("q"), first, 1);
