@@ -343,13 +343,8 @@ void CloudMirror::importChanges(const QDateTime& now, const std::function<void(S
     // The import's commits leave the folding of the write-ahead log to it, outside the lock.
     const SqliteStore::CheckpointsApart apart(*m_store);
     m_zone = OrderedLists::zone();
-    QSet<QString> ordered; // the entities of ordered lists that the import of a log changed or names
     FoldedChanges applied;
     const auto announce = [&](QList<ObjectChange> changes) {
-        for (const ObjectChange& change : std::as_const(changes)) {
-            if (!ordered.contains(change.id.entityName) && m_store->model().entity(change.id.entityName)->order())
-                ordered.insert(change.id.entityName);
-        }
         applied.add(changes);
         if (applied.changes().size() >= objectsPerAnnouncement)
             arrived({applied.take()});
@@ -365,24 +360,18 @@ void CloudMirror::importChanges(const QDateTime& now, const std::function<void(S
         // so that a long log neither holds the store nor fills the memory.
         ForeignLogReader reader(m_store->model(), log.path, log.origin, m_store->identifier(), importBudgetBytes);
         Batch batch{ImportBatch(log.origin)};
-        ordered.clear();
+        TouchedLists touched;
         bool asksRenumbering = false;
         const auto apply = [&](bool last) {
             asksRenumbering = asksRenumbering || batch.asksRenumbering;
-            // Also what merges as nothing new: read again after a stop before the last
-            // transaction, it was applied, and its lists are still to be put in order.
-            for (const PackedChange& change : batch.changes.changes()) {
-                if (!ordered.contains(change.id.entityName) && m_store->model().entity(change.id.entityName)->order())
-                    ordered.insert(change.id.entityName);
-            }
             // The lists are put in order in the transaction of the log's last changes, never
             // from a part of what it says, which would fix an order its rest contradicts.
-            const QSet<QString>* renumbering = last && asksRenumbering ? &ordered : nullptr;
+            const bool renumbering = last && asksRenumbering;
             if (read.offset != recorded.offset || read.generation != recorded.generation
                 || !batch.changes.changes().isEmpty())
-                applyBatch(log.origin, batch, log.conflictCopy ? nullptr : &read, now, renumbering, announce);
-            else if (renumbering && !ordered.isEmpty())
-                announce(renumberLists(ordered, now));
+                applyBatch(log.origin, batch, log.conflictCopy ? nullptr : &read, now, &touched, renumbering, announce);
+            else if (renumbering && !touched.lists.isEmpty())
+                announce(renumberLists(touched, now));
             recorded = read;
             batch = {ImportBatch(log.origin)};
         };
@@ -458,11 +447,11 @@ void CloudMirror::forwardConflictCopy(const ForeignLog& copy)
     transaction.commit();
 }
 
-QList<ObjectChange> CloudMirror::renumberLists(const QSet<QString>& entityNames, const QDateTime& now)
+QList<ObjectChange> CloudMirror::renumberLists(TouchedLists& touched, const QDateTime& now)
 {
     QMutexLocker locker(&m_store->mutex());
     SqliteTransaction transaction(m_store->database());
-    QList<ObjectChange> written = m_store->renumberLists(entityNames, now);
+    QList<ObjectChange> written = m_store->renumberLists(touched.lists, touched.days, now);
     if (written.isEmpty())
         return written;
     m_store->appendHistory(CloudImportAuthor, now, written);
@@ -491,7 +480,8 @@ void CloudMirror::take(const TakenPiece& piece, qsizetype* next, Position* read,
 }
 
 void CloudMirror::applyBatch(const QString& origin, const Batch& batch, const Position* after, const QDateTime& now,
-                             const QSet<QString>* renumbering, const std::function<void(QList<ObjectChange>)>& applied)
+                             TouchedLists* touched, bool renumbering,
+                             const std::function<void(QList<ObjectChange>)>& applied)
 {
     const QList<PackedChange>& changes = batch.changes.changes();
     const ManagedObjectModel& model = m_store->model();
@@ -509,7 +499,7 @@ void CloudMirror::applyBatch(const QString& origin, const Batch& batch, const Po
             unpacked.append(change.unpack(*model.entity(change.id.entityName), origin));
         }
         applied(applyChanges(unpacked, last && after ? &batch : nullptr, origin, after ? *after : Position(), now,
-                             last ? renumbering : nullptr));
+                             touched, last && renumbering));
         from += count;
         m_store->checkpointApart();
         // The lock is not handed over in turn: a thread waiting for it gets it before the
@@ -519,8 +509,8 @@ void CloudMirror::applyBatch(const QString& origin, const Batch& batch, const Po
 }
 
 QList<ObjectChange> CloudMirror::applyChanges(QList<LogChange>& changes, const Batch* ending, const QString& origin,
-                                              const Position& after, const QDateTime& now,
-                                              const QSet<QString>* renumbering)
+                                              const Position& after, const QDateTime& now, TouchedLists* touched,
+                                              bool renumbering)
 {
     QMutexLocker locker(&m_store->mutex());
     SqliteDatabase& db = m_store->database();
@@ -529,24 +519,32 @@ QList<ObjectChange> CloudMirror::applyChanges(QList<LogChange>& changes, const B
     // says it was made, and the lines are read again.
     const UnsyncedCommits unsynced(db);
     SqliteTransaction transaction(db);
+    const ManagedObjectModel& model = m_store->model();
     FoldedChanges applied;
     for (LogChange& incoming : changes) {
+        // The lists the object was in and comes to be in, also when it merges as nothing new:
+        // read again after a stop before the last transaction, it was applied then, and its
+        // lists are still to be put in order.
+        const ManagedObjectID id = incoming.change.id;
+        const EntityDescription& entity = *model.entity(id.entityName);
+        touched->lists.addStored(db, entity, id.uuid, touched->days);
         QList<ObjectChange> displaced;
-        if (m_store->mergeRemote(incoming.change, incoming.stamp, incoming.carried, &displaced))
+        const bool merged = m_store->mergeRemote(incoming.change, incoming.stamp, incoming.carried, &displaced);
+        touched->lists.addStored(db, entity, id.uuid, touched->days);
+        // Where a move put the object, or the objects it displaced, were in lists not known
+        // here any more: all of their entities'.
+        if (merged && incoming.change.id != id)
+            touched->lists.addEvery(*model.entity(incoming.change.id.entityName));
+        for (const ObjectChange& gone : std::as_const(displaced))
+            touched->lists.addEvery(*model.entity(gone.id.entityName));
+        if (merged)
             applied.add(std::move(incoming.change));
         applied.add(displaced);
     }
-    if (renumbering) {
-        // Both sides reach the same order from the same rows, so that a peer that does the
-        // same writes the same places, and the exchange ends.
-        QSet<QString> entities = *renumbering;
-        for (const ObjectChange& change : applied.changes()) {
-            if (m_store->model().entity(change.id.entityName)->order())
-                entities.insert(change.id.entityName);
-        }
-        if (!entities.isEmpty())
-            applied.add(m_store->renumberLists(entities, now));
-    }
+    // Both sides reach the same order from the same rows, so that a peer that does the same
+    // writes the same places, and the exchange ends.
+    if (renumbering && !touched->lists.isEmpty())
+        applied.add(m_store->renumberLists(touched->lists, touched->days, now));
     if (ending) {
         SqliteStatement record(
             db,

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "ImportBatch.h"
+#include "LocalDays.h"
+#include "OrderedLists.h"
 #include "SavedChanges.h"
 
 #include <QDateTime>
@@ -106,25 +108,33 @@ private:
         // that put lists in order in another time zone, whose lists differ from these for good.
         bool asksRenumbering = false;
     };
+    // The lists a log's import has touched so far, put in order once all of it is applied.
+    struct TouchedLists
+    {
+        OrderedLists::ListSet lists;
+        LocalDays days;
+    };
     // Outside the lock: adds the piece's lines from *next on to the batch until it is full,
     // skipping those up to read's line number; *next and read go on past them.
     void take(const TakenPiece& piece, qsizetype* next, Position* read, Batch* batch) const;
     // Applies the batch in transactions of at most importChangesPerTransaction changes, in its
-    // writing order, the last recording that the log has been imported as far as after says
-    // (when given) and, given renumbering, putting the lists of those entities and of the ordered ones it
-    // changed back in order; hands what each transaction applied to applied.
+    // writing order, adding the lists each change read leaves and enters to touched; the last
+    // records that the log has been imported as far as after says (when given) and, given
+    // renumbering, puts the touched lists back in order. Hands what each transaction applied
+    // to applied.
     void applyBatch(const QString& origin, const Batch& batch, const Position* after, const QDateTime& now,
-                    const QSet<QString>* renumbering, const std::function<void(QList<ObjectChange>)>& applied);
+                    TouchedLists* touched, bool renumbering, const std::function<void(QList<ObjectChange>)>& applied);
     // Under the lock, in one transaction: merges the changes and, given the batch they end,
-    // records its position; given renumbering, puts lists in order as applyBatch says.
+    // records its position; adds to touched and renumbers as applyBatch says.
     QList<ObjectChange> applyChanges(QList<LogChange>& changes, const Batch* ending, const QString& origin,
-                                     const Position& after, const QDateTime& now, const QSet<QString>* renumbering);
+                                     const Position& after, const QDateTime& now, TouchedLists* touched,
+                                     bool renumbering);
     // The changes of a conflict copy go out in this store's log, each with its origin, so
     // that removing the copy loses them for no peer; in one transaction.
     void forwardConflictCopy(const ForeignLog& copy);
-    // In a transaction of its own: the lists of the entities back in order (see
+    // In a transaction of its own: the touched lists back in order (see
     // SqliteStore::renumberLists); returns the updates written.
-    QList<ObjectChange> renumberLists(const QSet<QString>& entityNames, const QDateTime& now);
+    QList<ObjectChange> renumberLists(TouchedLists& touched, const QDateTime& now);
 
     std::shared_ptr<SqliteStore> m_store;
     QString m_folder;

@@ -30,7 +30,8 @@ const AttributeDescription* listedBy(const EntityDescription& entity)
 
 // The query of the rows' places, the stamps that wrote them and their list's attribute, of
 // the given list, with its bindings.
-std::pair<QString, QVariantList> rowsOf(const EntityDescription& entity, const std::optional<QVariant>& list)
+std::pair<QString, QVariantList> rowsOf(const EntityDescription& entity, const std::optional<QVariant>& list,
+                                        LocalDays& days)
 {
     const ListOrder& order = *entity.order();
     const AttributeDescription* by = listedBy(entity);
@@ -41,9 +42,9 @@ std::pair<QString, QVariantList> rowsOf(const EntityDescription& entity, const s
         if (list->isNull()) {
             where = QStringLiteral(" WHERE %1 IS NULL").arg(column);
         } else if (by->type == AttributeType::Date) {
-            const QDate day = list->toDate();
+            const auto [start, end] = days.boundsOf(list->toDate());
             where = QStringLiteral(" WHERE %1 >= ?3 AND %1 < ?4").arg(column);
-            bindings << day.startOfDay().toMSecsSinceEpoch() << day.addDays(1).startOfDay().toMSecsSinceEpoch();
+            bindings << start << end;
         } else {
             where = QStringLiteral(" WHERE %1 = ?3").arg(column);
             bindings << AttributeValues::toStorage(by->type, *list);
@@ -66,17 +67,18 @@ QString zone()
     return QString::fromUtf8(QTimeZone::systemTimeZoneId());
 }
 
-QVariant listOf(const EntityDescription& entity, const QVariant& listedByValue)
+QVariant listOf(const EntityDescription& entity, const QVariant& listedByValue, LocalDays& days)
 {
     const AttributeDescription* by = listedBy(entity);
     if (!by || !listedByValue.isValid() || listedByValue.isNull())
         return {};
     if (by->type == AttributeType::Date)
-        return listedByValue.toDateTime().toLocalTime().date();
+        return days.dayOf(listedByValue.toDateTime().toMSecsSinceEpoch());
     return listedByValue;
 }
 
-std::optional<QVariant> storedListOf(SqliteDatabase& db, const EntityDescription& entity, const QUuid& id)
+std::optional<QVariant> storedListOf(SqliteDatabase& db, const EntityDescription& entity, const QUuid& id,
+                                     LocalDays& days)
 {
     const AttributeDescription* by = listedBy(entity);
     SqliteStatement row(
@@ -86,19 +88,45 @@ std::optional<QVariant> storedListOf(SqliteDatabase& db, const EntityDescription
     row.bind(1, AttributeValues::uuidText(id));
     if (!row.step())
         return std::nullopt;
-    return by ? listOf(entity, AttributeValues::fromStorage(by->type, row, 0)) : QVariant();
+    return by ? listOf(entity, AttributeValues::fromStorage(by->type, row, 0), days) : QVariant();
 }
 
-QList<Placement> misplaced(SqliteDatabase& db, const EntityDescription& entity, const std::optional<QVariant>& list)
+void ListSet::add(const EntityDescription& entity, const QVariant& list)
+{
+    if (!entity.order())
+        return;
+    Named& named = m_entities[entity.name()];
+    if (!named.every && !named.keys.contains({list.typeId(), list.toString()})) {
+        named.keys.insert({list.typeId(), list.toString()});
+        named.lists.append(list);
+    }
+}
+
+void ListSet::addEvery(const EntityDescription& entity)
+{
+    if (entity.order())
+        m_entities[entity.name()] = {true, {}, {}};
+}
+
+void ListSet::addStored(SqliteDatabase& db, const EntityDescription& entity, const QUuid& id, LocalDays& days)
+{
+    if (!entity.order())
+        return;
+    if (const auto list = storedListOf(db, entity, id, days))
+        add(entity, *list);
+}
+
+QList<Placement> misplaced(SqliteDatabase& db, const EntityDescription& entity, const std::optional<QVariant>& list,
+                           LocalDays& days)
 {
     const AttributeDescription* by = listedBy(entity);
-    const auto [query, bindings] = rowsOf(entity, list);
+    const auto [query, bindings] = rowsOf(entity, list, days);
     SqliteStatement rows(db, query);
     rows.bindAll(bindings);
     // QVariant has no order of its own: lists are kept apart by their key's text form.
     std::map<std::pair<int, QString>, QList<Entry>> lists;
     while (rows.step()) {
-        const QVariant key = by ? listOf(entity, AttributeValues::fromStorage(by->type, rows, 4)) : QVariant();
+        const QVariant key = by ? listOf(entity, AttributeValues::fromStorage(by->type, rows, 4), days) : QVariant();
         lists[{key.typeId(), key.toString()}].append(
             {rows.columnText(0), rows.columnInt(1), rows.columnInt(2), rows.columnText(3)});
     }

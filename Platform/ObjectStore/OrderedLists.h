@@ -1,12 +1,16 @@
 #pragma once
 
+#include "LocalDays.h"
 #include "ManagedObjectModel.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QUuid>
 #include <QVariant>
+#include <QSet>
 #include <optional>
+#include <utility>
 
 namespace Platform {
 
@@ -25,9 +29,33 @@ QString zone();
 
 // Which list of its entity an object is in: the local day of its date, the value of its
 // other listedBy attribute, or null (no value, or an entity that is one list).
-QVariant listOf(const EntityDescription& entity, const QVariant& listedByValue);
+QVariant listOf(const EntityDescription& entity, const QVariant& listedByValue, LocalDays& days);
 // The list of the stored object, or none when there is no such row.
-std::optional<QVariant> storedListOf(SqliteDatabase& db, const EntityDescription& entity, const QUuid& id);
+std::optional<QVariant> storedListOf(SqliteDatabase& db, const EntityDescription& entity, const QUuid& id,
+                                     LocalDays& days);
+
+// Lists of ordered entities, each named once: some lists of an entity, or all of them. Lists
+// of entities that are not ordered are passed over.
+class ListSet
+{
+public:
+    void add(const EntityDescription& entity, const QVariant& list);
+    void addEvery(const EntityDescription& entity);
+    // The lists of the object's row, when there is one.
+    void addStored(SqliteDatabase& db, const EntityDescription& entity, const QUuid& id, LocalDays& days);
+    bool isEmpty() const { return m_entities.isEmpty(); }
+    // Given an entity, whether all of its lists are named; otherwise the lists named.
+    struct Named
+    {
+        bool every = false;
+        QList<QVariant> lists;
+        QSet<std::pair<int, QString>> keys; // the lists' types and texts, as QVariant has no hash
+    };
+    const QHash<QString, Named>& entities() const { return m_entities; }
+
+private:
+    QHash<QString, Named> m_entities;
+};
 
 struct Placement
 {
@@ -36,8 +64,8 @@ struct Placement
 };
 // The objects of the entity (of the one list, when given) whose place is not their position
 // in that order.
-QList<Placement> misplaced(SqliteDatabase& db, const EntityDescription& entity,
-                           const std::optional<QVariant>& list = std::nullopt);
+QList<Placement> misplaced(SqliteDatabase& db, const EntityDescription& entity, const std::optional<QVariant>& list,
+                           LocalDays& days);
 
 } // namespace OrderedLists
 } // namespace Platform

@@ -563,30 +563,43 @@ void SqliteStore::appendOutbox(const QJsonArray& changes, const QString& zone)
     statement.step();
 }
 
-QList<ObjectChange> SqliteStore::renumberLists(const QSet<QString>& entityNames, const QDateTime& now)
+QList<ObjectChange> SqliteStore::renumberLists(const OrderedLists::ListSet& lists, LocalDays& days,
+                                               const QDateTime& now)
 {
     QList<ObjectChange> written;
     QJsonArray outbox;
+    // One stamp for all of it, taken only when something is out of place.
     std::optional<Stamp> stamp;
-    for (const auto& entity : m_model->entities()) {
-        if (!entity->order() || !entityNames.contains(entity->name()))
-            continue;
-        // One stamp for all of it, taken only when something is out of place.
-        const auto once = [&] {
+    placeInOrder(
+        lists, days,
+        [&] {
             if (!stamp)
                 stamp = Stamp{m_clock.tick(now.toMSecsSinceEpoch()), m_identifier};
             return *stamp;
-        };
-        placeInOrder(*entity, std::nullopt, once, &written, &outbox);
-    }
+        },
+        &written, &outbox);
     appendOutbox(outbox, OrderedLists::zone());
     return written;
 }
 
-void SqliteStore::placeInOrder(const EntityDescription& entity, const std::optional<QVariant>& list,
+void SqliteStore::placeInOrder(const OrderedLists::ListSet& lists, LocalDays& days, const std::function<Stamp()>& stamp,
+                               QList<ObjectChange>* written, QJsonArray* outbox)
+{
+    for (const auto& entity : m_model->entities()) {
+        const auto named = lists.entities().constFind(entity->name());
+        if (!entity->order() || named == lists.entities().cend())
+            continue;
+        if (named->every)
+            placeInOrder(*entity, std::nullopt, days, stamp, written, outbox);
+        for (const QVariant& list : named->lists)
+            placeInOrder(*entity, list, days, stamp, written, outbox);
+    }
+}
+
+void SqliteStore::placeInOrder(const EntityDescription& entity, const std::optional<QVariant>& list, LocalDays& days,
                                const std::function<Stamp()>& stamp, QList<ObjectChange>* written, QJsonArray* outbox)
 {
-    for (const OrderedLists::Placement& placement : OrderedLists::misplaced(db(), entity, list)) {
+    for (const OrderedLists::Placement& placement : OrderedLists::misplaced(db(), entity, list, days)) {
         const Stamp placed = stamp();
         ObjectChange change{{entity.name(), placement.id},
                             PersistentHistoryChangeType::Update,
@@ -721,17 +734,11 @@ SavedChanges SqliteStore::write(const WriteRequest& request)
     }
     // The lists the save changes, as they were and as they become: an import that came in
     // since the caller read them may have left them with gaps or doubles.
-    QList<std::pair<const EntityDescription*, QVariant>> lists;
-    QList<const EntityDescription*> wholeEntities;
+    OrderedLists::ListSet lists;
+    LocalDays days;
     const auto touchListOf = [&](const EntityDescription& entity, const QUuid& id) {
-        if (!m_mirrored || !entity.order())
-            return;
-        const auto list = OrderedLists::storedListOf(db(), entity, id);
-        const bool known = !list || std::any_of(lists.cbegin(), lists.cend(), [&](const auto& touched) {
-            return touched.first == &entity && touched.second.typeId() == list->typeId() && touched.second == *list;
-        });
-        if (!known)
-            lists.append({&entity, *list});
+        if (m_mirrored)
+            lists.addStored(db(), entity, id, days);
     };
     QHash<ManagedObjectID, QHash<QString, Stamp>> carried;
     if (m_mirrored && !deleted.isEmpty()) {
@@ -775,22 +782,13 @@ SavedChanges SqliteStore::write(const WriteRequest& request)
         if (change.type != PersistentHistoryChangeType::Delete)
             touchListOf(*entity, change.id.uuid);
         // The lists the displaced objects left are not known any more: all of their entities'.
-        for (const ObjectChange& gone : displaced) {
-            const auto displacedEntity = m_model->entity(gone.id.entityName);
-            if (displacedEntity->order() && !wholeEntities.contains(displacedEntity.get()))
-                wholeEntities.append(displacedEntity.get());
-        }
+        for (const ObjectChange& gone : displaced)
+            lists.addEvery(*m_model->entity(gone.id.entityName));
         written.changes.append(change);
         written.changes.append(displaced);
     }
-    for (const auto& [entity, list] : std::as_const(lists)) {
-        if (!wholeEntities.contains(entity))
-            placeInOrder(
-                *entity, list, [&stamp] { return stamp; }, &written.changes, &outbox);
-    }
-    for (const EntityDescription* entity : std::as_const(wholeEntities))
-        placeInOrder(
-            *entity, std::nullopt, [&stamp] { return stamp; }, &written.changes, &outbox);
+    placeInOrder(
+        lists, days, [&stamp] { return stamp; }, &written.changes, &outbox);
     appendHistory(request.author, request.timestamp, written.changes);
     appendOutbox(outbox);
     transaction.commit();

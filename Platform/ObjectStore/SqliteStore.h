@@ -3,6 +3,7 @@
 #include "FetchRequest.h"
 #include "HybridClock.h"
 #include "ManagedObjectModel.h"
+#include "OrderedLists.h"
 #include "PersistentHistory.h"
 #include "SavedChanges.h"
 #include "Sqlite.h"
@@ -97,10 +98,10 @@ public:
     // (see StampedRows::merge); false when nothing does. Objects it displaces are added to displaced.
     bool mergeRemote(ObjectChange& change, const Stamp& stamp, const QHash<QString, Stamp>& carried,
                      QList<ObjectChange>* displaced);
-    // Under the lock, inside a transaction: puts every list of the entities back in order,
-    // 0 to n-1 (see OrderedLists), as a save of this store's own that its log carries with
-    // the zone its lists' days are told in; returns the updates written.
-    QList<ObjectChange> renumberLists(const QSet<QString>& entityNames, const QDateTime& now);
+    // Under the lock, inside a transaction: puts the lists back in order, 0 to n-1 (see
+    // OrderedLists), as a save of this store's own that its log carries with the zone its
+    // lists' days are told in; returns the updates written.
+    QList<ObjectChange> renumberLists(const OrderedLists::ListSet& lists, LocalDays& days, const QDateTime& now);
     // Under the lock, inside a transaction: a new identity, for a store that is a copy of
     // another (see bindIdentity): from now on it writes a log of its own, first with all it
     // holds (see CloudMirror::exportChanges), and the other's log is a peer's.
@@ -173,10 +174,12 @@ private:
                   const std::function<void(const SqliteStatement&)>& each);
     // In the order the sort descriptors ask, equal rows as read.
     static void sortRows(const EntityDescription& entity, const QList<SortDescriptor>& sorts, QList<StoredRow>& rows);
-    // Puts the entity's lists (the one list, when given) back in order, 0 to n-1, writing
-    // each misplaced object's place with stamp(); adds the updates to written and, when
-    // mirrored, to outbox.
-    void placeInOrder(const EntityDescription& entity, const std::optional<QVariant>& list,
+    // Puts the lists back in order, 0 to n-1, writing each misplaced object's place with
+    // stamp(); adds the updates to written and, when mirrored, to outbox.
+    void placeInOrder(const OrderedLists::ListSet& lists, LocalDays& days, const std::function<Stamp()>& stamp,
+                      QList<ObjectChange>* written, QJsonArray* outbox);
+    // The same for the entity's lists, or its one list when given.
+    void placeInOrder(const EntityDescription& entity, const std::optional<QVariant>& list, LocalDays& days,
                       const std::function<Stamp()>& stamp, QList<ObjectChange>* written, QJsonArray* outbox);
     // zone: for a renumbering of lists, the zone their days were told in.
     void appendOutbox(const QJsonArray& changes, const QString& zone = {});

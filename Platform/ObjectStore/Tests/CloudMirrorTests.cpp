@@ -197,6 +197,17 @@ private:
         return path;
     }
 
+    // Closes the side, runs the SQL on its store file, and opens it again.
+    void alterClosedStore(Side& side, const QString& file, const char* sql)
+    {
+        side = {};
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(m_home->filePath(file)).constData(), &db), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        open(side, file);
+    }
+
     // Closes the side and copies its store file byte for byte, as a data folder is copied.
     void copyClosedStore(Side& side, const QString& file, const QString& copy) const
     {
@@ -508,6 +519,24 @@ private:
                 result.append(list + QStringLiteral(": ") + lists.value(list).values().join(QLatin1Char(' ')));
         }
         return result;
+    }
+
+    // A new Task at the position in its day's list, the list numbered again, in a save of its
+    // own; returns its id.
+    static QUuid insertTask(Side& side, const QString& title, const QVariant& due, qsizetype position)
+    {
+        const QUuid id = QUuid::createUuid();
+        side.context->performAndWait([&] {
+            OrderedTasks lists(*side.context);
+            auto task = side.context->insertNewObject(QStringLiteral("Task"));
+            task->setValue(QStringLiteral("id"), id);
+            task->setValue(QStringLiteral("title"), title);
+            task->setValue(QStringLiteral("due"), due);
+            lists.put(task, position);
+            lists.number();
+            side.context->save();
+        });
+        return id;
     }
 
 private slots:
@@ -1040,17 +1069,7 @@ private slots:
         const auto dayOf = [&](const QString& word) { return word == QLatin1String("d") ? QVariant(day) : QVariant(); };
         QHash<QString, QUuid> ids;
         const auto insert = [&](Side& side, const QString& title, const QVariant& due, qsizetype position) {
-            side.context->performAndWait([&] {
-                OrderedTasks lists(*side.context);
-                auto task = side.context->insertNewObject(QStringLiteral("Task"));
-                ids.insert(title, QUuid::createUuid());
-                task->setValue(QStringLiteral("id"), ids.value(title));
-                task->setValue(QStringLiteral("title"), title);
-                task->setValue(QStringLiteral("due"), due);
-                lists.put(task, position);
-                lists.number();
-                side.context->save();
-            });
+            ids.insert(title, insertTask(side, title, due, position));
         };
         insert(m_a, QStringLiteral("p"), day, 0);
         insert(m_a, QStringLiteral("q"), day, 1);
@@ -1106,20 +1125,86 @@ private slots:
         });
         syncBoth();
         QCOMPARE(brokenLists(m_a), QStringList());
-        m_a = {};
-        sqlite3* db = nullptr;
-        QCOMPARE(sqlite3_open(QFile::encodeName(m_home->filePath(QStringLiteral("A.sqlite"))).constData(), &db),
-                 SQLITE_OK);
-        QCOMPARE(sqlite3_exec(db, "UPDATE Task SET rank = 0; DELETE FROM Z_MIRROR_IMPORTED", nullptr, nullptr, nullptr),
-                 SQLITE_OK);
-        sqlite3_close(db);
-        open(m_a, QStringLiteral("A.sqlite"));
+        alterClosedStore(m_a, QStringLiteral("A.sqlite"), "UPDATE Task SET rank = 0; DELETE FROM Z_MIRROR_IMPORTED");
         sync(m_a);
         QCOMPARE(brokenLists(m_a), QStringList());
         // Both sides then keep the same whole list.
         syncBoth();
         QCOMPARE(taskLists(m_a, QDate()), taskLists(m_b, QDate()));
         QCOMPARE(brokenLists(m_b), QStringList());
+    }
+
+    // An import puts in order the lists its changes name and leaves the others as they are,
+    // so that it costs what it touched rather than what the store holds.
+    void anImportPutsInOrderOnlyTheListsItTouches()
+    {
+        const QDateTime first(QDate(2026, 3, 27), QTime(9, 0));
+        QHash<QString, QUuid> ids;
+        write(m_a, 0, [&](ManagedObjectContext& context) {
+            OrderedTasks lists(context);
+            for (const QString& title :
+                 {QStringLiteral("p"), QStringLiteral("q"), QStringLiteral("s"), QStringLiteral("t")}) {
+                auto task = context.insertNewObject(QStringLiteral("Task"));
+                ids.insert(title, QUuid::createUuid());
+                task->setValue(QStringLiteral("id"), ids.value(title));
+                task->setValue(QStringLiteral("title"), title);
+                task->setValue(QStringLiteral("due"), title < QStringLiteral("s") ? first : first.addDays(1));
+                lists.put(task, 2);
+            }
+            lists.number();
+        });
+        syncBoth();
+        QCOMPARE(brokenLists(m_b), QStringList());
+        // Both of B's lists out of order.
+        alterClosedStore(m_b, QStringLiteral("B.sqlite"), "UPDATE Task SET rank = rank + 5");
+        sync(m_b);
+        const QString second = first.addDays(1).date().toString(Qt::ISODate);
+        QCOMPARE(brokenLists(m_b),
+                 (QStringList{first.date().toString(Qt::ISODate) + QStringLiteral(": 5 6"),
+                              second + QStringLiteral(": 5 6")}));
+        // A renames p: the import of that names the first day only.
+        write(m_a, 1000, [&](ManagedObjectContext& context) {
+            context.fetch(withId(ids.value(QStringLiteral("p")), QStringLiteral("Task")))
+                .first()
+                ->setValue(QStringLiteral("title"), QStringLiteral("p again"));
+        });
+        sync(m_a);
+        sync(m_b);
+        QCOMPARE(brokenLists(m_b), QStringList{second + QStringLiteral(": 5 6")});
+    }
+
+    // A to-do moved to another day, the last of the day it left: no change of the move names
+    // that day, where the other side had put one more meanwhile, and it is put in order too.
+    void anObjectMovedToAnotherDayPutsTheDayItLeftInOrder()
+    {
+        const QDateTime first(QDate(2026, 3, 27), QTime(9, 0));
+        const QDateTime second = first.addDays(1);
+        QHash<QString, QUuid> ids;
+        const auto insert = [&](Side& side, const QString& title, const QDateTime& due, qsizetype position) {
+            ids.insert(title, insertTask(side, title, due, position));
+        };
+        insert(m_a, QStringLiteral("p"), first, 0);
+        insert(m_a, QStringLiteral("q"), first, 1);
+        insert(m_a, QStringLiteral("s"), second, 0);
+        syncBoth();
+        write(m_a, 1000, [&](ManagedObjectContext& context) {
+            OrderedTasks lists(context);
+            const auto task = context.fetch(withId(ids.value(QStringLiteral("q")), QStringLiteral("Task"))).first();
+            lists.take(task);
+            task->setValue(QStringLiteral("due"), second);
+            lists.put(task, 0);
+            lists.number();
+        });
+        m_b.clock = 2000;
+        insert(m_b, QStringLiteral("x"), first, 2);
+        sync(m_a);
+        sync(m_b);
+        QCOMPARE(brokenLists(m_b), QStringList());
+        syncBoth();
+        for (const QDateTime& day : {first, second})
+            QCOMPARE(taskLists(m_a, day.date()), taskLists(m_b, day.date()));
+        QCOMPARE(taskLists(m_b, first.date()), QStringList{QStringLiteral("d: p x")});
+        QCOMPARE(taskLists(m_b, second.date()), QStringList{QStringLiteral("d: q s")});
     }
 
     void randomInterleavedWritesConverge_data()

@@ -1,0 +1,36 @@
+#include "LocalDays.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+
+namespace Platform {
+
+QDate LocalDays::dayOf(qint64 msecs)
+{
+    if (auto after = m_byStart.upper_bound(msecs); after != m_byStart.begin()) {
+        const auto& [start, window] = *std::prev(after);
+        if (msecs < window.end)
+            return window.day;
+    }
+    const QDate day = QDateTime::fromMSecsSinceEpoch(msecs, QTimeZone::utc()).toLocalTime().date();
+    const auto [start, end] = boundsOf(day);
+    // A day the zone skipped, or one whose bounds do not hold the instant, is not kept.
+    if (start <= msecs && msecs < end)
+        m_byStart.insert_or_assign(start, Window{end, day});
+    return day;
+}
+
+std::pair<qint64, qint64> LocalDays::boundsOf(const QDate& day)
+{
+    const auto known = m_bounds.constFind(day.toJulianDay());
+    if (known != m_bounds.cend())
+        return *known;
+    QDateTime next = day.addDays(1).startOfDay();
+    if (!next.isValid())
+        next = day.addDays(2).startOfDay(); // the next day was skipped whole
+    const std::pair<qint64, qint64> bounds{day.startOfDay().toMSecsSinceEpoch(), next.toMSecsSinceEpoch()};
+    m_bounds.insert(day.toJulianDay(), bounds);
+    return bounds;
+}
+
+} // namespace Platform
