@@ -107,45 +107,67 @@ void ZorimCoreData::setCloudHistory(std::shared_ptr<CoreDataCloudHistory> histor
     m_cloudHistory = std::move(history);
 }
 
-void ZorimCoreData::loadStores(const PersistentContainer::LoadCallback& report)
+ZorimCoreData::Opening ZorimCoreData::openStores(const std::shared_ptr<PersistentContainer>& container)
 {
-    const auto container = m_persistenceController.container();
-    QPointer<ZorimCoreData> self(this);
-    container->loadPersistentStores([self, container, report](const PersistentStoreDescription& description,
-                                                              const std::optional<ObjectStoreError>& error) {
-        const auto location = description.url();
-        if (!self || !error || error->code() != ObjectStoreError::StoreDamaged || !location) {
-            report(description, error);
-            return;
-        }
-        // Writes to a file SQLite cannot read would fail, or damage it further.
-        const auto kept = DamagedFiles::setAside(*location, {QStringLiteral("-wal"), QStringLiteral("-shm")});
-        if (!kept) {
-            report(description, error);
-            return;
-        }
-        emit self->storeSetAside(*kept);
-        container->loadPersistentStores(report);
+    Opening opening;
+    const auto record = [&opening](const PersistentStoreDescription& description,
+                                   const std::optional<ObjectStoreError>& error) {
+        opening.outcomes.append({description, error});
+    };
+    container->loadPersistentStores(
+        [&](const PersistentStoreDescription& description, const std::optional<ObjectStoreError>& error) {
+            const auto location = description.url();
+            if (!error || error->code() != ObjectStoreError::StoreDamaged || !location) {
+                record(description, error);
+                return;
+            }
+            // Writes to a file SQLite cannot read would fail, or damage it further.
+            opening.keptPath = DamagedFiles::setAside(*location, {QStringLiteral("-wal"), QStringLiteral("-shm")});
+            if (!opening.keptPath) {
+                record(description, error);
+                return;
+            }
+            container->loadPersistentStores(record);
+        });
+    return opening;
+}
+
+void ZorimCoreData::announce(const Opening& opening, const PersistentContainer::LoadCallback& report)
+{
+    if (opening.keptPath)
+        emit storeSetAside(*opening.keptPath);
+    for (const auto& [description, error] : opening.outcomes)
+        report(description, error);
+}
+
+void ZorimCoreData::openInBackground()
+{
+    m_opening = std::async(std::launch::async, [container = m_persistenceController.container()] {
+        removeBackupLeftovers();
+        return openStores(container);
     });
 }
 
 void ZorimCoreData::load(std::function<void()> completion)
 {
-    removeBackupLeftovers();
+    if (!m_opening.valid())
+        openInBackground();
+    const Opening opening = m_opening.get();
     QPointer<ZorimCoreData> self(this);
-    loadStores([self, completion](const PersistentStoreDescription& description,
-                                  const std::optional<ObjectStoreError>& error) {
-        // The app waits on the completion to leave its launch screen: it always comes.
-        try {
-            if (self)
-                self->handleLoadReport(description, error);
-        } catch (const ObjectStoreError& failure) {
-            if (self)
-                self->logHandler()(failure);
-        }
-        if (completion)
-            completion();
-    });
+    announce(opening,
+             [self, completion](const PersistentStoreDescription& description,
+                                const std::optional<ObjectStoreError>& error) {
+                 // The app waits on the completion to leave its launch screen: it always comes.
+                 try {
+                     if (self)
+                         self->handleLoadReport(description, error);
+                 } catch (const ObjectStoreError& failure) {
+                     if (self)
+                         self->logHandler()(failure);
+                 }
+                 if (completion)
+                     completion();
+             });
 }
 
 void ZorimCoreData::reload()
@@ -153,10 +175,11 @@ void ZorimCoreData::reload()
     m_persistenceController = makeController();
     m_persistenceController.configure();
     QPointer<ZorimCoreData> self(this);
-    loadStores([self](const PersistentStoreDescription& description, const std::optional<ObjectStoreError>& error) {
-        if (self)
-            self->handleLoadReport(description, error);
-    });
+    announce(openStores(m_persistenceController.container()),
+             [self](const PersistentStoreDescription& description, const std::optional<ObjectStoreError>& error) {
+                 if (self)
+                     self->handleLoadReport(description, error);
+             });
 }
 
 void ZorimCoreData::handleLoadReport(const PersistentStoreDescription&, const std::optional<ObjectStoreError>& error)

@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <variant>
@@ -51,8 +52,13 @@ public:
 
     // Removes what earlier backups left, then loads the stores; a store file SQLite cannot
     // read is set aside (storeSetAside) and a new store started in its place. Reports through
-    // logHandler and calls completion once per store.
+    // logHandler and calls completion once per store. Waits for the opening begun by
+    // openInBackground, or begins one.
     virtual void load(std::function<void()> completion);
+    // Begins the file work of the next load (the leftovers removed, the stores opened and
+    // checked) on a thread of its own, so that it runs while the caller does other work; what
+    // it found is reported by that load, on this object's thread.
+    void openInBackground();
     // Rebuilds the controller (reading the cloud-sync choice again) and loads its stores.
     virtual void reload();
     virtual void configureContext();
@@ -79,9 +85,19 @@ private:
     // Removes what an earlier run's backups left in the temporary folder: archives, their
     // unfinished parts, snapshots and the restore's working folder.
     static void removeBackupLeftovers();
+    // What opening the stores found: each store's outcome, and where a damaged store file
+    // was kept when a new store took its place.
+    struct Opening
+    {
+        QList<std::pair<Platform::PersistentStoreDescription, std::optional<Platform::ObjectStoreError>>> outcomes;
+        std::optional<QString> keptPath;
+    };
     // Loads the container's stores; a damaged store file is set aside and a new store loaded
-    // in its place. `report` hears the outcome of each store.
-    void loadStores(const Platform::PersistentContainer::LoadCallback& report);
+    // in its place. Touches only the container and the files, so it may run on any thread.
+    static Opening openStores(const std::shared_ptr<Platform::PersistentContainer>& container);
+    // Tells what an opening found, on this object's thread: the set-aside file first, then
+    // each store's outcome to `report`.
+    void announce(const Opening& opening, const Platform::PersistentContainer::LoadCallback& report);
     PersistenceController makeController() const;
     void handleLoadReport(const Platform::PersistentStoreDescription& description,
                           const std::optional<Platform::ObjectStoreError>& error);
@@ -91,4 +107,6 @@ private:
     UpdatedRemote m_updatedRemote;
     std::shared_ptr<CoreDataCloudHistory> m_cloudHistory;
     std::function<QDateTime()> m_now;
+    // The opening begun by openInBackground, until a load takes it.
+    std::future<Opening> m_opening;
 };

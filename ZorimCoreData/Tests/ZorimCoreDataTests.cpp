@@ -10,6 +10,9 @@
 #include "ZorimCoreDataUserDefaults.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
 #include <QProcess>
 #include <QTest>
 #include <QUrl>
@@ -44,6 +47,15 @@ struct LoadRecorder
         });
     }
 };
+
+// Each load test runs twice: the stores opened by the load itself, and opened first on a
+// thread of their own.
+void openingPlaces()
+{
+    QTest::addColumn<bool>("inBackground");
+    QTest::newRow("by the load") << false;
+    QTest::newRow("in the background") << true;
+}
 
 } // namespace
 
@@ -92,12 +104,16 @@ private slots:
         QVERIFY(!controller.inMemory());
     }
 
+    void loadReportsLocationThenCompletes_data() { openingPlaces(); }
     void loadReportsLocationThenCompletes()
     {
+        QFETCH(bool, inBackground);
         storeCloudSync(false);
         ZorimCoreData store;
         LoadRecorder recorder;
         recorder.attach(store);
+        if (inBackground)
+            store.openInBackground();
         store.load([&] { recorder.events.append("completion"); });
         QCOMPARE(recorder.events,
                  (QStringList{"success:" + QUrl::fromLocalFile(expectedStorePath()).toString(), "completion"}));
@@ -105,20 +121,66 @@ private slots:
         QCOMPARE(store.viewContext()->transactionAuthor(), QStringLiteral("ZorimCoreData"));
     }
 
+    void failedLoadIsReportedThenTheAppGoesOn_data() { openingPlaces(); }
     void failedLoadIsReportedThenTheAppGoesOn()
     {
+        QFETCH(bool, inBackground);
         storeCloudSync(false);
         // A folder where the store file should be keeps the store from opening.
         QVERIFY(QDir().mkpath(expectedStorePath()));
         ZorimCoreData store;
         LoadRecorder recorder;
         recorder.attach(store);
+        if (inBackground)
+            store.openInBackground();
         store.load([&] { recorder.events.append("completion"); });
         QCOMPARE(recorder.events.size(), 3);
         QCOMPARE(recorder.events.at(0), QStringLiteral("failure"));
         QVERIFY(recorder.events.at(1).startsWith("success:file://"));
         QCOMPARE(recorder.events.at(2), QStringLiteral("completion"));
         QCOMPARE(store.viewContext()->automaticallyMergesChangesFromParent(), true);
+    }
+
+    // A store file SQLite cannot read is kept aside and a new store opened; the application
+    // hears of it on its own thread, before the new store's report.
+    void damagedStoreIsSetAsideBeforeTheReport_data() { openingPlaces(); }
+    void damagedStoreIsSetAsideBeforeTheReport()
+    {
+        QFETCH(bool, inBackground);
+        storeCloudSync(false);
+        {
+            QFile file(expectedStorePath());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("not a store at all");
+        }
+        ZorimCoreData store;
+        LoadRecorder recorder;
+        recorder.attach(store);
+        connect(&store, &ZorimCoreData::storeSetAside, this, [&](const QString& keptPath) {
+            QCOMPARE(QThread::currentThread(), thread());
+            recorder.events.append("set aside:" + QFileInfo(keptPath).fileName().section('-', 0, 0));
+        });
+        if (inBackground)
+            store.openInBackground();
+        store.load([&] { recorder.events.append("completion"); });
+        QCOMPARE(recorder.events,
+                 (QStringList{"set aside:Zorim.sqlite.damaged",
+                              "success:" + QUrl::fromLocalFile(expectedStorePath()).toString(), "completion"}));
+    }
+
+    // The opening goes on without the caller, and only the load tells what it found.
+    void anOpeningInTheBackgroundIsToldByTheLoad()
+    {
+        storeCloudSync(false);
+        ZorimCoreData store;
+        LoadRecorder recorder;
+        recorder.attach(store);
+        store.openInBackground();
+        QTRY_VERIFY(QFileInfo::exists(expectedStorePath()));
+        QVERIFY(recorder.events.isEmpty());
+        store.load({});
+        QCOMPARE(recorder.events, QStringList{"success:" + QUrl::fromLocalFile(expectedStorePath()).toString()});
+        QCOMPARE(store.persistenceController().container()->persistentStoreCoordinator()->persistentStores().size(), 1);
     }
 
     void backgroundContextsAreNewAndConfigured()

@@ -96,6 +96,8 @@ int runZorimApp(int argc, char* argv[])
     Platform::PrivateFiles::tighten(Platform::Containers::home());
     QtTranslations::install();
     ZorimApp app(nullptr);
+    // The store opens while the window's QML loads; the launch screen then finds it open.
+    app.coreData()->openInBackground();
     QQmlApplicationEngine engine;
     // The app's QML module lies beside the program in the build tree, under the libraries once installed.
     const QDir programFolder(QCoreApplication::applicationDirPath());
