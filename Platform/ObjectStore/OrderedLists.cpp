@@ -126,7 +126,10 @@ QList<Placement> misplaced(SqliteDatabase& db, const EntityDescription& entity, 
     // QVariant has no order of its own: lists are kept apart by their key's text form.
     std::map<std::pair<int, QString>, QList<Entry>> lists;
     while (rows.step()) {
-        const QVariant key = by ? listOf(entity, AttributeValues::fromStorage(by->type, rows, 4), days) : QVariant();
+        // The rows of the list asked for are that list's; only a read of all lists tells them apart.
+        const QVariant key = list ? *list
+            : by                  ? listOf(entity, AttributeValues::fromStorage(by->type, rows, 4), days)
+                                  : QVariant();
         lists[{key.typeId(), key.toString()}].append(
             {rows.columnText(0), rows.columnInt(1), rows.columnInt(2), rows.columnText(3)});
     }

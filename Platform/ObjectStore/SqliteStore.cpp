@@ -779,7 +779,11 @@ SavedChanges SqliteStore::write(const WriteRequest& request)
         const QList<ObjectChange> displaced = m_mirrored && change.type == PersistentHistoryChangeType::Insert
             ? StampedRows::takeOver(db(), m_tables, change, stamp, deleted)
             : QList<ObjectChange>();
-        if (change.type != PersistentHistoryChangeType::Delete)
+        // An update that leaves the attribute telling its list alone stays in the list it was in.
+        const auto& order = entity->order();
+        const bool staysInList = change.type == PersistentHistoryChangeType::Update && order
+            && (!order->listedBy || !change.values.contains(*order->listedBy));
+        if (change.type != PersistentHistoryChangeType::Delete && !staysInList)
             touchListOf(*entity, change.id.uuid);
         // The lists the displaced objects left are not known any more: all of their entities'.
         for (const ObjectChange& gone : displaced)

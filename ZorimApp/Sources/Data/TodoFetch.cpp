@@ -3,13 +3,48 @@
 
 #include "Common/Date.h"
 
-#include "ManagedObjectContext.h"
 #include "LentValues.h"
+#include "ManagedObjectContext.h"
+
+#include <algorithm>
+#include <functional>
+#include <numeric>
+#include <vector>
 
 using Platform::FetchRequest;
 using Platform::Predicate;
 
 namespace TodoFetch {
+
+namespace {
+
+const QString indexKey = QStringLiteral("index");
+
+// Equal indexes (left by merging two machines' lists) fall in one order everywhere.
+QList<Platform::SortDescriptor> readOrder()
+{
+    return {{indexKey, true}, {QStringLiteral("id"), true}};
+}
+
+bool sortsInReadOrder(const FetchRequest& request)
+{
+    const QList<Platform::SortDescriptor> sorts = request.sortDescriptors();
+    const QList<Platform::SortDescriptor> expected = readOrder();
+    return std::equal(
+        sorts.cbegin(), sorts.cend(), expected.cbegin(), expected.cend(),
+        [](const auto& left, const auto& right) { return left.key == right.key && left.ascending == right.ascending; });
+}
+
+void appendRecords(Platform::ManagedObjectContext& context, const FetchRequest& request,
+                   const std::function<void(const Platform::LentValues&, TodoModel&&)>& take)
+{
+    context.fetchValues(request, [&take](const Platform::LentValues& object) {
+        if (auto model = TodoEntity::toModel(object))
+            take(object, std::move(*model));
+    });
+}
+
+} // namespace
 
 FetchRequest unsorted(const QString& entityName, std::optional<Predicate> predicate)
 {
@@ -21,8 +56,7 @@ FetchRequest unsorted(const QString& entityName, std::optional<Predicate> predic
 FetchRequest sorted(const QString& entityName, std::optional<Predicate> predicate)
 {
     FetchRequest request = unsorted(entityName, std::move(predicate));
-    // Equal indexes (left by merging two machines' lists) fall in one order everywhere.
-    request.setSortDescriptors({{QStringLiteral("index"), true}, {QStringLiteral("id"), true}});
+    request.setSortDescriptors(readOrder());
     return request;
 }
 
@@ -52,10 +86,36 @@ ReadOrder ReadOrder::of(const TodoModel& todo)
 QList<TodoModel> records(Platform::ManagedObjectContext& context, const FetchRequest& request)
 {
     QList<TodoModel> models;
-    context.fetchValues(request, [&models](const Platform::LentValues& object) {
-        if (auto model = TodoEntity::toModel(object))
-            models.append(std::move(*model));
+    if (request.fetchLimit() > 0 || !sortsInReadOrder(request)) {
+        appendRecords(context, request,
+                      [&models](const Platform::LentValues&, TodoModel&& model) { models.append(std::move(model)); });
+        return models;
+    }
+    // Read as stored and put in order here: the rows then stream into records, with no row of
+    // values made and sorted first. A stored index that cannot be read comes first, as the
+    // store orders a missing value.
+    struct Place
+    {
+        bool indexRead;
+        ReadOrder order;
+        auto operator<=>(const Place&) const = default;
+    };
+    std::vector<Place> places;
+    QList<TodoModel> read;
+    FetchRequest asStored = request;
+    asStored.setSortDescriptors({});
+    appendRecords(context, asStored, [&](const Platform::LentValues& object, TodoModel&& model) {
+        places.push_back({object.typedValue<qint64>(indexKey).has_value(), ReadOrder::of(model)});
+        read.append(std::move(model));
     });
+    std::vector<qsizetype> order(places.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&places](qsizetype left, qsizetype right) {
+        return places[size_t(left)] < places[size_t(right)];
+    });
+    models.reserve(read.size());
+    for (const qsizetype at : order)
+        models.append(std::move(read[at]));
     return models;
 }
 

@@ -4,6 +4,7 @@
 
 #include "Data/ReferenceDate.h"
 #include "Data/TodoEntity.h"
+#include "Data/TodoFetch.h"
 #include "SomedayTodo.h"
 #include "TodayTodo.h"
 
@@ -197,9 +198,30 @@ private slots:
             QVERIFY2(error.contains(name, Qt::CaseInsensitive), qPrintable(error));
     }
 
+    // A sorted read orders the records as the store orders its values: an index that cannot be
+    // read comes first, as a missing value does.
+    void unreadableIndexReadsFirst()
+    {
+        for (const auto& [text, index] : {std::pair("a", 0), std::pair("b", 2), std::pair("c", 1)})
+            m_store->insert(TodayTodo::entityName,
+                            {{"id", QUuid::createUuid()}, {"todo", text}, {"index", qint64(index)}});
+        overwriteStoredValue(TodayTodo::entityName, "index", "CASE WHEN todo = 'b' THEN 'x' ELSE \"index\" END");
+        QStringList records;
+        QStringList values;
+        m_context->performAndWait([&] {
+            const auto request = TodoFetch::sorted(TodayTodo::entityName, std::nullopt);
+            for (const TodoModel& model : TodoFetch::records(*m_context, request))
+                records.append(model.todo);
+            for (const Platform::ObjectValues& object : m_context->fetchValues(request))
+                values.append(*object.typedValue<QString>("todo"));
+        });
+        QCOMPARE(records, (QStringList{"b", "a", "c"}));
+        QCOMPARE(values, records);
+    }
+
 private:
-    // Writes an SQL literal into the one row of the entity's table, as another program
-    // might; returns the row's identity in the store.
+    // Writes an SQL literal into the rows of the entity's table, as another program might;
+    // returns the first row's identity in the store.
     QString overwriteStoredValue(const QString& entity, const QString& column, const QString& literal) const
     {
         sqlite3* db = nullptr;

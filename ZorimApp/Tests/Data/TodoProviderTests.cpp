@@ -178,6 +178,21 @@ private slots:
         QCOMPARE(texts(readList(type)), (QStringList{"1", "2", "3"}));
     }
 
+    void readsInIndexOrderWhateverTheStoredOrder_data() { equalIndexesReadInIdOrder_data(); }
+    void readsInIndexOrderWhateverTheStoredOrder()
+    {
+        QFETCH(Type, type);
+        const QDateTime day = berlin(2024, 5, 2, 9, 30);
+        for (const qint64 index : {3, 0, 2, 1})
+            m_fixture->store.insert(
+                TodoEntity::entityName(type),
+                {{"id", QUuid::createUuid()}, {"todo", QString::number(index)}, {"index", index}, {"date", day}});
+        const QStringList expected{"0", "1", "2", "3"};
+        QCOMPARE(texts(readList(type)), expected);
+        if (type == Type::today)
+            QCOMPARE(texts(wait(m_fixture->today.readTodo(day, day.addDays(1)))), expected);
+    }
+
     void readByDay_data()
     {
         QTest::addColumn<QDateTime>("start");
