@@ -364,14 +364,14 @@ void CloudMirror::importChanges(const QDateTime& now, const std::function<void(S
         bool asksRenumbering = false;
         const auto apply = [&](bool last) {
             asksRenumbering = asksRenumbering || batch.asksRenumbering;
-            // The lists are put in order in the transaction of the log's last changes, never
+            // The lists are put in order once the log's last changes are applied, never
             // from a part of what it says, which would fix an order its rest contradicts.
             const bool renumbering = last && asksRenumbering;
             if (read.offset != recorded.offset || read.generation != recorded.generation
                 || !batch.changes.changes().isEmpty())
                 applyBatch(log.origin, batch, log.conflictCopy ? nullptr : &read, now, &touched, renumbering, announce);
-            else if (renumbering && !touched.lists.isEmpty())
-                announce(renumberLists(touched, now));
+            else if (renumbering)
+                renumberLists(touched, nullptr, log.origin, read, now, announce);
             recorded = read;
             batch = {ImportBatch(log.origin)};
         };
@@ -447,16 +447,36 @@ void CloudMirror::forwardConflictCopy(const ForeignLog& copy)
     transaction.commit();
 }
 
-QList<ObjectChange> CloudMirror::renumberLists(TouchedLists& touched, const QDateTime& now)
+void CloudMirror::renumberLists(TouchedLists& touched, const Batch* ending, const QString& origin,
+                                const Position& after, const QDateTime& now,
+                                const std::function<void(QList<ObjectChange>)>& applied)
 {
-    QMutexLocker locker(&m_store->mutex());
-    SqliteTransaction transaction(m_store->database());
-    QList<ObjectChange> written = m_store->renumberLists(touched.lists, touched.days, now);
-    if (written.isEmpty())
-        return written;
-    m_store->appendHistory(CloudImportAuthor, now, written);
-    transaction.commit();
-    return written;
+    QList<OrderedLists::ListSet> parts = touched.lists.parts(importListsPerTransaction);
+    if (parts.isEmpty() && ending)
+        parts.append(OrderedLists::ListSet()); // the position is recorded all the same
+    for (qsizetype part = 0; part < parts.size(); ++part) {
+        QList<ObjectChange> written;
+        {
+            QMutexLocker locker(&m_store->mutex());
+            SqliteDatabase& db = m_store->database();
+            // Before the position, as the changes before them: should the machine stop first,
+            // the log is read again and the same lists are put in order.
+            std::optional<UnsyncedCommits> unsynced;
+            if (ending)
+                unsynced.emplace(db);
+            SqliteTransaction transaction(db);
+            // Both sides reach the same order from the same rows, so that a peer that does the
+            // same writes the same places, and the exchange ends.
+            written = m_store->renumberLists(parts.at(part), touched.days, now);
+            if (ending && part == parts.size() - 1)
+                recordImported(*ending, origin, after);
+            m_store->appendHistory(CloudImportAuthor, now, written);
+            transaction.commit();
+        }
+        applied(written);
+        m_store->checkpointApart();
+        QThread::yieldCurrentThread();
+    }
 }
 
 void CloudMirror::take(const TakenPiece& piece, qsizetype* next, Position* read, Batch* batch) const
@@ -498,19 +518,21 @@ void CloudMirror::applyBatch(const QString& origin, const Batch& batch, const Po
             const PackedChange& change = changes.at(at);
             unpacked.append(change.unpack(*model.entity(change.id.entityName), origin));
         }
-        applied(applyChanges(unpacked, last && after ? &batch : nullptr, origin, after ? *after : Position(), now,
-                             touched, last && renumbering));
+        // Given renumbering, the position goes with the lists put in order after the changes.
+        const Batch* ending = last && after && !renumbering ? &batch : nullptr;
+        applied(applyChanges(unpacked, ending, origin, after ? *after : Position(), now, touched));
         from += count;
         m_store->checkpointApart();
         // The lock is not handed over in turn: a thread waiting for it gets it before the
         // next transaction only if this one lets it run.
         QThread::yieldCurrentThread();
     } while (from < changes.size());
+    if (renumbering)
+        renumberLists(*touched, after ? &batch : nullptr, origin, after ? *after : Position(), now, applied);
 }
 
 QList<ObjectChange> CloudMirror::applyChanges(QList<LogChange>& changes, const Batch* ending, const QString& origin,
-                                              const Position& after, const QDateTime& now, TouchedLists* touched,
-                                              bool renumbering)
+                                              const Position& after, const QDateTime& now, TouchedLists* touched)
 {
     QMutexLocker locker(&m_store->mutex());
     SqliteDatabase& db = m_store->database();
@@ -541,31 +563,32 @@ QList<ObjectChange> CloudMirror::applyChanges(QList<LogChange>& changes, const B
             applied.add(std::move(incoming.change));
         applied.add(displaced);
     }
-    // Both sides reach the same order from the same rows, so that a peer that does the same
-    // writes the same places, and the exchange ends.
-    if (renumbering && !touched->lists.isEmpty())
-        applied.add(m_store->renumberLists(touched->lists, touched->days, now));
-    if (ending) {
-        SqliteStatement record(
-            db,
-            QStringLiteral("INSERT INTO Z_MIRROR_IMPORTED (Z_ORIGIN, Z_SEQ, Z_OFFSET, Z_GENERATION, Z_ACKED)"
-                           " VALUES (?, ?, ?, ?, ?) ON CONFLICT (Z_ORIGIN) DO UPDATE SET"
-                           " Z_SEQ = excluded.Z_SEQ, Z_OFFSET = excluded.Z_OFFSET,"
-                           " Z_GENERATION = excluded.Z_GENERATION,"
-                           " Z_ACKED = MAX(IFNULL(Z_ACKED, 0), excluded.Z_ACKED)"));
-        record.bindAll({origin, after.seq, after.offset, after.generation, ending->acknowledged});
-        record.step();
-        if (ending->tookChanges) {
-            // The peer learns what was imported from a line of this store's log, which carries
-            // no changes and so asks for no answer.
-            SqliteStatement waiting(db, QStringLiteral("SELECT 1 FROM Z_MIRROR_OUTBOX WHERE Z_PAYLOAD = '[]'"));
-            if (!waiting.step())
-                db.exec(QStringLiteral("INSERT INTO Z_MIRROR_OUTBOX (Z_PAYLOAD) VALUES ('[]')"));
-        }
-    }
+    if (ending)
+        recordImported(*ending, origin, after);
     m_store->appendHistory(CloudImportAuthor, now, applied.changes());
     transaction.commit();
     return applied.changes();
+}
+
+void CloudMirror::recordImported(const Batch& ending, const QString& origin, const Position& after)
+{
+    SqliteDatabase& db = m_store->database();
+    SqliteStatement record(
+        db,
+        QStringLiteral("INSERT INTO Z_MIRROR_IMPORTED (Z_ORIGIN, Z_SEQ, Z_OFFSET, Z_GENERATION, Z_ACKED)"
+                       " VALUES (?, ?, ?, ?, ?) ON CONFLICT (Z_ORIGIN) DO UPDATE SET"
+                       " Z_SEQ = excluded.Z_SEQ, Z_OFFSET = excluded.Z_OFFSET,"
+                       " Z_GENERATION = excluded.Z_GENERATION,"
+                       " Z_ACKED = MAX(IFNULL(Z_ACKED, 0), excluded.Z_ACKED)"));
+    record.bindAll({origin, after.seq, after.offset, after.generation, ending.acknowledged});
+    record.step();
+    if (ending.tookChanges) {
+        // The peer learns what was imported from a line of this store's log, which carries
+        // no changes and so asks for no answer.
+        SqliteStatement waiting(db, QStringLiteral("SELECT 1 FROM Z_MIRROR_OUTBOX WHERE Z_PAYLOAD = '[]'"));
+        if (!waiting.step())
+            db.exec(QStringLiteral("INSERT INTO Z_MIRROR_OUTBOX (Z_PAYLOAD) VALUES ('[]')"));
+    }
 }
 
 void CloudMirror::pruneHistory(const QDateTime& now)

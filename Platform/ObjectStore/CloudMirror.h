@@ -46,6 +46,9 @@ public:
     // At most this many changes go in one transaction, so that the store's lock, which every
     // read and save waits for, is held briefly however long the log.
     static constexpr int importChangesPerTransaction = 100;
+    // Likewise, the lists an import touched are put back in order at most this many a
+    // transaction: a join of some hundred thousand objects touches thousands of lists.
+    static constexpr int importListsPerTransaction = 100;
 
     // The own log is not written anew before it has grown to compactionFloorBytes.
     CloudMirror(std::shared_ptr<SqliteStore> store, QString folder, qint64 compactionFloorBytes);
@@ -118,23 +121,26 @@ private:
     // skipping those up to read's line number; *next and read go on past them.
     void take(const TakenPiece& piece, qsizetype* next, Position* read, Batch* batch) const;
     // Applies the batch in transactions of at most importChangesPerTransaction changes, in its
-    // writing order, adding the lists each change read leaves and enters to touched; the last
-    // records that the log has been imported as far as after says (when given) and, given
-    // renumbering, puts the touched lists back in order. Hands what each transaction applied
-    // to applied.
+    // writing order, adding the lists each change read leaves and enters to touched, then,
+    // given renumbering, puts the touched lists back in order. The last transaction records
+    // that the log has been imported as far as after says (when given). Hands what each
+    // transaction applied to applied.
     void applyBatch(const QString& origin, const Batch& batch, const Position* after, const QDateTime& now,
                     TouchedLists* touched, bool renumbering, const std::function<void(QList<ObjectChange>)>& applied);
     // Under the lock, in one transaction: merges the changes and, given the batch they end,
-    // records its position; adds to touched and renumbers as applyBatch says.
+    // records its position; adds to touched as applyBatch says.
     QList<ObjectChange> applyChanges(QList<LogChange>& changes, const Batch* ending, const QString& origin,
-                                     const Position& after, const QDateTime& now, TouchedLists* touched,
-                                     bool renumbering);
+                                     const Position& after, const QDateTime& now, TouchedLists* touched);
+    // Under the lock, within a transaction: the log of origin imported as far as after says.
+    void recordImported(const Batch& ending, const QString& origin, const Position& after);
     // The changes of a conflict copy go out in this store's log, each with its origin, so
     // that removing the copy loses them for no peer; in one transaction.
     void forwardConflictCopy(const ForeignLog& copy);
-    // In a transaction of its own: the touched lists back in order (see
-    // SqliteStore::renumberLists); returns the updates written.
-    QList<ObjectChange> renumberLists(TouchedLists& touched, const QDateTime& now);
+    // The touched lists back in order (see SqliteStore::renumberLists), in transactions of at
+    // most importListsPerTransaction lists, the last recording the position of the batch it
+    // ends, when given. Hands the updates each wrote to applied.
+    void renumberLists(TouchedLists& touched, const Batch* ending, const QString& origin, const Position& after,
+                       const QDateTime& now, const std::function<void(QList<ObjectChange>)>& applied);
 
     std::shared_ptr<SqliteStore> m_store;
     QString m_folder;

@@ -112,7 +112,7 @@ std::optional<LogChange> changeFromJson(const ManagedObjectModel& model, const Q
 // cores to the thread that merges them.
 int piecesAhead()
 {
-    return qBound(1, QThread::idealThreadCount() - 1, 3);
+    return qBound(1, QThread::idealThreadCount() - 1, 7);
 }
 
 // Adds a line's changes to the piece, unless its checksum or its JSON fails or another

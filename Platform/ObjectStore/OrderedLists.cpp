@@ -116,6 +116,27 @@ void ListSet::addStored(SqliteDatabase& db, const EntityDescription& entity, con
         add(entity, *list);
 }
 
+QList<ListSet> ListSet::parts(qsizetype lists) const
+{
+    QList<ListSet> parts;
+    for (auto entity = m_entities.cbegin(); entity != m_entities.cend(); ++entity) {
+        if (entity->every) {
+            parts.append(ListSet());
+            parts.last().m_entities.insert(entity.key(), *entity);
+            continue;
+        }
+        for (qsizetype from = 0; from < entity->lists.size(); from += lists) {
+            ListSet part;
+            Named& named = part.m_entities[entity.key()];
+            named.lists = entity->lists.mid(from, lists);
+            for (const QVariant& list : std::as_const(named.lists))
+                named.keys.insert({list.typeId(), list.toString()});
+            parts.append(std::move(part));
+        }
+    }
+    return parts;
+}
+
 QList<Placement> misplaced(SqliteDatabase& db, const EntityDescription& entity, const std::optional<QVariant>& list,
                            LocalDays& days)
 {

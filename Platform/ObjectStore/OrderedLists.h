@@ -44,6 +44,8 @@ public:
     // The lists of the object's row, when there is one.
     void addStored(SqliteDatabase& db, const EntityDescription& entity, const QUuid& id, LocalDays& days);
     bool isEmpty() const { return m_entities.isEmpty(); }
+    // The same lists in sets of at most `lists` lists each; all lists of an entity make one.
+    QList<ListSet> parts(qsizetype lists) const;
     // Given an entity, whether all of its lists are named; otherwise the lists named.
     struct Named
     {

@@ -1173,6 +1173,59 @@ private slots:
         QCOMPARE(brokenLists(m_b), QStringList{second + QStringLiteral(": 5 6")});
     }
 
+    // A join that touches many lists puts them back in order some lists at a time, so that
+    // reads and saves get the store between, not once the whole store is done.
+    void manyListsArePutInOrderInTransactionsOfBoundedSize()
+    {
+        const int days = 2 * CloudMirror::importListsPerTransaction + 10;
+        const QDateTime first(QDate(2026, 3, 1), QTime(9, 0));
+        write(m_a, 0, [&](ManagedObjectContext& context) {
+            OrderedTasks lists(context);
+            for (int day = 0; day < days; ++day) {
+                for (int place = 0; place < 2; ++place) {
+                    auto task = context.insertNewObject(QStringLiteral("Task"));
+                    task->setValue(QStringLiteral("id"), QUuid::createUuid());
+                    task->setValue(QStringLiteral("title"), QStringLiteral("%1 %2").arg(day).arg(place));
+                    task->setValue(QStringLiteral("due"), first.addDays(day));
+                    lists.put(task, place);
+                }
+            }
+            lists.number();
+        });
+        syncBoth();
+        // Every list of B out of order, then an edit of every task, which names every list.
+        alterClosedStore(m_b, QStringLiteral("B.sqlite"), "UPDATE Task SET rank = rank + 5");
+        QCOMPARE(brokenLists(m_b).size(), days);
+        write(m_a, 1000, [&](ManagedObjectContext& context) {
+            for (const auto& task : context.fetch(FetchRequest(QStringLiteral("Task"))))
+                task->setValue(QStringLiteral("title"), task->value(QStringLiteral("title")).toString() + "!");
+        });
+        sync(m_a);
+        sync(m_b);
+        QCOMPARE(brokenLists(m_b), QStringList());
+
+        QHash<ManagedObjectID, QString> dayOf;
+        const auto context = configuredContext(*m_b.container);
+        context->performAndWait([&] {
+            for (const auto& task : context->fetch(FetchRequest(QStringLiteral("Task"))))
+                dayOf.insert(task->objectID(), OrderedTasks::dayOf(*task));
+        });
+        QSet<QString> placed;
+        int placingTransactions = 0;
+        for (const PersistentHistoryTransaction& transaction : imports(m_b)) {
+            QSet<QString> lists;
+            for (const PersistentHistoryChange& change : transaction.changes) {
+                if (change.updatedProperties.contains(QStringLiteral("rank")))
+                    lists.insert(dayOf.value(change.changedObjectID));
+            }
+            QVERIFY2(lists.size() <= CloudMirror::importListsPerTransaction, qPrintable(QString::number(lists.size())));
+            placingTransactions += lists.isEmpty() ? 0 : 1;
+            placed.unite(lists);
+        }
+        QCOMPARE(placed.size(), days);
+        QCOMPARE(placingTransactions, 3);
+    }
+
     // A to-do moved to another day, the last of the day it left: no change of the move names
     // that day, where the other side had put one more meanwhile, and it is put in order too.
     void anObjectMovedToAnotherDayPutsTheDayItLeftInOrder()
