@@ -17,7 +17,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
-#include <QThread>
 #include <QUuid>
 #include <algorithm>
 #include <sqlite3.h>
@@ -475,7 +474,7 @@ void CloudMirror::renumberLists(TouchedLists& touched, const Batch* ending, cons
         }
         applied(written);
         m_store->checkpointApart();
-        QThread::yieldCurrentThread();
+        m_store->mutex().letWaitingThreadsIn();
     }
 }
 
@@ -523,9 +522,7 @@ void CloudMirror::applyBatch(const QString& origin, const Batch& batch, const Po
         applied(applyChanges(unpacked, ending, origin, after ? *after : Position(), now, touched));
         from += count;
         m_store->checkpointApart();
-        // The lock is not handed over in turn: a thread waiting for it gets it before the
-        // next transaction only if this one lets it run.
-        QThread::yieldCurrentThread();
+        m_store->mutex().letWaitingThreadsIn();
     } while (from < changes.size());
     if (renumbering)
         renumberLists(*touched, after ? &batch : nullptr, origin, after ? *after : Position(), now, applied);

@@ -8,6 +8,7 @@
 #include "SavedChanges.h"
 #include "Sqlite.h"
 #include "StampedRows.h"
+#include "WaitedMutex.h"
 
 #include <QDateTime>
 #include <QMutex>
@@ -90,7 +91,7 @@ public:
     SavedChanges takeForeignChanges(bool* anyCommit);
 
     // For the cloud mirror, which works under the same lock.
-    QMutex& mutex() { return m_mutex; }
+    WaitedMutex& mutex() { return m_mutex; }
     SqliteDatabase& database() { return db(); }
     // Under the lock: the row, when present.
     std::optional<StoredRow> readRow(const EntityDescription& entity, const QUuid& id);
@@ -192,7 +193,7 @@ private:
     const StampedRows::Tables m_tables;
     const bool m_historyTracking;
     const bool m_mirrored;
-    QMutex m_mutex;
+    WaitedMutex m_mutex;
     // Per entity, the query reading its rows as rowFrom expects them; made with the schema.
     QHash<QString, QString> m_selects;
     std::unique_ptr<SqliteDatabase> m_db;
