@@ -100,9 +100,17 @@ void somedayRead(State& state, TodoStoreWorkload& store)
     expectRows(state, rows, BenchmarkTodos::somedayCount);
 }
 
+// Each to-do made is taken out again, so that the benchmarks after it find the store as it was.
 void createWithSave(State& state, TodoStoreWorkload& store)
 {
-    timeWrites(state, store, [&](qint64) { store.create(BenchmarkTodos::fresh(-1)); });
+    TodoModel created;
+    timeWrites(
+        state, store,
+        [&](qint64) {
+            created = BenchmarkTodos::fresh(-1);
+            store.create(created);
+        },
+        [&] { store.deleteSeries({created}); });
 }
 
 void updateWithSave(State& state, TodoStoreWorkload& store)
