@@ -129,11 +129,14 @@ void registerAll(int todayCount, std::function<ProviderWorkload&()> provider, st
 {
     using Work = void (*)(State&, ProviderWorkload&);
     const std::pair<const char*, Work> works[] = {{"TimelineLoad", load}, {"TimelineReload", reload}};
-    const std::string size = std::to_string(todayCount);
     for (const auto& [name, work] : works)
         registerAgainstRawRead(
             name, todayCount, [work = work, provider](State& state) { work(state, provider()); }, raw);
-    benchmark::RegisterBenchmark(("TimelineHeap/" + size).c_str(),
+}
+
+void registerHeap(int todayCount, std::function<ProviderWorkload&()> provider)
+{
+    benchmark::RegisterBenchmark(("TimelineHeap/" + std::to_string(todayCount)).c_str(),
                                  [provider](State& state) { heap(state, provider()); })
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);

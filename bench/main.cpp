@@ -9,7 +9,6 @@
 #include "TimelineBenchmarks.h"
 
 #include <QCoreApplication>
-#include <QRegularExpression>
 #include <benchmark/benchmark.h>
 #include <iostream>
 #include <malloc.h>
@@ -35,52 +34,45 @@ std::function<Workload&()> lazily(std::map<int, std::unique_ptr<Workload>>& made
     };
 }
 
-// Takes the program's own option out of the arguments Google Benchmark reads: whether the
-// disk's syncs cost nothing in this run ("--syncs=free"; "--syncs=durable", the default).
-bool takeFreeSyncs(int& argc, char** argv)
+// The program's own options, taken out of the arguments Google Benchmark reads: whether the
+// disk's syncs cost nothing in this run ("--syncs=free"; "--syncs=durable", the default), and
+// whether it measures the timeline's heap ("--heap"), which is measured in a run of its own.
+struct Options
 {
-    bool free = false;
+    bool freeSyncs = false;
+    bool heap = false;
+};
+
+Options takeOptions(int& argc, char** argv)
+{
+    Options options;
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
         const QLatin1String argument(argv[i]);
         if (argument == QLatin1String("--syncs=free"))
-            free = true;
+            options.freeSyncs = true;
+        else if (argument == QLatin1String("--heap"))
+            options.heap = true;
         else if (argument != QLatin1String("--syncs=durable"))
             argv[kept++] = argv[i];
     }
     argc = kept;
-    return free;
-}
-
-// Whether the benchmarks the command line selects include the timeline's heap.
-bool measuresHeap(int argc, char** argv)
-{
-    const QLatin1String option("--benchmark_filter=");
-    for (int i = 1; i < argc; ++i) {
-        const QLatin1String argument(argv[i]);
-        if (!argument.startsWith(option))
-            continue;
-        // A filter led by '-' runs what it does not match.
-        const QLatin1String filter = argument.sliced(option.size());
-        const bool leftOut = filter.startsWith('-');
-        return QRegularExpression(filter.sliced(leftOut ? 1 : 0)).match(QLatin1String("TimelineHeap/")).hasMatch()
-            != leftOut;
-    }
-    return true;
+    return options;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    // One heap arena for every thread, so that mallinfo2 counts what the store's and the
-    // grouping's threads allocate too; only when the timeline's heap is measured, since the
-    // app keeps glibc's arena a thread, which the others, the cloud join above all (its log
-    // read on threads of their own), are timed with.
-    if (measuresHeap(argc, argv))
+    const Options options = takeOptions(argc, argv);
+    // The heap's run keeps one heap arena for every thread, so that mallinfo2 counts what the
+    // store's and the grouping's threads allocate too. Every other run keeps glibc's arena a
+    // thread, as the app does: under one arena the threads wait for each other's allocations
+    // (the cloud join, its log read on threads of their own, took four times as long).
+    if (options.heap)
         mallopt(M_ARENA_MAX, 1);
     // Every store of the run, the app's and the raw ones, opens on this file system.
-    DiskCounter::install(takeFreeSyncs(argc, argv));
+    DiskCounter::install(options.freeSyncs);
     benchmark::Initialize(&argc, argv);
     benchmark::AddCustomContext("syncs", DiskCounter::syncsFree() ? "free" : "durable");
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
@@ -90,6 +82,13 @@ int main(int argc, char** argv)
 
     std::map<int, std::unique_ptr<ProviderWorkload>> providerStores;
     std::map<int, std::unique_ptr<RawSqliteWorkload>> rawStores;
+    if (options.heap) {
+        for (const int size : storeSizes)
+            TimelineBenchmarks::registerHeap(size, lazily(providerStores, size));
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        return 0;
+    }
     for (const int size : storeSizes) {
         StoreBenchmarks::registerAll(size, lazily(providerStores, size), lazily(rawStores, size));
         StoreBenchmarks::registerSeries(size, lazily(providerStores, size), lazily(rawStores, size));
