@@ -1,5 +1,7 @@
 #include <WaitedMutex.h>
 
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QSemaphore>
 #include <QTest>
 #include <QThread>
@@ -29,16 +31,20 @@ private slots:
         }));
         waiter->start();
         waiting.acquire();
-        // lock() counts the thread as waiting before it blocks; give it the moment to get there.
-        QThread::msleep(50);
-        // Transactions of a few milliseconds each, as an import's: the waiting thread sleeps
-        // meanwhile, and wakes too late to take the mutex unless it is let in.
-        for (int transaction = 0; transaction < 20; ++transaction) {
-            mutex.unlock();
+        // While the mutex stays held, the waiting thread cannot get in: letting it in then
+        // takes the whole bound, once the thread has come to wait.
+        QElapsedTimer waited;
+        bool waitedForIt = false;
+        for (QDeadlineTimer giveUp(10'000); !waitedForIt && !giveUp.hasExpired();) {
+            waited.start();
             mutex.letWaitingThreadsIn();
-            mutex.lock();
-            QThread::msleep(2);
+            waitedForIt = waited.elapsed() >= 4;
         }
+        QVERIFY(waitedForIt);
+        // Let go, it goes to the waiting thread before it is taken again.
+        mutex.unlock();
+        mutex.letWaitingThreadsIn();
+        mutex.lock();
         QCOMPARE(turns.load(), 1);
         mutex.unlock();
         QVERIFY(waiter->wait());
