@@ -60,6 +60,25 @@ Options takeOptions(int& argc, char** argv)
     return options;
 }
 
+// Every benchmark but the timeline's heap.
+void registerAll(std::map<int, std::unique_ptr<ProviderWorkload>>& providerStores,
+                 std::map<int, std::unique_ptr<RawSqliteWorkload>>& rawStores)
+{
+    for (const int size : storeSizes) {
+        StoreBenchmarks::registerAll(size, lazily(providerStores, size), lazily(rawStores, size));
+        StoreBenchmarks::registerSeries(size, lazily(providerStores, size), lazily(rawStores, size));
+        StoreBenchmarks::registerRepeat(size, lazily(providerStores, size), lazily(rawStores, size));
+        StoreBenchmarks::registerSeriesDelete(size, lazily(providerStores, size), lazily(rawStores, size));
+    }
+    ListBenchmarks::registerAll(listSize, lazily(rawStores, listSize));
+    for (const int size : storeSizes)
+        TimelineBenchmarks::registerAll(size, lazily(providerStores, size), lazily(rawStores, size));
+    for (const int size : storeSizes)
+        CalendarBenchmarks::registerAll(size, lazily(providerStores, size));
+    for (const int size : storeSizes)
+        CloudJoinBenchmarks::registerAll(size, joinedEditRounds);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -85,23 +104,9 @@ int main(int argc, char** argv)
     if (options.heap) {
         for (const int size : storeSizes)
             TimelineBenchmarks::registerHeap(size, lazily(providerStores, size));
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-        return 0;
+    } else {
+        registerAll(providerStores, rawStores);
     }
-    for (const int size : storeSizes) {
-        StoreBenchmarks::registerAll(size, lazily(providerStores, size), lazily(rawStores, size));
-        StoreBenchmarks::registerSeries(size, lazily(providerStores, size), lazily(rawStores, size));
-        StoreBenchmarks::registerRepeat(size, lazily(providerStores, size), lazily(rawStores, size));
-        StoreBenchmarks::registerSeriesDelete(size, lazily(providerStores, size), lazily(rawStores, size));
-    }
-    ListBenchmarks::registerAll(listSize, lazily(rawStores, listSize));
-    for (const int size : storeSizes)
-        TimelineBenchmarks::registerAll(size, lazily(providerStores, size), lazily(rawStores, size));
-    for (const int size : storeSizes)
-        CalendarBenchmarks::registerAll(size, lazily(providerStores, size));
-    for (const int size : storeSizes)
-        CloudJoinBenchmarks::registerAll(size, joinedEditRounds);
 
     RatioReporter reporter(
         {std::pair("TwoYearSeries", "YearSeries"), std::pair("RepeatTwoYearWrite", "RepeatYearWrite"),
