@@ -275,6 +275,9 @@ class Setup : public QObject
 public slots:
     void qmlEngineAvailable(QQmlEngine* engine)
     {
+        // One day for the whole run: a run across midnight stored its to-dos on a day after
+        // the one the screens it had made were showing.
+        Clock::pin(QDateTime(QDate::currentDate(), QTime(12, 0)));
         m_support = std::make_unique<HomeTestSupport>();
         engine->rootContext()->setContextProperty(QStringLiteral("testSupport"), m_support.get());
     }
