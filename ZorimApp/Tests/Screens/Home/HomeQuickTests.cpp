@@ -127,6 +127,11 @@ public:
     {
         return QCoro::waitFor(storeToday(text, Clock::now().addDays(-days)));
     }
+    // Noon of the day `days` days before the pinned today, which the wall clock leaves after midnight.
+    Q_INVOKABLE QDateTime pastDay(int days) const
+    {
+        return QDateTime(Clock::now().date().addDays(-days), QTime(12, 0));
+    }
     Q_INVOKABLE bool removeTodayTodos() { return QCoro::waitFor(removeToday()); }
     // The texts of every stored dated to-do, sorted.
     Q_INVOKABLE QStringList storedTodayTexts()
