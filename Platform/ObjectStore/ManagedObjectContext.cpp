@@ -317,7 +317,7 @@ void ManagedObjectContext::save()
     const bool checksVersions = mergePolicy() == MergePolicy::Error;
     const auto& model = m_coordinator->managedObjectModel();
     const std::optional<QString> identityKey = model ? model->sharedIdentity() : std::nullopt;
-    for (const auto& object : m_pending.objects()) {
+    for (const auto& object : m_pending.inOrder()) {
         ObjectChange change{object->m_id, PersistentHistoryChangeType::Update, {}, 0};
         if (identityKey && object->entity().attribute(*identityKey))
             change.identity = object->currentValue(*identityKey);

@@ -1,18 +1,22 @@
 #include "PendingChanges.h"
 
+#include <algorithm>
+
 namespace Platform {
 
 void PendingChanges::track(const std::shared_ptr<ManagedObject>& object)
 {
     const ManagedObjectID& id = object->m_id;
-    if (const auto found = m_entries.constFind(id); found != m_entries.cend())
+    const auto found = m_entries.constFind(id);
+    if (found != m_entries.cend())
         unindex(id, *found);
+    const quint64 order = found != m_entries.cend() ? found->order : m_nextOrder++;
     if (!object->hasChanges()) {
         m_entries.remove(id);
         m_objects.remove(id);
         return;
     }
-    const Entry entry{object->m_changedKeys, object->m_inserted, object->m_deleted};
+    const Entry entry{object->m_changedKeys, object->m_inserted, object->m_deleted, order};
     index(id, entry);
     m_entries.insert(id, entry);
     m_objects.insert(id, object);
@@ -31,6 +35,20 @@ void PendingChanges::clear()
     m_objects.clear();
     m_entries.clear();
     m_entities.clear();
+}
+
+QList<std::shared_ptr<ManagedObject>> PendingChanges::inOrder() const
+{
+    QList<std::pair<quint64, std::shared_ptr<ManagedObject>>> ordered;
+    ordered.reserve(m_objects.size());
+    for (auto object = m_objects.cbegin(); object != m_objects.cend(); ++object)
+        ordered.append({m_entries.value(object.key()).order, object.value()});
+    std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<std::shared_ptr<ManagedObject>> objects;
+    objects.reserve(ordered.size());
+    for (auto& [order, object] : ordered)
+        objects.append(std::move(object));
+    return objects;
 }
 
 QList<std::shared_ptr<ManagedObject>> PendingChanges::affecting(const QString& entityName,

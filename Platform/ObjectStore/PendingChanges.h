@@ -28,6 +28,9 @@ public:
 
     bool isEmpty() const { return m_objects.isEmpty(); }
     const Objects& objects() const { return m_objects; }
+    // In the order they first changed: a save of many inserts then writes them as they were
+    // made, and rows made together lie together in the store's file.
+    QList<std::shared_ptr<ManagedObject>> inOrder() const;
 
     // The entity's inserted objects and those with a changed key among keys.
     QList<std::shared_ptr<ManagedObject>> affecting(const QString& entityName, const QSet<QString>& keys) const;
@@ -43,6 +46,7 @@ private:
         QSet<QString> keys;
         bool inserted = false;
         bool deleted = false;
+        quint64 order = 0;
     };
     struct EntityIndex
     {
@@ -57,6 +61,7 @@ private:
     Objects m_objects;
     QHash<ManagedObjectID, Entry> m_entries;
     QHash<QString, EntityIndex> m_entities;
+    quint64 m_nextOrder = 0;
 };
 
 } // namespace Platform

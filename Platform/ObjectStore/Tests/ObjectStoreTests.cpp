@@ -565,6 +565,41 @@ private slots:
         QCOMPARE(titles(*configuredContext(*container)), QStringList{"mine"});
     }
 
+    // Rows made together lie together in the file, so that a later read or write of them
+    // touches few pages.
+    void aSaveWritesItsObjectsInTheOrderTheyFirstChanged()
+    {
+        auto container = loadedContainer(storePath());
+        auto context = configuredContext(*container);
+        QStringList made;
+        context->performAndWait([&] {
+            std::shared_ptr<ManagedObject> first;
+            for (int number = 0; number < 200; ++number) {
+                auto item = context->insertNewObject(QStringLiteral("Item"));
+                item->setValue(QStringLiteral("id"), QUuid::createUuid());
+                item->setValue(QStringLiteral("title"), QString::number(number));
+                made << QString::number(number);
+                if (!first)
+                    first = item;
+            }
+            // A later change keeps the object's place.
+            first->setValue(QStringLiteral("rank"), 5);
+            context->save();
+        });
+        container.reset();
+
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(storePath().toUtf8().constData(), &db), SQLITE_OK);
+        sqlite3_stmt* rows = nullptr;
+        QCOMPARE(sqlite3_prepare_v2(db, "SELECT title FROM Item ORDER BY rowid", -1, &rows, nullptr), SQLITE_OK);
+        QStringList stored;
+        while (sqlite3_step(rows) == SQLITE_ROW)
+            stored << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(rows, 0)));
+        sqlite3_finalize(rows);
+        sqlite3_close(db);
+        QCOMPARE(stored, made);
+    }
+
     void errorPolicyRefusesAStaleWrite()
     {
         auto container = loadedContainer(storePath());
