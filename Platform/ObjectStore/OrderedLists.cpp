@@ -2,6 +2,7 @@
 #include "AttributeValues.h"
 #include "Sqlite.h"
 #include "SqliteStore.h"
+#include "StampedRows.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -36,27 +37,24 @@ std::pair<QString, QVariantList> rowsOf(const EntityDescription& entity, const s
     const ListOrder& order = *entity.order();
     const AttributeDescription* by = listedBy(entity);
     QString where;
-    QVariantList bindings{entity.name(), order.attribute};
+    QVariantList bindings;
     if (by && list) {
         const QString column = QStringLiteral("t.") + SqliteStore::quoted(by->name);
         if (list->isNull()) {
             where = QStringLiteral(" WHERE %1 IS NULL").arg(column);
         } else if (by->type == AttributeType::Date) {
             const auto [start, end] = days.boundsOf(list->toDate());
-            where = QStringLiteral(" WHERE %1 >= ?3 AND %1 < ?4").arg(column);
+            where = QStringLiteral(" WHERE %1 >= ?1 AND %1 < ?2").arg(column);
             bindings << start << end;
         } else {
-            where = QStringLiteral(" WHERE %1 = ?3").arg(column);
+            where = QStringLiteral(" WHERE %1 = ?1").arg(column);
             bindings << AttributeValues::toStorage(by->type, *list);
         }
     }
-    const QString query =
-        QStringLiteral("SELECT t.Z_ID, t.%1, IFNULL(f.Z_STAMP, t.Z_STAMP), IFNULL(f.Z_ORIGIN, t.Z_ORIGIN), %2"
-                       " FROM %3 t LEFT JOIN Z_FIELD_STAMP f ON f.Z_ENTITY = ?1 AND f.Z_OBJECT = t.Z_ID"
-                       " AND f.Z_ATTRIBUTE = ?2%4")
-            .arg(SqliteStore::quoted(order.attribute),
-                 by ? QStringLiteral("t.") + SqliteStore::quoted(by->name) : QStringLiteral("NULL"),
-                 SqliteStore::quoted(entity.name()), where);
+    const QString query = QStringLiteral("SELECT t.Z_ID, t.%1, t.Z_STAMP, t.Z_ORIGIN, %2, t.Z_FIELDS FROM %3 t%4")
+                              .arg(SqliteStore::quoted(order.attribute),
+                                   by ? QStringLiteral("t.") + SqliteStore::quoted(by->name) : QStringLiteral("NULL"),
+                                   SqliteStore::quoted(entity.name()), where);
     return {query, bindings};
 }
 
@@ -151,8 +149,11 @@ QList<Placement> misplaced(SqliteDatabase& db, const EntityDescription& entity, 
         const QVariant key = list ? *list
             : by                  ? listOf(entity, AttributeValues::fromStorage(by->type, rows, 4), days)
                                   : QVariant();
+        const Stamp made{rows.columnInt(2), rows.columnText(3)};
+        const Stamp placed =
+            StampedRows::decodeFieldStamps(rows.columnText(5), made.second).value(entity.order()->attribute, made);
         lists[{key.typeId(), key.toString()}].append(
-            {rows.columnText(0), rows.columnInt(1), rows.columnInt(2), rows.columnText(3)});
+            {rows.columnText(0), rows.columnInt(1), placed.first, placed.second});
     }
     QList<Placement> result;
     for (auto& [key, entries] : lists) {

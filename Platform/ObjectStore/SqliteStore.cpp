@@ -216,9 +216,6 @@ void SqliteStore::createTables(SqliteDatabase& db, const ManagedObjectModel& mod
         "CREATE TABLE IF NOT EXISTS Z_TOMBSTONE (Z_ENTITY TEXT NOT NULL, Z_OBJECT TEXT NOT NULL,"
         " Z_STAMP INTEGER NOT NULL, Z_ORIGIN TEXT NOT NULL, Z_IDENTITY, Z_VALUES TEXT, PRIMARY KEY (Z_ENTITY, "
         "Z_OBJECT));"
-        "CREATE TABLE IF NOT EXISTS Z_FIELD_STAMP (Z_ENTITY TEXT NOT NULL, Z_OBJECT TEXT NOT NULL,"
-        " Z_ATTRIBUTE TEXT NOT NULL, Z_STAMP INTEGER NOT NULL, Z_ORIGIN TEXT NOT NULL,"
-        " PRIMARY KEY (Z_ENTITY, Z_OBJECT, Z_ATTRIBUTE)) WITHOUT ROWID;"
         "CREATE TABLE IF NOT EXISTS Z_MIRROR_EARLY (Z_ENTITY TEXT NOT NULL, Z_OBJECT TEXT NOT NULL,"
         " Z_STAMP INTEGER NOT NULL, Z_ORIGIN TEXT NOT NULL, Z_VALUES TEXT NOT NULL);"
         "CREATE INDEX IF NOT EXISTS Z_MIRROR_EARLY_OBJECT ON Z_MIRROR_EARLY (Z_ENTITY, Z_OBJECT);"
@@ -241,17 +238,22 @@ void SqliteStore::createTables(SqliteDatabase& db, const ManagedObjectModel& mod
         if (!column.step())
             db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(table, declaration));
     }
+    // Left running, it would keep the table of field stamps from being dropped below.
+    column.reset();
     db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS Z_TOMBSTONE_IDENTITY ON Z_TOMBSTONE (Z_IDENTITY)"));
     for (const auto& entity : model.entities()) {
         const QString table = quoted(entity->name());
         db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Z_ID TEXT PRIMARY KEY, Z_OPT INTEGER NOT NULL,"
-                               " Z_STAMP INTEGER NOT NULL, Z_ORIGIN TEXT NOT NULL)")
+                               " Z_STAMP INTEGER NOT NULL, Z_ORIGIN TEXT NOT NULL, Z_FIELDS TEXT)")
                     .arg(table));
         QSet<QString> existing;
         SqliteStatement columns(db, QStringLiteral("SELECT name FROM pragma_table_info(?)"));
         columns.bind(1, entity->name());
         while (columns.step())
             existing.insert(columns.columnText(0).toLower());
+        // Field stamps moved into the rows since the first stores were made.
+        if (!existing.contains(QStringLiteral("z_fields")))
+            db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN Z_FIELDS TEXT").arg(table));
         for (const AttributeDescription& attribute : entity->attributes()) {
             // A store made with an older model gains the attributes added since.
             if (!existing.contains(attribute.name.toLower()))
@@ -262,6 +264,7 @@ void SqliteStore::createTables(SqliteDatabase& db, const ManagedObjectModel& mod
                                  quoted(attribute.name)));
         }
     }
+    StampedRows::moveFieldStampsIntoRows(db, model);
 }
 
 QStringList SqliteStore::schemaOf(SqliteDatabase& db)
@@ -692,10 +695,10 @@ void SqliteStore::exportRestoredState()
     const qint64 stamp = m_clock.tick(0);
     constexpr qsizetype changesPerSave = 500;
     QJsonArray outbox;
-    db().exec(QStringLiteral("DELETE FROM Z_FIELD_STAMP"));
     for (const auto& entity : m_model->entities()) {
-        SqliteStatement restamp(db(),
-                                QStringLiteral("UPDATE %1 SET Z_STAMP = ?, Z_ORIGIN = ?").arg(quoted(entity->name())));
+        SqliteStatement restamp(
+            db(),
+            QStringLiteral("UPDATE %1 SET Z_STAMP = ?, Z_ORIGIN = ?, Z_FIELDS = NULL").arg(quoted(entity->name())));
         restamp.bindAll({stamp, m_identifier});
         restamp.step();
         SqliteStatement objects(db(), m_selects.value(entity->name()));

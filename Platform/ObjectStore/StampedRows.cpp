@@ -126,17 +126,31 @@ QHash<QString, QVariant> rowValues(SqliteDatabase& db, const Tables& tables, con
     return values;
 }
 
-// The attributes' own stamps; those written only by the insert have none.
-QHash<QString, Stamp> fieldStamps(SqliteDatabase& db, const QString& entityName, const QUuid& id)
+// The origin and the attributes' own stamps of a row; those written only by the insert have none.
+struct RowStamps
 {
-    SqliteStatement statement(db,
-                              QStringLiteral("SELECT Z_ATTRIBUTE, Z_STAMP, Z_ORIGIN FROM Z_FIELD_STAMP"
-                                             " WHERE Z_ENTITY = ? AND Z_OBJECT = ?"));
-    statement.bindAll({entityName, uuidText(id)});
-    QHash<QString, Stamp> stamps;
-    while (statement.step())
-        stamps.insert(statement.columnText(0), {statement.columnInt(1), statement.columnText(2)});
-    return stamps;
+    QString origin;
+    QHash<QString, Stamp> fields;
+};
+
+RowStamps rowStamps(SqliteDatabase& db, const QString& sql, const QUuid& id)
+{
+    SqliteStatement statement(db, sql);
+    statement.bind(1, uuidText(id));
+    if (!statement.step())
+        return {};
+    const QString origin = statement.columnText(0);
+    return {origin, decodeFieldStamps(statement.columnText(1), origin)};
+}
+
+RowStamps rowStamps(SqliteDatabase& db, const Tables& tables, const QString& entityName, const QUuid& id)
+{
+    return rowStamps(db, tables.of(entityName).stamps, id);
+}
+
+QString stampsQuery(const QString& entityName)
+{
+    return QStringLiteral("SELECT Z_ORIGIN, Z_FIELDS FROM %1 WHERE Z_ID = ?").arg(SqliteStore::quoted(entityName));
 }
 
 // Values with the stamp of each: its own, or the one they were all written with.
@@ -162,7 +176,7 @@ struct Stamped
 Stamped storedRow(SqliteDatabase& db, const Tables& tables, const EntityDescription& entity, const QUuid& id,
                   const Stamp& rowMade)
 {
-    return {rowValues(db, tables, entity, id), fieldStamps(db, entity.name(), id), rowMade};
+    return {rowValues(db, tables, entity, id), rowStamps(db, tables, entity.name(), id).fields, rowMade};
 }
 
 // A deleted row's values with their stamps, as its tombstone keeps them: a move of the object
@@ -229,46 +243,24 @@ QList<Buried> buriedOf(SqliteDatabase& db, const ManagedObjectModel& model, cons
     return buried;
 }
 
+// Writes the values and the row's field stamps, which the caller has read and brought up to date.
 void writeValues(SqliteDatabase& db, const EntityDescription& entity, const QUuid& id,
-                 const QHash<QString, QVariant>& values, qint64 version)
+                 const QHash<QString, QVariant>& values, qint64 version, const RowStamps& stamps)
 {
     // Built in one string, as every merged change writes a row.
-    QString sql = QStringLiteral("UPDATE ") + SqliteStore::quoted(entity.name()) + QStringLiteral(" SET Z_OPT = ?");
+    QString sql =
+        QStringLiteral("UPDATE ") + SqliteStore::quoted(entity.name()) + QStringLiteral(" SET Z_OPT = ?, Z_FIELDS = ?");
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         sql += QStringLiteral(", ") + SqliteStore::quoted(it.key()) + QStringLiteral(" = ?");
     sql += QStringLiteral(" WHERE Z_ID = ?");
     SqliteStatement update(db, sql);
     int index = 1;
     update.bind(index++, version);
+    update.bind(index++, encodeFieldStamps(stamps.fields, stamps.origin));
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         update.bind(index++, AttributeValues::toStorage(entity.attribute(it.key())->type, it.value()));
     update.bind(index, uuidText(id));
     update.step();
-}
-
-void dropFieldStamps(SqliteDatabase& db, const QString& entityName, const QUuid& id)
-{
-    SqliteStatement drop(db, QStringLiteral("DELETE FROM Z_FIELD_STAMP WHERE Z_ENTITY = ? AND Z_OBJECT = ?"));
-    drop.bindAll({entityName, uuidText(id)});
-    drop.step();
-}
-
-void writeFieldStamps(SqliteDatabase& db, const QString& entityName, const QUuid& id,
-                      const QHash<QString, Stamp>& stamps)
-{
-    if (stamps.isEmpty())
-        return;
-    SqliteStatement field(db, QStringLiteral("INSERT OR REPLACE INTO Z_FIELD_STAMP VALUES (?, ?, ?, ?, ?)"));
-    const QString object = uuidText(id);
-    for (auto it = stamps.cbegin(); it != stamps.cend(); ++it) {
-        field.reset();
-        field.bind(1, entityName);
-        field.bind(2, object);
-        field.bind(3, it.key());
-        field.bind(4, it->first);
-        field.bind(5, it->second);
-        field.step();
-    }
 }
 
 // Writes onto a row, made at rowMade and at version, those of incoming's values (of an
@@ -278,24 +270,22 @@ QHash<QString, QVariant> absorbInto(SqliteDatabase& db, const EntityDescription&
                                     const EntityDescription& entity, const QUuid& id, const Stamp& rowMade,
                                     qint64* version)
 {
-    const QHash<QString, Stamp> stamps = fieldStamps(db, entity.name(), id);
+    RowStamps stamps = rowStamps(db, stampsQuery(entity.name()), id);
     QHash<QString, QVariant> taken;
-    QHash<QString, Stamp> takenStamps;
     for (auto it = incoming.values.cbegin(); it != incoming.values.cend(); ++it) {
         const AttributeDescription* source = from.attribute(it.key());
         const AttributeDescription* target = entity.attribute(it.key());
         if (!source || !target || source->type != target->type)
             continue;
-        if (incoming.of(it.key()) > stamps.value(it.key(), rowMade)) {
+        if (incoming.of(it.key()) > stamps.fields.value(it.key(), rowMade)) {
             taken.insert(it.key(), it.value());
-            takenStamps.insert(it.key(), incoming.of(it.key()));
+            stamps.fields.insert(it.key(), incoming.of(it.key()));
         }
     }
     if (taken.isEmpty())
         return taken;
     *version += 1;
-    writeValues(db, entity, id, taken, *version);
-    writeFieldStamps(db, entity.name(), id, takenStamps);
+    writeValues(db, entity, id, taken, *version, stamps);
     return taken;
 }
 
@@ -425,24 +415,22 @@ void moveInto(SqliteDatabase& db, const Tables& tables, const QList<Holder>& hol
 }
 
 // The row of an object the store holds no row of, at version 1. buried: the object has a
-// tombstone here, which goes, with the stamps an earlier row of it may have left.
+// tombstone here, which goes.
 void insertRow(SqliteDatabase& db, const Tables& tables, const EntityDescription& entity, const QUuid& id,
                const QHash<QString, QVariant>& values, const Stamp& stamp, const QHash<QString, Stamp>& carried,
                bool buried)
 {
     SqliteStatement insert(db, tables.of(entity.name()).insert);
-    insert.bindAll({uuidText(id), stamp.first, stamp.second});
-    int index = 4;
+    insert.bindAll({uuidText(id), stamp.first, stamp.second, encodeFieldStamps(carried, stamp.second)});
+    int index = 5;
     for (const AttributeDescription& attribute : entity.attributes())
         insert.bind(index++, AttributeValues::toStorage(attribute.type, values.value(attribute.name)));
     insert.step();
     if (buried) {
-        dropFieldStamps(db, entity.name(), id);
         SqliteStatement clear(db, QStringLiteral("DELETE FROM Z_TOMBSTONE WHERE Z_ENTITY = ? AND Z_OBJECT = ?"));
         clear.bindAll({entity.name(), uuidText(id)});
         clear.step();
     }
-    writeFieldStamps(db, entity.name(), id, carried);
 }
 
 } // namespace
@@ -465,9 +453,11 @@ Tables::Tables(const ManagedObjectModel& model)
                                   " WHERE Z_ENTITY = ?2 AND Z_OBJECT = ?1")
                        .arg(table);
         const QString listed = columns.join(QLatin1String(", "));
-        sql.insert = QStringLiteral("INSERT INTO %1 (Z_ID, Z_OPT, Z_STAMP, Z_ORIGIN%2) VALUES (?, 1, ?, ?%3)")
-                         .arg(table, columns.isEmpty() ? QString() : QStringLiteral(", ") + listed,
-                              QStringLiteral(", ?").repeated(columns.size()));
+        sql.insert =
+            QStringLiteral("INSERT INTO %1 (Z_ID, Z_OPT, Z_STAMP, Z_ORIGIN, Z_FIELDS%2) VALUES (?, 1, ?, ?, ?%3)")
+                .arg(table, columns.isEmpty() ? QString() : QStringLiteral(", ") + listed,
+                     QStringLiteral(", ?").repeated(columns.size()));
+        sql.stamps = stampsQuery(entity->name());
         sql.values = QStringLiteral("SELECT %1 FROM %2 WHERE Z_ID = ?").arg(listed, table);
         sql.remove = QStringLiteral("DELETE FROM %1 WHERE Z_ID = ?").arg(table);
         m_entities.insert(entity->name(), sql);
@@ -501,11 +491,10 @@ qint64 update(SqliteDatabase& db, const Tables& tables, const EntityDescription&
 qint64 update(SqliteDatabase& db, const EntityDescription& entity, const QUuid& id,
               const QHash<QString, QVariant>& values, const Stamp& stamp, qint64 version)
 {
-    writeValues(db, entity, id, values, version + 1);
-    QHash<QString, Stamp> stamps;
+    RowStamps stamps = rowStamps(db, stampsQuery(entity.name()), id);
     for (auto it = values.cbegin(); it != values.cend(); ++it)
-        stamps.insert(it.key(), stamp);
-    writeFieldStamps(db, entity.name(), id, stamps);
+        stamps.fields.insert(it.key(), stamp);
+    writeValues(db, entity, id, values, version + 1, stamps);
     return version + 1;
 }
 
@@ -525,7 +514,6 @@ void remove(SqliteDatabase& db, const Tables& tables, const EntityDescription& e
     SqliteStatement remove(db, tables.of(entity.name()).remove);
     remove.bind(1, uuidText(id));
     remove.step();
-    dropFieldStamps(db, entity.name(), id);
     dropParked(db, entity.name(), id);
     if (keepTombstone)
         bury(db, entity.name(), id, buried);
@@ -660,15 +648,10 @@ bool merge(SqliteDatabase& db, const Tables& tables, const EntityDescription& en
 
 QList<StampedChange> state(SqliteDatabase& db, const ManagedObjectModel& model, qint64 keptFrom)
 {
-    QHash<ManagedObjectID, QHash<QString, Stamp>> fields;
-    SqliteStatement field(
-        db, QStringLiteral("SELECT Z_ENTITY, Z_OBJECT, Z_ATTRIBUTE, Z_STAMP, Z_ORIGIN FROM Z_FIELD_STAMP"));
-    while (field.step())
-        fields[{field.columnText(0), QUuid::fromString(field.columnText(1))}].insert(
-            field.columnText(2), {field.columnInt(3), field.columnText(4)});
     QList<StampedChange> changes;
     for (const auto& entity : model.entities()) {
-        QStringList columns{QStringLiteral("Z_ID"), QStringLiteral("Z_STAMP"), QStringLiteral("Z_ORIGIN")};
+        QStringList columns{QStringLiteral("Z_ID"), QStringLiteral("Z_STAMP"), QStringLiteral("Z_ORIGIN"),
+                            QStringLiteral("Z_FIELDS")};
         for (const AttributeDescription& attribute : entity->attributes())
             columns.append(SqliteStore::quoted(attribute.name));
         SqliteStatement rows(db,
@@ -678,8 +661,8 @@ QList<StampedChange> state(SqliteDatabase& db, const ManagedObjectModel& model, 
             const ManagedObjectID id{entity->name(), rows.columnUuid(0)};
             StampedChange row{{id, PersistentHistoryChangeType::Insert, {}, 0},
                               {rows.columnInt(1), rows.columnText(2)},
-                              fields.value(id)};
-            int column = 3;
+                              decodeFieldStamps(rows.columnText(3), rows.columnText(2))};
+            int column = 4;
             for (const AttributeDescription& attribute : entity->attributes())
                 row.change.values.insert(attribute.name, AttributeValues::fromStorage(attribute.type, rows, column++));
             changes.append(std::move(row));
@@ -706,21 +689,116 @@ QList<StampedChange> state(SqliteDatabase& db, const ManagedObjectModel& model, 
     return changes;
 }
 
+QVariant encodeFieldStamps(const QHash<QString, Stamp>& stamps, const QString& rowOrigin)
+{
+    if (stamps.isEmpty())
+        return {};
+    QStringList names = stamps.keys();
+    names.sort();
+    QStringList entries;
+    entries.reserve(names.size());
+    for (const QString& name : std::as_const(names)) {
+        const Stamp& stamp = *stamps.constFind(name);
+        QString entry = name + QLatin1Char(':') + QString::number(stamp.first);
+        if (stamp.second != rowOrigin)
+            entry += QLatin1Char(':') + stamp.second;
+        entries.append(entry);
+    }
+    return entries.join(QLatin1Char(';'));
+}
+
+QHash<QString, Stamp> decodeFieldStamps(const QString& text, const QString& rowOrigin)
+{
+    QHash<QString, Stamp> stamps;
+    for (const QStringView entry : QStringView(text).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const auto parts = entry.split(QLatin1Char(':'));
+        bool isNumber = false;
+        const qint64 stamp = parts.size() >= 2 ? parts.at(1).toLongLong(&isNumber) : 0;
+        if (isNumber && parts.size() <= 3)
+            stamps.insert(parts.at(0).toString(), {stamp, parts.size() == 3 ? parts.at(2).toString() : rowOrigin});
+    }
+    return stamps;
+}
+
+void moveFieldStampsIntoRows(SqliteDatabase& db, const ManagedObjectModel& model)
+{
+    SqliteStatement old(db,
+                        QStringLiteral("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'Z_FIELD_STAMP'"));
+    if (!old.step())
+        return;
+    old.reset();
+    for (const auto& entity : model.entities()) {
+        const QString table = SqliteStore::quoted(entity->name());
+        // Stamps of objects without a row (deleted ones) go: a tombstone keeps its own.
+        SqliteStatement fields(
+            db,
+            QStringLiteral("SELECT f.Z_OBJECT, f.Z_ATTRIBUTE, f.Z_STAMP, f.Z_ORIGIN, t.Z_ORIGIN FROM Z_FIELD_STAMP f"
+                           " JOIN %1 t ON t.Z_ID = f.Z_OBJECT WHERE f.Z_ENTITY = ? ORDER BY f.Z_OBJECT")
+                .arg(table));
+        fields.bind(1, entity->name());
+        SqliteStatement write(db, QStringLiteral("UPDATE %1 SET Z_FIELDS = ? WHERE Z_ID = ?").arg(table));
+        QString object;
+        RowStamps row;
+        const auto flush = [&] {
+            if (object.isEmpty())
+                return;
+            write.reset();
+            write.bindAll({encodeFieldStamps(row.fields, row.origin), object});
+            write.step();
+        };
+        while (fields.step()) {
+            if (fields.columnText(0) != object) {
+                flush();
+                object = fields.columnText(0);
+                row = {fields.columnText(4), {}};
+            }
+            row.fields.insert(fields.columnText(1), {fields.columnInt(2), fields.columnText(3)});
+        }
+        flush();
+    }
+    db.exec(QStringLiteral("DROP TABLE Z_FIELD_STAMP"));
+}
+
+// Calls visit on the field stamps of every row that has any; stores what it leaves of them when
+// it returns true.
+template<typename Visit>
+void visitFieldStamps(SqliteDatabase& db, const ManagedObjectModel& model, Visit visit)
+{
+    for (const auto& entity : model.entities()) {
+        const QString table = SqliteStore::quoted(entity->name());
+        SqliteStatement rows(
+            db, QStringLiteral("SELECT Z_ID, Z_ORIGIN, Z_FIELDS FROM %1 WHERE Z_FIELDS IS NOT NULL").arg(table));
+        SqliteStatement write(db, QStringLiteral("UPDATE %1 SET Z_FIELDS = ? WHERE Z_ID = ?").arg(table));
+        while (rows.step()) {
+            RowStamps row{rows.columnText(1), decodeFieldStamps(rows.columnText(2), rows.columnText(1))};
+            if (!visit(row.fields))
+                continue;
+            write.reset();
+            write.bindAll({encodeFieldStamps(row.fields, row.origin), rows.columnText(0)});
+            write.step();
+        }
+    }
+}
+
 void convertWallTimeStamps(SqliteDatabase& db, const ManagedObjectModel& model)
 {
-    QStringList tables{QStringLiteral("Z_TOMBSTONE"), QStringLiteral("Z_FIELD_STAMP"),
-                       QStringLiteral("Z_MIRROR_EARLY")};
+    QStringList tables{QStringLiteral("Z_TOMBSTONE"), QStringLiteral("Z_MIRROR_EARLY")};
     for (const auto& entity : model.entities())
         tables.append(SqliteStore::quoted(entity->name()));
     for (const QString& table : std::as_const(tables))
         db.exec(QStringLiteral("UPDATE %1 SET Z_STAMP = Z_STAMP * %2")
                     .arg(table)
                     .arg(qint64(1) << HybridClock::counterBits));
+    visitFieldStamps(db, model, [](QHash<QString, Stamp>& fields) {
+        for (Stamp& stamp : fields)
+            stamp.first *= qint64(1) << HybridClock::counterBits;
+        return true;
+    });
 }
 
 qint64 newest(SqliteDatabase& db, const ManagedObjectModel& model)
 {
-    QStringList tables{QStringLiteral("Z_TOMBSTONE"), QStringLiteral("Z_FIELD_STAMP")};
+    QStringList tables{QStringLiteral("Z_TOMBSTONE")};
     for (const auto& entity : model.entities())
         tables.append(SqliteStore::quoted(entity->name()));
     qint64 result = 0;
@@ -729,6 +807,11 @@ qint64 newest(SqliteDatabase& db, const ManagedObjectModel& model)
         if (statement.step())
             result = qMax(result, statement.columnInt(0));
     }
+    visitFieldStamps(db, model, [&result](const QHash<QString, Stamp>& fields) {
+        for (const Stamp& stamp : fields)
+            result = qMax(result, stamp.first);
+        return false;
+    });
     return result;
 }
 

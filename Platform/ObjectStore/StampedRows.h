@@ -16,8 +16,8 @@ class SqliteDatabase;
 
 // The rows of a mirrored store with the stamps that order changes between installations:
 // the stamp of the insert that made a row (its Z_STAMP and Z_ORIGIN), one for each attribute
-// written since or carried over by a move (Z_FIELD_STAMP; an attribute without one carries
-// the row's), and a tombstone for a deleted row with the shared identity it had (Z_TOMBSTONE).
+// written since or carried over by a move (in the row's Z_FIELDS; an attribute without one
+// carries the row's), and a tombstone for a deleted row with the shared identity it had (Z_TOMBSTONE).
 // Changes merge attribute by attribute, the later stamp winning each; a delete wins over the
 // writes it did not see the row made after, and over the moves of its object made before it;
 // an update never brings a deleted row back.
@@ -38,7 +38,8 @@ public:
     {
         QString made;   // the row's stamp and version
         QString held;   // the same and the object's tombstone, one row each (0 and 1 first)
-        QString insert; // a new row with every attribute
+        QString insert; // a new row with its field stamps and every attribute
+        QString stamps; // the row's origin and field stamps
         QString values; // every attribute of a row
         QString remove;
     };
@@ -101,6 +102,13 @@ struct StampedChange
 // that made it and its attributes' own stamps, and a delete of each tombstone stamped from
 // keptFrom on.
 QList<StampedChange> state(SqliteDatabase& db, const ManagedObjectModel& model, qint64 keptFrom);
+
+// A row's field stamps as its Z_FIELDS holds them (see docs/sync.md); null when there are none.
+QVariant encodeFieldStamps(const QHash<QString, Stamp>& stamps, const QString& rowOrigin);
+QHash<QString, Stamp> decodeFieldStamps(const QString& text, const QString& rowOrigin);
+// Of a store made when field stamps had a table of their own: moves them into their rows and
+// drops the table.
+void moveFieldStampsIntoRows(SqliteDatabase& db, const ManagedObjectModel& model);
 
 // Every row, field and tombstone stamp of the earlier wall-time form to the hybrid form.
 void convertWallTimeStamps(SqliteDatabase& db, const ManagedObjectModel& model);

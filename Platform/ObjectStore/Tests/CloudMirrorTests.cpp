@@ -59,17 +59,27 @@ private:
     qint64 m_start = 0;
 };
 
-// The number a query of one number gives on a store file, read through a connection of its own.
-qint64 numberFrom(const QString& path, const char* query)
+// The text a query of one value gives on a store file, read through a connection of its own;
+// null when it gives no row.
+QString textFrom(const QString& path, const char* query)
 {
     sqlite3* db = nullptr;
     sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* statement = nullptr;
     sqlite3_prepare_v2(db, query, -1, &statement, nullptr);
-    const qint64 number = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : -1;
+    const QString text = sqlite3_step(statement) == SQLITE_ROW
+        ? QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)))
+        : QString();
     sqlite3_finalize(statement);
     sqlite3_close(db);
-    return number;
+    return text;
+}
+
+// The number a query of one number gives on a store file; -1 when it gives no row.
+qint64 numberFrom(const QString& path, const char* query)
+{
+    const QString text = textFrom(path, query);
+    return text.isNull() ? -1 : text.toLongLong();
 }
 
 // Counts the opens of a file, as the kernel reports them.
@@ -290,6 +300,56 @@ private:
         });
         result.sort();
         return result;
+    }
+
+    // Every object of every entity with every attribute, in one line each, sorted.
+    static QStringList everyAttribute(Side& side)
+    {
+        QStringList result;
+        const auto context = configuredContext(*side.container);
+        context->performAndWait([&] {
+            for (const auto& entity : side.container->managedObjectModel()->entities()) {
+                for (const auto& object : context->fetch(FetchRequest(entity->name()))) {
+                    QStringList line{entity->name()};
+                    for (const AttributeDescription& attribute : entity->attributes()) {
+                        const QVariant value = object->value(attribute.name);
+                        line.append(attribute.name + QLatin1Char('=')
+                                    + (value.typeId() == QMetaType::QByteArray
+                                           ? QString::fromLatin1(value.toByteArray().toHex())
+                                           : value.typeId() == QMetaType::QDateTime
+                                           ? value.toDateTime().toUTC().toString(Qt::ISODateWithMs)
+                                           : value.toString()));
+                    }
+                    result.append(line.join(QLatin1Char(' ')));
+                }
+            }
+        });
+        result.sort();
+        return result;
+    }
+
+    // The store of the older layout, as its fixture records it, written to a file.
+    static void writeOlderStore(const QString& path)
+    {
+        QFile sql(QStringLiteral(OLDER_STORE_SQL));
+        QVERIFY(sql.open(QIODevice::ReadOnly));
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+        const int written = sqlite3_exec(db, sql.readAll().constData(), nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        QCOMPARE(written, SQLITE_OK);
+    }
+
+    // What the older store holds, as everyAttribute shows it.
+    static QStringList olderStoreObjects()
+    {
+        return {QStringLiteral("Item id={378d13b6-4452-49b5-a92a-b3fc1bb23033} title=alpha by B done=false rank=7"
+                               " due=2023-11-15T22:13:20.000Z score=1.5 payload=0102"),
+                QStringLiteral("Item id={3a806bdf-b4b1-437b-8666-7c6abc124ae7} title=beta by A done=true rank=1"
+                               " due=2023-11-15T22:13:20.000Z score=9.25 payload=0102"),
+                QStringLiteral("Note id={cba45391-78b5-4a75-8bb1-07cab14c81de} text=note"),
+                QStringLiteral("Task id={a7217bd3-be8f-42c9-aef3-97723e235724} title=task by A done=false rank=0"
+                               " due=2023-11-15T22:13:20.000Z")};
     }
 
     // The objects of the entity that carry the identity.
@@ -552,6 +612,99 @@ private slots:
         m_a = {};
         m_b = {};
         m_home.reset();
+    }
+
+    void anOlderStoresFieldStampsAreReadAndMergedAsBefore_data()
+    {
+        QTest::addColumn<QString>("object");
+        QTest::addColumn<QString>("attribute");
+        QTest::addColumn<qint64>("at");
+        QTest::addColumn<QJsonValue>("value");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        // The stamps the store holds: alpha's rank set here at 20 and title by the other side
+        // at 30; beta's done by the other side at 30, score here at 35, title here at 40;
+        // every other field as inserted at 10; gamma deleted at 60.
+        const QString alpha = QStringLiteral("400AFEFA-F4C0-438B-BC61-6CA6C27675B7");
+        const QString beta = QStringLiteral("0BDFA4F8-0D65-4B66-AB6B-D92782CABBDF");
+        const QString gamma = QStringLiteral("F67ECA31-A5A7-4802-A256-3BC8F08198BC");
+        QTest::newRow("older than the other side's title")
+            << alpha << "title" << qint64(25) << QJsonValue("peer") << "title=alpha by B"
+            << "title=alpha by B";
+        QTest::newRow("newer than the other side's title")
+            << alpha << "title" << qint64(31) << QJsonValue("peer") << "title=alpha by B"
+            << "title=peer";
+        QTest::newRow("older than its own rank") << alpha << "rank" << qint64(15) << QJsonValue("4") << "rank=7"
+                                                 << "rank=7";
+        QTest::newRow("newer than its own rank") << alpha << "rank" << qint64(21) << QJsonValue("4") << "rank=7"
+                                                 << "rank=4";
+        QTest::newRow("older than its own score") << beta << "score" << qint64(34) << QJsonValue(1.0) << "score=9.25"
+                                                  << "score=9.25";
+        QTest::newRow("newer than the other side's done")
+            << beta << "done" << qint64(31) << QJsonValue(false) << "done=true"
+            << "done=false";
+        QTest::newRow("newer than the insert") << beta << "rank" << qint64(11) << QJsonValue("5") << "rank=1"
+                                               << "rank=5";
+        QTest::newRow("of the deleted object") << gamma << "title" << qint64(70) << QJsonValue("back") << ""
+                                               << "";
+    }
+
+    void anOlderStoresFieldStampsAreReadAndMergedAsBefore()
+    {
+        QFETCH(QString, object);
+        QFETCH(QString, attribute);
+        QFETCH(qint64, at);
+        QFETCH(QJsonValue, value);
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        m_a = {};
+        m_b = {};
+        const QString file = QStringLiteral("Older.sqlite");
+        writeOlderStore(m_home->filePath(file));
+        open(m_a, file);
+        QCOMPARE(everyAttribute(m_a), olderStoreObjects());
+        appendPeerSaves(QStringLiteral("33333333-3333-4333-B333-333333333333"), object, 1,
+                        {{at, "update", {{attribute, value}}}});
+        // The insert of the object whose update waits for it; the update, at 70, is newer.
+        const QString early = QStringLiteral("1122627F-C18E-438D-8F6C-B6F49C914FC7");
+        appendPeerSaves(QStringLiteral("44444444-4444-4444-B444-444444444444"), early, 1,
+                        {{65, "insert", insertedItem(early, "made")}});
+        sync(m_a);
+        QStringList expected = olderStoreObjects();
+        if (!before.isEmpty()) {
+            const auto line = std::find_if(expected.begin(), expected.end(),
+                                           [&](const QString& text) { return text.contains(before); });
+            QVERIFY(line != expected.end());
+            line->replace(before, after);
+        }
+        expected.append(QStringLiteral(
+            "Item id={1122627f-c18e-438d-8f6c-b6f49c914fc7} title=early done=false rank=0 due= score= payload="));
+        expected.sort();
+        QCOMPARE(everyAttribute(m_a), expected);
+        m_a = {};
+        const QString path = m_home->filePath(file);
+        QCOMPARE(numberFrom(path, "SELECT count(*) FROM sqlite_schema WHERE name = 'Z_FIELD_STAMP'"), 0);
+        // Moved once: opened again, the store keeps the stamps as they are.
+        const char* stamps = "SELECT group_concat(Z_ID || ' ' || IFNULL(Z_FIELDS, ''), ';') FROM"
+                             " (SELECT Z_ID, Z_FIELDS FROM Item UNION ALL SELECT Z_ID, Z_FIELDS FROM Task"
+                             " UNION ALL SELECT Z_ID, Z_FIELDS FROM Note ORDER BY Z_ID)";
+        const QString moved = textFrom(path, stamps);
+        QVERIFY(moved.contains(QStringLiteral("05B405B0-AD82-4FEB-9AB4-9D29841F5CC0")));
+        open(m_a, file);
+        QCOMPARE(everyAttribute(m_a), expected);
+        m_a = {};
+        QCOMPARE(textFrom(path, stamps), moved);
+    }
+
+    void anOlderStoreReadsTheSameWhenOpenedOnlyToRead()
+    {
+        m_a = {};
+        const QString path = m_home->filePath(QStringLiteral("Older.sqlite"));
+        writeOlderStore(path);
+        Side reader;
+        reader.container = loadedContainer(path, {.history = false, .readOnly = true});
+        QCOMPARE(everyAttribute(reader), olderStoreObjects());
+        QCOMPARE(numberFrom(path, "SELECT count(*) FROM sqlite_schema WHERE name = 'Z_FIELD_STAMP'"), 1);
     }
 
     void importsArriveAsAnotherAuthorAndAreAnnounced()

@@ -23,6 +23,8 @@ std::shared_ptr<PersistentContainer> loadedContainer(const QString& path, const 
     description.setUrl(path);
     description.setTimeout(30);
     description.setOption(PersistentHistoryTrackingKey, options.history);
+    if (options.readOnly)
+        description.setOption(ReadOnlyPersistentStoreOption, true);
     if (options.remoteChanges)
         description.setOption(PersistentStoreRemoteChangeNotificationPostOptionKey, true);
     if (options.mirrored)

@@ -17,6 +17,7 @@ struct Options
     bool mirrored = false;
     QString cloudDirectory;
     qint64 compactionFloorBytes = Platform::CloudKitContainerOptions{}.compactionFloorBytes;
+    bool readOnly = false;
 };
 
 // A container whose one store is the file at path, loaded; fails the test when it does not load.
