@@ -260,6 +260,23 @@ Lines readLines(const QString& path, qint64 offset, qint64 budget)
     return read;
 }
 
+std::optional<qint64> linesEnd(const QString& path, qint64 offset, qint64 budget)
+{
+    // The read ends with the first line that reaches the budget: the one holding its last byte.
+    constexpr qint64 searchedBytes = 4 * 1024;
+    Descriptor log(openPlain(path, O_RDONLY));
+    struct stat status
+    {
+    };
+    if (log.get() < 0 || ::fstat(log.get(), &status) != 0)
+        return std::nullopt;
+    const qint64 last = offset + qMax<qint64>(budget, 1) - 1;
+    if (last >= status.st_size)
+        return std::nullopt;
+    const qsizetype newline = readAt(log.get(), last, qMin(searchedBytes, status.st_size - last)).indexOf('\n');
+    return newline < 0 ? std::nullopt : std::optional(last + newline + 1);
+}
+
 bool isPlainFile(const QString& path)
 {
     struct stat status

@@ -57,6 +57,10 @@ struct Lines
 // Reads the whole lines from offset on, stopping after about budget bytes; an unfinished
 // last line is left for a later read. A line longer than maxRecordBytes is passed over.
 Lines readLines(const QString& path, qint64 offset, qint64 budget);
+// Where that read would end, found from a few bytes about offset + budget, so that the read
+// itself can be left to another thread; none where that does not tell it (the log's end,
+// a line longer than a few KiB there).
+std::optional<qint64> linesEnd(const QString& path, qint64 offset, qint64 budget);
 
 // A plain file, not reached through a link.
 bool isPlainFile(const QString& path);

@@ -541,15 +541,19 @@ QList<ObjectChange> CloudMirror::applyChanges(QList<LogChange>& changes, const B
     const ManagedObjectModel& model = m_store->model();
     FoldedChanges applied;
     for (LogChange& incoming : changes) {
-        // The lists the object was in and comes to be in, also when it merges as nothing new:
-        // read again after a stop before the last transaction, it was applied then, and its
-        // lists are still to be put in order.
+        // The lists the object was in and comes to be in, as the merge reads and writes its row,
+        // also when it merges as nothing new: read again after a stop before the last
+        // transaction, it was applied then, and its lists are still to be put in order.
         const ManagedObjectID id = incoming.change.id;
         const EntityDescription& entity = *model.entity(id.entityName);
-        touched->lists.addStored(db, entity, id.uuid, touched->days);
         QList<ObjectChange> displaced;
-        const bool merged = m_store->mergeRemote(incoming.change, incoming.stamp, incoming.carried, &displaced);
-        touched->lists.addStored(db, entity, id.uuid, touched->days);
+        StampedRows::Listed listed;
+        const bool merged =
+            m_store->mergeRemote(incoming.change, incoming.stamp, incoming.carried, &displaced, &listed);
+        for (const std::optional<QVariant>& value : {listed.before, listed.after}) {
+            if (value)
+                touched->lists.add(entity, OrderedLists::listOf(entity, *value, touched->days));
+        }
         // Where a move put the object, or the objects it displaced, were in lists not known
         // here any more: all of their entities'.
         if (merged && incoming.change.id != id)

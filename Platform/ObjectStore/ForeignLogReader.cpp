@@ -191,14 +191,27 @@ TakenPiece ForeignLogReader::piece(qint64 offset)
 void ForeignLogReader::readAhead()
 {
     while (m_ahead.size() < size_t(piecesAhead()) && (m_ahead.empty() || m_ahead.back().offset != m_readTo)) {
-        const auto read =
-            std::make_shared<const ChangeLogFile::Lines>(ChangeLogFile::readLines(m_path, m_readTo, m_budget));
-        const qint64 from = std::exchange(m_readTo, read->end);
-        const auto take = [this, read] { return takePiece(m_model, *read, m_origin, m_reader); };
+        const qint64 from = m_readTo;
+        // Where the piece ends is found from a few of its bytes, and its lines are read on its
+        // own thread; only where that does not tell, as near the log's end, are they read here.
+        std::shared_ptr<const ChangeLogFile::Lines> read;
+        if (const auto end = ChangeLogFile::linesEnd(m_path, from, m_budget)) {
+            m_readTo = *end;
+        } else {
+            read = std::make_shared<const ChangeLogFile::Lines>(ChangeLogFile::readLines(m_path, from, m_budget));
+            m_readTo = read->end;
+        }
+        // Should the log change meanwhile, the piece ends elsewhere, and the pieces after it
+        // are read again from there (see piece).
+        const auto take = [this, read, from] {
+            if (read)
+                return takePiece(m_model, *read, m_origin, m_reader);
+            return takePiece(m_model, ChangeLogFile::readLines(m_path, from, m_budget), m_origin, m_reader);
+        };
         std::future<TakenPiece> piece;
         // A piece without lines (the log's end, mostly) needs no thread; without a thread to
         // spare, a piece is taken on this one when asked for.
-        if (!read->lines.isEmpty()) {
+        if (!read || !read->lines.isEmpty()) {
             try {
                 piece = std::async(std::launch::async, take);
             } catch (const std::system_error& error) {

@@ -47,9 +47,10 @@ struct TakenPiece
     }
 };
 
-// Reads another installation's log piece by piece. The lines of a piece are read on the
-// caller's thread, which is cheap, and decoded and turned into changes on threads of their
-// own, a few pieces ahead of the one asked for, while the caller merges and applies.
+// Reads another installation's log piece by piece. Where a piece ends is found on the
+// caller's thread from a few of its bytes; its lines are read, decoded and turned into changes
+// on threads of their own, a few pieces ahead of the one asked for, while the caller merges
+// and applies.
 class ForeignLogReader
 {
 public:

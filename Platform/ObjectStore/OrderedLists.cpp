@@ -23,12 +23,6 @@ struct Entry
     QString origin;
 };
 
-const AttributeDescription* listedBy(const EntityDescription& entity)
-{
-    const auto& order = entity.order();
-    return order && order->listedBy ? entity.attribute(*order->listedBy) : nullptr;
-}
-
 // The query of the rows' places, the stamps that wrote them and their list's attribute, of
 // the given list, with its bindings.
 std::pair<QString, QVariantList> rowsOf(const EntityDescription& entity, const std::optional<QVariant>& list,
@@ -59,6 +53,12 @@ std::pair<QString, QVariantList> rowsOf(const EntityDescription& entity, const s
 }
 
 } // namespace
+
+const AttributeDescription* listedBy(const EntityDescription& entity)
+{
+    const auto& order = entity.order();
+    return order && order->listedBy ? entity.attribute(*order->listedBy) : nullptr;
+}
 
 QString zone()
 {

@@ -27,6 +27,8 @@ namespace OrderedLists {
 // other lists of the same rows.
 QString zone();
 
+// The attribute whose values name the lists of an ordered entity, when it has one.
+const AttributeDescription* listedBy(const EntityDescription& entity);
 // Which list of its entity an object is in: the local day of its date, the value of its
 // other listedBy attribute, or null (no value, or an entity that is one list).
 QVariant listOf(const EntityDescription& entity, const QVariant& listedByValue, LocalDays& days);

@@ -487,13 +487,13 @@ std::optional<StoredRow> SqliteStore::readRow(const EntityDescription& entity, c
 }
 
 bool SqliteStore::mergeRemote(ObjectChange& change, const Stamp& stamp, const QHash<QString, Stamp>& carried,
-                              QList<ObjectChange>* displaced)
+                              QList<ObjectChange>* displaced, StampedRows::Listed* listed)
 {
     m_clock.observe(stamp.first);
     for (const Stamp& field : carried)
         m_clock.observe(field.first);
-    return StampedRows::merge(db(), m_tables, *m_model->entity(change.id.entityName), change, stamp, carried,
-                              displaced);
+    return StampedRows::merge(db(), m_tables, *m_model->entity(change.id.entityName), change, stamp, carried, displaced,
+                              listed);
 }
 
 void SqliteStore::appendHistory(const std::optional<QString>& author, const QDateTime& timestamp,

@@ -98,7 +98,7 @@ public:
     // Under the lock, inside a transaction: takes what of another installation's change wins
     // (see StampedRows::merge); false when nothing does. Objects it displaces are added to displaced.
     bool mergeRemote(ObjectChange& change, const Stamp& stamp, const QHash<QString, Stamp>& carried,
-                     QList<ObjectChange>* displaced);
+                     QList<ObjectChange>* displaced, StampedRows::Listed* listed);
     // Under the lock, inside a transaction: puts the lists back in order, 0 to n-1 (see
     // OrderedLists), as a save of this store's own that its log carries with the zone its
     // lists' days are told in; returns the updates written.

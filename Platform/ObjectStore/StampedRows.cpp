@@ -1,5 +1,6 @@
 #include "StampedRows.h"
 #include "AttributeValues.h"
+#include "OrderedLists.h"
 #include "Sqlite.h"
 #include "SqliteStore.h"
 
@@ -57,20 +58,24 @@ struct Held
 {
     std::optional<Stamp> made; // the row's insert
     qint64 version = 0;
+    QVariant listed; // the row's value of the entity's listedBy attribute
     std::optional<Tombstone> buried;
 };
 
 // Read in one query, as most changes merged are of objects the store has never seen.
-Held held(SqliteDatabase& db, const Tables& tables, const QString& entityName, const QUuid& id)
+Held held(SqliteDatabase& db, const Tables& tables, const EntityDescription& entity, const QUuid& id)
 {
-    SqliteStatement statement(db, tables.of(entityName).held);
-    statement.bindAll({uuidText(id), entityName});
+    SqliteStatement statement(db, tables.of(entity.name()).held);
+    statement.bindAll({uuidText(id), entity.name()});
+    const AttributeDescription* listedBy = OrderedLists::listedBy(entity);
     Held found;
     while (statement.step()) {
         const Stamp stamp{statement.columnInt(1), statement.columnText(2)};
         if (statement.columnInt(0) == 0) {
             found.made = stamp;
             found.version = statement.columnInt(3);
+            if (listedBy)
+                found.listed = AttributeValues::fromStorage(listedBy->type, statement, 6);
         } else {
             found.buried = Tombstone{stamp, statement.column(4), statement.columnText(5)};
         }
@@ -448,10 +453,11 @@ Tables::Tables(const ManagedObjectModel& model)
             columns.append(SqliteStore::quoted(attribute.name));
         Entity sql;
         sql.made = QStringLiteral("SELECT Z_STAMP, Z_ORIGIN, Z_OPT FROM %1 WHERE Z_ID = ?").arg(table);
-        sql.held = QStringLiteral("SELECT 0, Z_STAMP, Z_ORIGIN, Z_OPT, NULL, NULL FROM %1 WHERE Z_ID = ?1"
-                                  " UNION ALL SELECT 1, Z_STAMP, Z_ORIGIN, NULL, Z_IDENTITY, Z_VALUES FROM Z_TOMBSTONE"
-                                  " WHERE Z_ENTITY = ?2 AND Z_OBJECT = ?1")
-                       .arg(table);
+        const AttributeDescription* listedBy = OrderedLists::listedBy(*entity);
+        sql.held = QStringLiteral("SELECT 0, Z_STAMP, Z_ORIGIN, Z_OPT, NULL, NULL, %2 FROM %1 WHERE Z_ID = ?1"
+                                  " UNION ALL SELECT 1, Z_STAMP, Z_ORIGIN, NULL, Z_IDENTITY, Z_VALUES, NULL"
+                                  " FROM Z_TOMBSTONE WHERE Z_ENTITY = ?2 AND Z_OBJECT = ?1")
+                       .arg(table, listedBy ? SqliteStore::quoted(listedBy->name) : QStringLiteral("NULL"));
         const QString listed = columns.join(QLatin1String(", "));
         sql.insert =
             QStringLiteral("INSERT INTO %1 (Z_ID, Z_OPT, Z_STAMP, Z_ORIGIN, Z_FIELDS%2) VALUES (?, 1, ?, ?, ?%3)")
@@ -472,7 +478,7 @@ Tables::Tables(const ManagedObjectModel& model)
 qint64 insert(SqliteDatabase& db, const Tables& tables, const EntityDescription& entity, const QUuid& id,
               const QHash<QString, QVariant>& values, const Stamp& stamp, const QHash<QString, Stamp>& carried)
 {
-    const Held object = held(db, tables, entity.name(), id);
+    const Held object = held(db, tables, entity, id);
     if (object.made)
         return update(db, tables, entity, id, values, stamp);
     insertRow(db, tables, entity, id, values, stamp, carried, object.buried.has_value());
@@ -562,14 +568,25 @@ QList<ObjectChange> takeOver(SqliteDatabase& db, const Tables& tables, ObjectCha
 }
 
 bool merge(SqliteDatabase& db, const Tables& tables, const EntityDescription& entity, ObjectChange& change,
-           const Stamp& stamp, const QHash<QString, Stamp>& carried, QList<ObjectChange>* displaced)
+           const Stamp& stamp, const QHash<QString, Stamp>& carried, QList<ObjectChange>* displaced, Listed* listed)
 {
     const ManagedObjectModel& model = tables.model();
     const QString& entityName = change.id.entityName;
     const QUuid& id = change.id.uuid;
-    const Held object = held(db, tables, entityName, id);
+    const Held object = held(db, tables, entity, id);
     const std::optional<Stamp>& rowMade = object.made;
     qint64 version = object.version;
+    // The row's list value after the merge, where the merge writes or removes it; otherwise it
+    // stays as it was.
+    const AttributeDescription* listedBy = OrderedLists::listedBy(entity);
+    const auto leaves = [&](const std::optional<QVariant>& after) {
+        if (listed)
+            listed->after = after;
+    };
+    if (listed) {
+        listed->before = rowMade ? std::optional(object.listed) : std::nullopt;
+        listed->after = listed->before;
+    }
     if (change.type == PersistentHistoryChangeType::Delete) {
         // A delete that saw the row made removes it; one older than the row's insert is
         // about an earlier life of the object.
@@ -582,10 +599,12 @@ bool merge(SqliteDatabase& db, const Tables& tables, const EntityDescription& en
             identity = object.buried->identity;
         if (identity.isNull() && model.sharedIdentity())
             identity = identityIn(model, entity, {{*model.sharedIdentity(), change.identity}});
-        if (!rowMade)
+        if (!rowMade) {
             bury(db, entityName, id, {stamp, identity, {}});
-        else if (removes)
+        } else if (removes) {
             remove(db, tables, entity, id, stamp, true);
+            leaves(std::nullopt);
+        }
         // The object as moved elsewhere before the delete, by a move the delete did not see,
         // goes with it: of a delete and a move, the later wins.
         for (const Holder& holder : holdersOf(db, tables, identity, change.id)) {
@@ -600,6 +619,8 @@ bool merge(SqliteDatabase& db, const Tables& tables, const EntityDescription& en
         const QHash<QString, QVariant> taken = absorbInto(db, entity, incoming, entity, id, *rowMade, &version);
         if (taken.isEmpty())
             return false;
+        if (listedBy && taken.contains(listedBy->name))
+            leaves(taken.value(listedBy->name));
         change = {change.id, PersistentHistoryChangeType::Update, taken, version};
         return true;
     }
@@ -643,6 +664,7 @@ bool merge(SqliteDatabase& db, const Tables& tables, const EntityDescription& en
             absorb(db, tables, *gone.entity, fromStoredValues(*gone.entity, gone.values), entity, id, &change.version);
     }
     change.values = rowValues(db, tables, entity, id);
+    leaves(listedBy ? change.values.value(listedBy->name) : QVariant());
     return true;
 }
 

@@ -37,7 +37,8 @@ public:
     struct Entity
     {
         QString made;   // the row's stamp and version
-        QString held;   // the same and the object's tombstone, one row each (0 and 1 first)
+        QString held;   // the same and the object's tombstone, one row each (0 and 1 first), and the
+                        // row's value of the entity's listedBy attribute last
         QString insert; // a new row with its field stamps and every attribute
         QString stamps; // the row's origin and field stamps
         QString values; // every attribute of a row
@@ -88,8 +89,17 @@ QList<ObjectChange> takeOver(SqliteDatabase& db, const Tables& tables, ObjectCha
 // model's shared identity, the one inserted last (the newest move) stays with the newer
 // values of the others; the others are removed, and added to displaced as deletes. A delete
 // of one of them later than that insert leaves none: of a move and a delete, the later wins.
+// listed: the value of the entity's listedBy attribute the object's row held before the merge
+// and holds after it (none without a row; null for an entity listed by nothing), told from what
+// the merge reads and writes anyway.
+struct Listed
+{
+    std::optional<QVariant> before;
+    std::optional<QVariant> after;
+};
 bool merge(SqliteDatabase& db, const Tables& tables, const EntityDescription& entity, ObjectChange& change,
-           const Stamp& stamp, const QHash<QString, Stamp>& carried, QList<ObjectChange>* displaced);
+           const Stamp& stamp, const QHash<QString, Stamp>& carried, QList<ObjectChange>* displaced,
+           Listed* listed = nullptr);
 
 // A change with the stamps it carries: what a store's state is made of.
 struct StampedChange

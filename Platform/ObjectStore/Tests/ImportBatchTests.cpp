@@ -245,7 +245,8 @@ private slots:
     }
 
     // A log read in pieces of a given size gives every whole line once, in order, each
-    // piece ending at a line's end, and the unfinished line is left for later.
+    // piece ending at a line's end, and the unfinished line is left for later; the end of a
+    // piece told from a few of its bytes is the same.
     void readingLinesInPiecesGivesEachLineOnce_data()
     {
         QTest::addColumn<qint64>("budget");
@@ -273,6 +274,9 @@ private slots:
         qint64 offset = 0;
         for (;;) {
             const ChangeLogFile::Lines read = ChangeLogFile::readLines(path, offset, budget);
+            // Where it tells the end beforehand, it tells the read's.
+            if (const auto end = ChangeLogFile::linesEnd(path, offset, budget))
+                QCOMPARE(*end, read.end);
             if (read.end == offset)
                 break;
             QVERIFY(read.end - offset < budget + 200);
