@@ -891,6 +891,14 @@ SavedChanges SqliteStore::takeForeignChanges(bool* anyCommit)
     *anyCommit = dataVersion != m_dataVersion;
     m_dataVersion = dataVersion;
     SavedChanges changes;
+    // Only another connection's commit moves the data version: until one does, every
+    // transaction since the last look is this connection's own, and none is read back.
+    if (!*anyCommit) {
+        for (qint64 number : std::as_const(m_ownTransactions))
+            m_lastSeenTransaction = qMax(m_lastSeenTransaction, number);
+        m_ownTransactions.clear();
+        return changes;
+    }
     SqliteStatement transactions(db(), QStringLiteral("SELECT Z_PK FROM Z_TRANSACTION WHERE Z_PK > ? ORDER BY Z_PK"));
     transactions.bind(1, m_lastSeenTransaction);
     QList<qint64> foreign;

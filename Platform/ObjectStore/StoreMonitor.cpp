@@ -16,6 +16,7 @@ namespace Platform {
 namespace {
 Q_LOGGING_CATEGORY(lcMonitor, "zorim.objectstore.monitor")
 constexpr int exportDelayMs = 100;
+constexpr int storeCheckDelayMs = 5;
 } // namespace
 
 StoreMonitor::StoreMonitor(std::shared_ptr<SqliteStore> store, std::unique_ptr<CloudMirror> mirror,
@@ -37,12 +38,20 @@ StoreMonitor::~StoreMonitor()
 void StoreMonitor::start()
 {
     m_watcher = new QFileSystemWatcher(m_queue->receiver());
+    m_storeCheck = new QTimer(m_queue->receiver());
+    m_storeCheck->setSingleShot(true);
+    m_storeCheck->setInterval(storeCheckDelayMs);
+    QObject::connect(m_storeCheck, &QTimer::timeout, m_storeCheck, [this] { checkStore(); });
     QObject::connect(m_watcher, &QFileSystemWatcher::fileChanged, m_watcher, [this](const QString& path) {
         // A file replaced or removed is no longer followed. Every save changes the store's
         // files; the cloud folder is listed again only when it or a log in it changed.
         if (path.startsWith(m_store->path())) {
             follow(false);
-            checkStore();
+            // One look after the changes of a moment: a commit's writes come as several
+            // changes, and saves in quick succession need no look each. Not restarted, so
+            // that a steady stream of saves still gets its looks.
+            if (!m_storeCheck->isActive())
+                m_storeCheck->start();
         } else {
             follow();
             checkUnlessHeld();

@@ -7,6 +7,7 @@
 #include <memory>
 
 class QFileSystemWatcher;
+class QTimer;
 
 namespace Platform {
 
@@ -57,6 +58,8 @@ private:
     std::unique_ptr<SerialQueue> m_queue;
     // A child of the queue's receiver, used and deleted on the queue's thread.
     QFileSystemWatcher* m_watcher = nullptr;
+    // Likewise: the look for other processes' commits that a change of the store's files asks for.
+    QTimer* m_storeCheck = nullptr;
     std::atomic<bool> m_exportScheduled = false;
     std::atomic<bool> m_importsHeld = false;
 };

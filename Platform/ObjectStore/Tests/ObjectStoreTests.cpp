@@ -3,8 +3,11 @@
 
 #include <AttributeValues.h>
 #include <Containers.h>
+#include <NotificationCenter.h>
+#include <SqliteStore.h>
 
 #include <QFile>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QTest>
 #include <QThread>
@@ -832,6 +835,88 @@ private slots:
         auto container = loadedContainer(storePath(), options);
         saveItem(*configuredContext(*container), QStringLiteral("watched"));
         container.reset();
+    }
+
+    // Another process's save (here a second container on the same file) reaches this one's
+    // live contexts and is announced as a remote change, also when it lies between own saves.
+    void anotherProcessesSaveAmongOwnIsMergedAndAnnounced()
+    {
+        Options options;
+        options.remoteChanges = true;
+        auto container = loadedContainer(storePath(), options);
+        auto context = configuredContext(*container);
+        auto otherContainer = loadedContainer(storePath());
+        auto other = configuredContext(*otherContainer);
+        const void* coordinator = container->persistentStoreCoordinator().get();
+        QMutex mutex;
+        QStringList announced; // titles
+        std::atomic<int> remoteChanges = 0;
+        NotificationCenter& center = NotificationCenter::defaultCenter();
+        const auto changesObserver = center.addObserver(
+            PersistentStoreObjectsDidChangeNotification, coordinator, [&](const Notification& notification) {
+                const auto changes = notification.userInfo.value(PersistentStoreChangesKey).value<SavedChanges>();
+                QMutexLocker locker(&mutex);
+                for (const ObjectChange& change : changes.changes)
+                    announced.append(change.values.value(QStringLiteral("title")).toString());
+            });
+        const auto remoteObserver = center.addObserver(PersistentStoreRemoteChangeNotification, coordinator,
+                                                       [&](const Notification&) { ++remoteChanges; });
+        const auto wasAnnounced = [&](const QString& title) {
+            QMutexLocker locker(&mutex);
+            return announced.contains(title);
+        };
+
+        saveItem(*context, QStringLiteral("own"));
+        saveItem(*other, QStringLiteral("other"), 1);
+        saveItem(*context, QStringLiteral("own again"), 2);
+        QTRY_VERIFY(wasAnnounced(QStringLiteral("other")));
+        QTRY_VERIFY(remoteChanges > 0);
+        center.removeObserver(changesObserver);
+        center.removeObserver(remoteObserver);
+        QCOMPARE(titles(*context), (QStringList{"own", "other", "own again"}));
+    }
+
+    // Two connections to one file, as two processes would hold: o is a commit of the store
+    // that looks, f one of the other, a dot a look, which must take exactly the other's
+    // commits since the one before, however they lie among its own.
+    void aStoreTakesTheOtherConnectionsCommitsAmongItsOwn_data()
+    {
+        QTest::addColumn<QString>("commits");
+        QTest::newRow("other between own") << "ofo.";
+        QTest::newRow("own, then other") << "o.f.";
+        QTest::newRow("own only, then other") << "oo.fo.o.";
+        QTest::newRow("other first") << "ff.oo.";
+        QTest::newRow("other last") << "fo.of.";
+    }
+    void aStoreTakesTheOtherConnectionsCommitsAmongItsOwn()
+    {
+        QFETCH(QString, commits);
+        SqliteStore own(storePath(), 5, model(), true, false);
+        SqliteStore other(storePath(), 5, model(), true, false);
+        bool anyCommit = false;
+        own.takeForeignChanges(&anyCommit); // the other's opening
+        QList<QUuid> made;
+        for (const QChar step : commits) {
+            if (step != u'.') {
+                const QUuid id = QUuid::createUuid();
+                ObjectChange insert{{QStringLiteral("Item"), id}, PersistentHistoryChangeType::Insert, {}, 0};
+                insert.values = {{QStringLiteral("id"), id},
+                                 {QStringLiteral("title"), QString(step)},
+                                 {QStringLiteral("done"), false},
+                                 {QStringLiteral("rank"), 0}};
+                (step == u'o' ? own : other)
+                    .write({{{insert, std::nullopt}}, QStringLiteral("Tests"), QDateTime::currentDateTimeUtc()});
+                if (step == u'f')
+                    made.append(id);
+                continue;
+            }
+            QList<QUuid> taken;
+            for (const ObjectChange& change : own.takeForeignChanges(&anyCommit).changes)
+                taken.append(change.id.uuid);
+            QCOMPARE(taken, made);
+            QCOMPARE(anyCommit, !made.isEmpty());
+            made.clear();
+        }
     }
 
     void registeredSubclassesAreMadeForTheirEntity()
