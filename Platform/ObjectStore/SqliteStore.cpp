@@ -176,6 +176,7 @@ SqliteStore::SqliteStore(const QString& path, double timeoutSeconds, std::shared
             db().exec(QStringLiteral("PRAGMA synchronous=FULL"));
             // In place of SQLite's own checkpoints, which happen at the same size.
             sqlite3_wal_hook(db().handle(), &SqliteStore::committed, this);
+            sqlite3_rollback_hook(db().handle(), &SqliteStore::rolledBack, this);
             createSchema();
             if (m_mirrored)
                 exportRestoredState();
@@ -506,7 +507,7 @@ void SqliteStore::appendHistory(const std::optional<QString>& author, const QDat
     transaction.bindAll({author ? QVariant(*author) : QVariant(), timestamp.toMSecsSinceEpoch()});
     transaction.step();
     const qint64 number = sqlite3_last_insert_rowid(db().handle());
-    m_ownTransactions.insert(number);
+    m_uncommittedOwnTransactions.append(number);
     SqliteStatement change(db(),
                            QStringLiteral("INSERT INTO Z_CHANGE (Z_TRANSACTION, Z_ENTITY, Z_OBJECT, Z_TYPE,"
                                           " Z_PROPERTIES) VALUES (?, ?, ?, ?, ?)"));
@@ -618,10 +619,18 @@ void SqliteStore::placeInOrder(const EntityDescription& entity, const std::optio
 int SqliteStore::committed(void* store, sqlite3* db, const char* name, int pages)
 {
     auto* self = static_cast<SqliteStore*>(store);
+    for (qint64 number : std::as_const(self->m_uncommittedOwnTransactions))
+        self->m_ownTransactions.insert(number);
+    self->m_uncommittedOwnTransactions.clear();
     self->m_logPages = pages;
     if (pages >= checkpointPages && !self->m_checkpointsApart)
         sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     return SQLITE_OK;
+}
+
+void SqliteStore::rolledBack(void* store)
+{
+    static_cast<SqliteStore*>(store)->m_uncommittedOwnTransactions.clear();
 }
 
 void SqliteStore::checkpointApart()

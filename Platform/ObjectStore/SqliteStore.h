@@ -184,8 +184,9 @@ private:
                       const std::function<Stamp()>& stamp, QList<ObjectChange>* written, QJsonArray* outbox);
     // zone: for a renumbering of lists, the zone their days were told in.
     void appendOutbox(const QJsonArray& changes, const QString& zone = {});
-    // SQLite's report of each commit to the write-ahead log.
+    // SQLite's report of each commit to the write-ahead log, and of each rollback.
     static int committed(void* store, sqlite3* db, const char* name, int pages);
+    static void rolledBack(void* store);
     void exportRestoredState();
 
     const QString m_path;
@@ -208,6 +209,8 @@ private:
     qint64 m_dataVersion = 0;
     qint64 m_lastSeenTransaction = 0;
     QSet<qint64> m_ownTransactions;
+    // Numbered in the open transaction: a rollback frees them for another connection's commits.
+    QList<qint64> m_uncommittedOwnTransactions;
 };
 
 } // namespace Platform

@@ -919,6 +919,46 @@ private slots:
         }
     }
 
+    // A save that failed took a transaction number that the next commit, here another
+    // connection's, takes again: that commit is the other's, not this store's own.
+    void anotherConnectionsCommitAfterAFailedSaveIsTaken()
+    {
+        SqliteStore own(storePath(), 5, model(), true, false);
+        SqliteStore other(storePath(), 5, model(), true, false);
+        bool anyCommit = false;
+        own.takeForeignChanges(&anyCommit); // the other's opening
+        const auto insert = [](const QUuid& id) {
+            ObjectChange change{{QStringLiteral("Item"), id}, PersistentHistoryChangeType::Insert, {}, 0};
+            change.values = {{QStringLiteral("id"), id},
+                             {QStringLiteral("title"), QStringLiteral("x")},
+                             {QStringLiteral("done"), false},
+                             {QStringLiteral("rank"), 0}};
+            return WriteRequest{{{change, std::nullopt}}, QStringLiteral("Tests"), QDateTime::currentDateTimeUtc()};
+        };
+        const QUuid refused = QUuid::createUuid();
+        const auto exec = [this](const QString& sql) {
+            sqlite3* db = nullptr;
+            QCOMPARE(sqlite3_open(storePath().toUtf8().constData(), &db), SQLITE_OK);
+            const int result = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+            QCOMPARE(result, SQLITE_OK);
+        };
+        // Refused once the history's transaction row is written.
+        exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Z_CHANGE WHEN NEW.Z_OBJECT = '%1'"
+                            " BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                 .arg(refused.toString(QUuid::WithoutBraces).toUpper()));
+        QVERIFY_THROWS_EXCEPTION(ObjectStoreError, own.write(insert(refused)));
+        exec(QStringLiteral("DROP TRIGGER refuse"));
+
+        const QUuid theirs = QUuid::createUuid();
+        other.write(insert(theirs));
+        QList<QUuid> taken;
+        for (const ObjectChange& change : own.takeForeignChanges(&anyCommit).changes)
+            taken.append(change.id.uuid);
+        QVERIFY(anyCommit);
+        QCOMPARE(taken, QList<QUuid>{theirs});
+    }
+
     void registeredSubclassesAreMadeForTheirEntity()
     {
         struct Note : ManagedObject
