@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import ZorimApp
 import QtQuick.Window
 
@@ -45,36 +44,11 @@ Window {
         sourceComponent: launchView
     }
 
-    // What became of the store file, over the home screen until the user has read it.
-    Dialog {
-        id: storeNotice
-        objectName: "storeNotice"
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        width: parent ? parent.width - 2 * 27 : 0
-        modal: true
-        focus: true
-        standardButtons: Dialog.Ok
-        readonly property bool isDue: home.visible && ZorimApp.storeNotice.length > 0
-        onIsDueChanged: {
-            if (isDue)
-                open()
-        }
-        onClosed: ZorimApp.dismissStoreNotice()
-
-        // Keys reach an item of the dialog, not the dialog itself: the text takes them.
-        Label {
-            objectName: "storeNoticeText"
-            focus: true
-            Keys.onReturnPressed: storeNotice.accept()
-            Keys.onEnterPressed: storeNotice.accept()
-            width: storeNotice.availableWidth
-            wrapMode: Text.Wrap
-            textFormat: Text.PlainText
-            text: ZorimApp.storeNotice
-        }
-
-        Component.onCompleted: standardButton(Dialog.Ok).text = Localization.localized("store_notice_ok")
+    // What became of the store file, over the home screen until the user has read it. Built
+    // from its file only then: the controls' style loads with it and not with the window.
+    Loader {
+        active: home.visible && ZorimApp.storeNotice.length > 0
+        source: Qt.resolvedUrl("StoreNoticeDialog.qml")
     }
 
     Component {

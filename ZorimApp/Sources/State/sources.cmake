@@ -31,6 +31,7 @@ zorim_app_sources(
         ZorimCoreDataForeign.h
     QML_FILES
         LaunchView.qml
+        StoreNoticeDialog.qml
 )
 target_link_libraries(ZorimAppLib PUBLIC PlatformLocalNotifications)
 set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/ZorimAppEntry.cpp APPEND PROPERTY

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -152,6 +153,35 @@ private slots:
         QVERIFY(isLoaded("lottieqt"));
     }
 
+    // The home screen's first frame needs neither the controls' style nor the views presented
+    // over it: they load when first asked for, and then show and close as before.
+    void theLaterViewsLoadWhenTheUserFirstAsks()
+    {
+        TemporaryHome home;
+        ZorimApp app(nullptr);
+        QQmlApplicationEngine engine;
+        QQuickWindow* window = launchedWindow(engine);
+        QVERIFY(window);
+        QTRY_VERIFY(!window->findChild<QQuickItem*>(QStringLiteral("launchView")));
+        QVERIFY(!isLoaded("fusionstyle"));
+        // The notice for users of the earlier app rises at each start; Escape closes it.
+        const auto* cover = findItem(window->contentItem(), QStringLiteral("fullCoverPresentation"));
+        QTRY_VERIFY(findItem(window->contentItem(), QStringLiteral("legacyView")));
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY(!cover->property("contentItem").value<QQuickItem*>());
+
+        const QQuickItem* icon = findItem(window->contentItem(), QStringLiteral("headerIcon"));
+        QVERIFY(icon);
+        QTest::mouseClick(window, Qt::LeftButton, {},
+                          icon->mapToScene(QPointF(icon->width() / 2, icon->height() / 2)).toPoint());
+        QQuickItem* setting = nullptr;
+        QTRY_VERIFY((setting = findItem(window->contentItem(), QStringLiteral("settingView"))) && setting->isVisible());
+        const auto* sheet = findItem(window->contentItem(), QStringLiteral("sheetPresentation"));
+        QTRY_COMPARE(sheet->y(), 0.0);
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY(!findItem(window->contentItem(), QStringLiteral("settingView")));
+    }
+
     void anUnreadableStoreIsKeptAndTheUserToldOnce_data()
     {
         QTest::addColumn<QString>("closedBy");
@@ -186,7 +216,8 @@ private slots:
             QVERIFY(keptFile.open(QIODevice::ReadOnly));
             QCOMPARE(keptFile.readAll(), damaged);
 
-            QQuickItem* text = nullptr;
+            // The notice is built for the telling and goes once read.
+            QPointer<QQuickItem> text;
             QTRY_VERIFY((text = findItem(window->contentItem(), QStringLiteral("storeNoticeText")))
                         && text->isVisible());
             QVERIFY(text->property("text").toString().contains(keptPath));
@@ -197,7 +228,7 @@ private slots:
                                   ok->mapToScene(QPointF(ok->width() / 2, ok->height() / 2)).toPoint());
             else
                 QTest::keyClick(window, closedBy == QStringLiteral("Return") ? Qt::Key_Return : Qt::Key_Escape);
-            QTRY_VERIFY(!text->isVisible());
+            QTRY_VERIFY(!text || !text->isVisible());
             QVERIFY(app.property("storeNotice").toString().isEmpty());
 
             TodayTodoProvider::shared().configure(app.coreData()->backgroundContext(), nullptr);

@@ -34,6 +34,9 @@ Item {
     readonly property HomeViewModel viewModel: model
     // The to-do page has answered its first load: from now on the screen shows the store.
     readonly property bool isLoaded: viewState.mainPage?.isLoaded ?? false
+    // The shown popup's case and payload, kept while it leaves after its slot was emptied.
+    // A script object: Qt 6.4 compiles no read of its fields.
+    readonly property var popupContent: viewState.popup
 
     QtObject {
         id: design
@@ -43,9 +46,25 @@ Item {
     QtObject {
         id: viewState
         property HomeMainPage mainPage: null
-        // The shown popup's case and payload, kept while it leaves after its slot was emptied.
-        // A script object: Qt 6.4 compiles no read of its fields.
         property var popup: ({})
+        // The views presented over the screen, built when one is first asked for, from their
+        // file (HomePresentedViews), so that their types load then and not with the screen.
+        // A plain array: filling it from a binding notifies none.
+        readonly property var presentedViews: []
+        // That file, loaded in the background once the screen shows the store.
+        property Component presentedViewsFile: null
+    }
+
+    // A script object: Qt 6.4 compiles no read of its fields.
+    function presentedViews(): var {
+        const built = viewState.presentedViews
+        if (built.length === 0) { // qmllint disable compiler
+            const file = Qt.createComponent(Qt.resolvedUrl("HomePresentedViews.qml"))
+            built.push(file.createObject(root, {
+                                             "home": root
+                                         }))
+        }
+        return built[0]
     }
 
     function appear() {
@@ -59,7 +78,7 @@ Item {
     function presentSheetIfNeeded(): Component {
         switch (router.sheetCase) {
         case HomeViewState.SheetCase.showsSetting:
-            return settingView
+            return root.presentedViews().settingView // qmllint disable compiler
         default:
             return emptyView
         }
@@ -68,11 +87,11 @@ Item {
     function presentFullCoverIfNeeded(): Component {
         switch (router.fullCoverCase) {
         case HomeViewState.FullCoverCase.showsTodoOption:
-            return todoOptionView
+            return root.presentedViews().todoOptionView // qmllint disable compiler
         case HomeViewState.FullCoverCase.showsDateSelect:
-            return dateSelectView
+            return root.presentedViews().dateSelectView // qmllint disable compiler
         case HomeViewState.FullCoverCase.showsRepeatSetting:
-            return repeatSettingView
+            return root.presentedViews().repeatSettingView // qmllint disable compiler
         case HomeViewState.FullCoverCase.showsLegacy:
             return legacyView
         default:
@@ -83,23 +102,23 @@ Item {
     function presentPopup(): Component {
         switch (viewState.popup.case) { // qmllint disable compiler
         case HomeViewState.PopupCase.showsDeletePopup:
-            return popups.deletePopup
+            return root.presentedViews().popups.deletePopup // qmllint disable compiler
         case HomeViewState.PopupCase.showsDatePickerAlarmPopup:
-            return popups.datePickerAlarmPopup
+            return root.presentedViews().popups.datePickerAlarmPopup // qmllint disable compiler
         case HomeViewState.PopupCase.showsDatePickerRepeatPopup:
-            return popups.datePickerRepeatPopup
+            return root.presentedViews().popups.datePickerRepeatPopup // qmllint disable compiler
         case HomeViewState.PopupCase.showsDdayPopup:
-            return popups.ddayPopup
+            return root.presentedViews().popups.ddayPopup // qmllint disable compiler
         case HomeViewState.PopupCase.showsTodoOptionPopup:
-            return popups.todoOptionPopup
+            return root.presentedViews().popups.todoOptionPopup // qmllint disable compiler
         case HomeViewState.PopupCase.showsRepeatDeletePopup:
-            return popups.repeatDeletePopup
+            return root.presentedViews().popups.repeatDeletePopup // qmllint disable compiler
         case HomeViewState.PopupCase.showsRepeatModifyPopup:
-            return popups.repeatModifyPopup
+            return root.presentedViews().popups.repeatModifyPopup // qmllint disable compiler
         case HomeViewState.PopupCase.showsAppReviewPopup:
-            return popups.appReviewPopup
+            return root.presentedViews().popups.appReviewPopup // qmllint disable compiler
         case HomeViewState.PopupCase.showsAppBadReviewPopup:
-            return popups.appBadReviewPopup
+            return root.presentedViews().popups.appBadReviewPopup // qmllint disable compiler
         default:
             return emptyView
         }
@@ -121,9 +140,9 @@ Item {
     function push(): Component {
         switch (router.pushCase) {
         case HomeViewState.PushCase.timeline:
-            return timelinePage
+            return root.presentedViews().timelinePage // qmllint disable compiler
         case HomeViewState.PushCase.backup:
-            return backupPage
+            return root.presentedViews().backupPage // qmllint disable compiler
         default:
             return emptyView
         }
@@ -142,13 +161,6 @@ Item {
     HomeViewState {
         id: router
         control: root.zorimState.control
-    }
-
-    HomePopups {
-        id: popups
-        zorimState: root.zorimState
-        viewModel: model
-        content: viewState.popup
     }
 
     HomeViewModel {
@@ -194,6 +206,13 @@ Item {
             }
             root.isShowsToast = router.toastCase !== HomeViewState.ToastCase.none
         }
+    }
+
+    // What the first presentation will need loads while the user looks at the screen.
+    onIsLoadedChanged: {
+        if (isLoaded && !viewState.presentedViewsFile)
+            viewState.presentedViewsFile = Qt.createComponent(Qt.resolvedUrl("HomePresentedViews.qml"),
+                                                              Component.Asynchronous)
     }
 
     onIsShowsSheetChanged: {
@@ -297,82 +316,12 @@ Item {
         Item {}
     }
 
-    Component {
-        id: settingView
-        SettingView {
-            id: setting
-            objectName: "settingView"
-            zorimState: root.zorimState
-            coreData: root.coreData
-            onDismissRequested: root.isShowsSheet = false
-            // The cover is topmost while it shows: its keys are its own.
-            Component.onCompleted: setting.forceActiveFocus()
-        }
-    }
-
-    // Both read the slot's to-do once: it empties when the slot does.
-    Component {
-        id: todoOptionView
-        TodoOptionsSettingView {
-            id: todoOption
-            control: root.zorimState.control
-            calendarControl: root.zorimState.calendarControl
-            notification: root.zorimState.notification
-            isPresented: root.isShowsFullCover
-            onChangeDateTapped: todo => model.todoOptionChangeDate(todo)
-            onAlarmDateTapped: todo => model.todoOptionAlarmDate(todo)
-            onDeleteTapped: todo => model.todoOptionDelete(todo)
-            onRepeatTapped: todo => model.todoOptionRepeat(todo)
-            onDdayTapped: todo => model.todoOptionDday(todo)
-            Component.onCompleted: todoOption.open(router.fullCoverTodo)
-        }
-    }
-
-    Component {
-        id: dateSelectView
-        DateSelectView {
-            id: dateSelect
-            notification: root.zorimState.notification
-            userDefaults: root.zorimState.userDefaults
-            onConfirmed: saved => model.dateSelectConfirm(saved)
-            Component.onCompleted: dateSelect.open(router.fullCoverTodo)
-        }
-    }
-
-    // The calendar's selected day is read when the page is built.
-    Component {
-        id: timelinePage
-        TimelineView {
-            control: root.zorimState.control
-            date: root.zorimState.calendarControl.currentSelectedDate
-        }
-    }
-
+    // Shown at each start: it loads with the screen.
     Component {
         id: legacyView
         LegacyContentView {
             objectName: "legacyView"
             onEmailTapped: model.legacyEmailTapped()
-        }
-    }
-
-    Component {
-        id: backupPage
-        SettingDetailView {
-            title: Localization.localized("backup_navigation_title")
-
-            SettingBackupView {
-                width: parent.width
-                coreData: root.coreData
-            }
-        }
-    }
-
-    Component {
-        id: repeatSettingView
-        RepeatSettingView {
-            todoModel: router.fullCoverTodo
-            control: root.zorimState.control
         }
     }
 

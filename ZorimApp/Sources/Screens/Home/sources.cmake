@@ -12,4 +12,5 @@ zorim_app_sources(
         HomeMainPage.qml
         HomeView.qml
         HomePopups.qml
+        HomePresentedViews.qml
 )
