@@ -138,24 +138,15 @@ struct RowStamps
     QHash<QString, Stamp> fields;
 };
 
-RowStamps rowStamps(SqliteDatabase& db, const QString& sql, const QUuid& id)
+RowStamps rowStamps(SqliteDatabase& db, const QString& entityName, const QUuid& id)
 {
-    SqliteStatement statement(db, sql);
+    SqliteStatement statement(
+        db, QStringLiteral("SELECT Z_ORIGIN, Z_FIELDS FROM %1 WHERE Z_ID = ?").arg(SqliteStore::quoted(entityName)));
     statement.bind(1, uuidText(id));
     if (!statement.step())
         return {};
     const QString origin = statement.columnText(0);
     return {origin, decodeFieldStamps(statement.columnText(1), origin)};
-}
-
-RowStamps rowStamps(SqliteDatabase& db, const Tables& tables, const QString& entityName, const QUuid& id)
-{
-    return rowStamps(db, tables.of(entityName).stamps, id);
-}
-
-QString stampsQuery(const QString& entityName)
-{
-    return QStringLiteral("SELECT Z_ORIGIN, Z_FIELDS FROM %1 WHERE Z_ID = ?").arg(SqliteStore::quoted(entityName));
 }
 
 // Values with the stamp of each: its own, or the one they were all written with.
@@ -181,7 +172,7 @@ struct Stamped
 Stamped storedRow(SqliteDatabase& db, const Tables& tables, const EntityDescription& entity, const QUuid& id,
                   const Stamp& rowMade)
 {
-    return {rowValues(db, tables, entity, id), rowStamps(db, tables, entity.name(), id).fields, rowMade};
+    return {rowValues(db, tables, entity, id), rowStamps(db, entity.name(), id).fields, rowMade};
 }
 
 // A deleted row's values with their stamps, as its tombstone keeps them: a move of the object
@@ -275,7 +266,7 @@ QHash<QString, QVariant> absorbInto(SqliteDatabase& db, const EntityDescription&
                                     const EntityDescription& entity, const QUuid& id, const Stamp& rowMade,
                                     qint64* version)
 {
-    RowStamps stamps = rowStamps(db, stampsQuery(entity.name()), id);
+    RowStamps stamps = rowStamps(db, entity.name(), id);
     QHash<QString, QVariant> taken;
     for (auto it = incoming.values.cbegin(); it != incoming.values.cend(); ++it) {
         const AttributeDescription* source = from.attribute(it.key());
@@ -463,7 +454,6 @@ Tables::Tables(const ManagedObjectModel& model)
             QStringLiteral("INSERT INTO %1 (Z_ID, Z_OPT, Z_STAMP, Z_ORIGIN, Z_FIELDS%2) VALUES (?, 1, ?, ?, ?%3)")
                 .arg(table, columns.isEmpty() ? QString() : QStringLiteral(", ") + listed,
                      QStringLiteral(", ?").repeated(columns.size()));
-        sql.stamps = stampsQuery(entity->name());
         sql.values = QStringLiteral("SELECT %1 FROM %2 WHERE Z_ID = ?").arg(listed, table);
         sql.remove = QStringLiteral("DELETE FROM %1 WHERE Z_ID = ?").arg(table);
         m_entities.insert(entity->name(), sql);
@@ -497,7 +487,7 @@ qint64 update(SqliteDatabase& db, const Tables& tables, const EntityDescription&
 qint64 update(SqliteDatabase& db, const EntityDescription& entity, const QUuid& id,
               const QHash<QString, QVariant>& values, const Stamp& stamp, qint64 version)
 {
-    RowStamps stamps = rowStamps(db, stampsQuery(entity.name()), id);
+    RowStamps stamps = rowStamps(db, entity.name(), id);
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         stamps.fields.insert(it.key(), stamp);
     writeValues(db, entity, id, values, version + 1, stamps);

@@ -40,7 +40,6 @@ public:
         QString held;   // the same and the object's tombstone, one row each (0 and 1 first), and the
                         // row's value of the entity's listedBy attribute last
         QString insert; // a new row with its field stamps and every attribute
-        QString stamps; // the row's origin and field stamps
         QString values; // every attribute of a row
         QString remove;
     };
