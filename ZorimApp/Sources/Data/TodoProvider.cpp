@@ -83,10 +83,11 @@ void TodoProvider::configure(std::shared_ptr<ManagedObjectContext> context,
         // Until what the previous context holds is saved, a write through the new one
         // could miss a to-do created there and not yet stored. The wait is put first on
         // the new context's queue, before anybody can reach it through this provider.
+        // Without a successor the store is closing: it closes with its owner, saved.
         if (context)
             context->perform([previous, savePrevious] { previous.context->performAndWait(savePrevious); });
         else
-            previous.context->perform(std::move(savePrevious));
+            previous.context->performAndWait(savePrevious);
     }
     QMutexLocker lock(&m_mutex);
     m_configuration = {std::move(context), std::move(watchConnection)};

@@ -42,7 +42,8 @@ public:
     TodoProvider& operator=(const TodoProvider&) = delete;
 
     // Replaces the context and the connection. What is pending in the context it
-    // replaces is saved there before the new context does any work.
+    // replaces is saved there before the new context does any work; given no context, it
+    // is saved before this returns.
     void configure(std::shared_ptr<Platform::ManagedObjectContext> context,
                    std::shared_ptr<ZorimWatchConnection> watchConnection);
 

@@ -138,6 +138,30 @@ private slots:
         QCOMPARE(stored.first().id, kept.id);
     }
 
+    // The screens hand the program-wide providers the app's store. The app's end takes it
+    // back, saving what was left pending, so that none of it runs on into the program's exit.
+    void theStoreClosesWithTheApp()
+    {
+        const TodoModel pending = todo(TodoModel::TodoType::someday, "pending", std::nullopt, false);
+        std::weak_ptr<Platform::ManagedObjectContext> handedOut;
+        {
+            ZorimApp app(nullptr);
+            app.launchViewAppeared();
+            const auto context = app.coreData()->backgroundContext();
+            TodayTodoProvider::shared().configure(app.coreData()->backgroundContext(), nullptr);
+            SomedayTodoProvider::shared().configure(context, nullptr);
+            QCoro::waitFor(SomedayTodoProvider::shared().createTodo(pending, false));
+            handedOut = context;
+        }
+        QVERIFY(handedOut.expired());
+        ZorimApp app(nullptr);
+        app.launchViewAppeared();
+        SomedayTodoProvider::shared().configure(app.coreData()->backgroundContext(), nullptr);
+        const auto stored = QCoro::waitFor(SomedayTodoProvider::shared().readTodo());
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored.first().id, pending.id);
+    }
+
     void scenePhases_data()
     {
         QTest::addColumn<ZorimApp::ScenePhase>("phase");

@@ -3,6 +3,7 @@
 #include "../Common/LogCapture.h"
 #include "Data/SomedayTodoProvider.h"
 #include "Data/TodayTodoProvider.h"
+#include "SharedProviders.h"
 #include "UserNotificationCenter.h"
 #include "TemporaryHome.h"
 #include "ZorimCoreData.h"
@@ -43,6 +44,8 @@ public:
         return todo;
     }
 
+    ~LoadedStore() { releaseSharedProviders(); }
+
     const TemporaryHome& home() const { return m_home; }
 
 private:
@@ -68,6 +71,7 @@ public:
         TodayTodoProvider::shared().configure(m_coreData.backgroundContext(), nullptr);
         SomedayTodoProvider::shared().configure(m_coreData.backgroundContext(), nullptr);
     }
+    ~UnreadableStore() { releaseSharedProviders(); }
 
 private:
     ZorimCoreData m_coreData;

@@ -7,6 +7,7 @@
 #include "Defaults.h"
 #include "Data/TodayTodoProvider.h"
 #include "ManagedObjectContext.h"
+#include "SharedProviders.h"
 #include "State/ZorimState.h"
 #include "TemporaryHome.h"
 #include "ZorimCoreData.h"
@@ -102,6 +103,8 @@ public:
     }
     ~HomeTestSupport() override
     {
+        // The screens handed the providers this store.
+        releaseSharedProviders();
         QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
         QDesktopServices::unsetUrlHandler(QStringLiteral("appstream"));
     }
@@ -286,6 +289,8 @@ public slots:
         m_support = std::make_unique<HomeTestSupport>();
         engine->rootContext()->setContextProperty(QStringLiteral("testSupport"), m_support.get());
     }
+    // The store closes while the application still runs.
+    void cleanupTestCase() { m_support.reset(); }
 
 private:
     std::unique_ptr<HomeTestSupport> m_support;

@@ -5,10 +5,9 @@
 #include "Common/QtTranslations.h"
 #include "DesktopAssociations.h"
 #include "FileFailures.h"
+#include "SharedProviders.h"
 #include "State/ZorimState.h"
 #include "ZorimUserDefaults.h"
-
-#include "Common/ContentLanguage.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
@@ -47,6 +46,7 @@ public:
     }
     ~SettingTestSupport() override
     {
+        releaseSharedProviders();
         QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
         QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
     }
@@ -205,6 +205,8 @@ public slots:
         m_support = std::make_unique<SettingTestSupport>();
         engine->rootContext()->setContextProperty(QStringLiteral("testSupport"), m_support.get());
     }
+    // The store closes while the application still runs.
+    void cleanupTestCase() { m_support.reset(); }
 
 private:
     std::unique_ptr<SettingTestSupport> m_support;

@@ -2,6 +2,7 @@
 #include "Data/SomedayTodoProvider.h"
 #include "Data/TodayTodoProvider.h"
 #include "PhoneScreen.h"
+#include "SharedProviders.h"
 #include "State/ZorimState.h"
 #include "TemporaryHome.h"
 #include "ZorimCoreData.h"
@@ -56,6 +57,8 @@ private slots:
         TodayTodoProvider::shared().configure(m_coreData.backgroundContext(), nullptr);
         SomedayTodoProvider::shared().configure(m_coreData.backgroundContext(), nullptr);
     }
+
+    void cleanupTestCase() { releaseSharedProviders(); }
 
     void cleanup() { PreferredLanguages::override(std::nullopt); }
 

@@ -42,6 +42,8 @@ Item {
             tryCompare(home, "isShowsFullCover", false)
             const cover = findChild(home, "fullCoverPresentation")
             tryVerify(() => cover.contentItem === null)
+            // As a person sees it: the store read, the rows or the empty state shown.
+            tryVerify(() => home.isLoaded, 20000)
             return home
         }
 
