@@ -121,28 +121,12 @@ private slots:
         }
     }
 
+    // A second run finds what the first stored, also what was still pending in a provider
+    // when it ended. The screens hand the program-wide providers the app's store: the app's
+    // end takes it back, so that none of it runs on into the program's exit.
     void secondRunFindsTheSameStore()
     {
         const TodoModel kept = todo(TodoModel::TodoType::someday, "kept", std::nullopt, false);
-        {
-            ZorimApp app(nullptr);
-            app.launchViewAppeared();
-            SomedayTodoProvider::shared().configure(app.coreData()->backgroundContext(), nullptr);
-            QCoro::waitFor(SomedayTodoProvider::shared().createTodo(kept));
-        }
-        ZorimApp app(nullptr);
-        app.launchViewAppeared();
-        SomedayTodoProvider::shared().configure(app.coreData()->backgroundContext(), nullptr);
-        const auto stored = QCoro::waitFor(SomedayTodoProvider::shared().readTodo());
-        QCOMPARE(stored.size(), 1);
-        QCOMPARE(stored.first().id, kept.id);
-    }
-
-    // The screens hand the program-wide providers the app's store. The app's end takes it
-    // back, saving what was left pending, so that none of it runs on into the program's exit.
-    void theStoreClosesWithTheApp()
-    {
-        const TodoModel pending = todo(TodoModel::TodoType::someday, "pending", std::nullopt, false);
         std::weak_ptr<Platform::ManagedObjectContext> handedOut;
         {
             ZorimApp app(nullptr);
@@ -150,7 +134,7 @@ private slots:
             const auto context = app.coreData()->backgroundContext();
             TodayTodoProvider::shared().configure(app.coreData()->backgroundContext(), nullptr);
             SomedayTodoProvider::shared().configure(context, nullptr);
-            QCoro::waitFor(SomedayTodoProvider::shared().createTodo(pending, false));
+            QCoro::waitFor(SomedayTodoProvider::shared().createTodo(kept, false));
             handedOut = context;
         }
         QVERIFY(handedOut.expired());
@@ -159,7 +143,7 @@ private slots:
         SomedayTodoProvider::shared().configure(app.coreData()->backgroundContext(), nullptr);
         const auto stored = QCoro::waitFor(SomedayTodoProvider::shared().readTodo());
         QCOMPARE(stored.size(), 1);
-        QCOMPARE(stored.first().id, pending.id);
+        QCOMPARE(stored.first().id, kept.id);
     }
 
     void scenePhases_data()
