@@ -6,6 +6,7 @@ zorim_app_sources(
         ReferenceDate.cpp
         UuidText.h
         UuidText.cpp
+        SharedProviders.h
         TodoFailureLog.h
         TodoFailureLog.cpp
         RepeatModel.h

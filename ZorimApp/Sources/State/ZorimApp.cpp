@@ -6,8 +6,7 @@
 #include "Common/Localized.h"
 #include "Common/ZRAuth.h"
 #include "Common/ZRLog.h"
-#include "Data/SomedayTodoProvider.h"
-#include "Data/TodayTodoProvider.h"
+#include "Data/SharedProviders.h"
 #include "Data/WatchCommandSender.h"
 #include "Data/ZorimWatchConnection.h"
 #include "ZorimState.h"
@@ -52,11 +51,7 @@ ZorimApp::ZorimApp(QObject* parent)
 
 ZorimApp::~ZorimApp()
 {
-    // The screens handed the program-wide providers this app's store. They let go of it
-    // here, saving what is pending, so that it closes while Qt runs: left to the statics'
-    // end, its monitor thread would go on running into the program's exit.
-    TodayTodoProvider::shared().configure(nullptr, nullptr);
-    SomedayTodoProvider::shared().configure(nullptr, nullptr);
+    releaseSharedProviders();
     if (instance == this)
         instance = nullptr;
 }

@@ -3,7 +3,7 @@
 #include "../Common/LogCapture.h"
 #include "Data/SomedayTodoProvider.h"
 #include "Data/TodayTodoProvider.h"
-#include "SharedProviders.h"
+#include "Data/SharedProviders.h"
 #include "UserNotificationCenter.h"
 #include "TemporaryHome.h"
 #include "ZorimCoreData.h"

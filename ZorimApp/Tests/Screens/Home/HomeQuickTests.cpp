@@ -7,7 +7,7 @@
 #include "Defaults.h"
 #include "Data/TodayTodoProvider.h"
 #include "ManagedObjectContext.h"
-#include "SharedProviders.h"
+#include "Data/SharedProviders.h"
 #include "State/ZorimState.h"
 #include "TemporaryHome.h"
 #include "ZorimCoreData.h"

@@ -5,7 +5,7 @@
 #include "Common/QtTranslations.h"
 #include "DesktopAssociations.h"
 #include "FileFailures.h"
-#include "SharedProviders.h"
+#include "Data/SharedProviders.h"
 #include "State/ZorimState.h"
 #include "ZorimUserDefaults.h"
 

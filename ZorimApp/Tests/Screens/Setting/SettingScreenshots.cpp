@@ -2,7 +2,7 @@
 #include "Data/SomedayTodoProvider.h"
 #include "Data/TodayTodoProvider.h"
 #include "PhoneScreen.h"
-#include "SharedProviders.h"
+#include "Data/SharedProviders.h"
 #include "State/ZorimState.h"
 #include "TemporaryHome.h"
 #include "ZorimCoreData.h"
