@@ -314,8 +314,26 @@ void SqliteStore::createSchema()
         db().exec(QStringLiteral("INSERT OR REPLACE INTO Z_METADATA VALUES ('stamps', 'hybrid')"));
     }
     stampForm.reset();
-    m_clock.observe(StampedRows::newest(db(), *m_model));
     transaction.commit();
+    m_newestAtOpen = std::async(std::launch::async, [path = m_path, model = m_model] {
+        SqliteDatabase reader(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
+        return StampedRows::newest(reader, *model);
+    });
+}
+
+HybridClock& SqliteStore::stampClock()
+{
+    if (m_newestAtOpen.valid()) {
+        qint64 newest = 0;
+        try {
+            newest = m_newestAtOpen.get();
+        } catch (const ObjectStoreError&) {
+            // The file could not be read apart: read it through the store's own connection.
+            newest = StampedRows::newest(db(), *m_model);
+        }
+        m_clock.observe(newest);
+    }
+    return m_clock;
 }
 
 void SqliteStore::bindIdentity()
@@ -490,9 +508,10 @@ std::optional<StoredRow> SqliteStore::readRow(const EntityDescription& entity, c
 bool SqliteStore::mergeRemote(ObjectChange& change, const Stamp& stamp, const QHash<QString, Stamp>& carried,
                               QList<ObjectChange>* displaced, StampedRows::Listed* listed)
 {
-    m_clock.observe(stamp.first);
+    HybridClock& clock = stampClock();
+    clock.observe(stamp.first);
     for (const Stamp& field : carried)
-        m_clock.observe(field.first);
+        clock.observe(field.first);
     return StampedRows::merge(db(), m_tables, *m_model->entity(change.id.entityName), change, stamp, carried, displaced,
                               listed);
 }
@@ -578,7 +597,7 @@ QList<ObjectChange> SqliteStore::renumberLists(const OrderedLists::ListSet& list
         lists, days,
         [&] {
             if (!stamp)
-                stamp = Stamp{m_clock.tick(now.toMSecsSinceEpoch()), m_identifier};
+                stamp = Stamp{stampClock().tick(now.toMSecsSinceEpoch()), m_identifier};
             return *stamp;
         },
         &written, &outbox);
@@ -658,7 +677,7 @@ void SqliteStore::checkpointApart()
 qint64 SqliteStore::clock()
 {
     QMutexLocker locker(&m_mutex);
-    return m_clock.last();
+    return stampClock().last();
 }
 
 void SqliteStore::prepareRestored(const QString& path, const ManagedObjectModel& model, qint64 liveClock)
@@ -699,9 +718,10 @@ void SqliteStore::exportRestoredState()
     SqliteStatement floor(db(), QStringLiteral("SELECT Z_VALUE FROM Z_METADATA WHERE Z_KEY = 'restamp'"));
     if (!floor.step())
         return;
-    m_clock.observe(floor.columnText(0).toLongLong());
+    HybridClock& clock = stampClock();
+    clock.observe(floor.columnText(0).toLongLong());
     floor.reset();
-    const qint64 stamp = m_clock.tick(0);
+    const qint64 stamp = clock.tick(0);
     constexpr qsizetype changesPerSave = 500;
     QJsonArray outbox;
     for (const auto& entity : m_model->entities()) {
@@ -736,7 +756,7 @@ SavedChanges SqliteStore::write(const WriteRequest& request)
     SavedChanges written;
     QJsonArray outbox;
     // One stamp for the whole save, later than everything the store has seen.
-    const Stamp stamp{m_clock.tick(request.timestamp.toMSecsSinceEpoch()), m_identifier};
+    const Stamp stamp{stampClock().tick(request.timestamp.toMSecsSinceEpoch()), m_identifier};
     // A move deletes an object and inserts one of the same identity: the values it copies
     // keep their stamps, so that edits made elsewhere meanwhile are not undone by the copy.
     QSet<ManagedObjectID> deleted;

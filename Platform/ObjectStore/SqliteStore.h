@@ -15,6 +15,7 @@
 #include <QSet>
 #include <atomic>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -163,6 +164,8 @@ public:
 private:
     SqliteDatabase& db();
     void createSchema();
+    // Under the lock: the clock, once it has seen every stamp the store held when it opened.
+    HybridClock& stampClock();
     // A mirrored store belongs to the machine and the file it was first opened in: a copy
     // opened elsewhere (a data folder carried to another computer) takes an identity of its
     // own, so that the two never write one change log, and reads the original's as a peer's.
@@ -211,6 +214,11 @@ private:
     QSet<qint64> m_ownTransactions;
     // Numbered in the open transaction: a rollback frees them for another connection's commits.
     QList<qint64> m_uncommittedOwnTransactions;
+    // The newest stamp the store held when it opened, read through a connection of its own:
+    // it takes a look at every row, which the open and the first reads need not wait for.
+    // Valid until stampClock() has taken it; last, so that it is waited for first as the
+    // store goes.
+    std::future<qint64> m_newestAtOpen;
 };
 
 } // namespace Platform

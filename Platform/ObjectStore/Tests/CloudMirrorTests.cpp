@@ -1021,6 +1021,32 @@ private slots:
         QCOMPARE(state(m_b), expected);
     }
 
+    // A clock that ran ahead and was put right while the store was closed: what is written
+    // after it opens again still follows what it holds, its own and what it took from a peer.
+    void anEditAfterTheStoreOpensAgainFollowsWhatItHolds_data()
+    {
+        QTest::addColumn<QString>("aheadOn"); // the side whose clock ran an hour ahead
+        QTest::newRow("its own edit") << QStringLiteral("A");
+        QTest::newRow("a peer's edit it took") << QStringLiteral("B");
+    }
+    void anEditAfterTheStoreOpensAgainFollowsWhatItHolds()
+    {
+        QFETCH(QString, aheadOn);
+        const qint64 hour = 3'600'000;
+        saveItem(*m_a.context, QStringLiteral("start"));
+        syncBoth();
+        write(aheadOn == QLatin1String("A") ? m_a : m_b, hour,
+              [](ManagedObjectContext& c) { only(c)->setValue(QStringLiteral("title"), QStringLiteral("ahead")); });
+        syncBoth();
+        m_a = {};
+        open(m_a, QStringLiteral("A.sqlite"));
+        write(m_a, 1000,
+              [](ManagedObjectContext& c) { only(c)->setValue(QStringLiteral("title"), QStringLiteral("after")); });
+        syncBoth();
+        QCOMPARE(state(m_a), QStringList{"after open"});
+        QCOMPARE(state(m_b), QStringList{"after open"});
+    }
+
     void aPeersValueBeyondItsBoundsIsPassedOver_data()
     {
         QTest::addColumn<QJsonObject>("values"); // over those of a Task "ok" at rank 0
