@@ -4,6 +4,7 @@
 #include "ObjectStoreError.h"
 #include "SqliteStore.h"
 #include "StoreMonitor.h"
+#include "ClosedStoreMark.h"
 
 #include <Containers.h>
 
@@ -41,6 +42,7 @@ void removeStoreFiles(const QString& path)
     for (const QString& suffix :
          {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
         QFile::remove(path + suffix);
+    ClosedStoreMark::remove(path);
 }
 
 // Opens a store file of ours for reading and checks it whole; throws when it is not.

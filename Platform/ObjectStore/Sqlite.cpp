@@ -99,6 +99,7 @@ void SqliteDatabase::exec(const QString& sql)
 {
     char* message = nullptr;
     if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
+        noteFailure();
         const QString text = QString::fromUtf8(message);
         sqlite3_free(message);
         throw ObjectStoreError(ObjectStoreError::StoreIOFailed, text, ObjectStoreError::storeDomain(),
@@ -111,8 +112,16 @@ QString SqliteDatabase::errorMessage() const
     return QString::fromUtf8(sqlite3_errmsg(m_db));
 }
 
+void SqliteDatabase::noteFailure() const
+{
+    const int primary = sqlite3_errcode(m_db) & 0xff;
+    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
+        m_hasMetDamage = true;
+}
+
 void SqliteDatabase::fail(const QString& what) const
 {
+    noteFailure();
     throw ObjectStoreError(ObjectStoreError::StoreIOFailed, what + QStringLiteral(": ") + errorMessage(),
                            ObjectStoreError::storeDomain(), sqlite3_system_errno(m_db));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCache>
+#include <atomic>
 #include <QString>
 #include <QUuid>
 #include <QVariant>
@@ -26,6 +27,8 @@ public:
     void exec(const QString& sql);
     QString errorMessage() const;
     [[noreturn]] void fail(const QString& what) const;
+    // Whether SQLite has found the file damaged in any failure reported so far.
+    bool hasMetDamage() const { return m_hasMetDamage; }
     // Writes a consistent copy of the database, what its -wal file holds included, as one
     // file at destination, replacing it only once the copy is whole.
     void copyTo(const QString& destinationPath);
@@ -43,7 +46,11 @@ private:
         ~IdleStatement();
     };
 
+    // Notes damage when the last failure was SQLite finding it.
+    void noteFailure() const;
+
     sqlite3* m_db = nullptr;
+    mutable std::atomic<bool> m_hasMetDamage = false;
     // Kept few, as SQL with values written into it (limits) differs from call to call; the
     // least recently used goes, so one-off SQL cannot crowd out what runs again and again.
     QCache<QString, IdleStatement> m_idle{64};

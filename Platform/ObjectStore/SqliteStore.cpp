@@ -1,5 +1,6 @@
 #include "SqliteStore.h"
 #include "AttributeValues.h"
+#include "ClosedStoreMark.h"
 #include "OrderedLists.h"
 #include "ObjectStoreError.h"
 #include "PredicateEvaluation.h"
@@ -147,13 +148,15 @@ SqliteStore::SqliteStore(const QString& path, double timeoutSeconds, std::shared
     if (QFileInfo(m_path).isDir() || (!readOnly && !PrivateFiles::makeFolder(QFileInfo(m_path).absolutePath())))
         throw ObjectStoreError(ObjectStoreError::StoreOpenFailed,
                                QStringLiteral("Cannot open the store at %1").arg(m_path));
-    if (!readOnly && QFileInfo(m_path).size() > 0) {
+    if (!readOnly && QFileInfo(m_path).size() > 0 && !ClosedStoreMark::holds(m_path)) {
         // Looked at through a connection that cannot write: closing a writing one would fold
         // the file's log into it, or delete the log, and the file is to be kept as it is.
         SqliteDatabase probe(m_path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
         sqlite3_busy_timeout(probe.handle(), int(qBound(0.0, timeoutSeconds * 1000, 2.0e9)));
         checkReadable(probe, m_path);
     }
+    if (!readOnly)
+        ClosedStoreMark::remove(m_path);
     // Every use of the connection holds m_mutex, so SQLite's own per-call locking is not needed.
     m_db = std::make_unique<SqliteDatabase>(
         m_path, (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) | SQLITE_OPEN_NOMUTEX);
@@ -180,6 +183,7 @@ SqliteStore::SqliteStore(const QString& path, double timeoutSeconds, std::shared
             createSchema();
             if (m_mirrored)
                 exportRestoredState();
+            m_marksCleanClose = true;
         }
     } catch (const ObjectStoreError& error) {
         throw ObjectStoreError(ObjectStoreError::StoreOpenFailed,
@@ -292,6 +296,11 @@ QStringList SqliteStore::schemaOf(SqliteDatabase& db)
     }
     schema.sort();
     return schema;
+}
+
+SqliteStore::~SqliteStore()
+{
+    closeFile();
 }
 
 void SqliteStore::createSchema()
@@ -897,12 +906,30 @@ void SqliteStore::snapshot(const QString& destinationPath)
 void SqliteStore::close()
 {
     QMutexLocker locker(&m_mutex);
+    closeFile();
+}
+
+void SqliteStore::closeFile()
+{
+    if (!m_db)
+        return;
+    // A file SQLite found damaged while it was open is read through at the next open.
+    bool whole = m_marksCleanClose && !m_db->hasMetDamage();
+    if (m_newestAtOpen.valid()) {
+        try {
+            m_newestAtOpen.get();
+        } catch (...) {
+            whole = false; // its rows could not be read through beside the store
+        }
+    }
     {
         // Closed first, so that closing the store's own connection folds the log.
         QMutexLocker checkpointLocker(&m_checkpointMutex);
         m_checkpointer.reset();
     }
     m_db.reset();
+    if (whole)
+        ClosedStoreMark::record(m_path);
 }
 
 SqliteDatabase& SqliteStore::db()

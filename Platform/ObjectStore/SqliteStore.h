@@ -55,6 +55,11 @@ public:
 
     SqliteStore(const QString& path, double timeoutSeconds, std::shared_ptr<const ManagedObjectModel> model,
                 bool historyTracking, bool mirrored, Access access = Access::readWrite);
+    // Closes the file; one it opened for writing and found whole is marked as closed cleanly
+    // (see ClosedStoreMark), so that the next open need not read it through.
+    ~SqliteStore();
+    SqliteStore(const SqliteStore&) = delete;
+    SqliteStore& operator=(const SqliteStore&) = delete;
 
     QString path() const { return m_path; }
     QString identifier() const
@@ -164,6 +169,9 @@ public:
 private:
     SqliteDatabase& db();
     void createSchema();
+    // Under the lock, or as the store goes: closes the connections, marking a file known whole
+    // as closed cleanly.
+    void closeFile();
     // Under the lock: the clock, once it has seen every stamp the store held when it opened.
     HybridClock& stampClock();
     // A mirrored store belongs to the machine and the file it was first opened in: a copy
@@ -219,6 +227,7 @@ private:
     // Valid until stampClock() has taken it; last, so that it is waited for first as the
     // store goes.
     std::future<qint64> m_newestAtOpen;
+    bool m_marksCleanClose = false; // opened for writing, whole
 };
 
 } // namespace Platform

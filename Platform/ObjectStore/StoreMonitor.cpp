@@ -14,7 +14,8 @@
 namespace Platform {
 
 namespace {
-Q_LOGGING_CATEGORY(lcMonitor, "zorim.objectstore.monitor")
+// Debug lines only when asked for: its look after every save would send one from its own thread.
+Q_LOGGING_CATEGORY(lcMonitor, "zorim.objectstore.monitor", QtInfoMsg)
 constexpr int exportDelayMs = 100;
 constexpr int storeCheckDelayMs = 5;
 } // namespace

@@ -13,7 +13,9 @@
 #include <QThread>
 #include <QTimeZone>
 #include <qcoro/qcorotask.h>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 using namespace Platform;
 using namespace StoreFixture;
@@ -874,6 +876,76 @@ private slots:
         center.removeObserver(changesObserver);
         center.removeObserver(remoteObserver);
         QCOMPARE(titles(*context), (QStringList{"own", "other", "own again"}));
+    }
+
+    // A store file left as its last connection closed it is not read through for damage at
+    // the next open; one changed since, or with a write-ahead log left beside it, is. Damage
+    // that SQLite meets while the store is open has the next open read it through.
+    void aStoreIsReadThroughAtOpenUnlessLeftAsItWasClosed_data()
+    {
+        QTest::addColumn<QString>("since"); // what happened to the damaged file after it was closed
+        QTest::addColumn<bool>("readThrough");
+        QTest::newRow("nothing") << "nothing" << false;
+        QTest::newRow("changed") << "changed" << true;
+        QTest::newRow("a log left beside it") << "log" << true;
+    }
+    void aStoreIsReadThroughAtOpenUnlessLeftAsItWasClosed()
+    {
+        QFETCH(QString, since);
+        QFETCH(bool, readThrough);
+        const EntityDescription& item = *model()->entity(QStringLiteral("Item"));
+        {
+            SqliteStore store(storePath(), 5, model(), true, false);
+            WriteRequest request{{}, QStringLiteral("Tests"), QDateTime::currentDateTimeUtc()};
+            for (int number = 0; number < 2000; ++number) {
+                const QUuid id = QUuid::createUuid();
+                ObjectChange insert{{QStringLiteral("Item"), id}, PersistentHistoryChangeType::Insert, {}, 0};
+                insert.values = {{QStringLiteral("id"), id},
+                                 {QStringLiteral("title"), QStringLiteral("item %1").arg(number)},
+                                 {QStringLiteral("done"), false},
+                                 {QStringLiteral("rank"), number % 1000}};
+                request.items.append({insert, std::nullopt});
+            }
+            store.write(request);
+        }
+        // The middle third of the file damaged in place: the open itself reads none of it.
+        const QByteArray path = QFile::encodeName(storePath());
+        struct stat closed = {};
+        QCOMPARE(::stat(path.constData(), &closed), 0);
+        {
+            QFile file(storePath());
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.seek(file.size() / 3));
+            QVERIFY(file.write(QByteArray(int(file.size() / 3), '\x5a')) > 0);
+        }
+        if (since != QLatin1String("changed")) {
+            const struct timespec times[2] = {closed.st_atim, closed.st_mtim};
+            QCOMPARE(::utimensat(AT_FDCWD, path.constData(), times, 0), 0);
+        }
+        if (since == QLatin1String("log")) {
+            QFile log(storePath() + QStringLiteral("-wal"));
+            QVERIFY(log.open(QIODevice::WriteOnly));
+        }
+
+        // What opening the store again failed with, or 0.
+        const auto failureOfAnOpen = [this] {
+            try {
+                SqliteStore store(storePath(), 5, model(), true, false);
+            } catch (const ObjectStoreError& error) {
+                return error.code();
+            }
+            return 0;
+        };
+        const int damaged = ObjectStoreError::StoreDamaged;
+        if (readThrough) {
+            QCOMPARE(failureOfAnOpen(), damaged);
+            return;
+        }
+        {
+            SqliteStore store(storePath(), 5, model(), true, false);
+            QVERIFY_THROWS_EXCEPTION(ObjectStoreError, store.fetch(item, std::nullopt, {}, 0));
+        }
+        QCOMPARE(failureOfAnOpen(), damaged);
     }
 
     // Two connections to one file, as two processes would hold: o is a commit of the store

@@ -1,0 +1,61 @@
+#include "ClosedStoreMark.h"
+
+#include "PrivateFiles.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <optional>
+#include <sys/stat.h>
+
+namespace Platform::ClosedStoreMark {
+
+namespace {
+
+QString markPath(const QString& storePath)
+{
+    return storePath + QStringLiteral("-closed");
+}
+
+// The file's identity, size and time of its last change, in one line.
+std::optional<QByteArray> stateOf(const QString& storePath)
+{
+    struct stat file = {};
+    if (::stat(QFile::encodeName(storePath).constData(), &file) != 0)
+        return std::nullopt;
+    return QByteArray::number(quint64(file.st_ino)) + ' ' + QByteArray::number(qint64(file.st_size)) + ' '
+        + QByteArray::number(qint64(file.st_mtim.tv_sec)) + ' ' + QByteArray::number(qint64(file.st_mtim.tv_nsec))
+        + '\n';
+}
+
+bool hasLog(const QString& storePath)
+{
+    return QFile::exists(storePath + QStringLiteral("-wal"));
+}
+
+} // namespace
+
+void record(const QString& storePath)
+{
+    const auto state = stateOf(storePath);
+    if (!state || hasLog(storePath))
+        return;
+    QSaveFile mark(markPath(storePath));
+    if (mark.open(QIODevice::WriteOnly) && PrivateFiles::restrict(mark) && mark.write(*state) == state->size())
+        mark.commit();
+}
+
+bool holds(const QString& storePath)
+{
+    QFile mark(markPath(storePath));
+    if (hasLog(storePath) || !mark.open(QIODevice::ReadOnly))
+        return false;
+    const auto state = stateOf(storePath);
+    return state && mark.readAll() == *state;
+}
+
+void remove(const QString& storePath)
+{
+    QFile::remove(markPath(storePath));
+}
+
+} // namespace Platform::ClosedStoreMark
