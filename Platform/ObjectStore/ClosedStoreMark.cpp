@@ -16,15 +16,15 @@ QString markPath(const QString& storePath)
     return storePath + QStringLiteral("-closed");
 }
 
-// The file's identity, size and time of its last change, in one line.
+// The file's size and the instant of its last change, to the nanosecond, in one line: a copy
+// that keeps the times is the same file.
 std::optional<QByteArray> stateOf(const QString& storePath)
 {
     struct stat file = {};
     if (::stat(QFile::encodeName(storePath).constData(), &file) != 0)
         return std::nullopt;
-    return QByteArray::number(quint64(file.st_ino)) + ' ' + QByteArray::number(qint64(file.st_size)) + ' '
-        + QByteArray::number(qint64(file.st_mtim.tv_sec)) + ' ' + QByteArray::number(qint64(file.st_mtim.tv_nsec))
-        + '\n';
+    return QByteArray::number(qint64(file.st_size)) + ' ' + QByteArray::number(qint64(file.st_mtim.tv_sec)) + ' '
+        + QByteArray::number(qint64(file.st_mtim.tv_nsec)) + '\n';
 }
 
 bool hasLog(const QString& storePath)

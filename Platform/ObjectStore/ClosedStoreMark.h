@@ -13,7 +13,7 @@ namespace ClosedStoreMark {
 // Once the store's connections are closed: marks the file as it is now, unless a write-ahead
 // log is left beside it (a connection elsewhere still has it open).
 void record(const QString& storePath);
-// Whether the file is the one marked, of the same size and last changed at the same instant,
+// Whether the file is as marked, of the same size and last changed at the same instant,
 // with no write-ahead log beside it.
 bool holds(const QString& storePath);
 void remove(const QString& storePath);

@@ -36,13 +36,13 @@ for text in Milk Bread Eggs; do xdotool type --delay 50 "$text"; xdotool key Ret
 xdotool key Return; sleep 0.5
 kill $app; wait $app 2>/dev/null || true
 if [ "$todos" -gt 0 ]; then "$build/bin/ZorimStartupStore" "$todos" 2>/dev/null; fi
-cp -r "$work/home" "$work/seed"
+cp -a "$work/home" "$work/seed"
 
 # One run: "first shown last frames rss" in ms, ms, ms, count, kB; shown is the first frame
 # after the app's home screen came into view (the first frame for the windows).
 run() {
     local log=$work/log
-    rm -rf "$work/home"; cp -r "$work/seed" "$work/home"
+    rm -rf "$work/home"; cp -a "$work/seed" "$work/home"
     ZORIM_HOME=$work/home QT_LOGGING_RULES='qt.scenegraph.time.renderloop=true;zorim.startup.info=true' \
         QT_MESSAGE_PATTERN='%{time process}|%{message}' "$@" > "$log" 2>&1 & local pid=$!
     # At least 6 s, and until the app's home screen has been drawn and nothing was drawn for 3 s
