@@ -27,17 +27,12 @@ std::optional<QByteArray> stateOf(const QString& storePath)
         + QByteArray::number(qint64(file.st_mtim.tv_nsec)) + '\n';
 }
 
-bool hasLog(const QString& storePath)
-{
-    return QFile::exists(storePath + QStringLiteral("-wal"));
-}
-
 } // namespace
 
 void record(const QString& storePath)
 {
     const auto state = stateOf(storePath);
-    if (!state || hasLog(storePath))
+    if (!state)
         return;
     QSaveFile mark(markPath(storePath));
     if (mark.open(QIODevice::WriteOnly) && PrivateFiles::restrict(mark) && mark.write(*state) == state->size())
@@ -47,7 +42,7 @@ void record(const QString& storePath)
 bool holds(const QString& storePath)
 {
     QFile mark(markPath(storePath));
-    if (hasLog(storePath) || !mark.open(QIODevice::ReadOnly))
+    if (!mark.open(QIODevice::ReadOnly))
         return false;
     const auto state = stateOf(storePath);
     return state && mark.readAll() == *state;

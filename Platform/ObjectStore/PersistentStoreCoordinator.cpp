@@ -221,6 +221,7 @@ void PersistentStoreCoordinator::replacePersistentStore(const QString& destinati
     takeStore(destination);
     QFile::remove(destination + QStringLiteral("-wal"));
     QFile::remove(destination + QStringLiteral("-shm"));
+    ClosedStoreMark::remove(destination);
     if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(destination).constData()) != 0) {
         QFile::remove(partial);
         throw ObjectStoreError(ObjectStoreError::StoreIOFailed,

@@ -878,8 +878,8 @@ private slots:
         QCOMPARE(titles(*context), (QStringList{"own", "other", "own again"}));
     }
 
-    // A store file left as its last connection closed it is not read through for damage at
-    // the next open; one changed since, or with a write-ahead log left beside it, is. Damage
+    // A store file left as a connection that found it whole closed it is not read through for
+    // damage at the next open, a write-ahead log beside it or not; one changed since is. Damage
     // that SQLite meets while the store is open has the next open read it through.
     void aStoreIsReadThroughAtOpenUnlessLeftAsItWasClosed_data()
     {
@@ -887,7 +887,7 @@ private slots:
         QTest::addColumn<bool>("readThrough");
         QTest::newRow("nothing") << "nothing" << false;
         QTest::newRow("changed") << "changed" << true;
-        QTest::newRow("a log left beside it") << "log" << true;
+        QTest::newRow("a log left beside it") << "log" << false;
     }
     void aStoreIsReadThroughAtOpenUnlessLeftAsItWasClosed()
     {
