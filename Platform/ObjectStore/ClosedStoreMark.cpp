@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QSaveFile>
 #include <optional>
+#include <ctime>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace Platform::ClosedStoreMark {
@@ -31,6 +33,13 @@ std::optional<QByteArray> stateOf(const QString& storePath)
 
 void record(const QString& storePath)
 {
+    // The file's time is set a second back: a change right after the close, within one tick of
+    // the clock the file system stamps with, still gives it another time.
+    struct timespec now = {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {now.tv_sec - 1, now.tv_nsec}};
+    if (::utimensat(AT_FDCWD, QFile::encodeName(storePath).constData(), times, 0) != 0)
+        return;
     const auto state = stateOf(storePath);
     if (!state)
         return;

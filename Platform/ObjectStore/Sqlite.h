@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QCache>
-#include <atomic>
 #include <QString>
 #include <QUuid>
 #include <QVariant>
+#include <atomic>
 
 struct sqlite3;
 struct sqlite3_stmt;

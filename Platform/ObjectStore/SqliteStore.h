@@ -224,8 +224,7 @@ private:
     QList<qint64> m_uncommittedOwnTransactions;
     // The newest stamp the store held when it opened, read through a connection of its own:
     // it takes a look at every row, which the open and the first reads need not wait for.
-    // Valid until stampClock() has taken it; last, so that it is waited for first as the
-    // store goes.
+    // Valid until stampClock() or the close has taken it.
     std::future<qint64> m_newestAtOpen;
     bool m_marksCleanClose = false; // opened for writing, whole
 };
