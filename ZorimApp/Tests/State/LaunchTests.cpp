@@ -5,6 +5,7 @@
 #include "State/ZorimApp.h"
 #include "State/ZorimState.h"
 #include "TemporaryHome.h"
+#include "ZorimCoreData.h"
 
 #include <QCoroTask>
 #include <QDir>
@@ -69,32 +70,39 @@ private slots:
     void launchScreenUntilTheStoreHasLoadedThenHome()
     {
         TemporaryHome home;
-        ZorimApp app(nullptr);
-        QQmlApplicationEngine engine;
-        engine.addImportPath(QStringLiteral(ZORIM_QML_DIR));
-        engine.load(QUrl(QStringLiteral("qrc:/ZorimApp/Sources/State/Main.qml")));
-        QCOMPARE(engine.rootObjects().size(), 1);
-        auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
-        QVERIFY(window);
-        QCOMPARE(window->size(), QSize(390, 844));
+        const QString store = *ZorimCoreData().persistenceController().storeURL() + QStringLiteral("/Zorim.sqlite");
+        {
+            ZorimApp app(nullptr);
+            QQmlApplicationEngine engine;
+            engine.addImportPath(QStringLiteral(ZORIM_QML_DIR));
+            engine.load(QUrl(QStringLiteral("qrc:/ZorimApp/Sources/State/Main.qml")));
+            QCOMPARE(engine.rootObjects().size(), 1);
+            auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+            QVERIFY(window);
+            QCOMPARE(window->size(), QSize(390, 844));
 
-        // The store has loaded within the launch screen's appearance; the screen goes on a later turn.
-        QVERIFY(app.isLaunch());
-        QCOMPARE(Platform::CloudServices::configureCount(), 1);
-        QVERIFY(window->findChild<QQuickItem*>(QStringLiteral("launchView")));
-        const QString shot = qEnvironmentVariable("ZORIM_LAUNCH_SCREENSHOT");
-        if (!shot.isEmpty())
-            QVERIFY(window->grabWindow().save(shot));
+            // The store has loaded within the launch screen's appearance; the screen goes on a later turn.
+            QVERIFY(app.isLaunch());
+            QCOMPARE(Platform::CloudServices::configureCount(), 1);
+            QVERIFY(window->findChild<QQuickItem*>(QStringLiteral("launchView")));
+            const QString shot = qEnvironmentVariable("ZORIM_LAUNCH_SCREENSHOT");
+            if (!shot.isEmpty())
+                QVERIFY(window->grabWindow().save(shot));
 
-        QTRY_VERIFY(!app.isLaunch());
-        // The launch screen stays until the home screen has its lists.
-        QTRY_VERIFY(!window->findChild<QQuickItem*>(QStringLiteral("launchView")));
-        QVERIFY(window->findChild<QQuickItem*>(QStringLiteral("homeView"))->isVisible());
-        // QML reaches the very root state and application the program holds.
-        QCOMPARE(engine.singletonInstance<ZorimState*>(qmlTypeId("ZorimApp", 1, 0, "ZorimState")),
-                 &ZorimState::shared());
-        QCOMPARE(engine.singletonInstance<ZorimApp*>(qmlTypeId("ZorimApp", 1, 0, "ZorimApp")), &app);
-        QCOMPARE(Platform::CloudServices::configureCount(), 1);
+            QTRY_VERIFY(!app.isLaunch());
+            // The launch screen stays until the home screen has its lists.
+            QTRY_VERIFY(!window->findChild<QQuickItem*>(QStringLiteral("launchView")));
+            QVERIFY(window->findChild<QQuickItem*>(QStringLiteral("homeView"))->isVisible());
+            // QML reaches the very root state and application the program holds.
+            QCOMPARE(engine.singletonInstance<ZorimState*>(qmlTypeId("ZorimApp", 1, 0, "ZorimState")),
+                     &ZorimState::shared());
+            QCOMPARE(engine.singletonInstance<ZorimApp*>(qmlTypeId("ZorimApp", 1, 0, "ZorimApp")), &app);
+            QCOMPARE(Platform::CloudServices::configureCount(), 1);
+        }
+        // The store closes with the app, as a program that ends cleanly closes it: its log
+        // folded in and gone, the file marked as closed whole.
+        QVERIFY(!QFile::exists(store + QStringLiteral("-wal")));
+        QVERIFY(QFile::exists(store + QStringLiteral("-closed")));
     }
 
     void theHomeScreensFirstFrameShowsTheDaysTodos()

@@ -91,6 +91,12 @@ HomeViewModel::HomeViewModel(QObject* parent)
 {
 }
 
+HomeViewModel::~HomeViewModel()
+{
+    if (m_zorimState && m_watchDependencyConfigured)
+        m_zorimState->watchDependency()->release();
+}
+
 void HomeViewModel::setHomeState(HomeViewState* homeState)
 {
     if (m_homeState == homeState)
@@ -179,6 +185,7 @@ void HomeViewModel::appear()
         if (connection && m_zorimState) {
             const auto& dependency = m_zorimState->watchDependency();
             dependency->configure(m_coreData->backgroundContext(), *m_zorimState->userDefaults());
+            m_watchDependencyConfigured = true;
             connection->setWatchDependency(dependency);
         }
     }

@@ -50,6 +50,9 @@ public:
     static QUrl storePageUrl();
 
     explicit HomeViewModel(QObject* parent = nullptr);
+    // Takes back the store context appear() handed to the watch: the root state outlives every
+    // screen, and the store would not close while it held one.
+    ~HomeViewModel() override;
 
     HomeViewState* homeState() const { return m_homeState; }
     void setHomeState(HomeViewState* homeState);
@@ -130,6 +133,7 @@ private:
 
     QPointer<HomeViewState> m_homeState;
     QPointer<ZorimState> m_zorimState;
+    bool m_watchDependencyConfigured = false; // by appear(): given back as this goes
     QPointer<ZorimCoreData> m_coreData;
     QPointer<WatchCommandSender> m_watchConnection;
     bool m_canShowLegacyBottomSheet = true;

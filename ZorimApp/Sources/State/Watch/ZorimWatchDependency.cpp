@@ -16,3 +16,8 @@ void ZorimWatchDependency::configure(std::shared_ptr<Platform::ManagedObjectCont
 {
     m_repository->configure(std::move(context), userDefaultsState);
 }
+
+void ZorimWatchDependency::release()
+{
+    m_repository->release();
+}

@@ -21,6 +21,8 @@ public:
 
     // A new store context of the repository's own, and the settings it follows.
     void configure(std::shared_ptr<Platform::ManagedObjectContext> context, ZorimUserDefaultState& userDefaultsState);
+    // Lets go of the context, so that the store can close.
+    void release();
 
 private:
     const std::shared_ptr<ZorimWatchDependencyRepository> m_repository;

@@ -80,6 +80,13 @@ void ZorimWatchDependencyRepository::configure(std::shared_ptr<Platform::Managed
     m_context = std::move(context);
 }
 
+void ZorimWatchDependencyRepository::release()
+{
+    QObject::disconnect(m_settingsListener);
+    QMutexLocker lock(&m_mutex);
+    m_context.reset();
+}
+
 std::shared_ptr<Platform::ManagedObjectContext> ZorimWatchDependencyRepository::context() const
 {
     QMutexLocker lock(&m_mutex);

@@ -29,6 +29,8 @@ public:
     // Takes the context in place of the previous one, and follows the setting from its
     // current value on, through one listener that replaces the previous call's.
     void configure(std::shared_ptr<Platform::ManagedObjectContext> context, ZorimUserDefaultState& userDefaultsState);
+    // Lets go of the context and the setting: reads find no list and writes do nothing after it.
+    void release();
 
     bool showsSomedayTodoUpside() const override;
     // From the start of today to the start of tomorrow.
