@@ -19,9 +19,40 @@ struct Entry
 {
     QString id; // as stored, which orders alike everywhere
     qint64 place = 0;
-    qint64 stamp = 0;
-    QString origin;
+    Stamp made;
+    QString fieldStamps; // read only when places tie
+    Stamp placed;
 };
+
+// The entries' places once they are sorted, when those are their positions already: the
+// common case, told without reading a stamp.
+bool inPlace(QList<Entry>& entries)
+{
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry& left, const Entry& right) { return left.place < right.place; });
+    for (qsizetype position = 0; position < entries.size(); ++position) {
+        if (entries.at(position).place != position)
+            return false;
+    }
+    return true;
+}
+
+void appendMisplaced(QList<Entry>& entries, const QString& orderAttribute, QList<Placement>& result)
+{
+    if (inPlace(entries))
+        return;
+    for (Entry& entry : entries)
+        entry.placed =
+            StampedRows::decodeFieldStamps(entry.fieldStamps, entry.made.second).value(orderAttribute, entry.made);
+    std::sort(entries.begin(), entries.end(), [](const Entry& left, const Entry& right) {
+        return std::tie(left.place, left.placed.first, left.placed.second, left.id)
+            < std::tie(right.place, right.placed.first, right.placed.second, right.id);
+    });
+    for (qsizetype position = 0; position < entries.size(); ++position) {
+        if (entries.at(position).place != position)
+            result.append({QUuid::fromString(entries.at(position).id), position});
+    }
+}
 
 // The query of the rows' places, the stamps that wrote them and their list's attribute, of
 // the given list, with its bindings.
@@ -94,10 +125,12 @@ void ListSet::add(const EntityDescription& entity, const QVariant& list)
     if (!entity.order())
         return;
     Named& named = m_entities[entity.name()];
-    if (!named.every && !named.keys.contains({list.typeId(), list.toString()})) {
-        named.keys.insert({list.typeId(), list.toString()});
+    if (named.every)
+        return;
+    const qsizetype known = named.keys.size();
+    named.keys.insert({list.typeId(), list.toString()});
+    if (named.keys.size() > known)
         named.lists.append(list);
-    }
 }
 
 void ListSet::addEvery(const EntityDescription& entity)
@@ -142,30 +175,26 @@ QList<Placement> misplaced(SqliteDatabase& db, const EntityDescription& entity, 
     const auto [query, bindings] = rowsOf(entity, list, days);
     SqliteStatement rows(db, query);
     rows.bindAll(bindings);
-    // QVariant has no order of its own: lists are kept apart by their key's text form.
+    // The rows of the list asked for are that list's; only a read of all lists tells them
+    // apart. QVariant has no order of its own: those are kept apart by their key's text form.
+    QList<Entry> asked;
     std::map<std::pair<int, QString>, QList<Entry>> lists;
     while (rows.step()) {
-        // The rows of the list asked for are that list's; only a read of all lists tells them apart.
-        const QVariant key = list ? *list
-            : by                  ? listOf(entity, AttributeValues::fromStorage(by->type, rows, 4), days)
-                                  : QVariant();
-        const Stamp made{rows.columnInt(2), rows.columnText(3)};
-        const Stamp placed =
-            StampedRows::decodeFieldStamps(rows.columnText(5), made.second).value(entity.order()->attribute, made);
-        lists[{key.typeId(), key.toString()}].append(
-            {rows.columnText(0), rows.columnInt(1), placed.first, placed.second});
-    }
-    QList<Placement> result;
-    for (auto& [key, entries] : lists) {
-        std::sort(entries.begin(), entries.end(), [](const Entry& left, const Entry& right) {
-            return std::tie(left.place, left.stamp, left.origin, left.id)
-                < std::tie(right.place, right.stamp, right.origin, right.id);
-        });
-        for (qsizetype position = 0; position < entries.size(); ++position) {
-            if (entries.at(position).place != position)
-                result.append({QUuid::fromString(entries.at(position).id), position});
+        Entry entry{
+            rows.columnText(0), rows.columnInt(1), {rows.columnInt(2), rows.columnText(3)}, rows.columnText(5), {}};
+        if (list) {
+            asked.append(std::move(entry));
+            continue;
         }
+        const QVariant key = by ? listOf(entity, AttributeValues::fromStorage(by->type, rows, 4), days) : QVariant();
+        lists[{key.typeId(), key.toString()}].append(std::move(entry));
     }
+    const QString& orderAttribute = entity.order()->attribute;
+    QList<Placement> result;
+    if (list)
+        appendMisplaced(asked, orderAttribute, result);
+    for (auto& [key, entries] : lists)
+        appendMisplaced(entries, orderAttribute, result);
     return result;
 }
 
