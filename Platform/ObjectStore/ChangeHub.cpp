@@ -1,5 +1,6 @@
 #include "ChangeHub.h"
 #include "ManagedObjectContext.h"
+#include "MergeInterest.h"
 #include "PersistentStoreCoordinator.h"
 #include "SerialQueue.h"
 
@@ -8,10 +9,10 @@
 namespace Platform {
 
 void ChangeHub::addContext(const ManagedObjectContext* key, std::weak_ptr<ManagedObjectContext> context,
-                           std::shared_ptr<SerialQueue> queue)
+                           std::shared_ptr<SerialQueue> queue, std::shared_ptr<const MergeInterest> interest)
 {
     QMutexLocker locker(&m_mutex);
-    m_contexts.insert(key, {std::move(context), std::move(queue)});
+    m_contexts.insert(key, {std::move(context), std::move(queue), std::move(interest)});
 }
 
 void ChangeHub::removeContext(const ManagedObjectContext* key)
@@ -30,7 +31,9 @@ void ChangeHub::distribute(const SavedChanges& changes, const ManagedObjectConte
     {
         QMutexLocker locker(&m_mutex);
         for (auto it = m_contexts.cbegin(); it != m_contexts.cend(); ++it) {
-            if (it.key() != origin)
+            // Asked after the save's commit: a context that holds nothing and runs no work now
+            // reads what the save wrote when it next reads.
+            if (it.key() != origin && (!it->interest || it->interest->mayMerge()))
                 targets.append(it.value());
         }
     }

@@ -11,6 +11,7 @@
 namespace Platform {
 
 class ManagedObjectContext;
+class MergeInterest;
 class SerialQueue;
 
 // What a coordinator shares with the workers of its stores: the live contexts to merge
@@ -24,11 +25,14 @@ public:
     {
     }
 
+    // A context without interest (the main queue's, used outside its queue's work too) is
+    // merged into after every save.
     void addContext(const ManagedObjectContext* key, std::weak_ptr<ManagedObjectContext> context,
-                    std::shared_ptr<SerialQueue> queue);
+                    std::shared_ptr<SerialQueue> queue, std::shared_ptr<const MergeInterest> interest);
     void removeContext(const ManagedObjectContext* key);
-    // Merges the changes into every context but origin that merges automatically, on its queue,
-    // then announces them (PersistentStoreObjectsDidChangeNotification).
+    // Merges the changes into every context but origin that merges automatically and may hold
+    // something they change, on its queue, then announces them
+    // (PersistentStoreObjectsDidChangeNotification).
     void distribute(const SavedChanges& changes, const ManagedObjectContext* origin);
     void postRemoteChange(const QString& storeUrl);
 
@@ -40,6 +44,7 @@ private:
     {
         std::weak_ptr<ManagedObjectContext> context;
         std::shared_ptr<SerialQueue> queue;
+        std::shared_ptr<const MergeInterest> interest;
     };
 
     const void* const m_sender;

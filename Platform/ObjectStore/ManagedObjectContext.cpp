@@ -1,12 +1,14 @@
 #include "ManagedObjectContext.h"
 #include "AttributeValues.h"
 #include "ChangeHub.h"
+#include "MergeInterest.h"
 #include "ObjectStoreError.h"
 #include "PersistentStoreCoordinator.h"
 #include "PredicateEvaluation.h"
 #include "SerialQueue.h"
 #include "SqliteStore.h"
 
+#include <QScopeGuard>
 #include <algorithm>
 
 namespace Platform {
@@ -37,7 +39,7 @@ std::shared_ptr<ManagedObjectContext>
 ManagedObjectContext::create(ConcurrencyType type, std::shared_ptr<PersistentStoreCoordinator> coordinator)
 {
     std::shared_ptr<ManagedObjectContext> context(new ManagedObjectContext(type, std::move(coordinator)));
-    context->m_coordinator->hub()->addContext(context.get(), context, context->m_queue);
+    context->m_coordinator->hub()->addContext(context.get(), context, context->m_queue, context->m_mergeInterest);
     return context;
 }
 
@@ -48,6 +50,7 @@ ManagedObjectContext::ManagedObjectContext(ConcurrencyType type,
     , m_queue(std::make_shared<SerialQueue>(type == ConcurrencyType::MainQueue ? SerialQueue::Kind::MainThread
                                                                                : SerialQueue::Kind::OwnThread,
                                             QStringLiteral("ManagedObjectContext")))
+    , m_mergeInterest(type == ConcurrencyType::PrivateQueue ? std::make_shared<MergeInterest>() : nullptr)
 {
 }
 
@@ -110,7 +113,24 @@ void ManagedObjectContext::setShouldDeleteInaccessibleFaults(bool on)
 
 void ManagedObjectContext::perform(std::function<void()> work)
 {
-    m_queue->async(std::move(work));
+    if (!m_mergeInterest) {
+        m_queue->async(std::move(work));
+        return;
+    }
+    m_queue->async([context = weak_from_this(), interest = m_mergeInterest, work = std::move(work)] {
+        interest->workBegins();
+        const auto end = qScopeGuard([&] {
+            const auto live = context.lock();
+            interest->workEnds(live && live->holdsObjects());
+        });
+        work();
+    });
+}
+
+bool ManagedObjectContext::holdsObjects()
+{
+    m_registered.removeIf([](const auto& registered) { return registered.value().expired(); });
+    return !m_registered.isEmpty();
 }
 
 std::function<void(std::function<void()>)> ManagedObjectContext::queueEnqueuer()
@@ -120,7 +140,15 @@ std::function<void(std::function<void()>)> ManagedObjectContext::queueEnqueuer()
 
 void ManagedObjectContext::performAndWait(const std::function<void()>& work)
 {
-    m_queue->sync(work);
+    if (!m_mergeInterest) {
+        m_queue->sync(work);
+        return;
+    }
+    m_queue->sync([this, &work] {
+        m_mergeInterest->workBegins();
+        const auto end = qScopeGuard([this] { m_mergeInterest->workEnds(holdsObjects()); });
+        work();
+    });
 }
 
 std::shared_ptr<ManagedObject> ManagedObjectContext::insertNewObject(const QString& entityName)

@@ -21,6 +21,7 @@ namespace Platform {
 
 struct StoredRow;
 
+class MergeInterest;
 class PersistentStoreCoordinator;
 class SerialQueue;
 struct SavedChanges;
@@ -142,10 +143,14 @@ private:
                                                const std::shared_ptr<const EntityDescription>& entity,
                                                const StoredRow& row);
     void mergeChanges(const SavedChanges& changes);
+    // On the queue: whether objects are still registered, letting go of the ones gone.
+    bool holdsObjects();
 
     const ConcurrencyType m_type;
     const std::shared_ptr<PersistentStoreCoordinator> m_coordinator;
     std::shared_ptr<SerialQueue> m_queue;
+    // Private queue only: what a save elsewhere asks before it wakes this context's queue.
+    const std::shared_ptr<MergeInterest> m_mergeInterest;
 
     mutable QMutex m_configMutex;
     std::optional<QString> m_author;

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QMutex>
 #include <QRegularExpression>
+#include <QSemaphore>
 #include <QTest>
 #include <QThread>
 #include <QTimeZone>
@@ -16,6 +17,7 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <thread>
 
 using namespace Platform;
 using namespace StoreFixture;
@@ -568,6 +570,52 @@ private slots:
             reader->save();
         });
         QCOMPARE(titles(*configuredContext(*container)), QStringList{"mine"});
+    }
+
+    // A context is merged into only while it may hold what a save changes: objects kept from
+    // its earlier work, or work running as the save ends, which may have read the rows before
+    // it. The second holds nothing when its work begins, so only the running work tells.
+    void aSaveMergesIntoWorkThatReadBeforeIt_data()
+    {
+        QTest::addColumn<bool>("asynchronously");
+        QTest::newRow("perform") << true;
+        QTest::newRow("performAndWait") << false;
+    }
+    void aSaveMergesIntoWorkThatReadBeforeIt()
+    {
+        QFETCH(bool, asynchronously);
+        auto container = loadedContainer(storePath());
+        auto writer = configuredContext(*container);
+        auto reader = configuredContext(*container);
+        saveItem(*writer, QStringLiteral("first"), 1);
+        QSemaphore read;
+        QSemaphore saved;
+        std::shared_ptr<ManagedObject> held;
+        const auto readAndWait = [&] {
+            held = reader->fetch(FetchRequest(QStringLiteral("Item"))).first();
+            read.release();
+            saved.acquire();
+        };
+        std::thread waiting;
+        if (asynchronously)
+            reader->perform(readAndWait);
+        else
+            waiting = std::thread([&] { reader->performAndWait(readAndWait); });
+        read.acquire();
+        writer->performAndWait([&] {
+            auto item = writer->fetch(FetchRequest(QStringLiteral("Item"))).first();
+            item->setValue(QStringLiteral("rank"), 7);
+            writer->save();
+        });
+        saved.release();
+        if (waiting.joinable())
+            waiting.join();
+        const auto rankSeen = [&] {
+            qint64 rank = 0;
+            reader->performAndWait([&] { rank = held->value(QStringLiteral("rank")).toLongLong(); });
+            return rank;
+        };
+        QTRY_COMPARE(rankSeen(), 7);
     }
 
     // Rows made together lie together in the file, so that a later read or write of them
