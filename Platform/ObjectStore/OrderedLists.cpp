@@ -96,6 +96,13 @@ QString zone()
     return QString::fromUtf8(QTimeZone::systemTimeZoneId());
 }
 
+ListKey keyOf(const QVariant& list)
+{
+    if (list.typeId() == QMetaType::QDate)
+        return {QMetaType::QDate, QString::number(list.toDate().toJulianDay())};
+    return {list.typeId(), list.toString()};
+}
+
 QVariant listOf(const EntityDescription& entity, const QVariant& listedByValue, LocalDays& days)
 {
     const AttributeDescription* by = listedBy(entity);
@@ -128,7 +135,7 @@ void ListSet::add(const EntityDescription& entity, const QVariant& list)
     if (named.every)
         return;
     const qsizetype known = named.keys.size();
-    named.keys.insert({list.typeId(), list.toString()});
+    named.keys.insert(keyOf(list));
     if (named.keys.size() > known)
         named.lists.append(list);
 }
@@ -161,7 +168,7 @@ QList<ListSet> ListSet::parts(qsizetype lists) const
             Named& named = part.m_entities[entity.key()];
             named.lists = entity->lists.mid(from, lists);
             for (const QVariant& list : std::as_const(named.lists))
-                named.keys.insert({list.typeId(), list.toString()});
+                named.keys.insert(keyOf(list));
             parts.append(std::move(part));
         }
     }
@@ -176,9 +183,9 @@ QList<Placement> misplaced(SqliteDatabase& db, const EntityDescription& entity, 
     SqliteStatement rows(db, query);
     rows.bindAll(bindings);
     // The rows of the list asked for are that list's; only a read of all lists tells them
-    // apart. QVariant has no order of its own: those are kept apart by their key's text form.
+    // apart.
     QList<Entry> asked;
-    std::map<std::pair<int, QString>, QList<Entry>> lists;
+    std::map<ListKey, QList<Entry>> lists;
     while (rows.step()) {
         Entry entry{
             rows.columnText(0), rows.columnInt(1), {rows.columnInt(2), rows.columnText(3)}, rows.columnText(5), {}};
@@ -187,7 +194,7 @@ QList<Placement> misplaced(SqliteDatabase& db, const EntityDescription& entity, 
             continue;
         }
         const QVariant key = by ? listOf(entity, AttributeValues::fromStorage(by->type, rows, 4), days) : QVariant();
-        lists[{key.typeId(), key.toString()}].append(std::move(entry));
+        lists[keyOf(key)].append(std::move(entry));
     }
     const QString& orderAttribute = entity.order()->attribute;
     QList<Placement> result;

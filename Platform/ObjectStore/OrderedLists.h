@@ -36,6 +36,11 @@ QVariant listOf(const EntityDescription& entity, const QVariant& listedByValue, 
 std::optional<QVariant> storedListOf(SqliteDatabase& db, const EntityDescription& entity, const QUuid& id,
                                      LocalDays& days);
 
+// A list's value as a key, as QVariant has neither an order nor a hash of its own: its type
+// and its text, for a day its number, which is cheaper to make.
+using ListKey = std::pair<int, QString>;
+ListKey keyOf(const QVariant& list);
+
 // Lists of ordered entities, each named once: some lists of an entity, or all of them. Lists
 // of entities that are not ordered are passed over.
 class ListSet
@@ -53,7 +58,7 @@ public:
     {
         bool every = false;
         QList<QVariant> lists;
-        QSet<std::pair<int, QString>> keys; // the lists' types and texts, as QVariant has no hash
+        QSet<ListKey> keys;
     };
     const QHash<QString, Named>& entities() const { return m_entities; }
 
