@@ -53,6 +53,12 @@ qsizetype ProviderWorkload::readDay(QDate day)
     return finish(m_today.readTodo(start, Date::startOfNextDay(start))).size();
 }
 
+void ProviderWorkload::hop()
+{
+    auto nothing = [] {};
+    finish(m_context->run(std::move(nothing)));
+}
+
 qsizetype ProviderWorkload::readSomeday()
 {
     return finish(m_someday.readTodo()).size();

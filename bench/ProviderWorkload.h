@@ -34,6 +34,9 @@ public:
     void moveTopToEnd(const QList<TodoModel>& day) override;
     void moveToTop(const TodoModel& from, const TodoModel& to) override;
     qint64 committedTransactions() override;
+    // A hop onto the today provider's context and back with no work: what every call through
+    // a provider costs before its own.
+    void hop();
 
     // The days read together, then one create step each, through the use case.
     void createSeries(const QList<TodoModel>& series) override;

@@ -283,6 +283,19 @@ void registerAll(int todayCount, WorkloadSource provider, WorkloadSource raw)
     }
 }
 
+void registerHop(int todayCount, std::function<ProviderWorkload&()> provider)
+{
+    const std::string name = "EmptyHop/Provider/" + std::to_string(todayCount);
+    benchmark::RegisterBenchmark(name.c_str(),
+                                 [provider](State& state) {
+                                     ProviderWorkload& store = provider();
+                                     for (auto _ : state)
+                                         store.hop();
+                                 })
+        ->UseRealTime()
+        ->Unit(benchmark::kMicrosecond);
+}
+
 void registerSeries(int todayCount, std::function<ProviderWorkload&()> provider, WorkloadSource raw)
 {
     const std::pair<const char*, int> lengths[] = {{"YearSeries", 365}, {"TwoYearSeries", 730}};

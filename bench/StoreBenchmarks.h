@@ -16,6 +16,10 @@ using WorkloadSource = std::function<TodoStoreWorkload&()>;
 // "<work>/Provider/<todayCount>" and "<work>/Raw/<todayCount>", in real time.
 void registerAll(int todayCount, WorkloadSource provider, WorkloadSource raw);
 
+// Registers a hop onto a provider's context and back with no work ("EmptyHop/Provider/<todayCount>"):
+// the floor of every figure through a provider.
+void registerHop(int todayCount, std::function<ProviderWorkload&()> provider);
+
 // Registers the everyday series of one and two years, through the use case and in one hop
 // on the provider store, and by raw SQLite ("<series>/Provider/<todayCount>",
 // "<series>/OneHop/<todayCount>", "<series>/Raw/<todayCount>").

@@ -66,6 +66,7 @@ void registerAll(std::map<int, std::unique_ptr<ProviderWorkload>>& providerStore
 {
     for (const int size : storeSizes) {
         StoreBenchmarks::registerAll(size, lazily(providerStores, size), lazily(rawStores, size));
+        StoreBenchmarks::registerHop(size, lazily(providerStores, size));
         StoreBenchmarks::registerSeries(size, lazily(providerStores, size), lazily(rawStores, size));
         StoreBenchmarks::registerRepeat(size, lazily(providerStores, size), lazily(rawStores, size));
         StoreBenchmarks::registerSeriesDelete(size, lazily(providerStores, size), lazily(rawStores, size));
