@@ -42,17 +42,23 @@ void StoreMonitor::start()
     m_storeCheck = new QTimer(m_queue->receiver());
     m_storeCheck->setSingleShot(true);
     m_storeCheck->setInterval(storeCheckDelayMs);
-    QObject::connect(m_storeCheck, &QTimer::timeout, m_storeCheck, [this] { checkStore(); });
+    QObject::connect(m_storeCheck, &QTimer::timeout, m_storeCheck, [this] {
+        // Followed again before the look, which then finds what was committed meanwhile.
+        follow(false);
+        checkStore();
+    });
     QObject::connect(m_watcher, &QFileSystemWatcher::fileChanged, m_watcher, [this](const QString& path) {
         // A file replaced or removed is no longer followed. Every save changes the store's
         // files; the cloud folder is listed again only when it or a log in it changed.
         if (path.startsWith(m_store->path())) {
-            follow(false);
             // One look after the changes of a moment: a commit's writes come as several
             // changes, and saves in quick succession need no look each. Not restarted, so
-            // that a steady stream of saves still gets its looks.
-            if (!m_storeCheck->isActive())
+            // that a steady stream of saves still gets its looks. Till then the store's files
+            // are not followed: each write would tell the watch and wake this thread again.
+            if (!m_storeCheck->isActive()) {
+                m_watcher->removePaths(storeFiles());
                 m_storeCheck->start();
+            }
         } else {
             follow();
             checkUnlessHeld();
@@ -70,10 +76,15 @@ void StoreMonitor::start()
     m_queue->async([this] { check(); });
 }
 
-void StoreMonitor::follow(bool cloudFolder)
+QStringList StoreMonitor::storeFiles() const
 {
     // Commits of any connection reach the write-ahead log, checkpoints the store file.
-    QStringList wanted{m_store->path(), m_store->path() + QStringLiteral("-wal")};
+    return {m_store->path(), m_store->path() + QStringLiteral("-wal")};
+}
+
+void StoreMonitor::follow(bool cloudFolder)
+{
+    QStringList wanted = storeFiles();
     if (m_mirror && cloudFolder)
         wanted.append(m_mirror->followedPaths());
     const QStringList followed = m_watcher->files() + m_watcher->directories();

@@ -3,6 +3,7 @@
 #include "SavedChanges.h"
 
 #include <QString>
+#include <QStringList>
 #include <atomic>
 #include <memory>
 
@@ -41,6 +42,7 @@ public:
 
 private:
     void start();
+    QStringList storeFiles() const;
     // Follows the store's files, and given cloudFolder the cloud folder and the logs in it,
     // that are not followed yet.
     void follow(bool cloudFolder = true);
