@@ -70,17 +70,55 @@ bool holdsText(AttributeType type)
     return type == AttributeType::String || type == AttributeType::Binary;
 }
 
-CompiledPredicate compileContains(const PredicateColumn& column, const QString& text)
+void appendContains(const PredicateColumn& column, const QString& text, CompiledPredicate& into)
 {
-    if (!holdsText(column.type))
-        return {QStringLiteral("0"), {}};
+    if (!holdsText(column.type)) {
+        into.sql += QLatin1Char('0');
+        return;
+    }
     QString pattern = text;
     pattern.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
         .replace(QLatin1Char('%'), QLatin1String("\\%"))
         .replace(QLatin1Char('_'), QLatin1String("\\_"));
     // LIKE never matches a blob as it stands, only its bytes read as text.
-    return {QStringLiteral("CAST(") + column.sql + QStringLiteral(" AS TEXT) LIKE ? ESCAPE '\\'"),
-            {QVariant(QLatin1Char('%') + pattern + QLatin1Char('%'))}};
+    into.sql += QStringLiteral("CAST(") + column.sql + QStringLiteral(" AS TEXT) LIKE ? ESCAPE '\\'");
+    into.bindings.append(QVariant(QLatin1Char('%') + pattern + QLatin1Char('%')));
+}
+
+// Written into one text and one list as it goes: a fetch compiles its predicate every time.
+void appendCondition(const Predicate& predicate, const ColumnResolver& columns, CompiledPredicate& into)
+{
+    if (predicate.kind() == Predicate::Kind::And) {
+        const QList<Predicate> subpredicates = predicate.subpredicates();
+        if (subpredicates.isEmpty())
+            into.sql += QLatin1Char('1');
+        for (qsizetype at = 0; at < subpredicates.size(); ++at) {
+            into.sql += at == 0 ? QLatin1String("(") : QLatin1String(" AND (");
+            appendCondition(subpredicates.at(at), columns, into);
+            into.sql += QLatin1Char(')');
+        }
+        return;
+    }
+    const PredicateColumn column = resolve(columns, predicate.key());
+    if (predicate.op() == Operator::Contains) {
+        appendContains(column, predicate.value().toString(), into);
+        return;
+    }
+    const auto value = AttributeValues::coerce(column.type, predicate.value());
+    // A value the attribute can never hold equals nothing.
+    if (!value) {
+        into.sql += predicate.op() == Operator::NotEqual ? QLatin1Char('1') : QLatin1Char('0');
+        return;
+    }
+    if (!value->isValid() && !isEquality(predicate.op())) {
+        into.sql += QLatin1Char('0');
+        return;
+    }
+    into.sql += column.sql;
+    into.sql += QLatin1Char(' ');
+    into.sql += sqlOperator(predicate.op());
+    into.sql += QLatin1String(" ?");
+    into.bindings.append(AttributeValues::toStorage(column.type, *value));
 }
 
 // LIKE folds only ASCII letters, and so does this.
@@ -114,29 +152,10 @@ ColumnResolver attributeColumns(const EntityDescription& entity)
 
 CompiledPredicate compilePredicate(const Predicate& predicate, const ColumnResolver& columns)
 {
-    if (predicate.kind() == Predicate::Kind::And) {
-        CompiledPredicate compiled{QStringLiteral("1"), {}};
-        QStringList terms;
-        for (const Predicate& sub : predicate.subpredicates()) {
-            CompiledPredicate part = compilePredicate(sub, columns);
-            terms.append(QLatin1Char('(') + part.sql + QLatin1Char(')'));
-            compiled.bindings.append(part.bindings);
-        }
-        if (!terms.isEmpty())
-            compiled.sql = terms.join(QLatin1String(" AND "));
-        return compiled;
-    }
-    const PredicateColumn column = resolve(columns, predicate.key());
-    if (predicate.op() == Operator::Contains)
-        return compileContains(column, predicate.value().toString());
-    const auto value = AttributeValues::coerce(column.type, predicate.value());
-    // A value the attribute can never hold equals nothing.
-    if (!value)
-        return {predicate.op() == Operator::NotEqual ? QStringLiteral("1") : QStringLiteral("0"), {}};
-    if (!value->isValid() && !isEquality(predicate.op()))
-        return {QStringLiteral("0"), {}};
-    return {column.sql + QLatin1Char(' ') + sqlOperator(predicate.op()) + QStringLiteral(" ?"),
-            {AttributeValues::toStorage(column.type, *value)}};
+    CompiledPredicate compiled;
+    compiled.sql.reserve(128);
+    appendCondition(predicate, columns, compiled);
+    return compiled;
 }
 
 bool evaluatePredicate(const Predicate& predicate, const ColumnResolver& columns,

@@ -1,6 +1,7 @@
 #include "TodoOptionList.h"
 #include "JsonReading.h"
 
+#include <QCache>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -34,9 +35,15 @@ QList<TodoOption> decode(const QByteArray& data)
     // Most to-dos have no options; their list needs no parser.
     if (data == "[]")
         return {};
+    // A list is read again at every read of its to-do, and parsing it costs more than the
+    // rest of the to-do's row. Lists that fail are not kept: they fail again.
+    thread_local QCache<QByteArray, QList<TodoOption>> read(256);
+    if (const QList<TodoOption>* known = read.object(data))
+        return *known;
     QList<TodoOption> options;
     for (const QJsonValue& element : parsedArray(data))
         options.append(TodoOption::fromJson(element));
+    read.insert(data, new QList<TodoOption>(options));
     return options;
 }
 

@@ -185,6 +185,7 @@ private slots:
         QCOMPARE(TodoOptionList::encode(model.options), json);
         const QList<TodoOption> back = TodoOptionList::decode(json);
         QCOMPARE(back, model.options);
+        QCOMPARE(TodoOptionList::decode(json), model.options); // read again, as a list already read
         QCOMPARE(todo("x", back).alarmDate(), model.alarmDate());
         QCOMPARE(todo("x", back).ddayDate(), model.ddayDate());
         QCOMPARE(todo("x", back).repeatModel().has_value(), model.repeatModel().has_value());
@@ -212,13 +213,16 @@ private slots:
     {
         QFETCH(QByteArray, json);
         QFETCH(QString, failure);
-        const auto error = failureOf([&] { TodoOptionList::decode(json); });
-        if (failure.isEmpty())
-            QCOMPARE(error, std::nullopt);
-        else if (failure == "*")
-            QVERIFY(error.has_value());
-        else
-            QCOMPARE(error, failure);
+        // Read twice: a list read before reads, or fails, the same way again.
+        for (int reading = 0; reading < 2; ++reading) {
+            const auto error = failureOf([&] { TodoOptionList::decode(json); });
+            if (failure.isEmpty())
+                QCOMPARE(error, std::nullopt);
+            else if (failure == "*")
+                QVERIFY(error.has_value());
+            else
+                QCOMPARE(error, failure);
+        }
     }
 
     void todoEquality_data()
