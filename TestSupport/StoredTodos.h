@@ -80,7 +80,9 @@ private:
     {
         QVariantList result;
         for (const TodoModel& todo : todos)
-            result.append(QVariantMap{{QStringLiteral("todo"), todo.todo}, {QStringLiteral("index"), todo.index}});
+            result.append(QVariantMap{{QStringLiteral("todo"), todo.todo},
+                                      {QStringLiteral("index"), todo.index},
+                                      {QStringLiteral("completed"), todo.completed}});
         return result;
     }
 

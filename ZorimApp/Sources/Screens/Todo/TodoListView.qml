@@ -33,6 +33,19 @@ Item {
         readonly property real alphaInReorder: 0.4
         readonly property real rowsTopPadding: 6
         readonly property int reorderDuration: 500
+        // A row view's height: its line and the divider under it.
+        readonly property real rowHeight: 62
+    }
+
+    // What the page's scroll view shows, in this item's coordinates, with a screen's worth on
+    // either side. It moves in steps of a few rows, so that the rows look again only then.
+    QtObject {
+        id: shown
+        readonly property Flickable flickable: root.dragLayer ? root.dragLayer.flickable : null
+        readonly property real step: 4 * design.rowHeight
+        readonly property real top: flickable
+            ? Math.floor((flickable.contentY - root.y) / step) * step - flickable.height : -Infinity
+        readonly property real bottom: flickable ? top + 3 * flickable.height + step : Infinity
     }
 
     QtObject {
@@ -67,6 +80,15 @@ Item {
 
     function isDragged(todoId: string): bool {
         return root.viewModel.draggingTodoId === todoId
+    }
+
+    // Whether the row at index in its list lies within a screen of what the page shows. Told
+    // from the index, as a row just made has no place yet; a writer above the rows moves them
+    // by less than the screen to spare.
+    function isNearShown(type: int, index: int): bool {
+        const y = design.rowsTopPadding + index * design.rowHeight
+            + (type === TodoViewModel.Someday ? somedaySection.y + somedayRowsArea.y : todaySection.y + todayRowsArea.y)
+        return y + design.rowHeight >= shown.top && y <= shown.bottom
     }
 
     Connections {
@@ -148,6 +170,7 @@ Item {
         }
 
         CompletionTouchModifier {
+            id: somedayRowsArea
             width: parent.width
             control: root.bus.control
 
@@ -192,6 +215,7 @@ Item {
         }
 
         CompletionTouchModifier {
+            id: todayRowsArea
             width: parent.width
             control: root.bus.control
 
@@ -252,6 +276,7 @@ Item {
             // The row's roles; the row view reads the text, completion, repeat and D-day ones
             // from this item.
             required todoId
+            required property int index
             required property int type
             required property string todo
             required property bool completed
@@ -261,32 +286,41 @@ Item {
 
             objectName: "row_" + todoId
             width: root.width
+            height: design.rowHeight
             viewModel: root.viewModel
             listType: type
             dragLayer: root.dragLayer
             opacity: root.isDragged(todoId) ? design.alphaInReorder : 1
 
-            SwipeActionsModifier {
-                width: root.width
-                height: rowView.implicitHeight
-                control: root.bus.control
-                enabled: !root.viewModel.isDragging
-                onButtonAction: root.viewModel.presentDeletePopup(rowTarget.todoId)
+            // A row far from what the page shows is an empty place of a row's height: a list of
+            // a thousand to-dos costs about what a screenful does. A Repeater of at most one, as
+            // Qt 6.4's Loader cannot build this file's bound components.
+            Repeater {
+                model: root.isNearShown(rowTarget.type, rowTarget.index) ? 1 : 0
 
-                Rectangle {
-                    anchors.fill: parent
-                    color: Colors.white
-                }
-
-                TodoItemRowView {
-                    id: rowView
+                SwipeActionsModifier {
+                    objectName: "rowContent"
                     width: root.width
-                    todoItem: rowTarget
-                    onComplete: root.viewModel.updateCompletion(rowTarget.todoId)
-                    onEdit: text => root.viewModel.updateText(rowTarget.todoId, text)
-                    onRepeatRequested: root.viewModel.presentRepeatSetting(rowTarget.todoId)
-                    onMoreRequested: root.viewModel.presentTodoSetting(rowTarget.todoId)
-                    onWritingModeChanged: isWrite => root.viewModel.executeWritingMode(rowTarget.todoId, isWrite)
+                    height: rowView.implicitHeight
+                    control: root.bus.control
+                    enabled: !root.viewModel.isDragging
+                    onButtonAction: root.viewModel.presentDeletePopup(rowTarget.todoId)
+
+                    Rectangle {
+                        anchors.fill: parent
+                        color: Colors.white
+                    }
+
+                    TodoItemRowView {
+                        id: rowView
+                        width: root.width
+                        todoItem: rowTarget
+                        onComplete: root.viewModel.updateCompletion(rowTarget.todoId)
+                        onEdit: text => root.viewModel.updateText(rowTarget.todoId, text)
+                        onRepeatRequested: root.viewModel.presentRepeatSetting(rowTarget.todoId)
+                        onMoreRequested: root.viewModel.presentTodoSetting(rowTarget.todoId)
+                        onWritingModeChanged: isWrite => root.viewModel.executeWritingMode(rowTarget.todoId, isWrite)
+                    }
                 }
             }
         }

@@ -384,6 +384,41 @@ Item {
             compare(storedTexts(TodoViewModel.Today), ["B", "A"])
         }
 
+        // A long list builds only the rows within a screen of what the page shows; the others
+        // keep their places, and the wheel builds them as they come near.
+        function test_rowsAreBuiltAsTheyComeNear() {
+            const someday = []
+            for (let n = 0; n < 100; ++n)
+                someday.push("Later " + n)
+            page.setPinSomeday(false)
+            stored.replace(["Now"], someday, day())
+            view = createTemporaryObject(pageComponent, root)
+            vm = view.viewModel
+            tryCompare(vm.somedayTodoList, "count", 100)
+            const rows = findChild(view, "somedayRows")
+            tryCompare(rows, "count", 100)
+            const content = n => findChild(rows.itemAt(n), "rowContent")
+            tryVerify(() => content(0) !== null)
+            verify(content(99) === null)
+            // Built or not, each row takes a built one's height.
+            const pitch = rows.itemAt(1).y - rows.itemAt(0).y
+            tryVerify(() => content(0)?.height === pitch)
+            for (let n = 2; n < 100; ++n)
+                compare(rows.itemAt(n).y - rows.itemAt(n - 1).y, pitch)
+
+            // Down to the last row with the wheel, as a user would.
+            const lastShown = () => rows.itemAt(99).mapToItem(root, 0, rows.itemAt(99).height).y <= root.height
+            for (let turn = 0; turn < 500 && !lastShown(); ++turn) {
+                mouseWheel(root, 200, 600, 0, -120)
+                wait(16)
+            }
+            verify(lastShown())
+            tryVerify(() => content(99) !== null)
+            tryVerify(() => content(0) === null)
+            tap(findChild(content(99), "checkButton"))
+            tryVerify(() => stored.someday().some(row => row.todo === "Later 99" && row.completed))
+        }
+
         // The page reads the store when it comes into view and again after each creation.
         function test_loadsOnAppearAndOnReloadCalendar() {
             makePage(["A"], ["S"])
