@@ -155,8 +155,11 @@ private slots:
         auto delegate = std::make_shared<RecordingDelegate>(PresentationOption::banner);
         center.setDelegate(delegate);
         RunningAgent agent;
+        // The app aims a trigger when it is added, and a trigger holds whole seconds: one a second
+        // ahead can have passed by then on a loaded machine, and would never fire.
+        const QDateTime soon = inSeconds(3);
         for (const auto& pending :
-             {pendingAt(QStringLiteral("once"), inSeconds(1)), pendingAt(QStringLiteral("later"), inSeconds(3600))})
+             {pendingAt(QStringLiteral("once"), soon), pendingAt(QStringLiteral("later"), inSeconds(3600))})
             QCOMPARE(waitFor<std::optional<QString>>([&](auto done) { center.add(pending.request, done); }),
                      std::nullopt);
         QVERIFY(agent.start());
