@@ -1,6 +1,7 @@
 #include "CloudJoinBenchmarks.h"
 #include "BenchmarkTodos.h"
 #include "PeerChangeLog.h"
+#include "ProcessMemory.h"
 #include "RawSqlite.h"
 #include "RawSqliteWorkload.h"
 
@@ -8,6 +9,7 @@
 #include "ZorimCoreData.h"
 
 #include <FetchRequest.h>
+#include <FreedHeap.h>
 #include <ManagedObjectContext.h>
 #include <PersistentContainer.h>
 #include <Predicate.h>
@@ -21,7 +23,6 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <functional>
-#include <malloc.h>
 #include <sqlite3.h>
 #include <stdexcept>
 #include <thread>
@@ -41,19 +42,6 @@ QString peerLog(int todayCount, int editRounds)
     if (!QFile::exists(path))
         PeerChangeLog::write(path, todayCount, editRounds);
     return path;
-}
-
-// A line of /proc/self/status, in bytes.
-double statusBytes(const QByteArray& key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
-        if (line.startsWith(key + ':'))
-            return line.mid(key.size() + 1).trimmed().split(' ').first().toDouble() * 1024;
-    }
-    return 0;
 }
 
 // Lowers the peak resident size the kernel reports to the present one.
@@ -151,8 +139,8 @@ void join(State& state, int todayCount, int editRounds)
         // What an earlier join or benchmark freed stays resident in the heap, and the join
         // would reuse it without the resident size growing; handed back first, the join's
         // own memory shows.
-        malloc_trim(0);
-        const double residentBefore = statusBytes("VmRSS");
+        Platform::FreedHeap::release();
+        const double residentBefore = double(processStatusBytes("VmRSS"));
         resetPeakMemory();
         state.ResumeTiming();
 
@@ -170,7 +158,7 @@ void join(State& state, int todayCount, int editRounds)
 
         state.PauseTiming();
         probe.stop();
-        const double peak = statusBytes("VmHWM") - residentBefore;
+        const double peak = double(processStatusBytes("VmHWM")) - residentBefore;
         {
             RawConnection reader(*installation->container()->persistentStoreDescriptions().first().url(),
                                  SQLITE_OPEN_READONLY);

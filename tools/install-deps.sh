@@ -13,7 +13,7 @@ packages=(
   qml6-module-qt-labs-folderlistmodel
   qcoro-qt6-dev libsqlite3-dev sqlite3 libminizip-dev zlib1g-dev
   libbenchmark-dev fonts-noto-cjk dbus-daemon
-  libx11-dev xvfb xdotool desktop-file-utils appstream librsvg2-bin xdg-utils
+  libx11-dev xvfb xdotool imagemagick desktop-file-utils appstream librsvg2-bin xdg-utils
   qt6-translations-l10n clang-format-14
 )
 

@@ -3,6 +3,7 @@
 #include "ChangeLogFile.h"
 #include "ChangeLogRecords.h"
 #include "ForeignLogReader.h"
+#include "FreedHeap.h"
 #include "ObjectStoreError.h"
 #include "OrderedLists.h"
 #include "PersistentStoreCoordinator.h"
@@ -243,6 +244,15 @@ void CloudMirror::compactWhenLarge(qint64 through, const QDateTime& now, bool st
         if (size < 2 * m_compacted->bytes)
             return;
     }
+    const qsizetype written = writeLogAnew(path, through, now);
+    qCInfo(lcMirror) << "Wrote the change log" << path << "anew:" << size << "bytes became" << written;
+    // The whole state was in memory at once: for a large store, hundreds of MiB that this
+    // thread's heap would keep.
+    FreedHeap::release();
+}
+
+qsizetype CloudMirror::writeLogAnew(const QString& path, qint64 through, const QDateTime& now)
+{
     const qint64 keptFrom = deletesKeptFrom(now);
     QList<StampedRows::StampedChange> state;
     QJsonObject imported;
@@ -287,7 +297,7 @@ void CloudMirror::compactWhenLarge(qint64 through, const QDateTime& now, bool st
         recordLogEnd();
         m_store->database().exec(QStringLiteral("DELETE FROM Z_METADATA WHERE Z_KEY = 'stateDue'"));
     }
-    qCInfo(lcMirror) << "Wrote the change log" << path << "anew:" << size << "bytes became" << body.size();
+    return body.size();
 }
 
 QList<CloudMirror::ForeignLog> CloudMirror::foreignLogs() const

@@ -101,6 +101,8 @@ private:
     QJsonObject importedSeqs();
     // stateDue: written anew whatever its size, as a store of a new identity's log is.
     void compactWhenLarge(qint64 through, const QDateTime& now, bool stateDue);
+    // Replaces the log at path by one that holds the state through the seq; returns its size.
+    qsizetype writeLogAnew(const QString& path, qint64 through, const QDateTime& now);
     // Lines of another log taken for import, not applied yet.
     struct Batch
     {

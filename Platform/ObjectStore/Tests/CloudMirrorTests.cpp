@@ -1,3 +1,4 @@
+#include "ProcessMemory.h"
 #include "StoreFixture.h"
 #include "TemporaryHome.h"
 
@@ -6,6 +7,7 @@
 #include <AttributeValues.h>
 #include <ChangeLogFile.h>
 #include <CloudMirror.h>
+#include <FreedHeap.h>
 #include <HybridClock.h>
 #include <SqliteStore.h>
 
@@ -2025,6 +2027,27 @@ private slots:
         QTest::qWait(5000); // more than twice the interval the store was once polled at
         QVERIFY(!commits.sawCommit());
         QCOMPARE(opens.opens(), 0);
+    }
+
+    // A copy writes everything it holds into a log of its own at once: the memory that took
+    // is given back to the system, not kept by the heap of the thread that wrote it.
+    void aLogWrittenAnewGivesBackTheMemoryItTook()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("the sanitizer's allocator keeps freed memory its own way");
+#endif
+        m_b = {};
+        placePeerLogOfInserts(QStringLiteral("EEEEEEEE-EEEE-4EEE-BEEE-EEEEEEEEEEEE"), 20000);
+        sync(m_a);
+        copyClosedStore(m_a, QStringLiteral("A.sqlite"), QStringLiteral("copy.sqlite"));
+        Platform::FreedHeap::release();
+        const qint64 before = processStatusBytes("RssAnon");
+        open(m_b, QStringLiteral("copy.sqlite"));
+        sync(m_b);
+        QVERIFY(QFileInfo(logPath(m_b)).size() > 20000 * 100);
+        const qint64 grown = processStatusBytes("RssAnon") - before;
+        // Kept, it would be some 70 MB.
+        QVERIFY2(grown < 32 * 1024 * 1024, qPrintable(QStringLiteral("%1 MB kept").arg(grown / 1e6)));
     }
 
     void aPeersSaveArrivesWhileTheStoreWasClosed()

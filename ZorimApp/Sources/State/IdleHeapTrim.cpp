@@ -1,7 +1,5 @@
 #include "IdleHeapTrim.h"
 
-#include <malloc.h>
-
 IdleHeapTrim::IdleHeapTrim(std::chrono::milliseconds quietTime, Trim trim, QObject* parent)
     : QObject(parent)
     , m_trim(std::move(trim))
@@ -12,12 +10,6 @@ IdleHeapTrim::IdleHeapTrim(std::chrono::milliseconds quietTime, Trim trim, QObje
         m_hasTrimmed = true;
         m_trim();
     });
-}
-
-void IdleHeapTrim::releaseFreedHeap()
-{
-    // Every thread's heap, not only the main one.
-    malloc_trim(0);
 }
 
 void IdleHeapTrim::frameDrawn()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FreedHeap.h"
 #include "ZorimAppExport.h"
 
 #include <QObject>
@@ -8,8 +9,7 @@
 #include <functional>
 
 // Hands the heap that the start freed back to the system once the app is idle: after the
-// launch, when the window has drawn no frame for a quiet while. glibc keeps freed pages in
-// its heaps otherwise, where nothing the idle app does would use them again. Happens once.
+// launch, when the window has drawn no frame for a quiet while. Happens once.
 class ZORIM_APP_EXPORT IdleHeapTrim : public QObject
 {
     Q_OBJECT
@@ -17,9 +17,8 @@ class ZORIM_APP_EXPORT IdleHeapTrim : public QObject
 public:
     using Trim = std::function<void()>;
 
-    explicit IdleHeapTrim(std::chrono::milliseconds quietTime, Trim trim = releaseFreedHeap, QObject* parent = nullptr);
-
-    static void releaseFreedHeap();
+    explicit IdleHeapTrim(std::chrono::milliseconds quietTime, Trim trim = Platform::FreedHeap::release,
+                          QObject* parent = nullptr);
 
 public slots:
     void frameDrawn();

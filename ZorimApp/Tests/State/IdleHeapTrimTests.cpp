@@ -48,13 +48,6 @@ private slots:
         }
         QTRY_COMPARE(trims, 1);
     }
-
-    void releasingTheFreedHeapKeepsWhatIsHeld()
-    {
-        const QByteArray held(1 << 20, 'x');
-        IdleHeapTrim::releaseFreedHeap();
-        QCOMPARE(held.count('x'), 1 << 20);
-    }
 };
 
 QTEST_GUILESS_MAIN(IdleHeapTrimTests)
