@@ -9,6 +9,7 @@
 #include "NotificationAgent.h"
 #include "NotificationRecord.h"
 #include "RunningCopy.h"
+#include "TerminationRequests.h"
 #include "UserNotificationCenter.h"
 #include "ZRNotification.h"
 #include "ZorimApp.h"
@@ -96,6 +97,9 @@ int runZorimApp(int argc, char* argv[])
     Platform::PrivateFiles::tighten(Platform::Containers::home());
     QtTranslations::install();
     ZorimApp app(nullptr);
+    // The session ending asks the program to end: it ends as when its window is closed.
+    Platform::TerminationRequests termination;
+    QObject::connect(&termination, &Platform::TerminationRequests::received, &app, [&app] { app.closeScene(); });
     // The store opens while the window's QML loads; the launch screen then finds it open.
     app.coreData()->openInBackground();
     QQmlApplicationEngine engine;

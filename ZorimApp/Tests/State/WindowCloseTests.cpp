@@ -1,31 +1,39 @@
 #include "SessionBus.h"
 #include "VirtualDisplay.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 // The real program in a desktop session of its own (a virtual X display and a session bus),
-// closed the way a user closes it: with the window manager's close button.
+// ended the ways a desktop ends it: with the window manager's close button, or by the
+// session as it ends.
 class WindowCloseTests : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void theCloseButtonQuits_data()
+    void endingQuits_data()
     {
         QTest::addColumn<bool>("duringTheLaunch");
+        QTest::addColumn<bool>("bySession");
         QTest::addColumn<int>("leastBadgeUpdates");
         // Once the store has loaded and the notification centre has answered, the home screen
         // follows and the close counts the badge once. Straight after the window shows, the
         // store may not be open yet: there is then nothing to count. Never more than once.
-        QTest::newRow("home screen") << false << 1;
-        QTest::newRow("during the launch") << true << 0;
+        // The session, as it ends, asks the program to end with SIGTERM: it ends as when closed.
+        QTest::newRow("home screen, close button") << false << false << 1;
+        QTest::newRow("during the launch, close button") << true << false << 0;
+        QTest::newRow("home screen, the session ends") << false << true << 1;
+        QTest::newRow("during the launch, the session ends") << true << true << 0;
     }
-    void theCloseButtonQuits()
+    void endingQuits()
     {
         QFETCH(bool, duringTheLaunch);
+        QFETCH(bool, bySession);
         QFETCH(int, leastBadgeUpdates);
         if (!VirtualDisplay::isAvailable())
             QSKIP("Xvfb is not installed");
@@ -60,7 +68,10 @@ private slots:
                                      20000);
         }
 
-        display.requestClose(window);
+        if (bySession)
+            app.terminate();
+        else
+            display.requestClose(window);
         // A few seconds as a rule; the bound leaves room for the sanitizers on a busy machine.
         const bool quit = app.waitForFinished(30000);
         if (!quit) {
@@ -73,6 +84,11 @@ private slots:
         QVERIFY2(app.exitCode() == 0, qPrintable(output.right(6000)));
         const qsizetype badges = output.count(QRegularExpression(QStringLiteral("\\bbadge \\d+")));
         QVERIFY2(badges >= leastBadgeUpdates && badges <= 1, qPrintable(output.right(2000)));
+        // Closed cleanly, the store is not read through for damage at the next start.
+        if (!duringTheLaunch)
+            QVERIFY(QFile::exists(
+                QDir(home.path())
+                    .filePath(QStringLiteral("AppGroups/group.com.zorim.planner.beta/Zorim.sqlite-closed"))));
     }
 };
 
