@@ -13,3 +13,9 @@ qint64 processStatusBytes(const QByteArray& key)
     }
     return 0;
 }
+
+bool resetPeakResidentSize()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}

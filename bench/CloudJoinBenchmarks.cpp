@@ -44,14 +44,6 @@ QString peerLog(int todayCount, int editRounds)
     return path;
 }
 
-// Lowers the peak resident size the kernel reports to the present one.
-void resetPeakMemory()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
-        throw std::runtime_error("cannot reset the peak resident size");
-}
-
 // Reads one to-do by its id, again and again on a thread of its own, through a context of
 // its own as a screen's provider does, and keeps the longest read.
 class ReadProbe
@@ -141,7 +133,8 @@ void join(State& state, int todayCount, int editRounds)
         // own memory shows.
         Platform::FreedHeap::release();
         const double residentBefore = double(processStatusBytes("VmRSS"));
-        resetPeakMemory();
+        if (!resetPeakResidentSize())
+            throw std::runtime_error("cannot reset the peak resident size");
         state.ResumeTiming();
 
         installation->coreData->load({});

@@ -3,7 +3,6 @@
 #include "ChangeLogFile.h"
 #include "ChangeLogRecords.h"
 #include "ForeignLogReader.h"
-#include "FreedHeap.h"
 #include "ObjectStoreError.h"
 #include "OrderedLists.h"
 #include "PersistentStoreCoordinator.h"
@@ -246,21 +245,11 @@ void CloudMirror::compactWhenLarge(qint64 through, const QDateTime& now, bool st
     }
     const qsizetype written = writeLogAnew(path, through, now);
     qCInfo(lcMirror) << "Wrote the change log" << path << "anew:" << size << "bytes became" << written;
-    // The whole state was in memory at once: for a large store, hundreds of MiB that this
-    // thread's heap would keep.
-    FreedHeap::release();
 }
 
 qsizetype CloudMirror::writeLogAnew(const QString& path, qint64 through, const QDateTime& now)
 {
     const qint64 keptFrom = deletesKeptFrom(now);
-    QList<StampedRows::StampedChange> state;
-    QJsonObject imported;
-    {
-        QMutexLocker locker(&m_store->mutex());
-        state = StampedRows::state(m_store->database(), m_store->model(), keptFrom);
-        imported = importedSeqs();
-    }
     const QString origin = m_store->identifier();
     const QJsonObject lineStart{{QStringLiteral("origin"), origin}, {stampsKey, hybridStamps}};
     QByteArray body;
@@ -272,13 +261,21 @@ qsizetype CloudMirror::writeLogAnew(const QString& path, qint64 through, const Q
     };
     QJsonObject stateLine = lineStart;
     stateLine.insert(throughKey, QString::number(through));
-    for (const StampedRows::StampedChange& item : std::as_const(state)) {
-        QJsonObject record = m_store->changeRecord(item.change, item.stamp.first, item.fields);
-        if (item.stamp.second != origin)
-            record.insert(QStringLiteral("origin"), item.stamp.second);
-        changes.append(record);
-        if (changes.size() == changesPerLine)
-            writeLine(stateLine);
+    QJsonObject imported;
+    {
+        QMutexLocker locker(&m_store->mutex());
+        // Each row becomes its record as it is read: all rows held at once as changes took some
+        // KiB each, hundreds of MiB for a large store.
+        StampedRows::readState(
+            m_store->database(), m_store->model(), keptFrom, [&](const StampedRows::StampedChange& item) {
+                QJsonObject record = m_store->changeRecord(item.change, item.stamp.first, item.fields);
+                if (item.stamp.second != origin)
+                    record.insert(QStringLiteral("origin"), item.stamp.second);
+                changes.append(record);
+                if (changes.size() == changesPerLine)
+                    writeLine(stateLine);
+            });
+        imported = importedSeqs();
     }
     if (!changes.isEmpty())
         writeLine(stateLine);

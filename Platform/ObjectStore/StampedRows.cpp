@@ -658,9 +658,9 @@ bool merge(SqliteDatabase& db, const Tables& tables, const EntityDescription& en
     return true;
 }
 
-QList<StampedChange> state(SqliteDatabase& db, const ManagedObjectModel& model, qint64 keptFrom)
+void readState(SqliteDatabase& db, const ManagedObjectModel& model, qint64 keptFrom,
+               const std::function<void(const StampedChange&)>& each)
 {
-    QList<StampedChange> changes;
     for (const auto& entity : model.entities()) {
         QStringList columns{QStringLiteral("Z_ID"), QStringLiteral("Z_STAMP"), QStringLiteral("Z_ORIGIN"),
                             QStringLiteral("Z_FIELDS")};
@@ -677,7 +677,7 @@ QList<StampedChange> state(SqliteDatabase& db, const ManagedObjectModel& model, 
             int column = 4;
             for (const AttributeDescription& attribute : entity->attributes())
                 row.change.values.insert(attribute.name, AttributeValues::fromStorage(attribute.type, rows, column++));
-            changes.append(std::move(row));
+            each(row);
         }
     }
     SqliteStatement tombstones(
@@ -696,9 +696,8 @@ QList<StampedChange> state(SqliteDatabase& db, const ManagedObjectModel& model, 
                              {}};
         if (const AttributeDescription* identity = shared ? entity->attribute(*shared) : nullptr)
             buried.change.identity = AttributeValues::fromStorage(identity->type, tombstones, 4);
-        changes.append(std::move(buried));
+        each(buried);
     }
-    return changes;
 }
 
 QVariant encodeFieldStamps(const QHash<QString, Stamp>& stamps, const QString& rowOrigin)

@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QUuid>
 #include <QVariant>
+#include <functional>
 #include <optional>
 
 namespace Platform {
@@ -107,10 +108,11 @@ struct StampedChange
     Stamp stamp;
     QHash<QString, Stamp> fields; // the attributes' own stamps, earlier or later than stamp
 };
-// What the store holds, as the changes that make it: an insert of each row with the stamp
-// that made it and its attributes' own stamps, and a delete of each tombstone stamped from
-// keptFrom on.
-QList<StampedChange> state(SqliteDatabase& db, const ManagedObjectModel& model, qint64 keptFrom);
+// What the store holds, as the changes that make it, given one at a time: an insert of each
+// row with the stamp that made it and its attributes' own stamps, and a delete of each
+// tombstone stamped from keptFrom on.
+void readState(SqliteDatabase& db, const ManagedObjectModel& model, qint64 keptFrom,
+               const std::function<void(const StampedChange&)>& each);
 
 // A row's field stamps as its Z_FIELDS holds them (see docs/sync.md); null when there are none.
 QVariant encodeFieldStamps(const QHash<QString, Stamp>& stamps, const QString& rowOrigin);

@@ -2029,25 +2029,31 @@ private slots:
         QCOMPARE(opens.opens(), 0);
     }
 
-    // A copy writes everything it holds into a log of its own at once: the memory that took
-    // is given back to the system, not kept by the heap of the thread that wrote it.
-    void aLogWrittenAnewGivesBackTheMemoryItTook()
+    // A copy writes everything it holds into a log of its own at once. Its rows are made
+    // into the log's lines as they are read: held all at once as changes, they took some KiB
+    // each, and the heap of the thread that wrote the log kept that much afterwards.
+    void aLogWrittenAnewHoldsItsRowsOneAtATime()
     {
 #if defined(__SANITIZE_ADDRESS__)
         QSKIP("the sanitizer's allocator keeps freed memory its own way");
 #endif
         m_b = {};
-        placePeerLogOfInserts(QStringLiteral("EEEEEEEE-EEEE-4EEE-BEEE-EEEEEEEEEEEE"), 20000);
+        const int objects = 20000;
+        placePeerLogOfInserts(QStringLiteral("EEEEEEEE-EEEE-4EEE-BEEE-EEEEEEEEEEEE"), objects);
         sync(m_a);
         copyClosedStore(m_a, QStringLiteral("A.sqlite"), QStringLiteral("copy.sqlite"));
         Platform::FreedHeap::release();
         const qint64 before = processStatusBytes("RssAnon");
+        QVERIFY(resetPeakResidentSize());
+        const qint64 peakBefore = processStatusBytes("VmHWM");
         open(m_b, QStringLiteral("copy.sqlite"));
         sync(m_b);
-        QVERIFY(QFileInfo(logPath(m_b)).size() > 20000 * 100);
-        const qint64 grown = processStatusBytes("RssAnon") - before;
-        // Kept, it would be some 70 MB.
-        QVERIFY2(grown < 32 * 1024 * 1024, qPrintable(QStringLiteral("%1 MB kept").arg(grown / 1e6)));
+        QVERIFY(QFileInfo(logPath(m_b)).size() > objects * 100);
+        // Held all at once, some 100 MB at the peak and 70 MB kept.
+        const qint64 peak = processStatusBytes("VmHWM") - peakBefore;
+        QVERIFY2(peak < 40 * 1024 * 1024, qPrintable(QStringLiteral("%1 MB at the peak").arg(peak / 1e6)));
+        const qint64 kept = processStatusBytes("RssAnon") - before;
+        QVERIFY2(kept < 32 * 1024 * 1024, qPrintable(QStringLiteral("%1 MB kept").arg(kept / 1e6)));
     }
 
     void aPeersSaveArrivesWhileTheStoreWasClosed()
