@@ -270,12 +270,12 @@ Item {
     Component {
         id: row
 
-        DraggingTodoModifier {
+        Item {
             id: rowTarget
 
             // The row's roles; the row view reads the text, completion, repeat and D-day ones
             // from this item.
-            required todoId
+            required property string todoId
             required property int index
             required property int type
             required property string todo
@@ -287,39 +287,46 @@ Item {
             objectName: "row_" + todoId
             width: root.width
             height: design.rowHeight
-            viewModel: root.viewModel
-            listType: type
-            dragLayer: root.dragLayer
-            opacity: root.isDragged(todoId) ? design.alphaInReorder : 1
 
-            // A row far from what the page shows is an empty place of a row's height: a list of
-            // a thousand to-dos costs about what a screenful does. A Repeater of at most one, as
-            // Qt 6.4's Loader cannot build this file's bound components.
+            // A row far from what the page shows is an empty place of a row's height, neither a
+            // drop target nor a drag source: a list of a thousand to-dos costs about what a
+            // screenful does. A Repeater of at most one, as Qt 6.4's Loader cannot build this
+            // file's bound components.
             Repeater {
                 model: root.isNearShown(rowTarget.type, rowTarget.index) ? 1 : 0
 
-                SwipeActionsModifier {
+                DraggingTodoModifier {
                     objectName: "rowContent"
                     width: root.width
-                    height: rowView.implicitHeight
-                    control: root.bus.control
-                    enabled: !root.viewModel.isDragging
-                    onButtonAction: root.viewModel.presentDeletePopup(rowTarget.todoId)
+                    height: design.rowHeight
+                    viewModel: root.viewModel
+                    listType: rowTarget.type
+                    todoId: rowTarget.todoId
+                    dragLayer: root.dragLayer
+                    opacity: root.isDragged(rowTarget.todoId) ? design.alphaInReorder : 1
 
-                    Rectangle {
-                        anchors.fill: parent
-                        color: Colors.white
-                    }
-
-                    TodoItemRowView {
-                        id: rowView
+                    SwipeActionsModifier {
                         width: root.width
-                        todoItem: rowTarget
-                        onComplete: root.viewModel.updateCompletion(rowTarget.todoId)
-                        onEdit: text => root.viewModel.updateText(rowTarget.todoId, text)
-                        onRepeatRequested: root.viewModel.presentRepeatSetting(rowTarget.todoId)
-                        onMoreRequested: root.viewModel.presentTodoSetting(rowTarget.todoId)
-                        onWritingModeChanged: isWrite => root.viewModel.executeWritingMode(rowTarget.todoId, isWrite)
+                        height: rowView.implicitHeight
+                        control: root.bus.control
+                        enabled: !root.viewModel.isDragging
+                        onButtonAction: root.viewModel.presentDeletePopup(rowTarget.todoId)
+
+                        Rectangle {
+                            anchors.fill: parent
+                            color: Colors.white
+                        }
+
+                        TodoItemRowView {
+                            id: rowView
+                            width: root.width
+                            todoItem: rowTarget
+                            onComplete: root.viewModel.updateCompletion(rowTarget.todoId)
+                            onEdit: text => root.viewModel.updateText(rowTarget.todoId, text)
+                            onRepeatRequested: root.viewModel.presentRepeatSetting(rowTarget.todoId)
+                            onMoreRequested: root.viewModel.presentTodoSetting(rowTarget.todoId)
+                            onWritingModeChanged: isWrite => root.viewModel.executeWritingMode(rowTarget.todoId, isWrite)
+                        }
                     }
                 }
             }

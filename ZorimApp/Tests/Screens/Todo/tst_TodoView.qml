@@ -312,7 +312,7 @@ Item {
             mouseMove(root, start.x, start.y + 30, -1, Qt.LeftButton)
             mouseMove(root, start.x, start.y + 40, -1, Qt.LeftButton)
             compare(floating.y, before + 40)
-            verify(row(a).opacity < 0.5)
+            verify(findChild(row(a), "rowContent").opacity < 0.5)
             mouseRelease(root, start.x, start.y + 40)
             verify(!floating.visible)
         }
@@ -400,11 +400,17 @@ Item {
             const content = n => findChild(rows.itemAt(n), "rowContent")
             tryVerify(() => content(0) !== null)
             verify(content(99) === null)
-            // Built or not, each row takes a built one's height.
+            // Built or not, each row takes a built one's height, once the list is laid out.
             const pitch = rows.itemAt(1).y - rows.itemAt(0).y
             tryVerify(() => content(0)?.height === pitch)
-            for (let n = 2; n < 100; ++n)
-                compare(rows.itemAt(n).y - rows.itemAt(n - 1).y, pitch)
+            const evenlySpaced = () => {
+                for (let n = 2; n < 100; ++n) {
+                    if (rows.itemAt(n).y - rows.itemAt(n - 1).y !== pitch)
+                        return false
+                }
+                return true
+            }
+            tryVerify(evenlySpaced)
 
             // Down to the last row with the wheel, as a user would.
             const lastShown = () => rows.itemAt(99).mapToItem(root, 0, rows.itemAt(99).height).y <= root.height
