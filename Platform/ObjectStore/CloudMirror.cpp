@@ -44,6 +44,9 @@ constexpr qint64 importBudgetBytes = 64 * 1024;
 constexpr qsizetype objectsPerAnnouncement = 1000;
 
 constexpr qsizetype changesPerLine = 500;
+// A log written anew reads this many rows under the store's lock at a time; held as changes
+// they take some KiB each.
+constexpr qsizetype rowsPerStatePiece = 1000;
 
 // The stamp from which on deletes are kept when a log is written anew.
 qint64 deletesKeptFrom(const QDateTime& now)
@@ -261,20 +264,31 @@ qsizetype CloudMirror::writeLogAnew(const QString& path, qint64 through, const Q
     };
     QJsonObject stateLine = lineStart;
     stateLine.insert(throughKey, QString::number(through));
+    // A piece at a time, its records made outside the store's lock: read whole, a large store
+    // kept every save waiting for seconds. What a save changes meanwhile also goes out as
+    // the lines after `through`, and merging it again changes nothing.
+    StampedRows::StateReader state(m_store->model(), keptFrom);
+    QList<StampedRows::StampedChange> piece;
+    for (bool more = true; more;) {
+        {
+            QMutexLocker locker(&m_store->mutex());
+            more = state.readPiece(m_store->database(), rowsPerStatePiece,
+                                   [&](StampedRows::StampedChange&& item) { piece.append(std::move(item)); });
+        }
+        m_store->mutex().letWaitingThreadsIn();
+        for (const StampedRows::StampedChange& item : std::as_const(piece)) {
+            QJsonObject record = m_store->changeRecord(item.change, item.stamp.first, item.fields);
+            if (item.stamp.second != origin)
+                record.insert(QStringLiteral("origin"), item.stamp.second);
+            changes.append(record);
+            if (changes.size() == changesPerLine)
+                writeLine(stateLine);
+        }
+        piece.clear();
+    }
     QJsonObject imported;
     {
         QMutexLocker locker(&m_store->mutex());
-        // Each row becomes its record as it is read: all rows held at once as changes took some
-        // KiB each, hundreds of MiB for a large store.
-        StampedRows::readState(
-            m_store->database(), m_store->model(), keptFrom, [&](const StampedRows::StampedChange& item) {
-                QJsonObject record = m_store->changeRecord(item.change, item.stamp.first, item.fields);
-                if (item.stamp.second != origin)
-                    record.insert(QStringLiteral("origin"), item.stamp.second);
-                changes.append(record);
-                if (changes.size() == changesPerLine)
-                    writeLine(stateLine);
-            });
         imported = importedSeqs();
     }
     if (!changes.isEmpty())

@@ -658,37 +658,60 @@ bool merge(SqliteDatabase& db, const Tables& tables, const EntityDescription& en
     return true;
 }
 
-void readState(SqliteDatabase& db, const ManagedObjectModel& model, qint64 keptFrom,
-               const std::function<void(const StampedChange&)>& each)
+StateReader::StateReader(const ManagedObjectModel& model, qint64 keptFrom)
+    : m_model(model)
+    , m_keptFrom(keptFrom)
 {
-    for (const auto& entity : model.entities()) {
+}
+
+bool StateReader::readPiece(SqliteDatabase& db, qsizetype count, const std::function<void(StampedChange&&)>& each)
+{
+    const auto& entities = m_model.entities();
+    qsizetype given = 0;
+    // Each piece goes on past the id it ended at: an id is a row's key, so this is a seek.
+    while (m_entity < entities.size() && given < count) {
+        const auto& entity = entities.at(m_entity);
         QStringList columns{QStringLiteral("Z_ID"), QStringLiteral("Z_STAMP"), QStringLiteral("Z_ORIGIN"),
                             QStringLiteral("Z_FIELDS")};
         for (const AttributeDescription& attribute : entity->attributes())
             columns.append(SqliteStore::quoted(attribute.name));
         SqliteStatement rows(db,
-                             QStringLiteral("SELECT %1 FROM %2 ORDER BY Z_ID")
+                             QStringLiteral("SELECT %1 FROM %2 WHERE Z_ID > ? ORDER BY Z_ID LIMIT ?")
                                  .arg(columns.join(QLatin1String(", ")), SqliteStore::quoted(entity->name())));
+        rows.bindAll({m_afterId, qint64(count - given)});
+        qsizetype read = 0;
         while (rows.step()) {
-            const ManagedObjectID id{entity->name(), rows.columnUuid(0)};
+            ++read;
+            m_afterId = rows.columnText(0);
+            const ManagedObjectID id{entity->name(), QUuid::fromString(m_afterId)};
             StampedChange row{{id, PersistentHistoryChangeType::Insert, {}, 0},
                               {rows.columnInt(1), rows.columnText(2)},
                               decodeFieldStamps(rows.columnText(3), rows.columnText(2))};
             int column = 4;
             for (const AttributeDescription& attribute : entity->attributes())
                 row.change.values.insert(attribute.name, AttributeValues::fromStorage(attribute.type, rows, column++));
-            each(row);
+            each(std::move(row));
+        }
+        given += read;
+        if (given < count) {
+            ++m_entity;
+            m_afterId.clear();
         }
     }
+    if (given == count)
+        return true;
     SqliteStatement tombstones(
         db,
         QStringLiteral("SELECT Z_ENTITY, Z_OBJECT, Z_STAMP, Z_ORIGIN, Z_IDENTITY FROM Z_TOMBSTONE"
-                       " WHERE Z_STAMP >= ? ORDER BY Z_ENTITY, Z_OBJECT"));
-    tombstones.bind(1, keptFrom);
-    const auto& shared = model.sharedIdentity();
+                       " WHERE Z_STAMP >= ? AND (Z_ENTITY, Z_OBJECT) > (?, ?) ORDER BY Z_ENTITY, Z_OBJECT LIMIT ?"));
+    tombstones.bindAll({m_keptFrom, m_afterEntity, m_afterId, qint64(count - given)});
+    const auto& shared = m_model.sharedIdentity();
     while (tombstones.step()) {
-        const auto entity = model.entity(tombstones.columnText(0));
-        const QUuid id = QUuid::fromString(tombstones.columnText(1));
+        ++given;
+        m_afterEntity = tombstones.columnText(0);
+        m_afterId = tombstones.columnText(1);
+        const auto entity = m_model.entity(m_afterEntity);
+        const QUuid id = QUuid::fromString(m_afterId);
         if (!entity || id.isNull())
             continue;
         StampedChange buried{{{entity->name(), id}, PersistentHistoryChangeType::Delete, {}, 0},
@@ -696,8 +719,9 @@ void readState(SqliteDatabase& db, const ManagedObjectModel& model, qint64 keptF
                              {}};
         if (const AttributeDescription* identity = shared ? entity->attribute(*shared) : nullptr)
             buried.change.identity = AttributeValues::fromStorage(identity->type, tombstones, 4);
-        each(buried);
+        each(std::move(buried));
     }
+    return given == count;
 }
 
 QVariant encodeFieldStamps(const QHash<QString, Stamp>& stamps, const QString& rowOrigin)

@@ -108,11 +108,27 @@ struct StampedChange
     Stamp stamp;
     QHash<QString, Stamp> fields; // the attributes' own stamps, earlier or later than stamp
 };
-// What the store holds, as the changes that make it, given one at a time: an insert of each
-// row with the stamp that made it and its attributes' own stamps, and a delete of each
-// tombstone stamped from keptFrom on.
-void readState(SqliteDatabase& db, const ManagedObjectModel& model, qint64 keptFrom,
-               const std::function<void(const StampedChange&)>& each);
+// What the store holds, as the changes that make it: an insert of each row with the stamp
+// that made it and its attributes' own stamps, and a delete of each tombstone stamped from
+// keptFrom on. Read a piece at a time, so that the store's lock can be let go between pieces:
+// a write in between shows in the pieces after it, or, where it touched what was read
+// already, not at all.
+class StateReader
+{
+public:
+    StateReader(const ManagedObjectModel& model, qint64 keptFrom);
+    // Gives up to count changes more to each; false once every one was given.
+    bool readPiece(SqliteDatabase& db, qsizetype count, const std::function<void(StampedChange&&)>& each);
+
+private:
+    const ManagedObjectModel& m_model;
+    const qint64 m_keptFrom;
+    // The entity whose rows are read; past the last one, the tombstones.
+    qsizetype m_entity = 0;
+    // Where the piece before ended: the last row's id, or the last tombstone's entity and id.
+    QString m_afterEntity;
+    QString m_afterId;
+};
 
 // A row's field stamps as its Z_FIELDS holds them (see docs/sync.md); null when there are none.
 QVariant encodeFieldStamps(const QHash<QString, Stamp>& stamps, const QString& rowOrigin);

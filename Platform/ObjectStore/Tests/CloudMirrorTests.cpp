@@ -22,9 +22,11 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimeZone>
+#include <atomic>
 #include <sqlite3.h>
 #include <sys/inotify.h>
 #include <numeric>
+#include <thread>
 #include <tuple>
 #include <unistd.h>
 
@@ -2054,6 +2056,70 @@ private slots:
         QVERIFY2(peak < 40 * 1024 * 1024, qPrintable(QStringLiteral("%1 MB at the peak").arg(peak / 1e6)));
         const qint64 kept = processStatusBytes("RssAnon") - before;
         QVERIFY2(kept < 32 * 1024 * 1024, qPrintable(QStringLiteral("%1 MB kept").arg(kept / 1e6)));
+    }
+
+    // A copy writes all it holds into its new log while its saves go on, inserts, edits and
+    // deletes on both sides of the rows read so far: a peer that reads that log and the log
+    // its objects came from ends with what the copy holds, the deletes of before the copy
+    // included.
+    void savesMadeWhileALogIsWrittenAnewReachAPeer()
+    {
+        m_b = {};
+        const QString peer = QStringLiteral("EEEEEEEE-EEEE-4EEE-BEEE-EEEEEEEEEEEE");
+        QStringList items;
+        placePeerLogOfInserts(peer, 5000, {}, &items);
+        sync(m_a);
+        // Recent by the machine's clock too: the copy may write its log before the test sets its clock.
+        const qint64 now = QDateTime::currentMSecsSinceEpoch() - 1'700'000'000'000;
+        write(m_a, now, [](ManagedObjectContext& c) {
+            for (const auto& item : c.fetch(FetchRequest(QStringLiteral("Item")))) {
+                if (item->value(QStringLiteral("rank")).toLongLong() <= 1500)
+                    c.deleteObject(item);
+            }
+        });
+        sync(m_a);
+        const QString originalLog = logPath(m_a);
+        copyClosedStore(m_a, QStringLiteral("A.sqlite"), QStringLiteral("copy.sqlite"));
+        QVERIFY(QFile::remove(originalLog));
+        const QString peerLog = QDir(cloudFolder()).filePath(peer + QStringLiteral(".jsonl"));
+        QVERIFY(QFile::rename(peerLog, m_home->filePath(QStringLiteral("peer log"))));
+        open(m_b, QStringLiteral("copy.sqlite"));
+        std::atomic<bool> syncing = true;
+        std::atomic<int> savesWhileSyncing = 0;
+        std::thread saver([&] {
+            QRandomGenerator random(7);
+            ManagedObjectContext& context = *m_b.context;
+            for (int save = 0; syncing || save < 30; ++save) {
+                const QUuid item(items.at(random.bounded(items.size())));
+                context.performAndWait([&] {
+                    if (save % 3 == 0) {
+                        auto added = context.insertNewObject(QStringLiteral("Item"));
+                        added->setValue(QStringLiteral("id"), QUuid::createUuid());
+                        added->setValue(QStringLiteral("title"), QStringLiteral("added %1").arg(save));
+                    } else if (const auto found = context.fetch(withId(item)); !found.isEmpty()) {
+                        if (save % 3 == 1)
+                            found.first()->setValue(QStringLiteral("title"), QStringLiteral("edit %1").arg(save));
+                        else
+                            context.deleteObject(found.first());
+                    }
+                    context.save();
+                });
+                if (syncing)
+                    ++savesWhileSyncing;
+            }
+        });
+        sync(m_b);
+        syncing = false;
+        saver.join();
+        QVERIFY(writtenAnew(m_b));
+        QVERIFY(savesWhileSyncing > 0);
+        sync(m_b);
+        QVERIFY(QFile::rename(m_home->filePath(QStringLiteral("peer log")), peerLog));
+        open(m_a, QStringLiteral("peer.sqlite"));
+        sync(m_a);
+        const QStringList copyState = fullState(m_b);
+        QVERIFY2(copyState.size() > 3000 && copyState.size() < 4000, qPrintable(QString::number(copyState.size())));
+        QCOMPARE(fullState(m_a), copyState);
     }
 
     void aPeersSaveArrivesWhileTheStoreWasClosed()
