@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <atomic>
 #include <benchmark/benchmark.h>
@@ -90,24 +91,15 @@ private:
     std::thread m_thread;
 };
 
-// A new installation of the app's store in a temporary ZORIM_HOME, with the peer's log in
-// its cloud folder, not loaded yet.
-struct JoiningInstallation
+// A new installation of the app's store in a temporary ZORIM_HOME, not loaded yet.
+struct Installation
 {
-    explicit JoiningInstallation(const QString& peerLog)
+    Installation()
     {
         qputenv("ZORIM_HOME", home.path().toUtf8());
         coreData = std::make_unique<ZorimCoreData>();
-        const auto cloud = container()->persistentStoreDescriptions().first().cloudKitContainerOptions();
-        if (!cloud)
-            throw std::runtime_error("the store is not mirrored");
-        // Where the store's cloud folder lies, given neither a folder nor ZORIM_CLOUD_DIR.
-        const QString folder = home.filePath(QStringLiteral("CloudDrive/") + cloud->containerIdentifier);
-        if (!QDir().mkpath(folder)
-            || !QFile::copy(peerLog, QDir(folder).filePath(PeerChangeLog::origin() + QStringLiteral(".jsonl"))))
-            throw std::runtime_error("cannot put the peer's log in the cloud folder");
     }
-    ~JoiningInstallation()
+    ~Installation()
     {
         QCoreApplication::processEvents();
         coreData.reset();
@@ -117,10 +109,69 @@ struct JoiningInstallation
     {
         return coreData->persistenceController().container();
     }
+    QString storePath() const { return *container()->persistentStoreDescriptions().first().url(); }
+    // Where the store's cloud folder lies, given neither a folder nor ZORIM_CLOUD_DIR.
+    QString cloudFolder() const
+    {
+        const auto cloud = container()->persistentStoreDescriptions().first().cloudKitContainerOptions();
+        if (!cloud)
+            throw std::runtime_error("the store is not mirrored");
+        return home.filePath(QStringLiteral("CloudDrive/") + cloud->containerIdentifier);
+    }
+
+    // Loads the store and waits for the exchange with the cloud folder its start began, this
+    // thread running its event loop meanwhile as the app's GUI thread does (the main-queue
+    // context takes the imports), while another thread reads one to-do at a time. Gives the
+    // longest of those reads in milliseconds, and their count.
+    std::pair<double, int> loadAndSync()
+    {
+        coreData->load({});
+        ReadProbe probe(coreData->backgroundContext(), BenchmarkTodos::today(0).id);
+        QEventLoop loop;
+        std::thread waiter([&] {
+            container()->persistentStoreCoordinator()->syncNow();
+            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        });
+        loop.exec();
+        waiter.join();
+        probe.stop();
+        return {probe.longestMs(), probe.reads()};
+    }
 
     QTemporaryDir home;
     std::unique_ptr<ZorimCoreData> coreData;
 };
+
+// An installation with the peer's log in its cloud folder.
+struct JoiningInstallation : Installation
+{
+    explicit JoiningInstallation(const QString& peerLog)
+    {
+        const QString folder = cloudFolder();
+        if (!QDir().mkpath(folder)
+            || !QFile::copy(peerLog, QDir(folder).filePath(PeerChangeLog::origin() + QStringLiteral(".jsonl"))))
+            throw std::runtime_error("cannot put the peer's log in the cloud folder");
+    }
+};
+
+// The store of an installation that joined the peer's log, closed and copied, made when
+// first needed and kept to the end of the run.
+QString joinedStore(int todayCount, int editRounds)
+{
+    static QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("%1-%2.sqlite").arg(todayCount).arg(editRounds));
+    if (QFile::exists(path))
+        return path;
+    JoiningInstallation installation(peerLog(todayCount, editRounds));
+    installation.loadAndSync();
+    const QString store = installation.storePath();
+    installation.coreData.reset();
+    for (const QString& suffix : {QString(), QStringLiteral("-wal")}) {
+        if (QFile::exists(store + suffix) && !QFile::copy(store + suffix, path + suffix))
+            throw std::runtime_error("cannot keep the joined store");
+    }
+    return path;
+}
 
 void join(State& state, int todayCount, int editRounds)
 {
@@ -137,20 +188,9 @@ void join(State& state, int todayCount, int editRounds)
             throw std::runtime_error("cannot reset the peak resident size");
         state.ResumeTiming();
 
-        installation->coreData->load({});
-        ReadProbe probe(installation->coreData->backgroundContext(), BenchmarkTodos::today(0).id);
-        // Waits for the import the store's start began, this thread running its event loop
-        // meanwhile as the app's GUI thread does: the main-queue context takes the imports.
-        QEventLoop loop;
-        std::thread waiter([&] {
-            installation->container()->persistentStoreCoordinator()->syncNow();
-            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-        });
-        loop.exec();
-        waiter.join();
+        const auto [longestRead, reads] = installation->loadAndSync();
 
         state.PauseTiming();
-        probe.stop();
         const double peak = double(processStatusBytes("VmHWM")) - residentBefore;
         {
             RawConnection reader(*installation->container()->persistentStoreDescriptions().first().url(),
@@ -161,14 +201,44 @@ void join(State& state, int todayCount, int editRounds)
                 reader.number("SELECT COUNT(*) FROM TodayTodo WHERE completed OR todo LIKE '%(edit%'");
             const double storeBytes =
                 double(reader.number("PRAGMA page_count")) * double(reader.number("PRAGMA page_size"));
-            state.counters["longestReadMs"] = probe.longestMs();
-            state.counters["reads"] = probe.reads();
+            state.counters["longestReadMs"] = longestRead;
+            state.counters["reads"] = reads;
             state.counters["peakMB"] = peak / 1e6;
             state.counters["storeMB"] = storeBytes / 1e6;
             state.counters["memoryRatio"] = peak / storeBytes;
             if (rows != todayCount + BenchmarkTodos::somedayCount || edited != 0)
                 state.SkipWithError("the join did not give the peer's rows");
         }
+        installation.reset();
+        state.ResumeTiming();
+    }
+}
+
+// A copy of the joined store opened as another installation's: it takes an identity of its
+// own and, at its first exchange, writes all it holds into a log of its own.
+void writeAnew(State& state, int todayCount, int editRounds)
+{
+    const QString joined = joinedStore(todayCount, editRounds);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto installation = std::make_unique<Installation>();
+        const QString store = installation->storePath();
+        QDir().mkpath(QFileInfo(store).path());
+        for (const QString& suffix : {QString(), QStringLiteral("-wal")}) {
+            if (QFile::exists(joined + suffix) && !QFile::copy(joined + suffix, store + suffix))
+                throw std::runtime_error("cannot copy the joined store");
+        }
+        state.ResumeTiming();
+
+        const auto [longestRead, reads] = installation->loadAndSync();
+
+        state.PauseTiming();
+        state.counters["longestReadMs"] = longestRead;
+        state.counters["reads"] = reads;
+        const QFileInfoList logs =
+            QDir(installation->cloudFolder()).entryInfoList({QStringLiteral("*.jsonl")}, QDir::Files);
+        if (logs.size() != 1 || logs.first().size() < qint64(todayCount) * 100)
+            state.SkipWithError("the copy did not write its log anew");
         installation.reset();
         state.ResumeTiming();
     }
@@ -225,6 +295,11 @@ void registerAll(int todayCount, int editRounds)
             ->UseRealTime()
             ->Unit(benchmark::kMillisecond);
     }
+    benchmark::RegisterBenchmark(("CloudLogAnew/App/" + size).c_str(),
+                                 [=](State& state) { writeAnew(state, todayCount, editRounds); })
+        ->Iterations(1)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
 }
 
 } // namespace CloudJoinBenchmarks
