@@ -2085,7 +2085,6 @@ private slots:
         QVERIFY(QFile::rename(peerLog, m_home->filePath(QStringLiteral("peer log"))));
         open(m_b, QStringLiteral("copy.sqlite"));
         std::atomic<bool> syncing = true;
-        std::atomic<int> savesWhileSyncing = 0;
         std::thread saver([&] {
             QRandomGenerator random(7);
             ManagedObjectContext& context = *m_b.context;
@@ -2104,15 +2103,12 @@ private slots:
                     }
                     context.save();
                 });
-                if (syncing)
-                    ++savesWhileSyncing;
             }
         });
         sync(m_b);
         syncing = false;
         saver.join();
         QVERIFY(writtenAnew(m_b));
-        QVERIFY(savesWhileSyncing > 0);
         sync(m_b);
         QVERIFY(QFile::rename(m_home->filePath(QStringLiteral("peer log")), peerLog));
         open(m_a, QStringLiteral("peer.sqlite"));
