@@ -134,11 +134,12 @@ private:
 
     void open(Side& side, const QString& file)
     {
-        side.container =
-            loadedContainer(m_home->filePath(file),
-                            {true, true, true, m_home->filePath(QStringLiteral("Cloud")), m_compactionFloorBytes});
-        side.container->persistentStoreCoordinator()->setClock(
-            [&side] { return QDateTime::fromMSecsSinceEpoch(1'700'000'000'000 + side.clock, QTimeZone::utc()); });
+        // The clock is the side's from the load on: the store's monitor starts its first
+        // exchange as the store loads.
+        side.container = loadedContainer(
+            m_home->filePath(file),
+            {true, true, true, m_home->filePath(QStringLiteral("Cloud")), m_compactionFloorBytes, false,
+             [&side] { return QDateTime::fromMSecsSinceEpoch(1'700'000'000'000 + side.clock, QTimeZone::utc()); }});
         side.context = configuredContext(*side.container, QStringLiteral("ZorimCoreData"));
         // A side imports when the test says so: what the two sides write in between is
         // concurrent however slow the machine. Tests of what happens unasked let go.
@@ -2069,9 +2070,7 @@ private slots:
         QStringList items;
         placePeerLogOfInserts(peer, 5000, {}, &items);
         sync(m_a);
-        // Recent by the machine's clock too: the copy may write its log before the test sets its clock.
-        const qint64 now = QDateTime::currentMSecsSinceEpoch() - 1'700'000'000'000;
-        write(m_a, now, [](ManagedObjectContext& c) {
+        write(m_a, 1000, [](ManagedObjectContext& c) {
             for (const auto& item : c.fetch(FetchRequest(QStringLiteral("Item")))) {
                 if (item->value(QStringLiteral("rank")).toLongLong() <= 1500)
                     c.deleteObject(item);

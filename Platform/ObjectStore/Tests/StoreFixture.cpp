@@ -31,6 +31,8 @@ std::shared_ptr<PersistentContainer> loadedContainer(const QString& path, const 
         description.setCloudKitContainerOptions(
             CloudKitContainerOptions{QStringLiteral("Fixture"), options.cloudDirectory, options.compactionFloorBytes});
     container->setPersistentStoreDescriptions({description});
+    if (options.clock)
+        container->persistentStoreCoordinator()->setClock(options.clock);
     bool loaded = false;
     container->loadPersistentStores(
         [&](const PersistentStoreDescription&, const std::optional<ObjectStoreError>& error) {

@@ -2,7 +2,9 @@
 
 #include <ObjectStore.h>
 
+#include <QDateTime>
 #include <QString>
+#include <functional>
 #include <memory>
 
 // The fixture model and containers over it, for the store tests.
@@ -18,6 +20,8 @@ struct Options
     QString cloudDirectory;
     qint64 compactionFloorBytes = Platform::CloudKitContainerOptions{}.compactionFloorBytes;
     bool readOnly = false;
+    // "Now" for the store from its load on; the machine's clock when not given.
+    std::function<QDateTime()> clock;
 };
 
 // A container whose one store is the file at path, loaded; fails the test when it does not load.
