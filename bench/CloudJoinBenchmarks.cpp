@@ -154,6 +154,15 @@ struct JoiningInstallation : Installation
     }
 };
 
+// Copies a closed store's file and its write-ahead log, as a data folder is copied.
+void copyStore(const QString& from, const QString& to)
+{
+    for (const QString& suffix : {QString(), QStringLiteral("-wal")}) {
+        if (QFile::exists(from + suffix) && !QFile::copy(from + suffix, to + suffix))
+            throw std::runtime_error("cannot copy the store");
+    }
+}
+
 // The store of an installation that joined the peer's log, closed and copied, made when
 // first needed and kept to the end of the run.
 QString joinedStore(int todayCount, int editRounds)
@@ -166,10 +175,7 @@ QString joinedStore(int todayCount, int editRounds)
     installation.loadAndSync();
     const QString store = installation.storePath();
     installation.coreData.reset();
-    for (const QString& suffix : {QString(), QStringLiteral("-wal")}) {
-        if (QFile::exists(store + suffix) && !QFile::copy(store + suffix, path + suffix))
-            throw std::runtime_error("cannot keep the joined store");
-    }
+    copyStore(store, path);
     return path;
 }
 
@@ -193,8 +199,7 @@ void join(State& state, int todayCount, int editRounds)
         state.PauseTiming();
         const double peak = double(processStatusBytes("VmHWM")) - residentBefore;
         {
-            RawConnection reader(*installation->container()->persistentStoreDescriptions().first().url(),
-                                 SQLITE_OPEN_READONLY);
+            RawConnection reader(installation->storePath(), SQLITE_OPEN_READONLY);
             const qint64 rows =
                 reader.number("SELECT (SELECT COUNT(*) FROM TodayTodo) + (SELECT COUNT(*) FROM SomedayTodo)");
             const qint64 edited =
@@ -224,10 +229,7 @@ void writeAnew(State& state, int todayCount, int editRounds)
         auto installation = std::make_unique<Installation>();
         const QString store = installation->storePath();
         QDir().mkpath(QFileInfo(store).path());
-        for (const QString& suffix : {QString(), QStringLiteral("-wal")}) {
-            if (QFile::exists(joined + suffix) && !QFile::copy(joined + suffix, store + suffix))
-                throw std::runtime_error("cannot copy the joined store");
-        }
+        copyStore(joined, store);
         state.ResumeTiming();
 
         const auto [longestRead, reads] = installation->loadAndSync();

@@ -11,7 +11,11 @@ namespace CloudJoinBenchmarks {
 // Beside it "CloudJoin/Raw/<todayCount>", the same work by hand: the log parsed (its checksums
 // checked), its changes laid over each other, and the resulting rows inserted by raw SQLite
 // into a new file (RawSqliteWorkload); and "CloudJoin/RawInsert/<todayCount>", the floor: that
-// insert alone. Each one iteration, in real time, in milliseconds.
+// insert alone. And "CloudLogAnew/App/<todayCount>": the store of such a join (made once,
+// untimed) copied into another installation's home, timed from its load to the end of its
+// first exchange, in which it takes an identity of its own and writes all it holds into a
+// log of its own, while another thread reads as in the join (the longest read, their count).
+// Each one iteration, in real time, in milliseconds.
 void registerAll(int todayCount, int editRounds);
 
 } // namespace CloudJoinBenchmarks
