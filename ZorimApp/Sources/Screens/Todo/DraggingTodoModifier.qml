@@ -13,6 +13,9 @@ Item {
     property int listType: TodoViewModel.Today
     property string todoId: ""
     property bool allowsDrag: true
+    // A row on its way to its new place passes under a finger that stands still: entering it
+    // then is no wish to move back, so it takes no drop until it has arrived.
+    property bool isSliding: false
     property DraggingTodoLayer dragLayer
 
     implicitWidth: childrenRect.width
@@ -20,7 +23,11 @@ Item {
 
     DropArea {
         anchors.fill: parent
-        onEntered: {
+        onEntered: drag => {
+            if (root.isSliding) {
+                drag.accepted = false
+                return
+            }
             if (root.viewModel.isDragging)
                 root.viewModel.dragEnter(root.listType, root.todoId)
         }

@@ -9,7 +9,7 @@ Item {
     id: root
 
     // Rows hand in their delegate and the dragged row a map, so it is a script value:
-    // Qt 6.4 compiles no read of its fields.
+    // Qt 6.4 compiles no read of its fields. A row taken down hands in null for a moment.
     property var todoItem: ({})
     readonly property alias isEditing: viewState.isEditing
 
@@ -111,7 +111,7 @@ Item {
                         height: design.iconSize.height
                         anchors.verticalCenter: parent.verticalCenter
                         fillMode: Image.Pad
-                        source: Localization.image(root.todoItem.completed ? design.doneImageName : design.offImageName) // qmllint disable compiler
+                        source: Localization.image(root.todoItem?.completed ? design.doneImageName : design.offImageName) // qmllint disable compiler
                     }
                     TapHandler {
                         onTapped: root.complete()
@@ -128,12 +128,12 @@ Item {
                         id: todoText
                         width: parent.width - design.rowTrailingPadding
                         anchors.verticalCenter: parent.verticalCenter
-                        text: root.todoItem.todo ?? "" // qmllint disable compiler
+                        text: root.todoItem?.todo ?? "" // qmllint disable compiler
                         elide: Text.ElideRight
                         maximumLineCount: 1
                         font.pixelSize: design.rowFontSize
-                        font.strikeout: !!root.todoItem.completed // qmllint disable compiler
-                        color: root.todoItem.completed ? design.completedColor : design.defaultColor // qmllint disable compiler
+                        font.strikeout: !!root.todoItem?.completed // qmllint disable compiler
+                        color: root.todoItem?.completed ? design.completedColor : design.defaultColor // qmllint disable compiler
                         Behavior on color {
                             ColorAnimation { duration: design.completionDuration; easing.type: Easing.InOutQuad }
                         }
@@ -149,7 +149,7 @@ Item {
 
                     Item {
                         objectName: "repeatButton"
-                        visible: !!root.todoItem.hasRepeat // qmllint disable compiler
+                        visible: !!root.todoItem?.hasRepeat // qmllint disable compiler
                         width: design.repeatButtonSize.width + 2 * design.repeatButtonHorizontalPadding
                         height: parent.height
 
@@ -168,7 +168,7 @@ Item {
 
                     Item {
                         objectName: "ddayBadge"
-                        visible: !!root.todoItem.hasDday // qmllint disable compiler
+                        visible: !!root.todoItem?.hasDday // qmllint disable compiler
                         width: badge.width + 2 * design.ddayHorizontalPadding
                         height: parent.height
 
@@ -183,7 +183,7 @@ Item {
                             Text {
                                 id: ddayText
                                 anchors.centerIn: parent
-                                text: root.todoItem.hasDday ? TodoDateTexts.ddayCount(root.todoItem.ddayDate) : "" // qmllint disable compiler
+                                text: root.todoItem?.hasDday ? TodoDateTexts.ddayCount(root.todoItem.ddayDate) : "" // qmllint disable compiler
                                 font.pixelSize: design.ddayFontSize
                                 font.bold: true
                                 color: design.ddayTextColor
@@ -221,7 +221,7 @@ Item {
                     height: design.iconSize.height
                     anchors.verticalCenter: parent.verticalCenter
                     fillMode: Image.Pad
-                    source: Localization.image(root.todoItem.completed ? design.doneImageName : design.offImageName) // qmllint disable compiler
+                    source: Localization.image(root.todoItem?.completed ? design.doneImageName : design.offImageName) // qmllint disable compiler
                 }
 
                 Column {

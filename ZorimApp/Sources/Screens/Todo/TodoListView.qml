@@ -243,10 +243,20 @@ Item {
     // each other, so a tap always lands on one row.
     Transition {
         id: reorder
-        NumberAnimation {
-            properties: "y"
-            duration: design.reorderDuration
-            easing.type: Easing.OutCubic
+        SequentialAnimation {
+            PropertyAction {
+                property: "isSliding"
+                value: true
+            }
+            NumberAnimation {
+                properties: "y"
+                duration: design.reorderDuration
+                easing.type: Easing.OutCubic
+            }
+            PropertyAction {
+                property: "isSliding"
+                value: false
+            }
         }
     }
 
@@ -283,6 +293,8 @@ Item {
             required property bool hasRepeat
             required property bool hasDday
             required property date ddayDate
+            // Set while the reorder slides the row to its place.
+            property bool isSliding: false
 
             objectName: "row_" + todoId
             width: root.width
@@ -303,6 +315,7 @@ Item {
                     listType: rowTarget.type
                     todoId: rowTarget.todoId
                     dragLayer: root.dragLayer
+                    isSliding: rowTarget.isSliding
                     opacity: root.isDragged(rowTarget.todoId) ? design.alphaInReorder : 1
 
                     SwipeActionsModifier {

@@ -287,6 +287,30 @@ Item {
             verify(!findChild(view, "floatingRow").visible)
         }
 
+        function test_rowsSlidingUnderTheFingerDoNotTurnTheMoveBack() {
+            makePage(["A", "B", "C"], ["S"])
+            const [a, b, c] = ids(TodoViewModel.Today)
+            const x = center(row(a)).x
+            const topOf = item => item.mapToItem(root, 0, 0).y
+            mousePress(root, x, center(row(a)).y)
+            tryVerify(() => vm.isDragging)
+            mouseMove(root, x, topOf(row(b)) + 2, -1, Qt.LeftButton)
+            tryVerify(() => ids(TodoViewModel.Today)[1] === a)
+            wait(600)
+            // Onto the next row: it starts up, the carried row down, and they pass each other.
+            const top = topOf(row(c))
+            mouseMove(root, x, top + 1, -1, Qt.LeftButton)
+            tryVerify(() => topOf(row(a)) + row(a).height > top + 6)
+            mouseMove(root, x, top + 4, -1, Qt.LeftButton)
+            wait(0)
+            // The finger outruns the carried row into the row still on its way up.
+            mouseMove(root, x, top + 28, -1, Qt.LeftButton)
+            wait(0)
+            mouseRelease(root, x, top + 28, Qt.LeftButton, Qt.NoModifier, 100)
+            compare(ids(TodoViewModel.Today), [b, c, a])
+            tryVerify(() => [a, b, c].every(id => !row(id).isSliding))
+        }
+
         function test_longPressDragOntoTheOtherHeader() {
             // The someday section on top: its header stays under the finger as the day's list closes up.
             makePage(["A", "B"], ["S"], true)
