@@ -123,7 +123,15 @@ private:
     {
         std::shared_ptr<PersistentContainer> container;
         std::shared_ptr<ManagedObjectContext> context;
-        qint64 clock = 0; // milliseconds after the base instant
+        // Milliseconds after the base instant; the store's monitor reads it on its own thread.
+        std::atomic<qint64> clock = 0;
+
+        void close()
+        {
+            container.reset();
+            context.reset();
+            clock = 0;
+        }
     };
 
     std::unique_ptr<TemporaryHome> m_home;
@@ -215,7 +223,7 @@ private:
     // Closes the side, runs the SQL on its store file, and opens it again.
     void alterClosedStore(Side& side, const QString& file, const char* sql)
     {
-        side = {};
+        side.close();
         sqlite3* db = nullptr;
         QCOMPARE(sqlite3_open(QFile::encodeName(m_home->filePath(file)).constData(), &db), SQLITE_OK);
         QCOMPARE(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
@@ -226,7 +234,7 @@ private:
     // Closes the side and copies its store file byte for byte, as a data folder is copied.
     void copyClosedStore(Side& side, const QString& file, const QString& copy) const
     {
-        side = {};
+        side.close();
         for (const QString& suffix : {QString(), QStringLiteral("-wal")}) {
             if (QFile::exists(m_home->filePath(file + suffix)))
                 QVERIFY(QFile::copy(m_home->filePath(file + suffix), m_home->filePath(copy + suffix)));
@@ -614,8 +622,8 @@ private slots:
     }
     void cleanup()
     {
-        m_a = {};
-        m_b = {};
+        m_a.close();
+        m_b.close();
         m_home.reset();
     }
 
@@ -662,8 +670,8 @@ private slots:
         QFETCH(QJsonValue, value);
         QFETCH(QString, before);
         QFETCH(QString, after);
-        m_a = {};
-        m_b = {};
+        m_a.close();
+        m_b.close();
         const QString file = QStringLiteral("Older.sqlite");
         writeOlderStore(m_home->filePath(file));
         open(m_a, file);
@@ -686,7 +694,7 @@ private slots:
             "Item id={1122627f-c18e-438d-8f6c-b6f49c914fc7} title=early done=false rank=0 due= score= payload="));
         expected.sort();
         QCOMPARE(everyAttribute(m_a), expected);
-        m_a = {};
+        m_a.close();
         const QString path = m_home->filePath(file);
         QCOMPARE(numberFrom(path, "SELECT count(*) FROM sqlite_schema WHERE name = 'Z_FIELD_STAMP'"), 0);
         // Moved once: opened again, the store keeps the stamps as they are.
@@ -697,13 +705,13 @@ private slots:
         QVERIFY(moved.contains(QStringLiteral("05B405B0-AD82-4FEB-9AB4-9D29841F5CC0")));
         open(m_a, file);
         QCOMPARE(everyAttribute(m_a), expected);
-        m_a = {};
+        m_a.close();
         QCOMPARE(textFrom(path, stamps), moved);
     }
 
     void anOlderStoreReadsTheSameWhenOpenedOnlyToRead()
     {
-        m_a = {};
+        m_a.close();
         const QString path = m_home->filePath(QStringLiteral("Older.sqlite"));
         writeOlderStore(path);
         Side reader;
@@ -748,7 +756,7 @@ private slots:
     void aSaveNotYetInTheLogIsWrittenAtTheNextStart()
     {
         saveItem(*m_a.context, QStringLiteral("kept"));
-        m_a = {};
+        m_a.close();
         open(m_a, QStringLiteral("A.sqlite"));
         syncBoth();
         QCOMPARE(titles(*m_b.context), QStringList{"kept"});
@@ -854,7 +862,7 @@ private slots:
     void damagedLinesArePassedOver()
     {
         QFETCH(bool, damagedLast);
-        m_b = {}; // closed, so it reads the log only once it is damaged
+        m_b.close(); // closed, so it reads the log only once it is damaged
         saveItem(*m_a.context, QStringLiteral("kept"), 1);
         sync(m_a);
         QFile log(logPath(m_a));
@@ -900,7 +908,7 @@ private slots:
             QCOMPARE(imports(m_a).size(), 0);
             return;
         }
-        m_a = {}; // closed, so it cannot read B's log before it is moved
+        m_a.close(); // closed, so it cannot read B's log before it is moved
         saveItem(*m_b.context, QStringLiteral("from B"));
         sync(m_b);
         const QString outside = m_home->filePath(QStringLiteral("elsewhere.jsonl"));
@@ -958,7 +966,7 @@ private slots:
     void aLeftoverOfAStoppedReplacementIsRemovedAtOpen()
     {
         const QString url = m_a.container->persistentStoreCoordinator()->persistentStores().first()->url();
-        m_a = {};
+        m_a.close();
         QFile leftover(url + QStringLiteral(".replacing"));
         QVERIFY(leftover.open(QIODevice::WriteOnly));
         leftover.write("half a copy");
@@ -1043,7 +1051,7 @@ private slots:
         write(aheadOn == QLatin1String("A") ? m_a : m_b, hour,
               [](ManagedObjectContext& c) { only(c)->setValue(QStringLiteral("title"), QStringLiteral("ahead")); });
         syncBoth();
-        m_a = {};
+        m_a.close();
         open(m_a, QStringLiteral("A.sqlite"));
         write(m_a, 1000,
               [](ManagedObjectContext& c) { only(c)->setValue(QStringLiteral("title"), QStringLiteral("after")); });
@@ -1116,7 +1124,7 @@ private slots:
         QFETCH(bool, byteForByte);
         const QUuid before = saveItem(*m_a.context, QStringLiteral("before the copy"));
         sync(m_a);
-        m_b = {};
+        m_b.close();
         if (byteForByte) {
             copyClosedStore(m_a, QStringLiteral("A.sqlite"), QStringLiteral("copy.sqlite"));
             open(m_a, QStringLiteral("A.sqlite"));
@@ -1141,7 +1149,7 @@ private slots:
     // joins later learns everything the copy holds from the copy's own log.
     void aCopysOwnLogCarriesEverythingItHolds()
     {
-        m_b = {};
+        m_b.close();
         const QUuid kept = saveItem(*m_a.context, QStringLiteral("kept"));
         saveItem(*m_a.context, QStringLiteral("edited"));
         const QUuid deleted = saveItem(*m_a.context, QStringLiteral("deleted"));
@@ -1688,7 +1696,7 @@ private slots:
         const QUuid id = saveItem(*m_a.context, QStringLiteral("start"), 1);
         syncBoth();
         const auto found = [&](ManagedObjectContext& c) { return c.fetch(withId(id)).first(); };
-        m_a = {};
+        m_a.close();
         write(m_b, 1000, [&](ManagedObjectContext& c) {
             const auto item = found(c);
             item->setValue(QStringLiteral("done"), true);
@@ -1711,7 +1719,7 @@ private slots:
 
     void aPeerLogOfTheEarlierFormIsRead()
     {
-        m_b = {}; // opened at the end, to find A's rename before the insert it renames
+        m_b.close(); // opened at the end, to find A's rename before the insert it renames
         // Unchecked lines, whole objects stamped with wall time, as earlier versions wrote
         // them; named to be read after A's log.
         const QString peer = QStringLiteral("FFFFFFFF-FFFF-4FFF-BFFF-FFFFFFFFFFFF");
@@ -1778,7 +1786,7 @@ private slots:
 
     void aLongPeerLogIsImportedInTransactionsOfBoundedSize()
     {
-        m_b = {};
+        m_b.close();
         // A peer's log of many saves, put in place whole, as a sync tool does.
         const QString peer = QStringLiteral("EEEEEEEE-EEEE-4EEE-BEEE-EEEEEEEEEEEE");
         const int saves = 3 * CloudMirror::importChangesPerTransaction + 7;
@@ -1798,12 +1806,12 @@ private slots:
 
     void aLogThatEditsEveryObjectInTurnWritesEachObjectOnce()
     {
-        m_b = {};
+        m_b.close();
         // Some MiB of objects, then an edit of each in turn, as a peer that works through
         // all its objects writes them: each object is written once, not once for its insert
         // and again for its edit. The log is whole before the store opens, which would
         // otherwise import the inserts while the edits are still being appended.
-        m_a = {};
+        m_a.close();
         const QString peer = QStringLiteral("EEEEEEEE-EEEE-4EEE-BEEE-EEEEEEEEEEEE");
         const int objects = 2000;
         const QString payload = QString::fromLatin1(QByteArray(4000, 'x').toBase64());
@@ -1826,7 +1834,7 @@ private slots:
 
     void aLongImportKeepsTheWriteAheadLogBounded()
     {
-        m_b = {};
+        m_b.close();
         // Saves of about a page each, several times what the write-ahead log holds before it is
         // folded into the store.
         const QString peer = QStringLiteral("EEEEEEEE-EEEE-4EEE-BEEE-EEEEEEEEEEEE");
@@ -1845,8 +1853,8 @@ private slots:
     {
         // A floor some hundred edits pass, above twice what the 20 objects below state in a log.
         m_compactionFloorBytes = 16 * 1024;
-        m_a = {};
-        m_b = {};
+        m_a.close();
+        m_b.close();
         open(m_a, QStringLiteral("A.sqlite"));
         open(m_b, QStringLiteral("B.sqlite"));
         for (int item = 0; item < 20; ++item)
@@ -1868,7 +1876,7 @@ private slots:
         QVERIFY(QFileInfo(logPath(m_a)).size() < m_compactionFloorBytes);
         QVERIFY(!history(m_a).isEmpty()); // within the hour history readers are given
         m_a.clock += 2 * qint64(CloudMirror::historyRetentionSeconds) * 1000;
-        m_b.clock = m_a.clock;
+        m_b.clock = m_a.clock.load();
         syncBoth();
         QCOMPARE(history(m_a).size(), 0);
         QCOMPARE(history(m_b).size(), 0);
@@ -1896,7 +1904,7 @@ private slots:
     {
         saveItem(*m_b.context, QStringLiteral("from B"));
         syncBoth();
-        m_b = {}; // a peer with a log, which has not read A's save below
+        m_b.close(); // a peer with a log, which has not read A's save below
         saveItem(*m_a.context, QStringLiteral("from A"), 1);
         m_a.clock += 2 * qint64(CloudMirror::historyRetentionSeconds) * 1000;
         sync(m_a);
@@ -1904,7 +1912,7 @@ private slots:
         QCOMPARE(transactions.size(), 1); // the import of B's save went, A's own save stays
         QCOMPARE(transactions.first().author, QStringLiteral("ZorimCoreData"));
         open(m_b, QStringLiteral("B.sqlite"));
-        m_b.clock = m_a.clock;
+        m_b.clock = m_a.clock.load();
         syncBoth();
         QCOMPARE(history(m_a).size(), 0);
         QCOMPARE(titles(*m_b.context), (QStringList{"from B", "from A"}));
@@ -1927,7 +1935,7 @@ private slots:
         for (int item = 0; item < 20; ++item)
             ids.append(saveItem(*m_a.context, QStringLiteral("item %1").arg(item), item));
         syncBoth();
-        m_b = {}; // closed, so it reads only what the steps below let it
+        m_b.close(); // closed, so it reads only what the steps below let it
         const auto editUntil = [&](const std::function<bool()>& done) {
             for (int round = 0; round < 100 && !done(); ++round) {
                 editRepeatedly(m_a, 20);
@@ -1951,7 +1959,7 @@ private slots:
         const QStringList aState = fullState(m_a);
         const qint64 aClock = m_a.clock;
         QFile log(logPath(m_a));
-        m_a = {};
+        m_a.close();
         QVERIFY(log.open(QIODevice::ReadWrite));
         const QByteArray whole = log.readAll();
         const qsizetype carried = whole.indexOf('\n', startOnly ? 1024 : whole.size() / 2) + 1;
@@ -1959,7 +1967,7 @@ private slots:
         open(m_b, QStringLiteral("B.sqlite"));
         sync(m_b);
         QVERIFY(fullState(m_b) != aState);
-        m_b = {};
+        m_b.close();
         QVERIFY(log.seek(carried));
         log.write(whole.sliced(carried));
         log.close();
@@ -1985,13 +1993,13 @@ private slots:
             saveItem(*m_a.context, QStringLiteral("item %1").arg(item), item);
         const QUuid id = saveItem(*m_a.context, QStringLiteral("moved"), 20);
         syncBoth();
-        const qint64 start = qMax(m_a.clock, m_b.clock);
+        const qint64 start = qMax(m_a.clock.load(), m_b.clock.load());
         const auto found = [&](ManagedObjectContext& c) { return c.fetch(withId(id)).first(); };
-        m_b = {};
+        m_b.close();
         write(m_a, start + 2000, [&](ManagedObjectContext& c) { moveItem(c, found(c), 99); });
         sync(m_a);
         const QString aLog = logPath(m_a);
-        m_a = {};
+        m_a.close();
         QVERIFY(QFile::rename(aLog, aLog + QStringLiteral(".away"))); // not carried to B yet
         open(m_b, QStringLiteral("B.sqlite"));
         write(m_b, start + 1000, [&](ManagedObjectContext& c) { moveItem(c, found(c), 98); });
@@ -2040,7 +2048,7 @@ private slots:
 #if defined(__SANITIZE_ADDRESS__)
         QSKIP("the sanitizer's allocator keeps freed memory its own way");
 #endif
-        m_b = {};
+        m_b.close();
         const int objects = 20000;
         placePeerLogOfInserts(QStringLiteral("EEEEEEEE-EEEE-4EEE-BEEE-EEEEEEEEEEEE"), objects);
         sync(m_a);
@@ -2065,7 +2073,7 @@ private slots:
     // included.
     void savesMadeWhileALogIsWrittenAnewReachAPeer()
     {
-        m_b = {};
+        m_b.close();
         const QString peer = QStringLiteral("EEEEEEEE-EEEE-4EEE-BEEE-EEEEEEEEEEEE");
         QStringList items;
         placePeerLogOfInserts(peer, 5000, {}, &items);
@@ -2119,7 +2127,7 @@ private slots:
 
     void aPeersSaveArrivesWhileTheStoreWasClosed()
     {
-        m_a = {};
+        m_a.close();
         saveItem(*m_b.context, QStringLiteral("while A was closed"));
         sync(m_b);
         open(m_a, QStringLiteral("A.sqlite"));
