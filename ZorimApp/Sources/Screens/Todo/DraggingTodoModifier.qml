@@ -13,8 +13,8 @@ Item {
     property int listType: TodoViewModel.Today
     property string todoId: ""
     property bool allowsDrag: true
-    // A row on its way to its new place passes under a finger that stands still: entering it
-    // then is no wish to move back, so it takes no drop until it has arrived.
+    // A row on its way to its new place passes the finger: meeting it then is no wish to move
+    // the carried to-do back, so it takes no drop until it has arrived.
     property bool isSliding: false
     property DraggingTodoLayer dragLayer
 

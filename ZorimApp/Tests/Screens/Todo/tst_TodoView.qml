@@ -300,6 +300,7 @@ Item {
             // Onto the next row: it starts up, the carried row down, and they pass each other.
             const top = topOf(row(c))
             mouseMove(root, x, top + 1, -1, Qt.LeftButton)
+            // Once the carried row has begun to slide over the top of the other.
             tryVerify(() => topOf(row(a)) + row(a).height > top + 6)
             mouseMove(root, x, top + 4, -1, Qt.LeftButton)
             wait(0)
