@@ -57,6 +57,15 @@ Item {
         floating.y = viewState.finger.y - viewState.grabOffset.y + (viewState.nudge ? 0.01 : 0)
     }
 
+    // Has the targets under a finger that stands still looked at again: the page scrolled, or
+    // a row arrived where it slid to.
+    function lookAgain() {
+        if (!viewState.isCarrying)
+            return
+        viewState.nudge = !viewState.nudge
+        place()
+    }
+
     function finish() {
         if (!viewState.isCarrying)
             return
@@ -102,8 +111,7 @@ Item {
             if (contentY === scroll.contentY)
                 return
             scroll.contentY = contentY
-            viewState.nudge = !viewState.nudge
-            root.place()
+            root.lookAgain()
         }
     }
 

@@ -21,6 +21,11 @@ Item {
     implicitWidth: childrenRect.width
     implicitHeight: childrenRect.height
 
+    onIsSlidingChanged: {
+        if (!isSliding && root.dragLayer)
+            root.dragLayer.lookAgain()
+    }
+
     DropArea {
         anchors.fill: parent
         onEntered: drag => {

@@ -312,6 +312,22 @@ Item {
             tryVerify(() => [a, b, c].every(id => !row(id).isSliding))
         }
 
+        function test_aRowArrivingUnderAStillFingerTakesTheDrag() {
+            makePage(["A", "B", "C"], ["S"])
+            const [a, b, c] = ids(TodoViewModel.Today)
+            const start = center(row(a))
+            mousePress(root, start.x, start.y)
+            tryVerify(() => vm.isDragging)
+            mouseMove(root, start.x, row(b).mapToItem(root, 0, 0).y + 2, -1, Qt.LeftButton)
+            tryVerify(() => ids(TodoViewModel.Today)[1] === a)
+            // Back up at once, onto the place the other row is still sliding to, and wait there.
+            mouseMove(root, start.x, start.y, -1, Qt.LeftButton)
+            tryVerify(() => ids(TodoViewModel.Today)[0] === a)
+            mouseRelease(root, start.x, start.y, Qt.LeftButton, Qt.NoModifier, 100)
+            compare(ids(TodoViewModel.Today), [a, b, c])
+            tryVerify(() => storedTexts(TodoViewModel.Today)[0] === "A")
+        }
+
         function test_longPressDragOntoTheOtherHeader() {
             // The someday section on top: its header stays under the finger as the day's list closes up.
             makePage(["A", "B"], ["S"], true)
