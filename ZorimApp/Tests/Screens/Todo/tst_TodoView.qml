@@ -67,6 +67,10 @@ Item {
             return item.mapToItem(root, item.width / 2, item.height / 2)
         }
 
+        function topOf(item) {
+            return item.mapToItem(root, 0, 0).y
+        }
+
         function tap(item) {
             const point = center(item)
             mouseClick(root, point.x, point.y)
@@ -291,7 +295,6 @@ Item {
             makePage(["A", "B", "C"], ["S"])
             const [a, b, c] = ids(TodoViewModel.Today)
             const x = center(row(a)).x
-            const topOf = item => item.mapToItem(root, 0, 0).y
             mousePress(root, x, center(row(a)).y)
             tryVerify(() => vm.isDragging)
             mouseMove(root, x, topOf(row(b)) + 2, -1, Qt.LeftButton)
@@ -302,6 +305,7 @@ Item {
             mouseMove(root, x, top + 1, -1, Qt.LeftButton)
             // Once the carried row has begun to slide over the top of the other.
             tryVerify(() => topOf(row(a)) + row(a).height > top + 6)
+            // Each move is handed to the drop targets at once (wait(0)), before the rows slide on.
             mouseMove(root, x, top + 4, -1, Qt.LeftButton)
             wait(0)
             // The finger outruns the carried row into the row still on its way up.
@@ -318,7 +322,7 @@ Item {
             const start = center(row(a))
             mousePress(root, start.x, start.y)
             tryVerify(() => vm.isDragging)
-            mouseMove(root, start.x, row(b).mapToItem(root, 0, 0).y + 2, -1, Qt.LeftButton)
+            mouseMove(root, start.x, topOf(row(b)) + 2, -1, Qt.LeftButton)
             tryVerify(() => ids(TodoViewModel.Today)[1] === a)
             // Back up at once, onto the place the other row is still sliding to, and wait there.
             mouseMove(root, start.x, start.y, -1, Qt.LeftButton)
