@@ -199,8 +199,15 @@ void NotificationAgent::recountBadge()
     if (!outlook || appIsRunning())
         return;
     const int badge = qMax(0, outlook->count);
-    if (NotificationRecord::update([badge](NotificationRecord& record) { record.badge = badge; }))
+    int recorded = badge;
+    const bool failed = !NotificationRecord::update([badge, &recorded](NotificationRecord& record) {
+        recorded = record.badge;
+        record.badge = badge;
+    });
+    if (!failed && (!m_badgePublished || recorded != badge)) {
         DesktopNotifications::publishBadge(badge);
+        m_badgePublished = true;
+    }
 }
 
 void NotificationAgent::dayBegan()

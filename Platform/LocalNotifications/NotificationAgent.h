@@ -86,9 +86,11 @@ private:
     // Aimed at the start of the next day, for the badge.
     QTimer m_dayTimer;
     QLocalSocket* m_app = nullptr;
-    bool m_started = false;
     // From the last count: the agent stays for a day that changes the badge.
     bool m_badgeChangesLater = false;
+    // A count is published at the agent's first recount (the desktop session may be new),
+    // later only when it changed: a set clock or a new day often leaves it as it was.
+    bool m_badgePublished = false;
     std::shared_ptr<DesktopNotifications> m_desktop;
 };
 

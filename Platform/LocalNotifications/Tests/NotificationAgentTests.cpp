@@ -259,15 +259,18 @@ private slots:
     }
 
     // The app is closed: the agent counts the badge as the app would, at its start and when
-    // a day begins or the clock is set; a count it cannot make leaves the badge.
+    // a day begins or the clock is set; a count it cannot make leaves the badge, and one
+    // that did not change is not published again.
     void theAgentCountsTheBadgeWhileTheAppIsClosed()
     {
         QVERIFY(m_desktop.listenToLauncher());
         m_desktop.launcherUpdates.clear();
         keep({pendingAt(QStringLiteral("later"), inSeconds(3600))});
         std::atomic<int> open = 4;
+        std::atomic<int> counted = 0;
         std::atomic<bool> readable = true;
         RunningAgent agent({}, [&]() -> std::optional<NotificationAgent::BadgeOutlook> {
+            ++counted;
             if (!readable)
                 return std::nullopt;
             return NotificationAgent::BadgeOutlook{open.load(), true};
@@ -276,6 +279,10 @@ private slots:
         QTRY_COMPARE(NotificationRecord::read().badge, 4);
         QTRY_COMPARE(m_desktop.launcherUpdates.size(), 1);
         QCOMPARE(m_desktop.launcherUpdates.last().value(QStringLiteral("count")).toLongLong(), 4);
+
+        const int countsBefore = counted;
+        agent.clockChanged();
+        QVERIFY(counted > countsBefore);
 
         open = 1;
         agent.clockChanged();
