@@ -804,7 +804,13 @@ SavedChanges SqliteStore::write(const WriteRequest& request)
                                        QStringLiteral("The %1 object %2 was changed by someone else")
                                            .arg(change.id.entityName, uuidText(change.id.uuid)));
         }
-        if (change.type != PersistentHistoryChangeType::Insert)
+        // An update that writes neither a place nor what tells the list leaves every list as
+        // the last import or save put it.
+        const auto& order = entity->order();
+        const bool leavesLists = change.type == PersistentHistoryChangeType::Update && order
+            && !change.values.contains(order->attribute)
+            && (!order->listedBy || !change.values.contains(*order->listedBy));
+        if (change.type != PersistentHistoryChangeType::Insert && !leavesLists)
             touchListOf(*entity, change.id.uuid);
         if (change.type == PersistentHistoryChangeType::Delete)
             StampedRows::remove(db(), m_tables, *entity, change.id.uuid, stamp, m_mirrored);
@@ -821,7 +827,6 @@ SavedChanges SqliteStore::write(const WriteRequest& request)
             ? StampedRows::takeOver(db(), m_tables, change, stamp, deleted)
             : QList<ObjectChange>();
         // An update that leaves the attribute telling its list alone stays in the list it was in.
-        const auto& order = entity->order();
         const bool staysInList = change.type == PersistentHistoryChangeType::Update && order
             && (!order->listedBy || !change.values.contains(*order->listedBy));
         if (change.type != PersistentHistoryChangeType::Delete && !staysInList)
