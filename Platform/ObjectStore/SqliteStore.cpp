@@ -791,15 +791,12 @@ SavedChanges SqliteStore::write(const WriteRequest& request)
     for (const WriteRequest::Item& item : request.items) {
         ObjectChange change = item.change;
         const auto entity = m_model->entity(change.id.entityName);
-        qint64 storedVersion = 0;
+        std::optional<StampedRows::HeldRow> stored;
         if (change.type != PersistentHistoryChangeType::Insert) {
-            SqliteStatement current(db(),
-                                    QStringLiteral("SELECT Z_OPT FROM %1 WHERE Z_ID = ?").arg(quoted(entity->name())));
-            current.bind(1, uuidText(change.id.uuid));
-            if (!current.step())
+            stored = StampedRows::heldRow(db(), m_tables, *entity, change.id.uuid);
+            if (!stored)
                 continue; // already deleted elsewhere
-            storedVersion = current.columnInt(0);
-            if (item.expectedVersion && *item.expectedVersion != storedVersion)
+            if (item.expectedVersion && *item.expectedVersion != stored->version)
                 throw ObjectStoreError(ObjectStoreError::MergeConflict,
                                        QStringLiteral("The %1 object %2 was changed by someone else")
                                            .arg(change.id.entityName, uuidText(change.id.uuid)));
@@ -810,15 +807,15 @@ SavedChanges SqliteStore::write(const WriteRequest& request)
         const bool leavesLists = change.type == PersistentHistoryChangeType::Update && order
             && !change.values.contains(order->attribute)
             && (!order->listedBy || !change.values.contains(*order->listedBy));
-        if (change.type != PersistentHistoryChangeType::Insert && !leavesLists)
-            touchListOf(*entity, change.id.uuid);
+        if (stored && m_mirrored && !leavesLists)
+            lists.add(*entity, OrderedLists::listOf(*entity, stored->listed, days));
         if (change.type == PersistentHistoryChangeType::Delete)
             StampedRows::remove(db(), m_tables, *entity, change.id.uuid, stamp, m_mirrored);
         else if (change.type == PersistentHistoryChangeType::Insert)
             change.version = StampedRows::insert(db(), m_tables, *entity, change.id.uuid, change.values, stamp,
                                                  carried.value(change.id));
         else
-            change.version = StampedRows::update(db(), *entity, change.id.uuid, change.values, stamp, storedVersion);
+            change.version = StampedRows::update(db(), *entity, change.id.uuid, change.values, stamp, *stored);
         if (m_mirrored)
             outbox.append(changeRecord(change, stamp.first, carried.value(change.id)));
         // What a move imported meanwhile put elsewhere goes into this one; peers do the same

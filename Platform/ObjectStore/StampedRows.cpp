@@ -445,6 +445,8 @@ Tables::Tables(const ManagedObjectModel& model)
         Entity sql;
         sql.made = QStringLiteral("SELECT Z_STAMP, Z_ORIGIN, Z_OPT FROM %1 WHERE Z_ID = ?").arg(table);
         const AttributeDescription* listedBy = OrderedLists::listedBy(*entity);
+        sql.stored = QStringLiteral("SELECT Z_OPT, Z_ORIGIN, Z_FIELDS, %2 FROM %1 WHERE Z_ID = ?")
+                         .arg(table, listedBy ? SqliteStore::quoted(listedBy->name) : QStringLiteral("NULL"));
         sql.held = QStringLiteral("SELECT 0, Z_STAMP, Z_ORIGIN, Z_OPT, NULL, NULL, %2 FROM %1 WHERE Z_ID = ?1"
                                   " UNION ALL SELECT 1, Z_STAMP, Z_ORIGIN, NULL, Z_IDENTITY, Z_VALUES, NULL"
                                   " FROM Z_TOMBSTONE WHERE Z_ENTITY = ?2 AND Z_OBJECT = ?1")
@@ -475,23 +477,33 @@ qint64 insert(SqliteDatabase& db, const Tables& tables, const EntityDescription&
     return 1;
 }
 
+std::optional<HeldRow> heldRow(SqliteDatabase& db, const Tables& tables, const EntityDescription& entity,
+                               const QUuid& id)
+{
+    SqliteStatement statement(db, tables.of(entity.name()).stored);
+    statement.bind(1, uuidText(id));
+    if (!statement.step())
+        return std::nullopt;
+    const AttributeDescription* listedBy = OrderedLists::listedBy(entity);
+    return HeldRow{statement.columnInt(0), statement.columnText(1), statement.columnText(2),
+                   listedBy ? AttributeValues::fromStorage(listedBy->type, statement, 3) : QVariant()};
+}
+
 qint64 update(SqliteDatabase& db, const Tables& tables, const EntityDescription& entity, const QUuid& id,
               const QHash<QString, QVariant>& values, const Stamp& stamp)
 {
-    qint64 version = 0;
-    if (!made(db, tables, entity.name(), id, &version))
-        return 0;
-    return update(db, entity, id, values, stamp, version);
+    const auto row = heldRow(db, tables, entity, id);
+    return row ? update(db, entity, id, values, stamp, *row) : 0;
 }
 
 qint64 update(SqliteDatabase& db, const EntityDescription& entity, const QUuid& id,
-              const QHash<QString, QVariant>& values, const Stamp& stamp, qint64 version)
+              const QHash<QString, QVariant>& values, const Stamp& stamp, const HeldRow& row)
 {
-    RowStamps stamps = rowStamps(db, entity.name(), id);
+    RowStamps stamps{row.origin, decodeFieldStamps(row.fieldStamps, row.origin)};
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         stamps.fields.insert(it.key(), stamp);
-    writeValues(db, entity, id, values, version + 1, stamps);
-    return version + 1;
+    writeValues(db, entity, id, values, row.version + 1, stamps);
+    return row.version + 1;
 }
 
 void remove(SqliteDatabase& db, const Tables& tables, const EntityDescription& entity, const QUuid& id,

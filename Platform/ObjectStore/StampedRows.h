@@ -38,6 +38,7 @@ public:
     struct Entity
     {
         QString made;   // the row's stamp and version
+        QString stored; // what a local save reads of a row before writing over it (see HeldRow)
         QString held;   // the same and the object's tombstone, one row each (0 and 1 first), and the
                         // row's value of the entity's listedBy attribute last
         QString insert; // a new row with its field stamps and every attribute
@@ -59,12 +60,23 @@ private:
 // carried: the attributes a move copied unchanged, with the stamps they had where they were.
 qint64 insert(SqliteDatabase& db, const Tables& tables, const EntityDescription& entity, const QUuid& id,
               const QHash<QString, QVariant>& values, const Stamp& stamp, const QHash<QString, Stamp>& carried = {});
+// What a save of this installation reads of a row before writing over it, in one query.
+struct HeldRow
+{
+    qint64 version = 0;
+    QString origin;      // of the row's insert
+    QString fieldStamps; // as stored, decoded only by a write
+    QVariant listed;     // the row's value of the entity's listedBy attribute
+};
+// None when there is no such row.
+std::optional<HeldRow> heldRow(SqliteDatabase& db, const Tables& tables, const EntityDescription& entity,
+                               const QUuid& id);
 // Writes the values with their stamp; returns the row's new version.
 qint64 update(SqliteDatabase& db, const Tables& tables, const EntityDescription& entity, const QUuid& id,
               const QHash<QString, QVariant>& values, const Stamp& stamp);
-// The same onto a row the caller has just read at that version.
+// The same onto the row as the caller has just read it.
 qint64 update(SqliteDatabase& db, const EntityDescription& entity, const QUuid& id,
-              const QHash<QString, QVariant>& values, const Stamp& stamp, qint64 version);
+              const QHash<QString, QVariant>& values, const Stamp& stamp, const HeldRow& row);
 // Removes the row; with keepTombstone, remembers the delete for merges to come.
 void remove(SqliteDatabase& db, const Tables& tables, const EntityDescription& entity, const QUuid& id,
             const Stamp& stamp, bool keepTombstone);
