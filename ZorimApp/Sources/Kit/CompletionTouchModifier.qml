@@ -41,6 +41,14 @@ Item {
         anchors.fill: parent
     }
 
+    // A click into the field being typed in places its cursor: writing goes on.
+    function isInFocusedField(scenePoint: point): bool {
+        const focused = root.Window.activeFocusItem
+        if (!focused || typeof focused.cursorPosition !== "number")
+            return false
+        return focused.contains(focused.mapFromItem(null, scenePoint.x, scenePoint.y))
+    }
+
     // Lies above the content and only watches the finger, so the content's own taps happen
     // as well. A press let go without straying is a tap.
     Item {
@@ -55,7 +63,7 @@ Item {
             enabled: state.isWriting
             onActiveChanged: {
                 if (active) {
-                    isTap = true
+                    isTap = !root.isInFocusedField(point.scenePressPosition)
                     return
                 }
                 if (isTap)

@@ -189,6 +189,38 @@ Item {
             compare(storedTexts(TodoViewModel.Today), ["Old"])
         }
 
+        function test_aClickInTheFieldBeingTypedInGoesOnWriting_data() {
+            return [
+                { tag: "writer", startsWithRow: false, stored: ["Fresh Milk", "Old"] },
+                { tag: "row", startsWithRow: true, stored: ["Fresh OldMilk"] },
+            ]
+        }
+
+        // The click places the cursor at the field's start, and what is typed next goes there.
+        function test_aClickInTheFieldBeingTypedInGoesOnWriting(data) {
+            makePage(["Old"], [])
+            const [id] = ids(TodoViewModel.Today)
+            if (data.startsWithRow)
+                tap(findChild(row(id), "textArea"))
+            else
+                tap(findChild(findChild(view, "todayHeader"), "addButton"))
+            const field = data.startsWithRow ? findChild(row(id), "editField") : findChild(view, "writeField")
+            tryVerify(() => field.activeFocus)
+            // The rows slide down to make room for the writer; one still over the field takes the click.
+            if (!data.startsWithRow)
+                tryVerify(() => topOf(row(id)) >= field.mapToItem(root, 0, field.height).y)
+            type("Milk")
+            mouseClick(field, 1, field.height / 2)
+            tryCompare(field, "cursorPosition", 0)
+            type("Fresh ")
+            keyClick(Qt.Key_Return)
+            tryVerify(() => JSON.stringify(storedTexts(TodoViewModel.Today)) === JSON.stringify(data.stored))
+            if (!data.startsWithRow) {
+                verify(findChild(view, "writeField") && findChild(view, "writeField").activeFocus)
+                compare(page.events.indexOf("isWritingMode:false"), -1)
+            }
+        }
+
         // The blank area under the lists ends writing as the lists' own blank parts do.
         function test_aTapUnderTheListsEndsWriting() {
             makePage(["Old"], [])
