@@ -100,8 +100,9 @@ private slots:
             QCOMPARE(Platform::CloudServices::configureCount(), 1);
         }
         // The store closes with the app, as a program that ends cleanly closes it: its log
-        // folded in and gone, the file marked as closed whole.
-        QVERIFY(!QFile::exists(store + QStringLiteral("-wal")));
+        // folded in and gone, the file marked as closed whole. A task the app began may still
+        // hold a context until its answer is taken on this thread, as the program's end takes it.
+        QTRY_VERIFY(!QFile::exists(store + QStringLiteral("-wal")));
         QVERIFY(QFile::exists(store + QStringLiteral("-closed")));
     }
 
