@@ -43,10 +43,8 @@ Item {
 
     // A click into the field being typed in places its cursor: writing goes on.
     function isInFocusedField(scenePoint: point): bool {
-        const focused = root.Window.activeFocusItem
-        if (!focused || typeof focused.cursorPosition !== "number")
-            return false
-        return focused.contains(focused.mapFromItem(null, scenePoint.x, scenePoint.y))
+        const field = root.Window.activeFocusItem as TextInput
+        return field !== null && field.contains(field.mapFromItem(null, scenePoint.x, scenePoint.y))
     }
 
     // Lies above the content and only watches the finger, so the content's own taps happen
