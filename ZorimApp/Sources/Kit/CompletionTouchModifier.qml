@@ -2,10 +2,10 @@ import QtQuick
 import ZorimApp
 
 // Marks an area whose tap ends writing mode. While writing mode is on, a tap anywhere on the
-// area announces isWritingMode(no to-do, isWrite false); the tap is seen alongside the taps of
-// the content, so a button inside both acts and ends writing. Off writing mode the content
-// alone receives taps. Each area starts idle and keeps the flag of the last writing-mode
-// event that reached it. The content is the area's children.
+// area but in the field being typed in announces isWritingMode(no to-do, isWrite false); the
+// tap is seen alongside the taps of the content, so a button inside both acts and ends
+// writing. Off writing mode the content alone receives taps. Each area starts idle and keeps
+// the flag of the last writing-mode event that reached it. The content is the area's children.
 //
 // What this needs of `control`, the event bus:
 //   signal isWritingMode(var todo, bool isWrite)
