@@ -659,12 +659,6 @@ void CloudMirror::pruneHistory(const QDateTime& now)
     if (!anything)
         return;
     SqliteTransaction transaction(db);
-    SqliteStatement changes(db,
-                            QStringLiteral("DELETE FROM Z_CHANGE WHERE Z_TRANSACTION IN"
-                                           " (SELECT Z_PK FROM Z_TRANSACTION WHERE %1)")
-                                .arg(prunable));
-    changes.bindAll(bindings);
-    changes.step();
     SqliteStatement transactions(db, QStringLiteral("DELETE FROM Z_TRANSACTION WHERE %1").arg(prunable));
     transactions.bindAll(bindings);
     transactions.step();

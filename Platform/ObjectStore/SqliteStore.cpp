@@ -1,6 +1,7 @@
 #include "SqliteStore.h"
 #include "AttributeValues.h"
 #include "ClosedStoreMark.h"
+#include "HistoryChanges.h"
 #include "OrderedLists.h"
 #include "ObjectStoreError.h"
 #include "PredicateEvaluation.h"
@@ -214,10 +215,7 @@ void SqliteStore::createTables(SqliteDatabase& db, const ManagedObjectModel& mod
     db.exec(QStringLiteral(
         "CREATE TABLE IF NOT EXISTS Z_METADATA (Z_KEY TEXT PRIMARY KEY, Z_VALUE TEXT);"
         "CREATE TABLE IF NOT EXISTS Z_TRANSACTION (Z_PK INTEGER PRIMARY KEY AUTOINCREMENT, Z_AUTHOR TEXT,"
-        " Z_TIMESTAMP INTEGER NOT NULL);"
-        "CREATE TABLE IF NOT EXISTS Z_CHANGE (Z_PK INTEGER PRIMARY KEY AUTOINCREMENT, Z_TRANSACTION INTEGER NOT NULL,"
-        " Z_ENTITY TEXT NOT NULL, Z_OBJECT TEXT NOT NULL, Z_TYPE INTEGER NOT NULL, Z_PROPERTIES TEXT);"
-        "CREATE INDEX IF NOT EXISTS Z_CHANGE_TRANSACTION ON Z_CHANGE (Z_TRANSACTION);"
+        " Z_TIMESTAMP INTEGER NOT NULL, Z_CHANGES BLOB);"
         "CREATE TABLE IF NOT EXISTS Z_TOMBSTONE (Z_ENTITY TEXT NOT NULL, Z_OBJECT TEXT NOT NULL,"
         " Z_STAMP INTEGER NOT NULL, Z_ORIGIN TEXT NOT NULL, Z_IDENTITY, Z_VALUES TEXT, PRIMARY KEY (Z_ENTITY, "
         "Z_OBJECT));"
@@ -235,7 +233,8 @@ void SqliteStore::createTables(SqliteDatabase& db, const ManagedObjectModel& mod
         {QStringLiteral("Z_TOMBSTONE"), QStringLiteral("Z_VALUES TEXT")},
         {QStringLiteral("Z_MIRROR_IMPORTED"), QStringLiteral("Z_GENERATION TEXT")},
         {QStringLiteral("Z_MIRROR_IMPORTED"), QStringLiteral("Z_ACKED INTEGER")},
-        {QStringLiteral("Z_MIRROR_OUTBOX"), QStringLiteral("Z_ZONE TEXT")}};
+        {QStringLiteral("Z_MIRROR_OUTBOX"), QStringLiteral("Z_ZONE TEXT")},
+        {QStringLiteral("Z_TRANSACTION"), QStringLiteral("Z_CHANGES BLOB")}};
     SqliteStatement column(db, QStringLiteral("SELECT 1 FROM pragma_table_info(?) WHERE name = ?"));
     for (const auto& [table, declaration] : addedColumns) {
         column.reset();
@@ -270,6 +269,7 @@ void SqliteStore::createTables(SqliteDatabase& db, const ManagedObjectModel& mod
         }
     }
     StampedRows::moveFieldStampsIntoRows(db, model);
+    HistoryChanges::moveIntoTransactions(db);
 }
 
 QStringList SqliteStore::schemaOf(SqliteDatabase& db)
@@ -530,27 +530,22 @@ void SqliteStore::appendHistory(const std::optional<QString>& author, const QDat
 {
     if (!m_historyTracking || changes.isEmpty())
         return;
-    SqliteStatement transaction(db(),
-                                QStringLiteral("INSERT INTO Z_TRANSACTION (Z_AUTHOR, Z_TIMESTAMP) VALUES (?, ?)"));
-    transaction.bindAll({author ? QVariant(*author) : QVariant(), timestamp.toMSecsSinceEpoch()});
-    transaction.step();
-    const qint64 number = sqlite3_last_insert_rowid(db().handle());
-    m_uncommittedOwnTransactions.append(number);
-    SqliteStatement change(db(),
-                           QStringLiteral("INSERT INTO Z_CHANGE (Z_TRANSACTION, Z_ENTITY, Z_OBJECT, Z_TYPE,"
-                                          " Z_PROPERTIES) VALUES (?, ?, ?, ?, ?)"));
+    HistoryChanges::Writer written;
     for (const ObjectChange& object : changes) {
         // Only an update names the properties it changed.
-        QVariant properties;
+        QString properties;
         if (object.type == PersistentHistoryChangeType::Update) {
             QStringList names = object.values.keys();
             names.sort();
             properties = names.join(QLatin1Char(','));
         }
-        change.reset();
-        change.bindAll({number, object.id.entityName, uuidText(object.id.uuid), qint64(object.type), properties});
-        change.step();
+        written.add(object.id.entityName, object.id.uuid, object.type, properties);
     }
+    SqliteStatement transaction(
+        db(), QStringLiteral("INSERT INTO Z_TRANSACTION (Z_AUTHOR, Z_TIMESTAMP, Z_CHANGES) VALUES (?, ?, ?)"));
+    transaction.bindAll({author ? QVariant(*author) : QVariant(), timestamp.toMSecsSinceEpoch(), written.bytes()});
+    transaction.step();
+    m_uncommittedOwnTransactions.append(sqlite3_last_insert_rowid(db().handle()));
 }
 
 QJsonObject SqliteStore::changeRecord(const ObjectChange& change, qint64 stamp,
@@ -845,7 +840,7 @@ SavedChanges SqliteStore::write(const WriteRequest& request)
 QList<PersistentHistoryTransaction> SqliteStore::fetchHistory(const std::optional<PersistentHistoryToken>& after,
                                                               const std::optional<Predicate>& predicate)
 {
-    QString sql = QStringLiteral("SELECT Z_PK, Z_AUTHOR, Z_TIMESTAMP FROM Z_TRANSACTION WHERE Z_PK > ?");
+    QString sql = QStringLiteral("SELECT Z_PK, Z_AUTHOR, Z_TIMESTAMP, Z_CHANGES FROM Z_TRANSACTION WHERE Z_PK > ?");
     // A token of another store (one replaced since) says nothing about this one.
     QVariantList bindings{after && after->storeIdentifier() == m_identifier ? after->transactionNumber() : 0};
     if (predicate) {
@@ -860,26 +855,11 @@ QList<PersistentHistoryTransaction> SqliteStore::fetchHistory(const std::optiona
     statement.bindAll(bindings);
     QList<PersistentHistoryTransaction> transactions;
     while (statement.step()) {
+        const qint64 number = statement.columnInt(0);
         const QVariant author = statement.column(1);
-        transactions.append({statement.columnInt(0),
-                             author.isValid() ? author.toString() : QString(),
-                             QDateTime::fromMSecsSinceEpoch(statement.columnInt(2), Qt::UTC),
-                             m_identifier,
-                             {}});
-    }
-    SqliteStatement changes(db(),
-                            QStringLiteral("SELECT Z_PK, Z_ENTITY, Z_OBJECT, Z_TYPE, Z_PROPERTIES FROM Z_CHANGE"
-                                           " WHERE Z_TRANSACTION = ? ORDER BY Z_PK"));
-    for (PersistentHistoryTransaction& transaction : transactions) {
-        changes.reset();
-        changes.bind(1, transaction.transactionNumber);
-        while (changes.step()) {
-            const QString properties = changes.columnText(4);
-            transaction.changes.append({changes.columnInt(0),
-                                        {changes.columnText(1), QUuid::fromString(changes.columnText(2))},
-                                        PersistentHistoryChangeType(qBound(0, int(changes.columnInt(3)), 2)),
-                                        properties.isEmpty() ? QStringList() : properties.split(QLatin1Char(','))});
-        }
+        transactions.append({number, author.isValid() ? author.toString() : QString(),
+                             QDateTime::fromMSecsSinceEpoch(statement.columnInt(2), Qt::UTC), m_identifier,
+                             HistoryChanges::read(number, statement.columnBlob(3))});
     }
     return transactions;
 }
@@ -889,14 +869,9 @@ void SqliteStore::deleteHistory(const PersistentHistoryToken& upTo)
     if (upTo.storeIdentifier() != m_identifier)
         return;
     QMutexLocker locker(&m_mutex);
-    SqliteTransaction transaction(db());
-    SqliteStatement changes(db(), QStringLiteral("DELETE FROM Z_CHANGE WHERE Z_TRANSACTION <= ?"));
-    changes.bind(1, upTo.transactionNumber());
-    changes.step();
     SqliteStatement transactions(db(), QStringLiteral("DELETE FROM Z_TRANSACTION WHERE Z_PK <= ?"));
     transactions.bind(1, upTo.transactionNumber());
     transactions.step();
-    transaction.commit();
 }
 
 void SqliteStore::snapshot(const QString& destinationPath)
@@ -957,36 +932,33 @@ SavedChanges SqliteStore::takeForeignChanges(bool* anyCommit)
         m_ownTransactions.clear();
         return changes;
     }
-    SqliteStatement transactions(db(), QStringLiteral("SELECT Z_PK FROM Z_TRANSACTION WHERE Z_PK > ? ORDER BY Z_PK"));
+    SqliteStatement transactions(
+        db(), QStringLiteral("SELECT Z_PK, Z_CHANGES FROM Z_TRANSACTION WHERE Z_PK > ? ORDER BY Z_PK"));
     transactions.bind(1, m_lastSeenTransaction);
-    QList<qint64> foreign;
+    QList<PersistentHistoryChange> foreign;
     while (transactions.step()) {
         const qint64 number = transactions.columnInt(0);
         if (!m_ownTransactions.remove(number))
-            foreign.append(number);
+            foreign.append(HistoryChanges::read(number, transactions.columnBlob(1)));
         m_lastSeenTransaction = number;
     }
-    SqliteStatement objects(db(),
-                            QStringLiteral("SELECT Z_ENTITY, Z_OBJECT, Z_TYPE FROM Z_CHANGE WHERE Z_TRANSACTION = ?"
-                                           " ORDER BY Z_PK"));
-    for (qint64 number : foreign) {
-        objects.reset();
-        objects.bind(1, number);
-        while (objects.step()) {
-            const auto entity = m_model->entity(objects.columnText(0));
-            const QUuid id = QUuid::fromString(objects.columnText(1));
-            if (!entity || id.isNull())
-                continue;
-            ObjectChange change{{entity->name(), id}, PersistentHistoryChangeType::Delete, {}, 0};
-            if (const auto row = readRow(*entity, id)) {
-                change.type = PersistentHistoryChangeType(qBound(0, int(objects.columnInt(2)), 1));
-                const QList<AttributeDescription>& attributes = entity->attributes();
-                for (qsizetype index = 0; index < attributes.size(); ++index)
-                    change.values.insert(attributes.at(index).name, row->values.at(index));
-                change.version = row->version;
-            }
-            changes.changes.append(change);
+    transactions.reset();
+    for (const PersistentHistoryChange& written : std::as_const(foreign)) {
+        const auto entity = m_model->entity(written.changedObjectID.entityName);
+        const QUuid& id = written.changedObjectID.uuid;
+        if (!entity || id.isNull())
+            continue;
+        ObjectChange change{{entity->name(), id}, PersistentHistoryChangeType::Delete, {}, 0};
+        if (const auto row = readRow(*entity, id)) {
+            change.type = written.changeType == PersistentHistoryChangeType::Delete
+                ? PersistentHistoryChangeType::Update
+                : written.changeType;
+            const QList<AttributeDescription>& attributes = entity->attributes();
+            for (qsizetype index = 0; index < attributes.size(); ++index)
+                change.values.insert(attributes.at(index).name, row->values.at(index));
+            change.version = row->version;
         }
+        changes.changes.append(change);
     }
     return changes;
 }

@@ -709,6 +709,44 @@ private slots:
         QCOMPARE(textFrom(path, stamps), moved);
     }
 
+    // Its history kept a row a change; the transactions now hold them, and read the same.
+    void anOlderStoresHistoryReadsTheSame()
+    {
+        m_a.close();
+        const QString path = m_home->filePath(QStringLiteral("Older.sqlite"));
+        writeOlderStore(path);
+        const auto changes = [&] {
+            SqliteStore store(path, 5, model(), true, false);
+            QStringList lines;
+            for (const PersistentHistoryTransaction& transaction : store.fetchHistory(std::nullopt, std::nullopt)) {
+                for (const PersistentHistoryChange& change : transaction.changes)
+                    lines.append(QStringLiteral("%1 %2 %3 %4 %5")
+                                     .arg(transaction.transactionNumber)
+                                     .arg(change.changedObjectID.entityName,
+                                          change.changedObjectID.uuid.toString(QUuid::WithoutBraces).toUpper())
+                                     .arg(int(change.changeType))
+                                     .arg(change.updatedProperties.join(QLatin1Char(','))));
+            }
+            return lines;
+        };
+        const QStringList expected{QStringLiteral("1 Task 4BD78275-32C1-4F52-815A-892494620AEE 0 "),
+                                   QStringLiteral("1 Item 0BDFA4F8-0D65-4B66-AB6B-D92782CABBDF 0 "),
+                                   QStringLiteral("1 Item F67ECA31-A5A7-4802-A256-3BC8F08198BC 0 "),
+                                   QStringLiteral("1 Note 7F35D19E-6B46-4599-9B1F-18ECEE0D2A49 0 "),
+                                   QStringLiteral("1 Item 400AFEFA-F4C0-438B-BC61-6CA6C27675B7 0 "),
+                                   QStringLiteral("2 Item 400AFEFA-F4C0-438B-BC61-6CA6C27675B7 1 rank"),
+                                   QStringLiteral("3 Item 0BDFA4F8-0D65-4B66-AB6B-D92782CABBDF 1 score"),
+                                   QStringLiteral("4 Item 0BDFA4F8-0D65-4B66-AB6B-D92782CABBDF 1 title"),
+                                   QStringLiteral("5 Task 4BD78275-32C1-4F52-815A-892494620AEE 1 title"),
+                                   QStringLiteral("6 Item 0BDFA4F8-0D65-4B66-AB6B-D92782CABBDF 1 done"),
+                                   QStringLiteral("6 Item 400AFEFA-F4C0-438B-BC61-6CA6C27675B7 1 title"),
+                                   QStringLiteral("7 Item F67ECA31-A5A7-4802-A256-3BC8F08198BC 2 ")};
+        QCOMPARE(changes(), expected);
+        QCOMPARE(numberFrom(path, "SELECT count(*) FROM sqlite_schema WHERE name = 'Z_CHANGE'"), 0);
+        // Moved once: opened again, the history is as it was.
+        QCOMPARE(changes(), expected);
+    }
+
     void anOlderStoreReadsTheSameWhenOpenedOnlyToRead()
     {
         m_a.close();

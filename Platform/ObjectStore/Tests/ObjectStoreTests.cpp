@@ -4,6 +4,7 @@
 #include <AttributeValues.h>
 #include <Containers.h>
 #include <NotificationCenter.h>
+#include <HistoryChanges.h>
 #include <SqliteStore.h>
 
 #include <QFile>
@@ -760,6 +761,43 @@ private slots:
         });
     }
 
+    // A transaction's changes read up to bytes that end early or name no known type.
+    void historyChangesEndWhereTheirBytesCannotBeRead_data()
+    {
+        QTest::addColumn<int>("cut");
+        QTest::addColumn<int>("badTypeAt");
+        QTest::addColumn<int>("read");
+        // A change here is 1 + 16 + 2 + 4 ("Item") + 2 + 5 ("title") = 30 bytes.
+        QTest::newRow("whole") << 0 << -1 << 2;
+        QTest::newRow("the second's properties cut") << 3 << -1 << 1;
+        QTest::newRow("within the second's UUID") << 20 << -1 << 1;
+        QTest::newRow("the first cut") << 45 << -1 << 0;
+        QTest::newRow("the second of no known type") << 0 << 30 << 1;
+        QTest::newRow("the first of no known type") << 0 << 0 << 0;
+    }
+    void historyChangesEndWhereTheirBytesCannotBeRead()
+    {
+        QFETCH(int, cut);
+        QFETCH(int, badTypeAt);
+        QFETCH(int, read);
+        const QUuid first = QUuid::createUuid();
+        HistoryChanges::Writer writer;
+        writer.add(QStringLiteral("Item"), first, PersistentHistoryChangeType::Update, QStringLiteral("title"));
+        writer.add(QStringLiteral("Item"), QUuid::createUuid(), PersistentHistoryChangeType::Update,
+                   QStringLiteral("title"));
+        QByteArray bytes = writer.bytes();
+        QCOMPARE(bytes.size(), 60);
+        bytes.chop(cut);
+        if (badTypeAt >= 0)
+            bytes[badTypeAt] = char(7);
+        const QList<PersistentHistoryChange> changes = HistoryChanges::read(5, bytes);
+        QCOMPARE(changes.size(), read);
+        if (read > 0) {
+            QCOMPARE(changes.first().changedObjectID, (ManagedObjectID{QStringLiteral("Item"), first}));
+            QCOMPARE(changes.first().updatedProperties, QStringList{QStringLiteral("title")});
+        }
+    }
+
     void historyReportsOtherAuthorsAfterAToken()
     {
         auto container = loadedContainer(storePath());
@@ -1011,8 +1049,8 @@ private slots:
     void aStoreTakesTheOtherConnectionsCommitsAmongItsOwn()
     {
         QFETCH(QString, commits);
-        SqliteStore own(storePath(), 5, model(), true, false);
-        SqliteStore other(storePath(), 5, model(), true, false);
+        SqliteStore own(storePath(), 5, model(), true, true);
+        SqliteStore other(storePath(), 5, model(), true, true);
         bool anyCommit = false;
         own.takeForeignChanges(&anyCommit); // the other's opening
         QList<QUuid> made;
@@ -1043,8 +1081,8 @@ private slots:
     // connection's, takes again: that commit is the other's, not this store's own.
     void anotherConnectionsCommitAfterAFailedSaveIsTaken()
     {
-        SqliteStore own(storePath(), 5, model(), true, false);
-        SqliteStore other(storePath(), 5, model(), true, false);
+        SqliteStore own(storePath(), 5, model(), true, true);
+        SqliteStore other(storePath(), 5, model(), true, true);
         bool anyCommit = false;
         own.takeForeignChanges(&anyCommit); // the other's opening
         const auto insert = [](const QUuid& id) {
@@ -1063,8 +1101,8 @@ private slots:
             sqlite3_close(db);
             QCOMPARE(result, SQLITE_OK);
         };
-        // Refused once the history's transaction row is written.
-        exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Z_CHANGE WHEN NEW.Z_OBJECT = '%1'"
+        // Refused once the history's transaction row is written, by the outbox's after it.
+        exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Z_MIRROR_OUTBOX WHEN instr(NEW.Z_PAYLOAD, '%1')"
                             " BEGIN SELECT RAISE(ABORT, 'refused'); END")
                  .arg(refused.toString(QUuid::WithoutBraces).toUpper()));
         QVERIFY_THROWS_EXCEPTION(ObjectStoreError, own.write(insert(refused)));

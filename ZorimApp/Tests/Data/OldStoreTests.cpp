@@ -59,6 +59,7 @@ private slots:
     {
         QTest::addColumn<QString>("fixture");
         QTest::newRow("written at 7d1eac8") << QStringLiteral(OLD_STORE_DIR "/7d1eac8");
+        QTest::newRow("written at d033a06") << QStringLiteral(OLD_STORE_DIR "/d033a06");
     }
     void readsTheSame()
     {
