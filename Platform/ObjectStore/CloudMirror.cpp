@@ -256,12 +256,8 @@ qsizetype CloudMirror::writeLogAnew(const QString& path, qint64 through, const Q
     const QString origin = m_store->identifier();
     const QJsonObject lineStart{{QStringLiteral("origin"), origin}, {stampsKey, hybridStamps}};
     QByteArray body;
-    QJsonArray changes;
-    const auto writeLine = [&](QJsonObject line) {
-        line.insert(QStringLiteral("changes"), changes);
-        body += ChangeLogFile::encode(line);
-        changes = {};
-    };
+    ChangeRecordWriter changes(m_store->model());
+    const auto writeLine = [&](const QJsonObject& line) { body += ChangeLogFile::encode(line, changes.take()); };
     QJsonObject stateLine = lineStart;
     stateLine.insert(throughKey, QString::number(through));
     // A piece at a time, its records made outside the store's lock: read whole, a large store
@@ -277,10 +273,8 @@ qsizetype CloudMirror::writeLogAnew(const QString& path, qint64 through, const Q
         }
         m_store->mutex().letWaitingThreadsIn();
         for (const StampedRows::StampedChange& item : std::as_const(piece)) {
-            QJsonObject record = m_store->changeRecord(item.change, item.stamp.first, item.fields);
-            if (item.stamp.second != origin)
-                record.insert(QStringLiteral("origin"), item.stamp.second);
-            changes.append(record);
+            changes.add(item.change, item.stamp.first, item.fields,
+                        item.stamp.second != origin ? item.stamp.second : QString());
             if (changes.size() == changesPerLine)
                 writeLine(stateLine);
         }

@@ -98,8 +98,9 @@ void moveIntoTransactions(SqliteDatabase& db)
     if (!old.step())
         return;
     old.reset();
-    SqliteStatement rows(db, QStringLiteral("SELECT Z_TRANSACTION, Z_ENTITY, Z_OBJECT, Z_TYPE, Z_PROPERTIES"
-                                            " FROM Z_CHANGE ORDER BY Z_TRANSACTION, Z_PK"));
+    SqliteStatement rows(db,
+                         QStringLiteral("SELECT Z_TRANSACTION, Z_ENTITY, Z_OBJECT, Z_TYPE, Z_PROPERTIES"
+                                        " FROM Z_CHANGE ORDER BY Z_TRANSACTION, Z_PK"));
     SqliteStatement write(db, QStringLiteral("UPDATE Z_TRANSACTION SET Z_CHANGES = ? WHERE Z_PK = ?"));
     qint64 transaction = 0;
     Writer changes;

@@ -18,8 +18,7 @@ class Writer
 {
 public:
     // properties: the attributes an update wrote, joined by commas; empty for the rest.
-    void add(const QString& entity, const QUuid& object, PersistentHistoryChangeType type,
-             const QString& properties);
+    void add(const QString& entity, const QUuid& object, PersistentHistoryChangeType type, const QString& properties);
     const QByteArray& bytes() const { return m_bytes; }
 
 private:

@@ -11,7 +11,6 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonObject>
 #include <QLoggingCategory>
 #include <QSysInfo>
 #include <QUuid>
@@ -39,19 +38,6 @@ ColumnResolver transactionColumns()
             return PredicateColumn{QStringLiteral("Z_PK"), AttributeType::Integer64};
         return std::nullopt;
     };
-}
-
-QString changeTypeName(PersistentHistoryChangeType type)
-{
-    switch (type) {
-    case PersistentHistoryChangeType::Insert:
-        return QStringLiteral("insert");
-    case PersistentHistoryChangeType::Update:
-        return QStringLiteral("update");
-    case PersistentHistoryChangeType::Delete:
-        return QStringLiteral("delete");
-    }
-    return {};
 }
 
 // Throws StoreDamaged when SQLite cannot read the file whole: no database at all, or pages
@@ -548,45 +534,24 @@ void SqliteStore::appendHistory(const std::optional<QString>& author, const QDat
     m_uncommittedOwnTransactions.append(sqlite3_last_insert_rowid(db().handle()));
 }
 
-QJsonObject SqliteStore::changeRecord(const ObjectChange& change, qint64 stamp,
-                                      const QHash<QString, Stamp>& carried) const
+void SqliteStore::forwardChanges(const QJsonArray& changes)
 {
-    QJsonObject json{{QStringLiteral("entity"), change.id.entityName},
-                     {QStringLiteral("id"), uuidText(change.id.uuid)},
-                     {QStringLiteral("type"), changeTypeName(change.type)},
-                     {QStringLiteral("stamp"), QString::number(stamp)}};
-    const auto entity = m_model->entity(change.id.entityName);
-    if (change.type == PersistentHistoryChangeType::Delete) {
-        // A delete also removes the moves of its object made before it that it did not see.
-        const auto& shared = m_model->sharedIdentity();
-        const AttributeDescription* identity = shared ? entity->attribute(*shared) : nullptr;
-        if (identity && change.identity.isValid() && !change.identity.isNull())
-            json.insert(QStringLiteral("identity"), AttributeValues::toJson(identity->type, change.identity));
-    } else {
-        // An update carries the attributes written, which merge one by one.
-        QJsonObject values;
-        for (auto it = change.values.cbegin(); it != change.values.cend(); ++it)
-            values.insert(it.key(), AttributeValues::toJson(entity->attribute(it.key())->type, it.value()));
-        json.insert(QStringLiteral("values"), values);
-    }
-    if (!carried.isEmpty()) {
-        QJsonObject stamps;
-        for (auto it = carried.cbegin(); it != carried.cend(); ++it)
-            stamps.insert(it.key(),
-                          QJsonObject{{QStringLiteral("stamp"), QString::number(it->first)},
-                                      {QStringLiteral("origin"), it->second}});
-        json.insert(QStringLiteral("carried"), stamps);
-    }
-    return json;
+    appendOutbox(QJsonDocument(changes).toJson(QJsonDocument::Compact));
 }
 
-void SqliteStore::appendOutbox(const QJsonArray& changes, const QString& zone)
+void SqliteStore::appendOutbox(ChangeRecordWriter& changes, const QString& zone)
 {
     if (changes.isEmpty())
         return;
-    SqliteStatement statement(db(), QStringLiteral("INSERT INTO Z_MIRROR_OUTBOX (Z_PAYLOAD, Z_ZONE) VALUES (?, ?)"));
-    statement.bindAll({QString::fromUtf8(QJsonDocument(changes).toJson(QJsonDocument::Compact)),
-                       zone.isEmpty() ? QVariant() : QVariant(zone)});
+    appendOutbox(changes.take(), zone);
+}
+
+void SqliteStore::appendOutbox(const QByteArray& changes, const QString& zone)
+{
+    // Kept as text, as the log takes it.
+    SqliteStatement statement(
+        db(), QStringLiteral("INSERT INTO Z_MIRROR_OUTBOX (Z_PAYLOAD, Z_ZONE) VALUES (CAST(? AS TEXT), ?)"));
+    statement.bindAll({changes, zone.isEmpty() ? QVariant() : QVariant(zone)});
     statement.step();
 }
 
@@ -594,7 +559,7 @@ QList<ObjectChange> SqliteStore::renumberLists(const OrderedLists::ListSet& list
                                                const QDateTime& now)
 {
     QList<ObjectChange> written;
-    QJsonArray outbox;
+    ChangeRecordWriter outbox(*m_model);
     // One stamp for all of it, taken only when something is out of place.
     std::optional<Stamp> stamp;
     placeInOrder(
@@ -610,7 +575,7 @@ QList<ObjectChange> SqliteStore::renumberLists(const OrderedLists::ListSet& list
 }
 
 void SqliteStore::placeInOrder(const OrderedLists::ListSet& lists, LocalDays& days, const std::function<Stamp()>& stamp,
-                               QList<ObjectChange>* written, QJsonArray* outbox)
+                               QList<ObjectChange>* written, ChangeRecordWriter* outbox)
 {
     for (const auto& entity : m_model->entities()) {
         const auto named = lists.entities().constFind(entity->name());
@@ -624,7 +589,8 @@ void SqliteStore::placeInOrder(const OrderedLists::ListSet& lists, LocalDays& da
 }
 
 void SqliteStore::placeInOrder(const EntityDescription& entity, const std::optional<QVariant>& list, LocalDays& days,
-                               const std::function<Stamp()>& stamp, QList<ObjectChange>* written, QJsonArray* outbox)
+                               const std::function<Stamp()>& stamp, QList<ObjectChange>* written,
+                               ChangeRecordWriter* outbox)
 {
     for (const OrderedLists::Placement& placement : OrderedLists::misplaced(db(), entity, list, days)) {
         const Stamp placed = stamp();
@@ -634,7 +600,7 @@ void SqliteStore::placeInOrder(const EntityDescription& entity, const std::optio
                             0};
         change.version = StampedRows::update(db(), m_tables, entity, placement.id, change.values, placed);
         if (m_mirrored)
-            outbox->append(changeRecord(change, placed.first, {}));
+            outbox->add(change, placed.first, {});
         written->append(std::move(change));
     }
 }
@@ -727,7 +693,7 @@ void SqliteStore::exportRestoredState()
     floor.reset();
     const qint64 stamp = clock.tick(0);
     constexpr qsizetype changesPerSave = 500;
-    QJsonArray outbox;
+    ChangeRecordWriter outbox(*m_model);
     for (const auto& entity : m_model->entities()) {
         SqliteStatement restamp(
             db(),
@@ -741,11 +707,9 @@ void SqliteStore::exportRestoredState()
             ObjectChange change{{entity->name(), row.id}, PersistentHistoryChangeType::Insert, {}, row.version};
             for (qsizetype index = 0; index < attributes.size(); ++index)
                 change.values.insert(attributes.at(index).name, row.values.at(index));
-            outbox.append(changeRecord(change, stamp, {}));
-            if (outbox.size() == changesPerSave) {
+            outbox.add(change, stamp, {});
+            if (outbox.size() == changesPerSave)
                 appendOutbox(outbox);
-                outbox = {};
-            }
         }
     }
     appendOutbox(outbox);
@@ -758,7 +722,7 @@ SavedChanges SqliteStore::write(const WriteRequest& request)
     QMutexLocker locker(&m_mutex);
     SqliteTransaction transaction(db());
     SavedChanges written;
-    QJsonArray outbox;
+    ChangeRecordWriter outbox(*m_model);
     // One stamp for the whole save, later than everything the store has seen.
     const Stamp stamp{stampClock().tick(request.timestamp.toMSecsSinceEpoch()), m_identifier};
     // A move deletes an object and inserts one of the same identity: the values it copies
@@ -812,7 +776,7 @@ SavedChanges SqliteStore::write(const WriteRequest& request)
         else
             change.version = StampedRows::update(db(), *entity, change.id.uuid, change.values, stamp, *stored);
         if (m_mirrored)
-            outbox.append(changeRecord(change, stamp.first, carried.value(change.id)));
+            outbox.add(change, stamp.first, carried.value(change.id));
         // What a move imported meanwhile put elsewhere goes into this one; peers do the same
         // when they take the insert.
         const QList<ObjectChange> displaced = m_mirrored && change.type == PersistentHistoryChangeType::Insert

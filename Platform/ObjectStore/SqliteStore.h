@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ChangeRecordWriter.h"
 #include "FetchRequest.h"
 #include "HybridClock.h"
 #include "ManagedObjectModel.h"
@@ -115,9 +116,7 @@ public:
     void takeNewIdentity();
     // Under the lock, inside a transaction: changes of other installations' logs, as they were
     // recorded, to go out in this store's log too (for peers that cannot read where they were).
-    void forwardChanges(const QJsonArray& changes) { appendOutbox(changes); }
-    // A change as the cloud mirror's log records it, stamped; carried: attributes stamped apart.
-    QJsonObject changeRecord(const ObjectChange& change, qint64 stamp, const QHash<QString, Stamp>& carried) const;
+    void forwardChanges(const QJsonArray& changes);
     // Under the lock, inside a transaction: one history transaction for the changes.
     void appendHistory(const std::optional<QString>& author, const QDateTime& timestamp,
                        const QList<ObjectChange>& changes);
@@ -189,12 +188,14 @@ private:
     // Puts the lists back in order, 0 to n-1, writing each misplaced object's place with
     // stamp(); adds the updates to written and, when mirrored, to outbox.
     void placeInOrder(const OrderedLists::ListSet& lists, LocalDays& days, const std::function<Stamp()>& stamp,
-                      QList<ObjectChange>* written, QJsonArray* outbox);
+                      QList<ObjectChange>* written, ChangeRecordWriter* outbox);
     // The same for the entity's lists, or its one list when given.
     void placeInOrder(const EntityDescription& entity, const std::optional<QVariant>& list, LocalDays& days,
-                      const std::function<Stamp()>& stamp, QList<ObjectChange>* written, QJsonArray* outbox);
-    // zone: for a renumbering of lists, the zone their days were told in.
-    void appendOutbox(const QJsonArray& changes, const QString& zone = {});
+                      const std::function<Stamp()>& stamp, QList<ObjectChange>* written, ChangeRecordWriter* outbox);
+    // zone: for a renumbering of lists, the zone their days were told in. The writer's changes
+    // are taken, none when it holds none; changes: a JSON array's text.
+    void appendOutbox(ChangeRecordWriter& changes, const QString& zone = {});
+    void appendOutbox(const QByteArray& changes, const QString& zone = {});
     // SQLite's report of each commit to the write-ahead log, and of each rollback.
     static int committed(void* store, sqlite3* db, const char* name, int pages);
     static void rolledBack(void* store);

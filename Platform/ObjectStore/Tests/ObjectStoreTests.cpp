@@ -4,10 +4,14 @@
 #include <AttributeValues.h>
 #include <Containers.h>
 #include <NotificationCenter.h>
+#include <ChangeRecordWriter.h>
 #include <HistoryChanges.h>
 #include <SqliteStore.h>
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMutex>
 #include <QRegularExpression>
 #include <QSemaphore>
@@ -25,6 +29,9 @@ using namespace StoreFixture;
 
 Q_DECLARE_METATYPE(std::optional<Platform::Predicate>)
 Q_DECLARE_METATYPE(QList<Platform::SortDescriptor>)
+Q_DECLARE_METATYPE(Platform::ObjectChange)
+using CarriedStamps = QHash<QString, Platform::Stamp>;
+Q_DECLARE_METATYPE(CarriedStamps)
 
 namespace {
 
@@ -759,6 +766,101 @@ private slots:
             item->setValue(QStringLiteral("rank"), 3);
             QVERIFY(!context->hasChanges());
         });
+    }
+
+    // A log record written as text reads as the record Qt's writer gives, byte for byte.
+    void changeRecordsAreWrittenAsQtWritesThem_data()
+    {
+        QTest::addColumn<ObjectChange>("change");
+        QTest::addColumn<CarriedStamps>("carried");
+        QTest::addColumn<QString>("origin");
+        QTest::addColumn<QJsonObject>("expected");
+        const QUuid id = QUuid::fromString(QStringLiteral("{0bdfa4f8-0d65-4b66-ab6b-d92782cabbdf}"));
+        const QString idText = QStringLiteral("0BDFA4F8-0D65-4B66-AB6B-D92782CABBDF");
+        const QString tricky = QStringLiteral("\"quoted\" \\ back\nline\ttab\x01 \u00e9 \ud55c\uae00 ") + QChar(0xD83D)
+            + QChar(0xDE00) + QStringLiteral(" lone ") + QChar(0xD800) + QStringLiteral(" end");
+        const QDateTime due = QDateTime::fromMSecsSinceEpoch(1797300699045, Qt::UTC);
+        const auto item = [&](PersistentHistoryChangeType type, QHash<QString, QVariant> values) {
+            return ObjectChange{{QStringLiteral("Item"), id}, type, std::move(values), 3};
+        };
+        const auto record = [&](const QString& type, QJsonObject values) {
+            QJsonObject json{{QStringLiteral("entity"), QStringLiteral("Item")},
+                             {QStringLiteral("id"), idText},
+                             {QStringLiteral("stamp"), QStringLiteral("117787898677428224")},
+                             {QStringLiteral("type"), type}};
+            if (!values.isEmpty())
+                json.insert(QStringLiteral("values"), values);
+            return json;
+        };
+        QTest::newRow("an insert of every type")
+            << item(PersistentHistoryChangeType::Insert,
+                    {{QStringLiteral("id"), id},
+                     {QStringLiteral("title"), tricky},
+                     {QStringLiteral("done"), true},
+                     {QStringLiteral("rank"), qint64(9007199254740993)},
+                     {QStringLiteral("due"), due},
+                     {QStringLiteral("score"), 1.5},
+                     {QStringLiteral("payload"), QByteArray("\x01\x02\xff", 3)}})
+            << CarriedStamps() << QString()
+            << record(QStringLiteral("insert"),
+                      {{QStringLiteral("id"), idText},
+                       {QStringLiteral("title"), tricky},
+                       {QStringLiteral("done"), true},
+                       {QStringLiteral("rank"), QStringLiteral("9007199254740993")},
+                       {QStringLiteral("due"), QStringLiteral("1797300699045")},
+                       {QStringLiteral("score"), 1.5},
+                       {QStringLiteral("payload"), QStringLiteral("AQL/")}});
+        QTest::newRow("values without a value, and whole and large numbers")
+            << item(PersistentHistoryChangeType::Update,
+                    {{QStringLiteral("title"), QVariant()},
+                     {QStringLiteral("due"), QVariant()},
+                     {QStringLiteral("score"), 3.0}})
+            << CarriedStamps() << QString()
+            << record(QStringLiteral("update"),
+                      {{QStringLiteral("title"), QJsonValue::Null},
+                       {QStringLiteral("due"), QJsonValue::Null},
+                       {QStringLiteral("score"), 3.0}});
+        QTest::newRow("a large score") << item(PersistentHistoryChangeType::Update, {{QStringLiteral("score"), 1e20}})
+                                       << CarriedStamps() << QString()
+                                       << record(QStringLiteral("update"), {{QStringLiteral("score"), 1e20}});
+        QJsonObject carriedRecord = record(QStringLiteral("insert"), {{QStringLiteral("rank"), QStringLiteral("2")}});
+        carriedRecord.insert(QStringLiteral("carried"),
+                             QJsonObject{{QStringLiteral("title"),
+                                          QJsonObject{{QStringLiteral("origin"), QStringLiteral("B")},
+                                                      {QStringLiteral("stamp"), QStringLiteral("17")}}},
+                                         {QStringLiteral("done"),
+                                          QJsonObject{{QStringLiteral("origin"), QStringLiteral("A")},
+                                                      {QStringLiteral("stamp"), QStringLiteral("12")}}}});
+        QTest::newRow("stamps carried") << item(PersistentHistoryChangeType::Insert,
+                                                {{QStringLiteral("rank"), qint64(2)}})
+                                        << CarriedStamps{{QStringLiteral("title"), {17, QStringLiteral("B")}},
+                                                         {QStringLiteral("done"), {12, QStringLiteral("A")}}}
+                                        << QString() << carriedRecord;
+        ObjectChange deleted = item(PersistentHistoryChangeType::Delete, {});
+        deleted.identity = id;
+        QJsonObject deleteRecord = record(QStringLiteral("delete"), {});
+        deleteRecord.insert(QStringLiteral("identity"), idText);
+        QTest::newRow("a delete with its identity") << deleted << CarriedStamps() << QString() << deleteRecord;
+        QJsonObject stateRecord = record(QStringLiteral("update"), {{QStringLiteral("done"), false}});
+        stateRecord.insert(QStringLiteral("origin"), QStringLiteral("05B405B0-AD82-4FEB-9AB4-9D29841F5CC0"));
+        QTest::newRow("of another origin")
+            << item(PersistentHistoryChangeType::Update, {{QStringLiteral("done"), false}}) << CarriedStamps()
+            << QStringLiteral("05B405B0-AD82-4FEB-9AB4-9D29841F5CC0") << stateRecord;
+    }
+    void changeRecordsAreWrittenAsQtWritesThem()
+    {
+        QFETCH(ObjectChange, change);
+        QFETCH(CarriedStamps, carried);
+        QFETCH(QString, origin);
+        QFETCH(QJsonObject, expected);
+        ChangeRecordWriter writer(*model());
+        QCOMPARE(writer.take(), QByteArray("[]"));
+        writer.add(change, 117787898677428224, carried, origin);
+        writer.add(change, 117787898677428224, carried, origin);
+        QCOMPARE(writer.size(), 2);
+        const QByteArray written = writer.take();
+        QCOMPARE(written, QJsonDocument(QJsonArray{expected, expected}).toJson(QJsonDocument::Compact));
+        QVERIFY(writer.isEmpty());
     }
 
     // A transaction's changes read up to bytes that end early or name no known type.
