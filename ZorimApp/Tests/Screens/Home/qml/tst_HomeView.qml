@@ -98,6 +98,8 @@ Item {
         // The tenth to-do written in a run would bring the review popup over whatever a test
         // has open, at a moment that depends on the machine's speed.
         function init() {
+            // The last test's screen goes before this one begins (see cleanup).
+            wait(0)
             testSupport.setStoredSettingGuide(true)
             testSupport.setReviewAlreadyAsked()
         }
