@@ -204,7 +204,8 @@ void ChangeRecordWriter::add(const ObjectChange& change, qint64 stamp, const QHa
             firstValue = false;
             appendString(json, attribute);
             json += ':';
-            appendValue(json, AttributeValues::toJson(entity->attribute(attribute)->type, change.values.value(attribute)));
+            appendValue(json,
+                        AttributeValues::toJson(entity->attribute(attribute)->type, change.values.value(attribute)));
         }
         json += '}';
     }
