@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <atomic>
 #include <climits>
 
 namespace Platform {
@@ -30,6 +31,14 @@ QString& program()
 {
     static QString path;
     return path;
+}
+
+// Whether this process's agent stays for a later day's badge: the delivery of its last request
+// then leaves the login entry in place.
+std::atomic<bool>& agentStaysForBadge()
+{
+    static std::atomic<bool> stays = false;
+    return stays;
 }
 
 // One entry per home folder: each home has an agent of its own.
@@ -140,7 +149,10 @@ NotificationAgent::NotificationAgent(Opener opener, BadgeCount badgeCount, QObje
     });
 }
 
-NotificationAgent::~NotificationAgent() = default;
+NotificationAgent::~NotificationAgent()
+{
+    agentStaysForBadge() = false;
+}
 
 void NotificationAgent::setProgram(const QString& path)
 {
@@ -151,7 +163,7 @@ void NotificationAgent::followPendingRequests(bool hasWork)
 {
     if (program().isEmpty())
         return;
-    keepAutostartEntry(hasWork);
+    keepAutostartEntry(hasWork || agentStaysForBadge());
     if (!hasWork)
         return;
     // An agent that already runs leaves at once.
@@ -195,6 +207,7 @@ void NotificationAgent::recountBadge()
     // keeps no agent for the badge.
     const std::optional<BadgeOutlook> outlook = m_badgeCount();
     m_badgeChangesLater = outlook && outlook->changesOnALaterDay;
+    agentStaysForBadge() = m_badgeChangesLater;
     // The running app sets the badge for itself.
     if (!outlook || appIsRunning())
         return;

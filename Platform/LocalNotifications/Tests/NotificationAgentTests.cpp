@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <atomic>
 #include <ctime>
+#include <optional>
 
 using namespace Platform;
 
@@ -327,10 +328,18 @@ private slots:
         QVERIFY(agent.start());
         QTRY_COMPARE(NotificationRecord::read().badge, 2);
         QTRY_COMPARE(autostart.entryList({QStringLiteral("*.desktop")}, QDir::Files).size(), 1);
-        // A request added and delivered meanwhile leaves the agent for the badge.
+        // A request added and delivered meanwhile leaves the agent, and its entry, for the badge:
+        // also while the delivery is being shown.
+        std::optional<qsizetype> entriesWhileShown;
+        m_desktop.whenShown = [&] {
+            entriesWhileShown = autostart.entryList({QStringLiteral("*.desktop")}, QDir::Files).size();
+        };
         keep({pendingAt(QStringLiteral("soon"), inSeconds(1))});
+        QTRY_VERIFY_WITH_TIMEOUT(entriesWhileShown.has_value(), 10000);
+        m_desktop.whenShown = nullptr;
+        QCOMPARE(*entriesWhileShown, 1);
         QTRY_VERIFY(NotificationRecord::read().pending.isEmpty());
-        QTRY_COMPARE(autostart.entryList({QStringLiteral("*.desktop")}, QDir::Files).size(), 1);
+        QCOMPARE(autostart.entryList({QStringLiteral("*.desktop")}, QDir::Files).size(), 1);
         QVERIFY(!agent.hasFinished());
 
         later = false;

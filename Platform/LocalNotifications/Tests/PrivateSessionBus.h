@@ -6,6 +6,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QTest>
+#include <functional>
 
 // What a desktop's notification service and launcher see on the session bus, on a
 // connection of the desktop's own, and the user's click on a shown notification.
@@ -24,6 +25,8 @@ public:
         QVariantMap hints;
     };
     QList<Shown> shown;
+    // Runs as each notification is shown, while its sender waits for the answer.
+    std::function<void()> whenShown;
     QList<QVariantMap> launcherUpdates;
 
     explicit FakeDesktop(const QString& busAddress)
@@ -66,6 +69,8 @@ public slots:
                 const QStringList&, const QVariantMap& hints, int)
     {
         shown << Shown{appName, appIcon, summary, body, hints};
+        if (whenShown)
+            whenShown();
         return uint(shown.size());
     }
     void launcherUpdate(const QString&, const QVariantMap& properties) { launcherUpdates << properties; }
