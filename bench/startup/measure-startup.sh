@@ -15,7 +15,20 @@ build=$(realpath "${1:-build}")
 runs=${2:-5}
 todos=${3:-0}
 work=$(mktemp -d)
-trap 'kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
+# The app starts an agent for the store's alarms, which outlives it and writes into the home:
+# each run's is stopped before the home is replaced.
+stop_agents() {
+    local pid
+    for pid in $(pgrep -f -- --deliver-notifications || true); do
+        if grep -qz "^ZORIM_HOME=$work/" "/proc/$pid/environ" 2>/dev/null; then
+            kill "$pid" 2>/dev/null || true
+            tail --pid="$pid" -f /dev/null
+        fi
+    done
+}
+trap 'kill $xvfb 2>/dev/null || true; stop_agents; rm -rf "$work"' EXIT
+# The agent's login entry stays with the run.
+export XDG_CONFIG_HOME=$work/config
 
 exec 3> "$work/display"
 Xvfb -displayfd 3 -screen 0 600x900x24 -nolisten tcp >/dev/null 2>&1 & xvfb=$!
@@ -35,6 +48,7 @@ xdotool mousemove --window "$window" 195 490 click 1; sleep 0.5
 for text in Milk Bread Eggs; do xdotool type --delay 50 "$text"; xdotool key Return; sleep 0.5; done
 xdotool key Return; sleep 0.5
 kill $app; wait $app 2>/dev/null || true
+stop_agents
 if [ "$todos" -gt 0 ]; then "$build/bin/ZorimStartupStore" "$todos" 2>/dev/null; fi
 cp -a "$work/home" "$work/seed"
 
@@ -42,6 +56,7 @@ cp -a "$work/home" "$work/seed"
 # after the app's home screen came into view (the first frame for the windows).
 run() {
     local log=$work/log
+    stop_agents
     rm -rf "$work/home"; cp -a "$work/seed" "$work/home"
     ZORIM_HOME=$work/home QT_LOGGING_RULES='qt.scenegraph.time.renderloop=true;zorim.startup.info=true' \
         QT_MESSAGE_PATTERN='%{time process}|%{message}' "$@" > "$log" 2>&1 & local pid=$!
