@@ -64,11 +64,15 @@ void ManagedObject::setValue(const QString& key, const QVariant& value)
     m_values[index] = *canonical;
     // Writing back what the store holds is no change.
     const QVariant committed = m_committed.value(index);
-    if (!m_inserted && committed.isValid() == canonical->isValid()
-        && AttributeValues::compare(attribute.type, committed, *canonical) == 0)
-        m_changedKeys.remove(key);
-    else
+    const bool changes = m_inserted || committed.isValid() != canonical->isValid()
+        || AttributeValues::compare(attribute.type, committed, *canonical) != 0;
+    const bool changed = m_changedKeys.contains(key);
+    if (changes == changed)
+        return; // the context's record of the object is by its changed keys, which stay
+    if (changes)
         m_changedKeys.insert(key);
+    else
+        m_changedKeys.remove(key);
     if (m_context)
         m_context->objectDidChange(this);
 }
