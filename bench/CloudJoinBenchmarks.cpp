@@ -1,4 +1,5 @@
 #include "CloudJoinBenchmarks.h"
+#include "DiskCounter.h"
 #include "BenchmarkTodos.h"
 #include "PeerChangeLog.h"
 #include "ProcessMemory.h"
@@ -192,11 +193,16 @@ void join(State& state, int todayCount, int editRounds)
         const double residentBefore = double(processStatusBytes("VmRSS"));
         if (!resetPeakResidentSize())
             throw std::runtime_error("cannot reset the peak resident size");
+        const DiskCounter::Counts diskBefore = DiskCounter::counts();
         state.ResumeTiming();
 
         const auto [longestRead, reads] = installation->loadAndSync();
 
         state.PauseTiming();
+        const DiskCounter::Counts disk = DiskCounter::counts() - diskBefore;
+        state.counters["walPages"] = double(disk.walPages);
+        state.counters["pagesRead"] = double(disk.pagesRead);
+        state.counters["walPagesRead"] = double(disk.walPagesRead);
         const double peak = double(processStatusBytes("VmHWM")) - residentBefore;
         {
             RawConnection reader(installation->storePath(), SQLITE_OPEN_READONLY);

@@ -18,6 +18,8 @@ sqlite3_vfs counting;
 bool freeSyncs = false;
 std::atomic<qint64> walPages = 0;
 std::atomic<qint64> syncs = 0;
+std::atomic<qint64> pagesRead = 0;
+std::atomic<qint64> walPagesRead = 0;
 
 // The system's file lies right after this header, in the room SQLite gives each file.
 struct File
@@ -40,6 +42,8 @@ int close(sqlite3_file* file)
 
 int read(sqlite3_file* file, void* data, int amount, sqlite3_int64 offset)
 {
+    if (amount >= smallestPage)
+        ++(reinterpret_cast<File*>(file)->writeAheadLog ? walPagesRead : pagesRead);
     return inner(file)->pMethods->xRead(inner(file), data, amount, offset);
 }
 
@@ -191,7 +195,7 @@ bool syncsFree()
 
 Counts counts()
 {
-    return {walPages.load(), syncs.load()};
+    return {walPages.load(), syncs.load(), pagesRead.load(), walPagesRead.load()};
 }
 
 } // namespace DiskCounter

@@ -41,14 +41,17 @@ void expectRestored(State& state, qsizetype rows, qsizetype expected)
         state.SkipWithError("the undo did not give the store back as it was");
 }
 
-// Per iteration: the transactions, and the pages written to the write-ahead log and the
-// syncs asked for by every thread of the program (what the store does after a save too).
+// Per iteration: the transactions, and the pages written to write-ahead logs, the syncs asked
+// for and the pages read from the databases' files and from their logs, by every thread of the
+// program (what the store does after a save too).
 void countWrites(State& state, qint64 transactions, const DiskCounter::Counts& disk)
 {
     const auto perIteration = [&](qint64 count) { return double(count) / double(state.iterations()); };
     state.counters["transactions"] = perIteration(transactions);
     state.counters["walPages"] = perIteration(disk.walPages);
     state.counters["syncs"] = perIteration(disk.syncs);
+    state.counters["pagesRead"] = perIteration(disk.pagesRead);
+    state.counters["walPagesRead"] = perIteration(disk.walPagesRead);
 }
 
 // Times the write and counts the store's transactions per iteration. An undo, untimed and
