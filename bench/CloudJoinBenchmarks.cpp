@@ -1,6 +1,6 @@
 #include "CloudJoinBenchmarks.h"
-#include "DiskCounter.h"
 #include "BenchmarkTodos.h"
+#include "DiskCounter.h"
 #include "PeerChangeLog.h"
 #include "ProcessMemory.h"
 #include "RawSqlite.h"

@@ -4,9 +4,9 @@
 
 // A SQLite file system over the system's own, made the default for every connection the
 // program opens, the store's and the raw ones alike: it counts the pages written to
-// write-ahead logs, the syncs asked for and the pages read from the databases' files (what
-// the connections' caches did not hold) and from their write-ahead logs, and can make those syncs cost nothing, so that
-// a write measures the store's own work rather than the disk's.
+// write-ahead logs, the syncs asked for, and the pages read from the databases' files (what
+// the connections' caches did not hold) and from their write-ahead logs. It can make those
+// syncs cost nothing, so that a write measures the store's own work rather than the disk's.
 namespace DiskCounter {
 
 // Before any connection is opened. With freeSyncs, a sync returns at once without

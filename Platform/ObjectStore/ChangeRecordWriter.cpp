@@ -4,6 +4,7 @@
 #include <QJsonValue>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Platform {
 
