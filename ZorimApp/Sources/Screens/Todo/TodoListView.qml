@@ -44,8 +44,8 @@ Item {
         readonly property Flickable flickable: root.dragLayer ? root.dragLayer.flickable : null
         readonly property real step: 4 * design.rowHeight
         readonly property real top: flickable
-            ? Math.floor((flickable.contentY - root.y) / step) * step - flickable.height : -Infinity
-        readonly property real bottom: flickable ? top + 3 * flickable.height + step : Infinity
+            ? Math.floor((flickable.contentY - root.y) / step) * step - flickable.height : 0
+        readonly property real bottom: flickable ? top + 3 * flickable.height + step : 0
     }
 
     QtObject {
@@ -82,13 +82,24 @@ Item {
         return root.viewModel.draggingTodoId === todoId
     }
 
-    // Whether the row at index in its list lies within a screen of what the page shows. Told
-    // from the index, as a row just made has no place yet; a writer above the rows moves them
-    // by less than the screen to spare.
-    function isNearShown(type: int, index: int): bool {
-        const y = design.rowsTopPadding + index * design.rowHeight
-            + (type === TodoViewModel.Someday ? somedaySection.y + somedayRowsArea.y : todaySection.y + todayRowsArea.y)
-        return y + design.rowHeight >= shown.top && y <= shown.bottom
+    // The rows of each list within a screen of what the page shows, told from where the list's
+    // rows begin; a writer above the rows moves them by less than the screen to spare.
+    TodoListWindow {
+        id: somedayNear
+        source: root.viewModel.somedayTodoList
+        first: shown.flickable ? Math.floor((shown.top - rowsTop) / design.rowHeight) : 0
+        length: shown.flickable ? Math.ceil((shown.bottom - rowsTop) / design.rowHeight) - first
+                                : root.viewModel.somedayTodoList.count
+        readonly property real rowsTop: somedaySection.y + somedayRowsArea.y + design.rowsTopPadding
+    }
+
+    TodoListWindow {
+        id: todayNear
+        source: root.viewModel.todayTodoList
+        first: shown.flickable ? Math.floor((shown.top - rowsTop) / design.rowHeight) : 0
+        length: shown.flickable ? Math.ceil((shown.bottom - rowsTop) / design.rowHeight) - first
+                                : root.viewModel.todayTodoList.count
+        readonly property real rowsTop: todaySection.y + todayRowsArea.y + design.rowsTopPadding
     }
 
     Connections {
@@ -177,11 +188,17 @@ Item {
             Column {
                 width: root.width
                 topPadding: design.rowsTopPadding
+                bottomPadding: somedayNear.after * design.rowHeight
                 move: root.viewModel.isDragging ? reorder : null
+
+                Item {
+                    width: root.width
+                    height: somedayNear.before * design.rowHeight
+                }
 
                 Repeater {
                     objectName: "somedayRows"
-                    model: root.viewModel.somedayTodoList
+                    model: somedayNear.rows
                     delegate: row
                 }
             }
@@ -222,6 +239,7 @@ Item {
             Column {
                 width: root.width
                 topPadding: design.rowsTopPadding
+                bottomPadding: todayNear.after * design.rowHeight
                 move: root.viewModel.isDragging ? reorder : null
 
                 Repeater {
@@ -230,9 +248,14 @@ Item {
                     delegate: writer
                 }
 
+                Item {
+                    width: root.width
+                    height: todayNear.before * design.rowHeight
+                }
+
                 Repeater {
                     objectName: "todayRows"
-                    model: root.viewModel.todayTodoList
+                    model: todayNear.rows
                     delegate: row
                 }
             }
@@ -286,7 +309,6 @@ Item {
             // The row's roles; the row view reads the text, completion, repeat and D-day ones
             // from this item.
             required property string todoId
-            required property int index
             required property int type
             required property string todo
             required property bool completed
@@ -300,46 +322,38 @@ Item {
             width: root.width
             height: design.rowHeight
 
-            // A row far from what the page shows is an empty place of a row's height, neither a
-            // drop target nor a drag source: a list of a thousand to-dos costs about what a
-            // screenful does. A Repeater of at most one, as Qt 6.4's Loader cannot build this
-            // file's bound components.
-            Repeater {
-                model: root.isNearShown(rowTarget.type, rowTarget.index) ? 1 : 0
+            DraggingTodoModifier {
+                objectName: "rowContent"
+                width: root.width
+                height: design.rowHeight
+                viewModel: root.viewModel
+                listType: rowTarget.type
+                todoId: rowTarget.todoId
+                dragLayer: root.dragLayer
+                isSliding: rowTarget.isSliding
+                opacity: root.isDragged(rowTarget.todoId) ? design.alphaInReorder : 1
 
-                DraggingTodoModifier {
-                    objectName: "rowContent"
+                SwipeActionsModifier {
                     width: root.width
-                    height: design.rowHeight
-                    viewModel: root.viewModel
-                    listType: rowTarget.type
-                    todoId: rowTarget.todoId
-                    dragLayer: root.dragLayer
-                    isSliding: rowTarget.isSliding
-                    opacity: root.isDragged(rowTarget.todoId) ? design.alphaInReorder : 1
+                    height: rowView.implicitHeight
+                    control: root.bus.control
+                    enabled: !root.viewModel.isDragging
+                    onButtonAction: root.viewModel.presentDeletePopup(rowTarget.todoId)
 
-                    SwipeActionsModifier {
+                    Rectangle {
+                        anchors.fill: parent
+                        color: Colors.white
+                    }
+
+                    TodoItemRowView {
+                        id: rowView
                         width: root.width
-                        height: rowView.implicitHeight
-                        control: root.bus.control
-                        enabled: !root.viewModel.isDragging
-                        onButtonAction: root.viewModel.presentDeletePopup(rowTarget.todoId)
-
-                        Rectangle {
-                            anchors.fill: parent
-                            color: Colors.white
-                        }
-
-                        TodoItemRowView {
-                            id: rowView
-                            width: root.width
-                            todoItem: rowTarget
-                            onComplete: root.viewModel.updateCompletion(rowTarget.todoId)
-                            onEdit: text => root.viewModel.updateText(rowTarget.todoId, text)
-                            onRepeatRequested: root.viewModel.presentRepeatSetting(rowTarget.todoId)
-                            onMoreRequested: root.viewModel.presentTodoSetting(rowTarget.todoId)
-                            onWritingModeChanged: isWrite => root.viewModel.executeWritingMode(rowTarget.todoId, isWrite)
-                        }
+                        todoItem: rowTarget
+                        onComplete: root.viewModel.updateCompletion(rowTarget.todoId)
+                        onEdit: text => root.viewModel.updateText(rowTarget.todoId, text)
+                        onRepeatRequested: root.viewModel.presentRepeatSetting(rowTarget.todoId)
+                        onMoreRequested: root.viewModel.presentTodoSetting(rowTarget.todoId)
+                        onWritingModeChanged: isWrite => root.viewModel.executeWritingMode(rowTarget.todoId, isWrite)
                     }
                 }
             }

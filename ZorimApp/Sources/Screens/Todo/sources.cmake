@@ -4,6 +4,8 @@ zorim_app_sources(
         TodoUseCase.cpp
         TodoListModel.h
         TodoListModel.cpp
+        TodoListWindow.h
+        TodoListWindow.cpp
         TodoViewModel.h
         TodoViewModel.cpp
         TodoPageBus.h

@@ -461,8 +461,8 @@ Item {
             compare(storedTexts(TodoViewModel.Today), ["B", "A"])
         }
 
-        // A long list builds only the rows within a screen of what the page shows; the others
-        // keep their places, and the wheel builds them as they come near.
+        // A long list makes items only for the rows within a screen of what the page shows; the
+        // others keep their places as space, and the wheel brings their items as they come near.
         function test_rowsAreBuiltAsTheyComeNear() {
             const someday = []
             for (let n = 0; n < 100; ++n)
@@ -473,32 +473,36 @@ Item {
             vm = view.viewModel
             tryCompare(vm.somedayTodoList, "count", 100)
             const rows = findChild(view, "somedayRows")
-            tryCompare(rows, "count", 100)
-            const content = n => findChild(rows.itemAt(n), "rowContent")
-            tryVerify(() => content(0) !== null)
-            verify(content(99) === null)
-            // Built or not, each row takes a built one's height, once the list is laid out.
-            const pitch = rows.itemAt(1).y - rows.itemAt(0).y
-            tryVerify(() => content(0)?.height === pitch)
-            const evenlySpaced = () => {
-                for (let n = 2; n < 100; ++n) {
-                    if (rows.itemAt(n).y - rows.itemAt(n - 1).y !== pitch)
-                        return false
+            const item = text => {
+                for (let n = 0; n < rows.count; ++n) {
+                    if (rows.itemAt(n).todo === text)
+                        return rows.itemAt(n)
                 }
-                return true
+                return null
             }
-            tryVerify(evenlySpaced)
+            tryVerify(() => item("Later 1") !== null)
+            verify(rows.count < 50)
+            verify(item("Later 99") === null)
+            // Places in the rows' column, items or not, a row's height apart.
+            tryVerify(() => item("Later 1").y > item("Later 0").y)
+            const top = item("Later 0").y
+            const pitch = item("Later 1").y - top
+            compare(findChild(item("Later 0"), "rowContent").height, pitch)
 
-            // Down to the last row with the wheel, as a user would.
-            const lastShown = () => rows.itemAt(99).mapToItem(root, 0, rows.itemAt(99).height).y <= root.height
+            // Down to the last row with the wheel, as a user would, until it stands in its place.
+            const lastShown = () => {
+                const last = item("Later 99")
+                return last !== null && last.y === top + 99 * pitch
+                    && last.mapToItem(root, 0, last.height).y <= root.height
+            }
             for (let turn = 0; turn < 500 && !lastShown(); ++turn) {
                 mouseWheel(root, 200, 600, 0, -120)
                 wait(16)
             }
             verify(lastShown())
-            tryVerify(() => content(99) !== null)
-            tryVerify(() => content(0) === null)
-            tap(findChild(content(99), "checkButton"))
+            tryVerify(() => item("Later 0") === null)
+            compare(item("Later 98").y, top + 98 * pitch)
+            tap(findChild(item("Later 99"), "checkButton"))
             tryVerify(() => stored.someday().some(row => row.todo === "Later 99" && row.completed))
         }
 

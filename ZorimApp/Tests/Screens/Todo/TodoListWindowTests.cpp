@@ -1,0 +1,205 @@
+#include "TodoListModel.h"
+#include "TodoListWindow.h"
+
+#include <QAbstractItemModelTester>
+#include <QPersistentModelIndex>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTest>
+#include <algorithm>
+#include <random>
+
+namespace {
+
+// A to-do named by a letter; the same letter is the same id.
+TodoModel todo(const QString& name)
+{
+    TodoModel model;
+    model.id = QUuid::createUuidV5(QUuid(), name);
+    model.todo = name;
+    return model;
+}
+
+QList<TodoModel> list(const QString& names)
+{
+    QList<TodoModel> todos;
+    for (const QChar name : names)
+        todos.append(todo(name));
+    return todos;
+}
+
+QString texts(const TodoListModel& model)
+{
+    QString result;
+    for (int row = 0; row < model.rowCount(); ++row)
+        result += model.data(model.index(row), TodoListModel::TodoRole).toString();
+    return result;
+}
+
+// "ABCDEFGH" as `first`, `length` and the list change: "assign XYZ", "move 0 5", "remove C",
+// "append X", "first 3", "length 2".
+void apply(const QString& change, TodoListModel& source, TodoListWindow& window)
+{
+    const QStringList words = change.split(QLatin1Char(' '));
+    const QString& verb = words.at(0);
+    if (verb == QLatin1String("assign"))
+        source.assign(list(words.value(1)));
+    else if (verb == QLatin1String("move"))
+        source.move(words.at(1).toInt(), words.at(2).toInt());
+    else if (verb == QLatin1String("remove"))
+        source.removeAll(todo(words.at(1)).id);
+    else if (verb == QLatin1String("append"))
+        source.append(todo(words.at(1)));
+    else if (verb == QLatin1String("first"))
+        window.setFirst(words.at(1).toInt());
+    else if (verb == QLatin1String("length"))
+        window.setLength(words.at(1).toInt());
+    else
+        QFAIL(qPrintable(change));
+}
+
+} // namespace
+
+class TodoListWindowTests : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void followsTheList_data()
+    {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("after");
+        QTest::newRow("as it is") << 2 << 3 << "assign ABCDEFGH"
+                                  << "CDE" << 2 << 3;
+        QTest::newRow("whole list") << 0 << 100 << "assign ABCDEFGH"
+                                    << "ABCDEFGH" << 0 << 0;
+        QTest::newRow("past the end") << 6 << 5 << "assign ABCDEFGH"
+                                      << "GH" << 6 << 0;
+        QTest::newRow("all past the end") << 20 << 5 << "assign ABCDEFGH"
+                                          << "" << 8 << 0;
+        QTest::newRow("scrolled down") << 2 << 3 << "first 4"
+                                       << "EFG" << 4 << 1;
+        QTest::newRow("longer") << 2 << 3 << "length 5"
+                                << "CDEFG" << 2 << 1;
+        QTest::newRow("negative first") << 2 << 3 << "first -4"
+                                        << "ABC" << 0 << 5;
+        QTest::newRow("moved within") << 2 << 3 << "move 2 4"
+                                      << "DEC" << 2 << 3;
+        QTest::newRow("moved in from above") << 2 << 3 << "move 0 3"
+                                             << "DAE" << 2 << 3;
+        QTest::newRow("moved out below") << 2 << 3 << "move 2 7"
+                                         << "DEF" << 2 << 3;
+        QTest::newRow("moved above it") << 2 << 3 << "move 0 1"
+                                        << "CDE" << 2 << 3;
+        QTest::newRow("removed above") << 2 << 3 << "remove A"
+                                       << "DEF" << 2 << 2;
+        QTest::newRow("removed within") << 2 << 3 << "remove D"
+                                        << "CEF" << 2 << 2;
+        QTest::newRow("appended below") << 2 << 3 << "append X"
+                                        << "CDE" << 2 << 4;
+        QTest::newRow("list replaced") << 2 << 3 << "assign XYZ"
+                                       << "Z" << 2 << 0;
+        QTest::newRow("list emptied") << 2 << 3 << "assign"
+                                      << "" << 0 << 0;
+    }
+    void followsTheList()
+    {
+        QFETCH(int, first);
+        QFETCH(int, length);
+        QFETCH(QString, change);
+        QFETCH(QString, shown);
+        QFETCH(int, before);
+        QFETCH(int, after);
+        TodoListModel source;
+        source.assign(list(QStringLiteral("ABCDEFGH")));
+        TodoListWindow window;
+        QAbstractItemModelTester tester(window.rows(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        window.setFirst(first);
+        window.setLength(length);
+        window.setSource(&source);
+
+        apply(change, source, window);
+        QCOMPARE(texts(*window.rows()), shown);
+        QCOMPARE(window.before(), before);
+        QCOMPARE(window.after(), after);
+    }
+
+    // A row that moves within the window stays the same row: its item slides, never rebuilt.
+    void aRowMovedWithinStaysItsRow()
+    {
+        TodoListModel source;
+        source.assign(list(QStringLiteral("ABCDEFGH")));
+        TodoListWindow window;
+        window.setFirst(2);
+        window.setLength(4);
+        window.setSource(&source);
+        const QPersistentModelIndex held = window.rows()->index(0);
+        QSignalSpy removed(window.rows(), &QAbstractItemModel::rowsRemoved);
+        QSignalSpy moved(window.rows(), &QAbstractItemModel::rowsMoved);
+
+        source.move(2, 4);
+        QCOMPARE(texts(*window.rows()), QStringLiteral("DECF"));
+        QCOMPARE(held.row(), 2);
+        QCOMPARE(held.data(TodoListModel::TodoRole).toString(), QStringLiteral("C"));
+        QCOMPARE(removed.size(), 0);
+        QCOMPARE(moved.size(), 1);
+    }
+
+    // At every step of every change the window shows the list's rows from `first`.
+    void randomChanges()
+    {
+        QRandomGenerator random(20261215);
+        TodoListModel source;
+        TodoListWindow window;
+        QAbstractItemModelTester tester(window.rows(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        window.setLength(6);
+        window.setSource(&source);
+        const auto checkShown = [&] {
+            const int count = source.count();
+            const int begin = std::min(window.first(), count);
+            const int end = std::min(count, begin + window.length());
+            QString expected;
+            for (int row = begin; row < end; ++row)
+                expected += source.at(row).todo;
+            QCOMPARE(texts(*window.rows()), expected);
+            QCOMPARE(window.before(), begin);
+            QCOMPARE(window.after(), count - end);
+        };
+        // Checked after the window took each step, as a view reading both would see them.
+        connect(&source, &QAbstractItemModel::rowsInserted, this, checkShown);
+        connect(&source, &QAbstractItemModel::rowsRemoved, this, checkShown);
+        connect(&source, &QAbstractItemModel::rowsMoved, this, checkShown);
+        connect(&source, &QAbstractItemModel::dataChanged, this, checkShown);
+
+        const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+        for (int round = 0; round < 200; ++round) {
+            const int kind = int(random.bounded(5));
+            if (kind == 0) {
+                QString names;
+                for (const QChar letter : letters) {
+                    if (random.bounded(3) > 0)
+                        names += letter;
+                }
+                std::shuffle(names.begin(), names.end(), std::mt19937(round));
+                source.assign(list(names));
+            } else if (kind == 1 && source.count() > 1) {
+                const int from = int(random.bounded(source.count()));
+                source.move(from, (from + int(random.bounded(1, source.count()))) % source.count());
+            } else if (kind == 2 && source.count() > 0) {
+                source.removeAll(source.at(int(random.bounded(source.count()))).id);
+            } else if (kind == 3) {
+                window.setFirst(int(random.bounded(20)));
+            } else {
+                window.setLength(int(random.bounded(10)));
+            }
+            checkShown();
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TodoListWindowTests)
+#include "TodoListWindowTests.moc"
