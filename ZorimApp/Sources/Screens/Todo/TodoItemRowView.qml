@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import ZorimApp
 
@@ -60,14 +61,18 @@ Item {
     QtObject {
         id: viewState
         property bool isEditing: false
+        // The edit layout's field while it is made.
+        property TodoTextInput editField: null
         onIsEditingChanged: root.writingModeChanged(isEditing)
     }
 
     // Sends the edit unless the text is empty, then leaves edit mode in every case. The text
     // is cleared first, so the loss of focus that follows a Return sends nothing more.
     function submit() {
-        const text = editField.text
-        editField.text = ""
+        const field = viewState.editField
+        const text = field?.text ?? ""
+        if (field)
+            field.text = ""
         if (!TodoText.isEmpty(text))
             root.edit(text)
         viewState.isEditing = false
@@ -77,8 +82,9 @@ Item {
         if (viewState.isEditing)
             return
         viewState.isEditing = true
-        editField.text = root.todoItem.todo // qmllint disable compiler
-        editField.forceActiveFocus()
+        const field = viewState.editField
+        field.text = root.todoItem.todo // qmllint disable compiler
+        field.forceActiveFocus()
     }
 
     Component.onDestruction: {
@@ -210,46 +216,52 @@ Item {
                 }
             }
 
-            // Edit layout.
-            Row {
-                visible: viewState.isEditing
-                anchors.fill: parent
-                spacing: design.editSpacing
+            // Edit layout, made only while editing: a row shown but not edited costs less. Qt
+            // 6.4's Loader cannot build this file's bound components; a Repeater of at most one
+            // can.
+            Repeater {
+                model: viewState.isEditing ? 1 : 0
 
-                Image {
-                    width: design.iconSize.width
-                    height: design.iconSize.height
-                    anchors.verticalCenter: parent.verticalCenter
-                    fillMode: Image.Pad
-                    source: Localization.image(root.todoItem?.completed ? design.doneImageName : design.offImageName) // qmllint disable compiler
-                }
+                Row {
+                    anchors.fill: parent
+                    spacing: design.editSpacing
 
-                Column {
-                    width: parent.width - design.iconSize.width - design.editSpacing
-                    anchors.verticalCenter: parent.verticalCenter
-                    spacing: design.editUnderlineSpacing
-
-                    TodoTextInput {
-                        id: editField
-                        objectName: "editField"
-                        width: parent.width
-                        font.pixelSize: design.editFontSize
-                        clip: true
-                        inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
-                        EnterKey.type: Qt.EnterKeyDone
-                        onAccepted: root.submit()
-                        onActiveFocusChanged: {
-                            if (!activeFocus && viewState.isEditing)
-                                root.submit()
-                        }
-                        // As a tap elsewhere does: the field lets go and the edit is sent.
-                        Keys.onEscapePressed: editField.focus = false
+                    Image {
+                        width: design.iconSize.width
+                        height: design.iconSize.height
+                        anchors.verticalCenter: parent.verticalCenter
+                        fillMode: Image.Pad
+                        source: Localization.image(root.todoItem?.completed ? design.doneImageName : design.offImageName) // qmllint disable compiler
                     }
 
-                    Rectangle {
-                        width: parent.width
-                        height: design.editUnderlineHeight
-                        color: Colors.black
+                    Column {
+                        width: parent.width - design.iconSize.width - design.editSpacing
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: design.editUnderlineSpacing
+
+                        TodoTextInput {
+                            id: editField
+                            objectName: "editField"
+                            width: parent.width
+                            font.pixelSize: design.editFontSize
+                            clip: true
+                            inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
+                            EnterKey.type: Qt.EnterKeyDone
+                            onAccepted: root.submit()
+                            onActiveFocusChanged: {
+                                if (!activeFocus && viewState.isEditing)
+                                    root.submit()
+                            }
+                            // As a tap elsewhere does: the field lets go and the edit is sent.
+                            Keys.onEscapePressed: editField.focus = false
+                            Component.onCompleted: viewState.editField = editField
+                        }
+
+                        Rectangle {
+                            width: parent.width
+                            height: design.editUnderlineHeight
+                            color: Colors.black
+                        }
                     }
                 }
             }

@@ -37,15 +37,12 @@ Item {
         readonly property real rowHeight: 62
     }
 
-    // What the page's scroll view shows, in this item's coordinates, with a screen's worth on
-    // either side. It moves in steps of a few rows, so that the rows look again only then.
+    // What the page's scroll view shows, in this item's coordinates.
     QtObject {
         id: shown
         readonly property Flickable flickable: root.dragLayer ? root.dragLayer.flickable : null
-        readonly property real step: 4 * design.rowHeight
-        readonly property real top: flickable
-            ? Math.floor((flickable.contentY - root.y) / step) * step - flickable.height : 0
-        readonly property real bottom: flickable ? top + 3 * flickable.height + step : 0
+        readonly property real top: flickable ? flickable.contentY - root.y : 0
+        readonly property real bottom: flickable ? top + flickable.height : 0
     }
 
     QtObject {
@@ -82,14 +79,13 @@ Item {
         return root.viewModel.draggingTodoId === todoId
     }
 
-    // The rows of each list within a screen of what the page shows, told from where the list's
-    // rows begin; a writer above the rows moves them by less than the screen to spare.
+    // The rows of each list that the page shows, told from where the list's rows begin, so
+    // that a list of a thousand to-dos costs what a screenful does.
     TodoListWindow {
         id: somedayNear
         source: root.viewModel.somedayTodoList
         first: shown.flickable ? Math.floor((shown.top - rowsTop) / design.rowHeight) : 0
-        length: shown.flickable ? Math.ceil((shown.bottom - rowsTop) / design.rowHeight) - first
-                                : root.viewModel.somedayTodoList.count
+        end: shown.flickable ? Math.ceil((shown.bottom - rowsTop) / design.rowHeight) : root.viewModel.somedayTodoList.count
         readonly property real rowsTop: somedaySection.y + somedayRowsArea.y + design.rowsTopPadding
     }
 
@@ -97,9 +93,11 @@ Item {
         id: todayNear
         source: root.viewModel.todayTodoList
         first: shown.flickable ? Math.floor((shown.top - rowsTop) / design.rowHeight) : 0
-        length: shown.flickable ? Math.ceil((shown.bottom - rowsTop) / design.rowHeight) - first
-                                : root.viewModel.todayTodoList.count
+        end: shown.flickable ? Math.ceil((shown.bottom - rowsTop) / design.rowHeight) : root.viewModel.todayTodoList.count
+        // The day's writer stands above its rows.
+        property Item writerItem: null
         readonly property real rowsTop: todaySection.y + todayRowsArea.y + design.rowsTopPadding
+                                        + (writerItem ? writerItem.height : 0)
     }
 
     Connections {
@@ -246,6 +244,8 @@ Item {
                     id: todayWriter
                     model: viewState.isWritingMode && viewState.writingTodoType === TodoViewModel.Today ? 1 : 0
                     delegate: writer
+                    onItemAdded: (index, item) => todayNear.writerItem = item
+                    onItemRemoved: todayNear.writerItem = null
                 }
 
                 Item {

@@ -40,21 +40,21 @@ void TodoListWindow::setFirst(int first)
     emit firstChanged();
 }
 
-void TodoListWindow::setLength(int length)
+void TodoListWindow::setEnd(int end)
 {
-    length = std::max(0, length);
-    if (m_length == length)
+    end = std::max(0, end);
+    if (m_end == end)
         return;
-    m_length = length;
+    m_end = end;
     follow();
-    emit lengthChanged();
+    emit endChanged();
 }
 
 void TodoListWindow::follow()
 {
     const int count = m_source ? m_source->count() : 0;
     const int begin = std::min(m_first, count);
-    const int end = std::min(count, begin + m_length);
+    const int end = std::clamp(m_end, begin, count);
     QList<TodoModel> near;
     near.reserve(end - begin);
     for (int row = begin; row < end; ++row)

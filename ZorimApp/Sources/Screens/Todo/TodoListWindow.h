@@ -7,8 +7,8 @@
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
-// The rows of a to-do list that lie near what the page shows: from row `first`, at most
-// `length` of them, as a list of their own. A view builds items for these alone and keeps
+// The rows of a to-do list that the page shows: from row `first` up to row `end`, as a list
+// of their own. A view builds items for these alone and keeps
 // the places of the others as space (`before` and `after` rows), so a long list costs what
 // its near part does. The window's rows follow every change of the list by the to-do's id,
 // so a row moved or edited within it stays the same item. GUI thread only.
@@ -18,7 +18,7 @@ class ZORIM_APP_EXPORT TodoListWindow : public QObject
     QML_ELEMENT
     Q_PROPERTY(TodoListModel* source READ source WRITE setSource NOTIFY sourceChanged FINAL)
     Q_PROPERTY(int first READ first WRITE setFirst NOTIFY firstChanged FINAL)
-    Q_PROPERTY(int length READ length WRITE setLength NOTIFY lengthChanged FINAL)
+    Q_PROPERTY(int end READ end WRITE setEnd NOTIFY endChanged FINAL)
     Q_PROPERTY(TodoListModel* rows READ rows CONSTANT FINAL)
     Q_PROPERTY(int before READ before NOTIFY placesChanged FINAL)
     Q_PROPERTY(int after READ after NOTIFY placesChanged FINAL)
@@ -30,8 +30,8 @@ public:
     void setSource(TodoListModel* source);
     int first() const { return m_first; }
     void setFirst(int first);
-    int length() const { return m_length; }
-    void setLength(int length);
+    int end() const { return m_end; }
+    void setEnd(int end);
     TodoListModel* rows() const { return m_rows; }
     // The list's rows above the window and below it.
     int before() const { return m_before; }
@@ -40,7 +40,7 @@ public:
 signals:
     void sourceChanged();
     void firstChanged();
-    void lengthChanged();
+    void endChanged();
     void placesChanged();
 
 private:
@@ -49,7 +49,7 @@ private:
     QPointer<TodoListModel> m_source;
     TodoListModel* m_rows;
     int m_first = 0;
-    int m_length = 0;
+    int m_end = 0;
     int m_before = 0;
     int m_after = 0;
 };

@@ -36,8 +36,8 @@ QString texts(const TodoListModel& model)
     return result;
 }
 
-// "ABCDEFGH" as `first`, `length` and the list change: "assign XYZ", "move 0 5", "remove C",
-// "append X", "first 3", "length 2".
+// The list change or the window's: "assign XYZ", "move 0 5", "remove C", "append X", "first 3",
+// "end 2".
 void apply(const QString& change, TodoListModel& source, TodoListWindow& window)
 {
     const QStringList words = change.split(QLatin1Char(' '));
@@ -52,8 +52,8 @@ void apply(const QString& change, TodoListModel& source, TodoListWindow& window)
         source.append(todo(words.at(1)));
     else if (verb == QLatin1String("first"))
         window.setFirst(words.at(1).toInt());
-    else if (verb == QLatin1String("length"))
-        window.setLength(words.at(1).toInt());
+    else if (verb == QLatin1String("end"))
+        window.setEnd(words.at(1).toInt());
     else
         QFAIL(qPrintable(change));
 }
@@ -68,48 +68,50 @@ private slots:
     void followsTheList_data()
     {
         QTest::addColumn<int>("first");
-        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("end");
         QTest::addColumn<QString>("change");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<int>("before");
         QTest::addColumn<int>("after");
-        QTest::newRow("as it is") << 2 << 3 << "assign ABCDEFGH"
+        QTest::newRow("as it is") << 2 << 5 << "assign ABCDEFGH"
                                   << "CDE" << 2 << 3;
         QTest::newRow("whole list") << 0 << 100 << "assign ABCDEFGH"
                                     << "ABCDEFGH" << 0 << 0;
-        QTest::newRow("past the end") << 6 << 5 << "assign ABCDEFGH"
+        QTest::newRow("past the end") << 6 << 11 << "assign ABCDEFGH"
                                       << "GH" << 6 << 0;
-        QTest::newRow("all past the end") << 20 << 5 << "assign ABCDEFGH"
+        QTest::newRow("all past the end") << 20 << 25 << "assign ABCDEFGH"
                                           << "" << 8 << 0;
-        QTest::newRow("scrolled down") << 2 << 3 << "first 4"
-                                       << "EFG" << 4 << 1;
-        QTest::newRow("longer") << 2 << 3 << "length 5"
+        QTest::newRow("end before first") << 4 << 2 << "assign ABCDEFGH"
+                                          << "" << 4 << 4;
+        QTest::newRow("scrolled down") << 2 << 5 << "first 4"
+                                       << "E" << 4 << 3;
+        QTest::newRow("longer") << 2 << 5 << "end 7"
                                 << "CDEFG" << 2 << 1;
-        QTest::newRow("negative first") << 2 << 3 << "first -4"
-                                        << "ABC" << 0 << 5;
-        QTest::newRow("moved within") << 2 << 3 << "move 2 4"
+        QTest::newRow("negative first") << 2 << 5 << "first -4"
+                                        << "ABCDE" << 0 << 3;
+        QTest::newRow("moved within") << 2 << 5 << "move 2 4"
                                       << "DEC" << 2 << 3;
-        QTest::newRow("moved in from above") << 2 << 3 << "move 0 3"
+        QTest::newRow("moved in from above") << 2 << 5 << "move 0 3"
                                              << "DAE" << 2 << 3;
-        QTest::newRow("moved out below") << 2 << 3 << "move 2 7"
+        QTest::newRow("moved out below") << 2 << 5 << "move 2 7"
                                          << "DEF" << 2 << 3;
-        QTest::newRow("moved above it") << 2 << 3 << "move 0 1"
+        QTest::newRow("moved above it") << 2 << 5 << "move 0 1"
                                         << "CDE" << 2 << 3;
-        QTest::newRow("removed above") << 2 << 3 << "remove A"
+        QTest::newRow("removed above") << 2 << 5 << "remove A"
                                        << "DEF" << 2 << 2;
-        QTest::newRow("removed within") << 2 << 3 << "remove D"
+        QTest::newRow("removed within") << 2 << 5 << "remove D"
                                         << "CEF" << 2 << 2;
-        QTest::newRow("appended below") << 2 << 3 << "append X"
+        QTest::newRow("appended below") << 2 << 5 << "append X"
                                         << "CDE" << 2 << 4;
-        QTest::newRow("list replaced") << 2 << 3 << "assign XYZ"
+        QTest::newRow("list replaced") << 2 << 5 << "assign XYZ"
                                        << "Z" << 2 << 0;
-        QTest::newRow("list emptied") << 2 << 3 << "assign"
+        QTest::newRow("list emptied") << 2 << 5 << "assign"
                                       << "" << 0 << 0;
     }
     void followsTheList()
     {
         QFETCH(int, first);
-        QFETCH(int, length);
+        QFETCH(int, end);
         QFETCH(QString, change);
         QFETCH(QString, shown);
         QFETCH(int, before);
@@ -119,7 +121,7 @@ private slots:
         TodoListWindow window;
         QAbstractItemModelTester tester(window.rows(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         window.setFirst(first);
-        window.setLength(length);
+        window.setEnd(end);
         window.setSource(&source);
 
         apply(change, source, window);
@@ -135,7 +137,7 @@ private slots:
         source.assign(list(QStringLiteral("ABCDEFGH")));
         TodoListWindow window;
         window.setFirst(2);
-        window.setLength(4);
+        window.setEnd(6);
         window.setSource(&source);
         const QPersistentModelIndex held = window.rows()->index(0);
         QSignalSpy removed(window.rows(), &QAbstractItemModel::rowsRemoved);
@@ -156,12 +158,12 @@ private slots:
         TodoListModel source;
         TodoListWindow window;
         QAbstractItemModelTester tester(window.rows(), QAbstractItemModelTester::FailureReportingMode::QtTest);
-        window.setLength(6);
+        window.setEnd(6);
         window.setSource(&source);
         const auto checkShown = [&] {
             const int count = source.count();
             const int begin = std::min(window.first(), count);
-            const int end = std::min(count, begin + window.length());
+            const int end = std::clamp(window.end(), begin, count);
             QString expected;
             for (int row = begin; row < end; ++row)
                 expected += source.at(row).todo;
@@ -194,7 +196,7 @@ private slots:
             } else if (kind == 3) {
                 window.setFirst(int(random.bounded(20)));
             } else {
-                window.setLength(int(random.bounded(10)));
+                window.setEnd(int(random.bounded(25)));
             }
             checkShown();
         }

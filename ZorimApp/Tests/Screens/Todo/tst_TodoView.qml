@@ -506,6 +506,44 @@ Item {
             tryVerify(() => stored.someday().some(row => row.todo === "Later 99" && row.completed))
         }
 
+        // A writer open above the day's rows pushes them down: the rows made are those that show
+        // where they stand, the writer's height counted, when the page is scrolled on.
+        function test_rowsUnderAnOpenWriterAreMadeWhereTheyShow() {
+            const today = []
+            for (let n = 0; n < 40; ++n)
+                today.push("Row " + n)
+            makePage(today, [])
+            tap(findChild(findChild(view, "todayHeader"), "addButton"))
+            tryVerify(() => findChild(view, "writeField")?.activeFocus)
+            const rows = findChild(view, "todayRows")
+            let flickable = rows
+            while (flickable.flickableDirection === undefined)
+                flickable = flickable.parent
+            const firstTop = () => rows.itemAt(0).mapToItem(root, 0, 0).y
+            // The writer's slide has ended once the first row stands still.
+            let last = NaN
+            tryVerify(() => { const now = firstTop(); const still = now === last; last = now; return still }, 5000, "settled")
+            // Halfway down, the writer above the view.
+            flickable.contentY = 600
+            verify(findChild(view, "writeField") !== null)
+            const viewTop = flickable.mapToItem(root, 0, 0).y
+            const viewBottom = viewTop + flickable.height
+            const made = () => {
+                let top = Infinity
+                let bottom = -Infinity
+                for (let n = 0; n < rows.count; ++n) {
+                    const item = rows.itemAt(n)
+                    top = Math.min(top, item.mapToItem(root, 0, 0).y)
+                    bottom = Math.max(bottom, item.mapToItem(root, 0, item.height).y)
+                }
+                return { top, bottom }
+            }
+            waitForRendering(view)
+            const covered = made()
+            verify(covered.top <= viewTop, `rows made from ${covered.top}, the view from ${viewTop}`)
+            verify(covered.bottom >= viewBottom, `rows made to ${covered.bottom}, the view to ${viewBottom}`)
+        }
+
         // The page reads the store when it comes into view and again after each creation.
         function test_loadsOnAppearAndOnReloadCalendar() {
             makePage(["A"], ["S"])
