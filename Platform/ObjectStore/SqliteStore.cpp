@@ -187,6 +187,7 @@ void SqliteStore::readSchema()
         QStringList selected{QStringLiteral("Z_ID"), QStringLiteral("Z_OPT")};
         for (const AttributeDescription& attribute : entity->attributes())
             selected.append(quoted(attribute.name));
+        selected.append(QStringLiteral("rowid"));
         m_selects.insert(
             entity->name(),
             QStringLiteral("SELECT %1 FROM %2").arg(selected.join(QLatin1String(", ")), quoted(entity->name())));
@@ -394,8 +395,16 @@ QList<StoredRow> SqliteStore::fetch(const EntityDescription& entity, const std::
     // unsaved objects.
     const bool sortsHere = limit <= 0;
     QList<StoredRow> rows;
+    // Bounded: after a read of a whole large table, the places of its last few thousand rows.
+    constexpr qsizetype rowIdsKept = 8192;
+    const int rowIdColumn = 2 + int(entity.attributes().size());
     readRows(entity, predicate, sortsHere ? QList<SortDescriptor>() : sorts, limit,
-             [&](const SqliteStatement& statement) { rows.append(rowFrom(entity, statement)); });
+             [&](const SqliteStatement& statement) {
+                 rows.append(rowFrom(entity, statement));
+                 if (m_rowIds.size() >= rowIdsKept)
+                     m_rowIds.clear();
+                 m_rowIds.insert({entity.name(), rows.constLast().id}, statement.columnInt(rowIdColumn));
+             });
     if (sortsHere)
         sortRows(entity, sorts, rows);
     return rows;
@@ -752,7 +761,9 @@ SavedChanges SqliteStore::write(const WriteRequest& request)
         const auto entity = m_model->entity(change.id.entityName);
         std::optional<StampedRows::HeldRow> stored;
         if (change.type != PersistentHistoryChangeType::Insert) {
-            stored = StampedRows::heldRow(db(), m_tables, *entity, change.id.uuid);
+            const auto rowId = m_rowIds.constFind(change.id);
+            stored = rowId == m_rowIds.cend() ? StampedRows::heldRow(db(), m_tables, *entity, change.id.uuid)
+                                              : StampedRows::heldRow(db(), m_tables, *entity, change.id.uuid, *rowId);
             if (!stored)
                 continue; // already deleted elsewhere
             if (item.expectedVersion && *item.expectedVersion != stored->version)

@@ -207,8 +207,12 @@ private:
     const bool m_historyTracking;
     const bool m_mirrored;
     WaitedMutex m_mutex;
-    // Per entity, the query reading its rows as rowFrom expects them; made with the schema.
+    // Per entity, the query reading its rows as rowFrom expects them, their row numbers last;
+    // made with the schema.
     QHash<QString, QString> m_selects;
+    // Where the rows last fetched stand, for a save that writes over them: found without the
+    // index of the ids, which a large table's cache does not hold. Checked against the id.
+    QHash<ManagedObjectID, qint64> m_rowIds;
     std::unique_ptr<SqliteDatabase> m_db;
     std::atomic<int> m_logPages = 0; // in the write-ahead log after the latest commit
     std::atomic<bool> m_checkpointsApart = false;

@@ -241,21 +241,25 @@ QList<Buried> buriedOf(SqliteDatabase& db, const ManagedObjectModel& model, cons
 
 // Writes the values and the row's field stamps, which the caller has read and brought up to date.
 void writeValues(SqliteDatabase& db, const EntityDescription& entity, const QUuid& id,
-                 const QHash<QString, QVariant>& values, qint64 version, const RowStamps& stamps)
+                 const QHash<QString, QVariant>& values, qint64 version, const RowStamps& stamps, qint64 rowId = 0)
 {
     // Built in one string, as every merged change writes a row.
     QString sql =
         QStringLiteral("UPDATE ") + SqliteStore::quoted(entity.name()) + QStringLiteral(" SET Z_OPT = ?, Z_FIELDS = ?");
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         sql += QStringLiteral(", ") + SqliteStore::quoted(it.key()) + QStringLiteral(" = ?");
-    sql += QStringLiteral(" WHERE Z_ID = ?");
+    // A row just read is written at its number, without the index of the ids again.
+    sql += rowId > 0 ? QStringLiteral(" WHERE rowid = ?") : QStringLiteral(" WHERE Z_ID = ?");
     SqliteStatement update(db, sql);
     int index = 1;
     update.bind(index++, version);
     update.bind(index++, encodeFieldStamps(stamps.fields, stamps.origin));
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         update.bind(index++, AttributeValues::toStorage(entity.attribute(it.key())->type, it.value()));
-    update.bind(index, uuidText(id));
+    if (rowId > 0)
+        update.bind(index, rowId);
+    else
+        update.bind(index, uuidText(id));
     update.step();
 }
 
@@ -445,8 +449,10 @@ Tables::Tables(const ManagedObjectModel& model)
         Entity sql;
         sql.made = QStringLiteral("SELECT Z_STAMP, Z_ORIGIN, Z_OPT FROM %1 WHERE Z_ID = ?").arg(table);
         const AttributeDescription* listedBy = OrderedLists::listedBy(*entity);
-        sql.stored = QStringLiteral("SELECT Z_OPT, Z_ORIGIN, Z_FIELDS, %2 FROM %1 WHERE Z_ID = ?")
-                         .arg(table, listedBy ? SqliteStore::quoted(listedBy->name) : QStringLiteral("NULL"));
+        const QString stored = QStringLiteral("SELECT Z_OPT, Z_ORIGIN, Z_FIELDS, %2, rowid FROM %1")
+                                   .arg(table, listedBy ? SqliteStore::quoted(listedBy->name) : QStringLiteral("NULL"));
+        sql.stored = stored + QStringLiteral(" WHERE Z_ID = ?");
+        sql.storedAt = stored + QStringLiteral(" WHERE rowid = ? AND Z_ID = ?");
         sql.held = QStringLiteral("SELECT 0, Z_STAMP, Z_ORIGIN, Z_OPT, NULL, NULL, %2 FROM %1 WHERE Z_ID = ?1"
                                   " UNION ALL SELECT 1, Z_STAMP, Z_ORIGIN, NULL, Z_IDENTITY, Z_VALUES, NULL"
                                   " FROM Z_TOMBSTONE WHERE Z_ENTITY = ?2 AND Z_OBJECT = ?1")
@@ -477,16 +483,37 @@ qint64 insert(SqliteDatabase& db, const Tables& tables, const EntityDescription&
     return 1;
 }
 
+namespace {
+
+std::optional<HeldRow> heldRowFrom(SqliteStatement& statement, const EntityDescription& entity)
+{
+    if (!statement.step())
+        return std::nullopt;
+    const AttributeDescription* listedBy = OrderedLists::listedBy(entity);
+    return HeldRow{statement.columnInt(4), statement.columnInt(0), statement.columnText(1), statement.columnText(2),
+                   listedBy ? AttributeValues::fromStorage(listedBy->type, statement, 3) : QVariant()};
+}
+
+} // namespace
+
 std::optional<HeldRow> heldRow(SqliteDatabase& db, const Tables& tables, const EntityDescription& entity,
                                const QUuid& id)
 {
     SqliteStatement statement(db, tables.of(entity.name()).stored);
     statement.bind(1, uuidText(id));
-    if (!statement.step())
-        return std::nullopt;
-    const AttributeDescription* listedBy = OrderedLists::listedBy(entity);
-    return HeldRow{statement.columnInt(0), statement.columnText(1), statement.columnText(2),
-                   listedBy ? AttributeValues::fromStorage(listedBy->type, statement, 3) : QVariant()};
+    return heldRowFrom(statement, entity);
+}
+
+std::optional<HeldRow> heldRow(SqliteDatabase& db, const Tables& tables, const EntityDescription& entity,
+                               const QUuid& id, qint64 lastRowId)
+{
+    {
+        SqliteStatement statement(db, tables.of(entity.name()).storedAt);
+        statement.bindAll({lastRowId, uuidText(id)});
+        if (auto row = heldRowFrom(statement, entity))
+            return row;
+    }
+    return heldRow(db, tables, entity, id);
 }
 
 qint64 update(SqliteDatabase& db, const Tables& tables, const EntityDescription& entity, const QUuid& id,
@@ -502,7 +529,7 @@ qint64 update(SqliteDatabase& db, const EntityDescription& entity, const QUuid& 
     RowStamps stamps{row.origin, decodeFieldStamps(row.fieldStamps, row.origin)};
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         stamps.fields.insert(it.key(), stamp);
-    writeValues(db, entity, id, values, row.version + 1, stamps);
+    writeValues(db, entity, id, values, row.version + 1, stamps, row.rowId);
     return row.version + 1;
 }
 

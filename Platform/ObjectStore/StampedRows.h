@@ -37,12 +37,13 @@ public:
 
     struct Entity
     {
-        QString made;   // the row's stamp and version
-        QString stored; // what a local save reads of a row before writing over it (see HeldRow)
-        QString held;   // the same and the object's tombstone, one row each (0 and 1 first), and the
-                        // row's value of the entity's listedBy attribute last
-        QString insert; // a new row with its field stamps and every attribute
-        QString values; // every attribute of a row
+        QString made;     // the row's stamp and version
+        QString stored;   // what a local save reads of a row before writing over it (see HeldRow)
+        QString storedAt; // the same, by the row's number and its id
+        QString held;     // the same and the object's tombstone, one row each (0 and 1 first), and the
+                          // row's value of the entity's listedBy attribute last
+        QString insert;   // a new row with its field stamps and every attribute
+        QString values;   // every attribute of a row
         QString remove;
     };
     const Entity& of(const QString& entityName) const { return *m_entities.constFind(entityName); }
@@ -63,6 +64,7 @@ qint64 insert(SqliteDatabase& db, const Tables& tables, const EntityDescription&
 // What a save of this installation reads of a row before writing over it, in one query.
 struct HeldRow
 {
+    qint64 rowId = 0;
     qint64 version = 0;
     QString origin;      // of the row's insert
     QString fieldStamps; // as stored, decoded only by a write
@@ -71,6 +73,10 @@ struct HeldRow
 // None when there is no such row.
 std::optional<HeldRow> heldRow(SqliteDatabase& db, const Tables& tables, const EntityDescription& entity,
                                const QUuid& id);
+// The same, tried first at the row's number where it was last read: a row of a large table
+// is found without the index of the ids. The number is checked against the id.
+std::optional<HeldRow> heldRow(SqliteDatabase& db, const Tables& tables, const EntityDescription& entity,
+                               const QUuid& id, qint64 lastRowId);
 // Writes the values with their stamp; returns the row's new version.
 qint64 update(SqliteDatabase& db, const Tables& tables, const EntityDescription& entity, const QUuid& id,
               const QHash<QString, QVariant>& values, const Stamp& stamp);

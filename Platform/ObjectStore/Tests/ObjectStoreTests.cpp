@@ -1179,6 +1179,45 @@ private slots:
         }
     }
 
+    // A save writes over the row of its object, even where another object's row now stands at
+    // the place the object was read from: another connection moved the rows since.
+    void aSaveWritesItsObjectWhereverItsRowWent()
+    {
+        auto context = configuredContext(*loadedContainer(storePath()));
+        saveItem(*context, QStringLiteral("first"), 1);
+        saveItem(*context, QStringLiteral("second"), 2);
+        std::shared_ptr<ManagedObject> first;
+        context->performAndWait([&] {
+            for (const auto& item : context->fetch(FetchRequest(QStringLiteral("Item")))) {
+                if (item->value(QStringLiteral("title")).toString() == QLatin1String("first"))
+                    first = item;
+            }
+        });
+        QVERIFY(first);
+
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(storePath().toUtf8().constData(), &db), SQLITE_OK);
+        const char* swap = "UPDATE Item SET rowid = rowid + 1000 WHERE title = 'first';"
+                           "UPDATE Item SET rowid = (SELECT rowid - 1000 FROM Item WHERE title = 'first')"
+                           " WHERE title = 'second'";
+        const int result = sqlite3_exec(db, swap, nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        QCOMPARE(result, SQLITE_OK);
+
+        context->performAndWait([&] {
+            first->setValue(QStringLiteral("rank"), 9);
+            context->save();
+        });
+        auto reader = configuredContext(*loadedContainer(storePath()));
+        reader->performAndWait([&] {
+            QMap<QString, qint64> ranks;
+            for (const auto& item : reader->fetch(FetchRequest(QStringLiteral("Item"))))
+                ranks.insert(item->value(QStringLiteral("title")).toString(),
+                             item->value(QStringLiteral("rank")).toLongLong());
+            QCOMPARE(ranks, (QMap<QString, qint64>{{QStringLiteral("first"), 9}, {QStringLiteral("second"), 2}}));
+        });
+    }
+
     // A save that failed took a transaction number that the next commit, here another
     // connection's, takes again: that commit is the other's, not this store's own.
     void anotherConnectionsCommitAfterAFailedSaveIsTaken()
