@@ -8,10 +8,9 @@
 #include <QtQml/qqmlregistration.h>
 
 // The rows of a to-do list that the page shows: from row `first` up to row `end`, as a list
-// of their own. A view builds items for these alone and keeps
-// the places of the others as space (`before` and `after` rows), so a long list costs what
-// its near part does. The window's rows follow every change of the list by the to-do's id,
-// so a row moved or edited within it stays the same item. GUI thread only.
+// of their own. A view builds items for these alone and keeps the places of the others as
+// space (`before` and `after` rows), so a long list costs what its shown part does. The window's rows follow every
+// change of the list by the to-do's id, so a row moved or edited within it stays the same item. GUI thread only.
 class ZORIM_APP_EXPORT TodoListWindow : public QObject
 {
     Q_OBJECT

@@ -1,3 +1,4 @@
+#include "LetterTodos.h"
 #include "TodoListModel.h"
 
 #include <QAbstractItemModelTester>
@@ -7,28 +8,6 @@
 #include <QTest>
 
 namespace {
-
-// A to-do named by a letter; the same letter is the same id.
-TodoModel todo(const QString& name, const QString& text = {})
-{
-    TodoModel model;
-    model.id = QUuid::createUuidV5(QUuid(), name);
-    model.todo = text.isEmpty() ? name : text;
-    return model;
-}
-
-// "AB*C": A, B with a new text, C.
-QList<TodoModel> list(const QString& names)
-{
-    QList<TodoModel> todos;
-    for (qsizetype at = 0; at < names.size(); ++at) {
-        if (names.at(at) == QLatin1Char('*'))
-            todos.last().todo += QStringLiteral(" edited");
-        else
-            todos.append(todo(names.at(at)));
-    }
-    return todos;
-}
 
 QStringList texts(const TodoListModel& model)
 {

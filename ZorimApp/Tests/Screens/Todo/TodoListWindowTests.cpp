@@ -1,3 +1,4 @@
+#include "LetterTodos.h"
 #include "TodoListModel.h"
 #include "TodoListWindow.h"
 
@@ -10,23 +11,6 @@
 #include <random>
 
 namespace {
-
-// A to-do named by a letter; the same letter is the same id.
-TodoModel todo(const QString& name)
-{
-    TodoModel model;
-    model.id = QUuid::createUuidV5(QUuid(), name);
-    model.todo = name;
-    return model;
-}
-
-QList<TodoModel> list(const QString& names)
-{
-    QList<TodoModel> todos;
-    for (const QChar name : names)
-        todos.append(todo(name));
-    return todos;
-}
 
 QString texts(const TodoListModel& model)
 {
