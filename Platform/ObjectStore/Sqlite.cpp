@@ -175,15 +175,15 @@ void SqliteStatement::bind(int index, const QVariant& value)
         result = sqlite3_bind_double(m_statement, index, value.toDouble());
         break;
     case QMetaType::QByteArray: {
-        const QByteArray bytes = value.toByteArray();
+        const QByteArray& bytes = m_bound.emplace_back(value.toByteArray());
         result =
-            sqlite3_bind_blob64(m_statement, index, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_blob64(m_statement, index, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_STATIC);
         break;
     }
     default: {
-        const QByteArray text = value.toString().toUtf8();
-        result = sqlite3_bind_text64(m_statement, index, text.constData(), sqlite3_uint64(text.size()),
-                                     SQLITE_TRANSIENT, SQLITE_UTF8);
+        const QByteArray& text = m_bound.emplace_back(value.toString().toUtf8());
+        result = sqlite3_bind_text64(m_statement, index, text.constData(), sqlite3_uint64(text.size()), SQLITE_STATIC,
+                                     SQLITE_UTF8);
     }
     }
     if (result != SQLITE_OK)
@@ -210,6 +210,7 @@ void SqliteStatement::reset()
 {
     sqlite3_reset(m_statement);
     sqlite3_clear_bindings(m_statement);
+    m_bound.clear();
 }
 
 SqliteStatement::StorageClass SqliteStatement::storageClass(int index) const

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QCache>
 #include <QString>
 #include <QUuid>
+#include <QVarLengthArray>
 #include <QVariant>
 #include <atomic>
 
@@ -86,6 +88,9 @@ private:
     SqliteDatabase& m_db;
     const QString m_sql;
     sqlite3_stmt* m_statement = nullptr;
+    // The bytes of the texts and blobs bound, which SQLite reads from here until the next
+    // reset or the statement's end, instead of copying each.
+    QVarLengthArray<QByteArray, 8> m_bound;
 };
 
 // Runs statements in one transaction that is rolled back unless committed.

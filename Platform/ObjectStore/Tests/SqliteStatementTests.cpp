@@ -29,7 +29,7 @@ int prepared(SqliteDatabase& db, const QString& sql = {})
 
 } // namespace
 
-class SqliteStatementCacheTests : public QObject
+class SqliteStatementTests : public QObject
 {
     Q_OBJECT
 
@@ -66,10 +66,36 @@ private slots:
         QCOMPARE(prepared(*m_db, sql), 1);
     }
 
+    // SQLite reads bound texts and blobs when the statement steps, after the values they
+    // came from are gone; more of them than the statement keeps without the heap, twice.
+    void boundValuesOutliveWhatTheyCameFrom()
+    {
+        constexpr int count = 12;
+        QStringList places;
+        for (int at = 1; at <= count; ++at)
+            places.append(QStringLiteral("?%1").arg(at));
+        SqliteStatement statement(*m_db, QStringLiteral("SELECT ") + places.join(QLatin1String(", ")));
+        for (const QString& round : {QStringLiteral("first"), QStringLiteral("zweite Runde: \u00e4\u00f6\u00fc")}) {
+            statement.reset();
+            for (int at = 1; at <= count; ++at) {
+                const QString text = round + QString::number(at);
+                statement.bind(at, at % 2 ? QVariant(text) : QVariant(text.toUtf8() + QByteArray(1, '\0')));
+            }
+            QVERIFY(statement.step());
+            for (int at = 1; at <= count; ++at) {
+                const QString text = round + QString::number(at);
+                if (at % 2)
+                    QCOMPARE(statement.columnText(at - 1), text);
+                else
+                    QCOMPARE(statement.columnBlob(at - 1), text.toUtf8() + QByteArray(1, '\0'));
+            }
+        }
+    }
+
 private:
     QTemporaryDir m_folder;
     std::optional<SqliteDatabase> m_db;
 };
 
-QTEST_GUILESS_MAIN(SqliteStatementCacheTests)
-#include "SqliteStatementCacheTests.moc"
+QTEST_GUILESS_MAIN(SqliteStatementTests)
+#include "SqliteStatementTests.moc"
