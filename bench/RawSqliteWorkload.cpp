@@ -213,17 +213,28 @@ void RawSqliteWorkload::update(const TodoModel& model)
 void RawSqliteWorkload::moveTopToEnd(const QList<TodoModel>& day)
 {
     m_statements->begin.run();
-    // As the app must: the moved to-do found by its id, then its day's list read as stored.
+    // As the app does: the day the to-do was seen on read as stored, and the to-do found by
+    // its id only when it has since moved to another day.
     const QString movedId = QString::fromLatin1(idText(day.first().id));
-    m_statements->readTodayById.bind(1, idText(day.first().id));
-    const QList<RawTodo> moved = rowsOf(m_statements->readTodayById);
-    if (moved.isEmpty() || !moved.first().date)
-        throw std::runtime_error("the moved to-do is not stored");
-    const QDateTime start = Date::startOfDay(QDateTime::fromMSecsSinceEpoch(*moved.first().date));
-    m_statements->readDay.bind(1, start.toMSecsSinceEpoch());
-    m_statements->readDay.bind(2, Date::startOfNextDay(start).toMSecsSinceEpoch());
-    QList<RawTodo> list = rowsOf(m_statements->readDay);
-    const auto from = std::find_if(list.begin(), list.end(), [&](const RawTodo& todo) { return todo.id == movedId; });
+    const auto dayOf = [this](const QDateTime& date) {
+        const QDateTime start = Date::startOfDay(date);
+        m_statements->readDay.bind(1, start.toMSecsSinceEpoch());
+        m_statements->readDay.bind(2, Date::startOfNextDay(start).toMSecsSinceEpoch());
+        return rowsOf(m_statements->readDay);
+    };
+    const auto findMoved = [&movedId](QList<RawTodo>& list) {
+        return std::find_if(list.begin(), list.end(), [&](const RawTodo& todo) { return todo.id == movedId; });
+    };
+    QList<RawTodo> list = dayOf(day.first().date.value_or(QDateTime()));
+    auto from = findMoved(list);
+    if (from == list.end()) {
+        m_statements->readTodayById.bind(1, idText(day.first().id));
+        const QList<RawTodo> moved = rowsOf(m_statements->readTodayById);
+        if (moved.isEmpty() || !moved.first().date)
+            throw std::runtime_error("the moved to-do is not stored");
+        list = dayOf(QDateTime::fromMSecsSinceEpoch(*moved.first().date));
+        from = findMoved(list);
+    }
     if (from == list.end())
         throw std::runtime_error("the moved to-do is not on its day");
     list.move(from - list.begin(), list.size() - 1);

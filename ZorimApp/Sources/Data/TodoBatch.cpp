@@ -172,6 +172,18 @@ std::optional<TodoBatch::Place> TodoBatch::find(TodoModel::TodoType type, const 
     return Place{list, *position};
 }
 
+std::optional<TodoBatch::Place> TodoBatch::find(const TodoModel& todo)
+{
+    // That day's list is read for the write anyway; the lookup by id is left for a copy that
+    // another writer has since moved to another day.
+    if (todo.type == TodoModel::TodoType::today && todo.date) {
+        List& list = todayList(dayOf(todo.date));
+        if (const auto position = list.position(todo.id))
+            return Place{&list, *position};
+    }
+    return find(todo.type, todo.id);
+}
+
 void TodoBatch::insert(List& list, qsizetype position, const TodoModel& todo)
 {
     const auto object = m_context.insertNewObject<TodoManagedObject>(TodoEntity::entityName(list.type()));

@@ -77,6 +77,9 @@ public:
     List& listFor(const TodoModel& todo);
     // Where the to-do with this id stands in the lists of that type.
     std::optional<Place> find(TodoModel::TodoType type, const QUuid& id);
+    // Where the to-do stands in the lists of its type, looked for first on its own date's day,
+    // where a caller's copy of a today to-do most often still finds it.
+    std::optional<Place> find(const TodoModel& todo);
 
     // Positions are clamped to the list.
     void insert(List& list, qsizetype position, const TodoModel& todo);

@@ -99,7 +99,7 @@ QCoro::Task<> TodoUseCase::updateType(TodoModel oldModel, std::pair<qint64, Todo
 
 void TodoUseCase::reorder(TodoBatch& batch, const TodoModel& fromModel, qint64 toIndex)
 {
-    if (const auto place = batch.find(fromModel.type, fromModel.id))
+    if (const auto place = batch.find(fromModel))
         batch.move(*place->list, place->position, toIndex);
 }
 
@@ -110,7 +110,7 @@ void TodoUseCase::create(TodoBatch& batch, const TodoModel& todo)
 
 void TodoUseCase::deleteTodo(TodoBatch& batch, const TodoModel& todo)
 {
-    if (const auto place = batch.find(todo.type, todo.id))
+    if (const auto place = batch.find(todo))
         batch.remove(*place);
 }
 
@@ -147,7 +147,7 @@ QList<TodoModel> TodoUseCase::deleteSeries(TodoBatch& batch, const QUuid& ruleId
 
 void TodoUseCase::update(TodoBatch& batch, const TodoModel& todo, TodoFields fields, bool movesCompletedToEnd)
 {
-    const auto place = batch.find(todo.type, todo.id);
+    const auto place = batch.find(todo);
     if (!place)
         return;
     const auto stored = place->list->at(place->position);
@@ -171,7 +171,7 @@ void TodoUseCase::updateType(TodoBatch& batch, const TodoModel& oldModel, qint64
 {
     if (oldModel.type == TodoModel::TodoType::someday && newModel.type == TodoModel::TodoType::today)
         newModel.date = selectedDate;
-    const auto from = batch.find(oldModel.type, oldModel.id);
+    const auto from = batch.find(oldModel);
     if (!from)
         return;
     batch.transfer(*from, batch.listFor(newModel), position, newModel, fields | TodoField::date);

@@ -14,7 +14,7 @@ namespace {
 
 std::optional<TodoBatch::Place> findEither(TodoBatch& batch, const TodoModel& todo)
 {
-    if (auto place = batch.find(todo.type, todo.id))
+    if (auto place = batch.find(todo))
         return place;
     return batch.find(todo.type == Type::today ? Type::someday : Type::today, todo.id);
 }

@@ -253,6 +253,50 @@ private slots:
         Q_UNUSED(c)
     }
 
+    // A copy of a to-do that another writer has since moved to another day still finds it
+    // there: the write acts on that day's list and leaves the day the copy names alone.
+    void staleCopiesFindTheirTodoOnItsNewDay_data()
+    {
+        QTest::addColumn<QString>("pageStep");
+        QTest::addColumn<QStringList>("secondDay");
+        QTest::newRow("reorder") << "reorder" << QStringList{"B", "D"};
+        QTest::newRow("rename") << "rename" << QStringList{"D", "B2"};
+        QTest::newRow("delete") << "delete" << QStringList{"D"};
+        QTest::newRow("to someday") << "to someday" << QStringList{"D"};
+    }
+    void staleCopiesFindTheirTodoOnItsNewDay()
+    {
+        QFETCH(QString, pageStep);
+        QFETCH(QStringList, secondDay);
+        const QDateTime second = day.addDays(1);
+        m_store->seed(Type::today, "A", 0, day);
+        const TodoModel staleB = m_store->seed(Type::today, "B", 1, day);
+        m_store->seed(Type::today, "C", 2, day);
+        m_store->seed(Type::today, "D", 0, second);
+        writeElsewhere(staleB, QStringLiteral("date"), second);
+        writeElsewhere(staleB, QStringLiteral("index"), 1);
+
+        if (pageStep == "reorder") {
+            QVERIFY(succeeds(useCase().reorder(staleB, 0)));
+        } else if (pageStep == "rename") {
+            TodoModel renamed = staleB;
+            renamed.todo = "B2";
+            QVERIFY(succeeds(useCase().update(renamed, TodoField::text)));
+        } else if (pageStep == "delete") {
+            QVERIFY(succeeds(useCase().deleteTodo(staleB)));
+        } else {
+            TodoModel moved = staleB;
+            moved.type = Type::someday;
+            moved.date = std::nullopt;
+            QVERIFY(succeeds(useCase().updateType(staleB, {0, moved}, day)));
+            QCOMPARE(m_store->savedContiguous(Type::someday), QStringList{"B"});
+        }
+        const auto left = m_store->savedList(Type::today, day);
+        QCOMPARE(TodoWriteFixture::texts(left), (QStringList{"A", "C"}));
+        QCOMPARE(TodoWriteFixture::indexes(left), (QList<qint64>{0, 2}));
+        QCOMPARE(m_store->savedContiguous(Type::today, second), secondDay);
+    }
+
     // Options this version cannot read are kept as stored by every write that does not set
     // options: a tick, a neighbour's shift, a move between the lists.
     void unreadableOptionsSurvive()
