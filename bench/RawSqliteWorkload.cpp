@@ -46,6 +46,14 @@ QList<RawTodo> rowsOf(RawStatement& statement)
     return rows;
 }
 
+// The rows of the day that starts at start, read by a statement of the day's window.
+QList<RawTodo> rowsOfDay(RawStatement& readDay, const QDateTime& start)
+{
+    readDay.bind(1, start.toMSecsSinceEpoch());
+    readDay.bind(2, Date::startOfNextDay(start).toMSecsSinceEpoch());
+    return rowsOf(readDay);
+}
+
 const char* const columns = "id, completed, date, \"index\", options, receiveNotification, timeZone, todo";
 
 } // namespace
@@ -178,10 +186,7 @@ qsizetype RawSqliteWorkload::readRows(RawStatement& statement)
 
 qsizetype RawSqliteWorkload::readDay(QDate day)
 {
-    const QDateTime start = Date::startOfDay(day);
-    m_statements->readDay.bind(1, start.toMSecsSinceEpoch());
-    m_statements->readDay.bind(2, Date::startOfNextDay(start).toMSecsSinceEpoch());
-    return readRows(m_statements->readDay);
+    return rowsOfDay(m_statements->readDay, Date::startOfDay(day)).size();
 }
 
 qsizetype RawSqliteWorkload::readSomeday()
@@ -217,10 +222,7 @@ void RawSqliteWorkload::moveTopToEnd(const QList<TodoModel>& day)
     // its id only when it has since moved to another day.
     const QString movedId = QString::fromLatin1(idText(day.first().id));
     const auto dayOf = [this](const QDateTime& date) {
-        const QDateTime start = Date::startOfDay(date);
-        m_statements->readDay.bind(1, start.toMSecsSinceEpoch());
-        m_statements->readDay.bind(2, Date::startOfNextDay(start).toMSecsSinceEpoch());
-        return rowsOf(m_statements->readDay);
+        return rowsOfDay(m_statements->readDay, Date::startOfDay(date));
     };
     const auto findMoved = [&movedId](QList<RawTodo>& list) {
         return std::find_if(list.begin(), list.end(), [&](const RawTodo& todo) { return todo.id == movedId; });
