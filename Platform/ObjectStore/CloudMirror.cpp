@@ -5,6 +5,7 @@
 #include "ForeignLogReader.h"
 #include "ObjectStoreError.h"
 #include "OrderedLists.h"
+#include "OutboxPayload.h"
 #include "PersistentStoreCoordinator.h"
 #include "PrivateFiles.h"
 #include "SqliteStore.h"
@@ -193,7 +194,7 @@ void CloudMirror::exportChanges(const QDateTime& now)
             if (const QString zone = pending.columnText(2); !zone.isEmpty())
                 line.insert(renumberedInKey, zone);
             // The changes as the save wrote them, not parsed and written again.
-            lines += ChangeLogFile::encode(line, pending.columnBlob(1));
+            lines += ChangeLogFile::encode(line, OutboxPayload::records(pending, 1));
         }
     }
     if (lines.isEmpty()) {

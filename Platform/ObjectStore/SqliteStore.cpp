@@ -3,6 +3,7 @@
 #include "ClosedStoreMark.h"
 #include "HistoryChanges.h"
 #include "OrderedLists.h"
+#include "OutboxPayload.h"
 #include "ObjectStoreError.h"
 #include "PredicateEvaluation.h"
 #include "PrivateFiles.h"
@@ -545,23 +546,14 @@ void SqliteStore::appendHistory(const std::optional<QString>& author, const QDat
 
 void SqliteStore::forwardChanges(const QJsonArray& changes)
 {
-    appendOutbox(QJsonDocument(changes).toJson(QJsonDocument::Compact));
+    OutboxPayload::append(db(), QJsonDocument(changes).toJson(QJsonDocument::Compact), {});
 }
 
 void SqliteStore::appendOutbox(ChangeRecordWriter& changes, const QString& zone)
 {
     if (changes.isEmpty())
         return;
-    appendOutbox(changes.take(), zone);
-}
-
-void SqliteStore::appendOutbox(const QByteArray& changes, const QString& zone)
-{
-    // Kept as text, as the log takes it.
-    SqliteStatement statement(
-        db(), QStringLiteral("INSERT INTO Z_MIRROR_OUTBOX (Z_PAYLOAD, Z_ZONE) VALUES (CAST(? AS TEXT), ?)"));
-    statement.bindAll({changes, zone.isEmpty() ? QVariant() : QVariant(zone)});
-    statement.step();
+    OutboxPayload::append(db(), changes.take(), zone);
 }
 
 QList<ObjectChange> SqliteStore::renumberLists(const OrderedLists::ListSet& lists, LocalDays& days,

@@ -193,9 +193,8 @@ private:
     void placeInOrder(const EntityDescription& entity, const std::optional<QVariant>& list, LocalDays& days,
                       const std::function<Stamp()>& stamp, QList<ObjectChange>* written, ChangeRecordWriter* outbox);
     // zone: for a renumbering of lists, the zone their days were told in. The writer's changes
-    // are taken, none when it holds none; changes: a JSON array's text.
+    // are taken, none when it holds none.
     void appendOutbox(ChangeRecordWriter& changes, const QString& zone = {});
-    void appendOutbox(const QByteArray& changes, const QString& zone = {});
     // SQLite's report of each commit to the write-ahead log, and of each rollback.
     static int committed(void* store, sqlite3* db, const char* name, int pages);
     static void rolledBack(void* store);

@@ -891,6 +891,31 @@ private slots:
         QCOMPARE(titles(*m_b.context), QStringList{"waited"});
     }
 
+    // A save's records kept compressed until the log takes them: damaged, they are neither
+    // written to the log as something else nor taken out of the store.
+    void damagedWaitingRecordsStayOutOfTheLog()
+    {
+        const QString log = logPath(m_a);
+        const QString store = m_home->filePath(QStringLiteral("A.sqlite"));
+        QVERIFY(QDir().mkpath(log)); // the log cannot be written while this is in its way
+        write(m_a, 1, [](ManagedObjectContext& context) {
+            for (int number = 0; number < 10; ++number) {
+                const auto item = context.insertNewObject(QStringLiteral("Item"));
+                item->setValue(QStringLiteral("title"), QStringLiteral("many %1").arg(number));
+                item->setValue(QStringLiteral("rank"), number);
+            }
+        });
+        QCOMPARE(numberFrom(store, "SELECT count(*) FROM Z_MIRROR_OUTBOX WHERE typeof(Z_PAYLOAD) = 'blob'"), 1);
+        alterClosedStore(m_a, QStringLiteral("A.sqlite"),
+                         "UPDATE Z_MIRROR_OUTBOX SET Z_PAYLOAD = x'00000400789C0300' WHERE typeof(Z_PAYLOAD) = 'blob'");
+        QVERIFY(QDir(log).removeRecursively());
+        syncBoth();
+        QCOMPARE(titles(*m_b.context), QStringList{});
+        QFile written(log);
+        QVERIFY(!written.open(QIODevice::ReadOnly) || !written.readAll().contains("many"));
+        QCOMPARE(numberFrom(store, "SELECT count(*) FROM Z_MIRROR_OUTBOX WHERE typeof(Z_PAYLOAD) = 'blob'"), 1);
+    }
+
     void damagedLinesArePassedOver_data()
     {
         QTest::addColumn<bool>("damagedLast");
