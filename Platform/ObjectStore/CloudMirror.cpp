@@ -8,6 +8,7 @@
 #include "OutboxPayload.h"
 #include "PersistentStoreCoordinator.h"
 #include "PrivateFiles.h"
+#include "RowNumbers.h"
 #include "SqliteStore.h"
 #include "StampedRows.h"
 
@@ -604,7 +605,7 @@ void CloudMirror::recordImported(const Batch& ending, const QString& origin, con
         // no changes and so asks for no answer.
         SqliteStatement waiting(db, QStringLiteral("SELECT 1 FROM Z_MIRROR_OUTBOX WHERE Z_PAYLOAD = '[]'"));
         if (!waiting.step())
-            db.exec(QStringLiteral("INSERT INTO Z_MIRROR_OUTBOX (Z_PAYLOAD) VALUES ('[]')"));
+            OutboxPayload::append(db, QByteArrayLiteral("[]"), {});
     }
 }
 
@@ -654,6 +655,7 @@ void CloudMirror::pruneHistory(const QDateTime& now)
     if (!anything)
         return;
     SqliteTransaction transaction(db);
+    RowNumbers::keepLastTransaction(db);
     SqliteStatement transactions(db, QStringLiteral("DELETE FROM Z_TRANSACTION WHERE %1").arg(prunable));
     transactions.bindAll(bindings);
     transactions.step();

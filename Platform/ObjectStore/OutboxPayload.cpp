@@ -1,6 +1,7 @@
 #include "OutboxPayload.h"
 
 #include "ObjectStoreError.h"
+#include "RowNumbers.h"
 #include "Sqlite.h"
 
 #include <QVariant>
@@ -17,10 +18,14 @@ constexpr int fastestLevel = 1;
 
 void append(SqliteDatabase& db, const QByteArray& records, const QString& zone)
 {
+    const auto insert = [](const QString& payload) {
+        return QStringLiteral("INSERT INTO Z_MIRROR_OUTBOX (Z_SEQ, Z_PAYLOAD, Z_ZONE) VALUES (%1, %2, ?)")
+            .arg(RowNumbers::nextOutboxRow(), payload);
+    };
+    static const QString insertText = insert(QStringLiteral("CAST(? AS TEXT)"));
+    static const QString insertCompressed = insert(QStringLiteral("?"));
     const bool compressed = records.size() >= smallestCompressed;
-    SqliteStatement statement(
-        db, compressed ? QStringLiteral("INSERT INTO Z_MIRROR_OUTBOX (Z_PAYLOAD, Z_ZONE) VALUES (?, ?)")
-                       : QStringLiteral("INSERT INTO Z_MIRROR_OUTBOX (Z_PAYLOAD, Z_ZONE) VALUES (CAST(? AS TEXT), ?)"));
+    SqliteStatement statement(db, compressed ? insertCompressed : insertText);
     statement.bindAll(
         {compressed ? qCompress(records, fastestLevel) : records, zone.isEmpty() ? QVariant() : QVariant(zone)});
     statement.step();

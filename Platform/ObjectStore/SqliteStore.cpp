@@ -7,6 +7,7 @@
 #include "ObjectStoreError.h"
 #include "PredicateEvaluation.h"
 #include "PrivateFiles.h"
+#include "RowNumbers.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -200,18 +201,20 @@ void SqliteStore::readSchema()
 
 void SqliteStore::createTables(SqliteDatabase& db, const ManagedObjectModel& model)
 {
+    const QString transactionColumns =
+        QStringLiteral("(Z_PK INTEGER PRIMARY KEY, Z_AUTHOR TEXT, Z_TIMESTAMP INTEGER NOT NULL, Z_CHANGES BLOB)");
+    const QString outboxColumns = QStringLiteral("(Z_SEQ INTEGER PRIMARY KEY, Z_PAYLOAD TEXT NOT NULL, Z_ZONE TEXT)");
+    db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS Z_METADATA (Z_KEY TEXT PRIMARY KEY, Z_VALUE TEXT);"
+                           "CREATE TABLE IF NOT EXISTS Z_TRANSACTION %1;"
+                           "CREATE TABLE IF NOT EXISTS Z_MIRROR_OUTBOX %2;")
+                .arg(transactionColumns, outboxColumns));
     db.exec(QStringLiteral(
-        "CREATE TABLE IF NOT EXISTS Z_METADATA (Z_KEY TEXT PRIMARY KEY, Z_VALUE TEXT);"
-        "CREATE TABLE IF NOT EXISTS Z_TRANSACTION (Z_PK INTEGER PRIMARY KEY AUTOINCREMENT, Z_AUTHOR TEXT,"
-        " Z_TIMESTAMP INTEGER NOT NULL, Z_CHANGES BLOB);"
         "CREATE TABLE IF NOT EXISTS Z_TOMBSTONE (Z_ENTITY TEXT NOT NULL, Z_OBJECT TEXT NOT NULL,"
         " Z_STAMP INTEGER NOT NULL, Z_ORIGIN TEXT NOT NULL, Z_IDENTITY, Z_VALUES TEXT, PRIMARY KEY (Z_ENTITY, "
         "Z_OBJECT));"
         "CREATE TABLE IF NOT EXISTS Z_MIRROR_EARLY (Z_ENTITY TEXT NOT NULL, Z_OBJECT TEXT NOT NULL,"
         " Z_STAMP INTEGER NOT NULL, Z_ORIGIN TEXT NOT NULL, Z_VALUES TEXT NOT NULL);"
         "CREATE INDEX IF NOT EXISTS Z_MIRROR_EARLY_OBJECT ON Z_MIRROR_EARLY (Z_ENTITY, Z_OBJECT);"
-        "CREATE TABLE IF NOT EXISTS Z_MIRROR_OUTBOX (Z_SEQ INTEGER PRIMARY KEY AUTOINCREMENT, Z_PAYLOAD TEXT NOT NULL, "
-        "Z_ZONE TEXT);"
         "CREATE TABLE IF NOT EXISTS Z_MIRROR_IMPORTED (Z_ORIGIN TEXT PRIMARY KEY, Z_SEQ INTEGER NOT NULL,"
         " Z_OFFSET INTEGER NOT NULL, Z_GENERATION TEXT, Z_ACKED INTEGER);"
         "CREATE TABLE IF NOT EXISTS Z_MIRROR_EXPORTED (Z_SEQ INTEGER PRIMARY KEY, Z_TRANSACTION INTEGER NOT NULL);"));
@@ -258,12 +261,15 @@ void SqliteStore::createTables(SqliteDatabase& db, const ManagedObjectModel& mod
     }
     StampedRows::moveFieldStampsIntoRows(db, model);
     HistoryChanges::moveIntoTransactions(db);
+    RowNumbers::dropCounters(db, transactionColumns, outboxColumns);
 }
 
 QStringList SqliteStore::schemaOf(SqliteDatabase& db)
 {
     QStringList schema;
-    SqliteStatement objects(db, QStringLiteral("SELECT type, name, tbl_name FROM sqlite_schema"));
+    // SQLite's table of AUTOINCREMENT's counters stays in a store once made, used or not.
+    SqliteStatement objects(
+        db, QStringLiteral("SELECT type, name, tbl_name FROM sqlite_schema WHERE name <> 'sqlite_sequence'"));
     QStringList tables;
     while (objects.step()) {
         schema.append(
@@ -358,11 +364,12 @@ void SqliteStore::takeNewIdentity()
     write.bind(1, identifier);
     write.step();
     // The marks of what the other's log carried say nothing about this store's own.
+    RowNumbers::keepLastOutboxRow(db());
     db().exec(QStringLiteral("DELETE FROM Z_MIRROR_EXPORTED"));
     // A peer may never read the other's log: the next export writes the new log as all this
     // store holds, numbered by a line of no changes.
-    db().exec(QStringLiteral("INSERT OR REPLACE INTO Z_METADATA VALUES ('stateDue', '1');"
-                             "INSERT INTO Z_MIRROR_OUTBOX (Z_PAYLOAD) VALUES ('[]')"));
+    db().exec(QStringLiteral("INSERT OR REPLACE INTO Z_METADATA VALUES ('stateDue', '1')"));
+    OutboxPayload::append(db(), QByteArrayLiteral("[]"), {});
     QMutexLocker locker(&m_identifierMutex);
     m_identifier = identifier;
 }
@@ -537,8 +544,10 @@ void SqliteStore::appendHistory(const std::optional<QString>& author, const QDat
         }
         written.add(object.id.entityName, object.id.uuid, object.type, properties);
     }
-    SqliteStatement transaction(
-        db(), QStringLiteral("INSERT INTO Z_TRANSACTION (Z_AUTHOR, Z_TIMESTAMP, Z_CHANGES) VALUES (?, ?, ?)"));
+    static const QString insert =
+        QStringLiteral("INSERT INTO Z_TRANSACTION (Z_PK, Z_AUTHOR, Z_TIMESTAMP, Z_CHANGES) VALUES (%1, ?, ?, ?)")
+            .arg(RowNumbers::nextTransaction());
+    SqliteStatement transaction(db(), insert);
     transaction.bindAll({author ? QVariant(*author) : QVariant(), timestamp.toMSecsSinceEpoch(), written.bytes()});
     transaction.step();
     m_uncommittedOwnTransactions.append(sqlite3_last_insert_rowid(db().handle()));
@@ -673,6 +682,7 @@ void SqliteStore::prepareRestored(const QString& path, const ManagedObjectModel&
             QStringLiteral("The store at %1 is not of this model (%2)")
                 .arg(path, foreign.isEmpty() ? QStringLiteral("parts missing") : foreign.join(QLatin1String("; "))));
     }
+    RowNumbers::keepLastOutboxRow(restored);
     restored.exec(QStringLiteral("DELETE FROM Z_MIRROR_OUTBOX"));
     SqliteStatement identifier(restored, QStringLiteral("INSERT OR REPLACE INTO Z_METADATA VALUES ('identifier', ?)"));
     identifier.bind(1, uuidText(QUuid::createUuid()));
@@ -836,9 +846,12 @@ void SqliteStore::deleteHistory(const PersistentHistoryToken& upTo)
     if (upTo.storeIdentifier() != m_identifier)
         return;
     QMutexLocker locker(&m_mutex);
+    SqliteTransaction transaction(db());
+    RowNumbers::keepLastTransaction(db());
     SqliteStatement transactions(db(), QStringLiteral("DELETE FROM Z_TRANSACTION WHERE Z_PK <= ?"));
     transactions.bind(1, upTo.transactionNumber());
     transactions.step();
+    transaction.commit();
 }
 
 void SqliteStore::snapshot(const QString& destinationPath)

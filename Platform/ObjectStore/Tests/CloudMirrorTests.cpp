@@ -17,12 +17,15 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimeZone>
+#include <algorithm>
 #include <atomic>
+#include <functional>
 #include <sqlite3.h>
 #include <sys/inotify.h>
 #include <numeric>
@@ -210,6 +213,23 @@ private:
                 line.truncate(tab);
             output.write(line.replace(identifier.toUtf8(), identifier.toLower().toUtf8()) + '\n');
         }
+    }
+
+    // The numbers of a log's lines, in the order they stand.
+    static QList<qint64> lineNumbers(const QString& log)
+    {
+        QFile file(log);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        QList<qint64> numbers;
+        for (QByteArray line : file.readAll().split('\n')) {
+            if (const qsizetype tab = line.lastIndexOf('\t'); tab >= 0)
+                line.truncate(tab);
+            const QJsonObject object = QJsonDocument::fromJson(line).object();
+            if (object.contains(QStringLiteral("seq")))
+                numbers.append(object.value(QStringLiteral("seq")).toString().toLongLong());
+        }
+        return numbers;
     }
 
     QString backup(const Side& side, const QString& name) const
@@ -745,6 +765,52 @@ private slots:
         QCOMPARE(numberFrom(path, "SELECT count(*) FROM sqlite_schema WHERE name = 'Z_CHANGE'"), 0);
         // Moved once: opened again, the history is as it was.
         QCOMPARE(changes(), expected);
+    }
+
+    // Made again without AUTOINCREMENT, an older store's tables keep their rows, and their
+    // numbers go on from the counters, past the numbers of rows deleted since.
+    void anOlderStoresNumbersGoOnFromItsCounters()
+    {
+        m_a.close();
+        const QString file = QStringLiteral("Older.sqlite");
+        const QString path = m_home->filePath(file);
+        writeOlderStore(path);
+        alterClosedStore(m_a, file,
+                         "UPDATE sqlite_sequence SET seq = 20 WHERE name = 'Z_TRANSACTION';"
+                         "UPDATE sqlite_sequence SET seq = 30 WHERE name = 'Z_MIRROR_OUTBOX'");
+        QCOMPARE(numberFrom(path, "SELECT count(*) FROM sqlite_schema WHERE sql LIKE '%AUTOINCREMENT%'"), 0);
+        QCOMPARE(numberFrom(path, "SELECT count(*) FROM Z_TRANSACTION WHERE Z_PK <= 7"), 7);
+        saveItem(*m_a.context, QStringLiteral("after"));
+        sync(m_a);
+        QCOMPARE(numberFrom(path, "SELECT count(*) FROM Z_TRANSACTION WHERE Z_PK BETWEEN 8 AND 20"), 0);
+        QVERIFY(numberFrom(path, "SELECT MAX(Z_PK) FROM Z_TRANSACTION") > 20);
+        const QList<qint64> numbers = lineNumbers(logPath(m_a));
+        QVERIFY(!numbers.isEmpty());
+        QVERIFY2(*std::min_element(numbers.cbegin(), numbers.cend()) > 30,
+                 qPrintable(QString::number(numbers.first())));
+        syncBoth();
+        QVERIFY(titles(*m_b.context).contains(QStringLiteral("after")));
+    }
+
+    // Every export empties the outbox; a peer passes over a line of a number it has imported.
+    void theLogsLineNumbersGoOnPastEmptiedOutboxes()
+    {
+        const QString log = logPath(m_a);
+        saveItem(*m_a.context, QStringLiteral("first"));
+        sync(m_a);
+        saveItem(*m_a.context, QStringLiteral("second"));
+        sync(m_a);
+        m_a.close();
+        open(m_a, QStringLiteral("A.sqlite"));
+        saveItem(*m_a.context, QStringLiteral("third"));
+        sync(m_a);
+        const QList<qint64> numbers = lineNumbers(log);
+        QVERIFY(numbers.size() >= 3);
+        QVERIFY(std::adjacent_find(numbers.cbegin(), numbers.cend(), std::greater_equal<>()) == numbers.cend());
+        syncBoth();
+        QStringList arrived = titles(*m_b.context);
+        arrived.sort();
+        QCOMPARE(arrived, (QStringList{"first", "second", "third"}));
     }
 
     void anOlderStoreReadsTheSameWhenOpenedOnlyToRead()

@@ -934,6 +934,46 @@ private slots:
         });
     }
 
+    // A token names the last transaction its holder has seen: once the history is deleted, also
+    // after the store opens again, the next transactions must come after it.
+    void historyNumbersGoOnAfterTheHistoryIsDeleted()
+    {
+        const auto lastNumber = [](ManagedObjectContext& context) {
+            qint64 number = 0;
+            context.performAndWait([&] {
+                const auto transactions =
+                    context.execute(PersistentHistoryChangeRequest::fetchHistory(std::nullopt)).transactions;
+                number = transactions.isEmpty() ? 0 : transactions.last().transactionNumber;
+            });
+            return number;
+        };
+        auto container = loadedContainer(storePath());
+        auto context = configuredContext(*container, QStringLiteral("ZorimCoreData"));
+        saveItem(*context, QStringLiteral("first"));
+        saveItem(*context, QStringLiteral("second"));
+        const qint64 seen = lastNumber(*context);
+        QVERIFY(seen > 0);
+        context->performAndWait([&] {
+            context->execute(PersistentHistoryChangeRequest::deleteHistory(PersistentHistoryToken(
+                container->persistentStoreCoordinator()->persistentStores().first()->identifier(), seen)));
+        });
+        QCOMPARE(lastNumber(*context), 0);
+        saveItem(*context, QStringLiteral("third"));
+        const qint64 third = lastNumber(*context);
+        QCOMPARE(third, seen + 1);
+
+        context->performAndWait([&] {
+            context->execute(PersistentHistoryChangeRequest::deleteHistory(PersistentHistoryToken(
+                container->persistentStoreCoordinator()->persistentStores().first()->identifier(), third)));
+        });
+        context.reset();
+        container.reset();
+        container = loadedContainer(storePath());
+        context = configuredContext(*container, QStringLiteral("ZorimCoreData"));
+        saveItem(*context, QStringLiteral("fourth"));
+        QCOMPARE(lastNumber(*context), third + 1);
+    }
+
     void damagedTokenBytesAreRefused_data()
     {
         QTest::addColumn<QByteArray>("bytes");
