@@ -169,6 +169,7 @@ void CloudMirror::exportChanges(const QDateTime& now)
     qint64 last = 0;
     qint64 lastTransaction = 0;
     bool stateDue = false; // a store of a new identity writes all it holds into its new log
+    bool damaged = false;
     {
         QMutexLocker locker(&m_store->mutex());
         SqliteDatabase& db = m_store->database();
@@ -194,11 +195,21 @@ void CloudMirror::exportChanges(const QDateTime& now)
                 line.insert(importedKey, imported);
             if (const QString zone = pending.columnText(2); !zone.isEmpty())
                 line.insert(renumberedInKey, zone);
+            QByteArray changes;
+            try {
+                changes = OutboxPayload::records(pending, 1);
+            } catch (const ObjectStoreError& error) {
+                // What that save changed goes out with all the store holds, written anew.
+                qCWarning(lcMirror) << error.message();
+                damaged = true;
+                stateDue = true;
+                continue;
+            }
             // The changes as the save wrote them, not parsed and written again.
-            lines += ChangeLogFile::encode(line, OutboxPayload::records(pending, 1));
+            lines += ChangeLogFile::encode(line, changes);
         }
     }
-    if (lines.isEmpty()) {
+    if (lines.isEmpty() && !damaged) {
         if (stateDue && last > 0)
             compactWhenLarge(last, now, true);
         return;
@@ -207,7 +218,8 @@ void CloudMirror::exportChanges(const QDateTime& now)
     // writer; it is written and synced without the store's lock, which every save and
     // fetch of the contexts would otherwise wait for.
     PrivateFiles::makeFolder(m_folder);
-    ChangeLogFile::append(logPath(m_store->identifier()), lines);
+    if (!lines.isEmpty())
+        ChangeLogFile::append(logPath(m_store->identifier()), lines);
     // Should the program stop before this, the lines are written again and skipped by
     // their numbers on import.
     {
@@ -220,6 +232,8 @@ void CloudMirror::exportChanges(const QDateTime& now)
         SqliteStatement exported(db, QStringLiteral("INSERT OR REPLACE INTO Z_MIRROR_EXPORTED VALUES (?, ?)"));
         exported.bindAll({last, lastTransaction});
         exported.step();
+        if (damaged)
+            db.exec(QStringLiteral("INSERT OR REPLACE INTO Z_METADATA VALUES ('stateDue', '1')"));
         recordLogEnd();
         transaction.commit();
     }

@@ -28,8 +28,9 @@ void keep(SqliteDatabase& db, const QString& key, const QString& next)
 
 void makeWithoutCounter(SqliteDatabase& db, const QString& table, const QString& columns, const QString& key)
 {
-    SqliteStatement counted(db, QStringLiteral("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?"
-                                               " AND sql LIKE '%AUTOINCREMENT%'"));
+    SqliteStatement counted(db,
+                            QStringLiteral("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?"
+                                           " AND sql LIKE '%AUTOINCREMENT%'"));
     counted.bind(1, table);
     if (!counted.step())
         return;

@@ -957,9 +957,10 @@ private slots:
         QCOMPARE(titles(*m_b.context), QStringList{"waited"});
     }
 
-    // A save's records kept compressed until the log takes them: damaged, they are neither
-    // written to the log as something else nor taken out of the store.
-    void damagedWaitingRecordsStayOutOfTheLog()
+    // A save's records kept compressed until the log takes them: damaged, they are not written
+    // to the log as something else, nor do they hold back the saves after them; what the
+    // save changed goes out with all the store holds.
+    void damagedWaitingRecordsGoOutWithTheWholeState()
     {
         const QString log = logPath(m_a);
         const QString store = m_home->filePath(QStringLiteral("A.sqlite"));
@@ -975,11 +976,15 @@ private slots:
         alterClosedStore(m_a, QStringLiteral("A.sqlite"),
                          "UPDATE Z_MIRROR_OUTBOX SET Z_PAYLOAD = x'00000400789C0300' WHERE typeof(Z_PAYLOAD) = 'blob'");
         QVERIFY(QDir(log).removeRecursively());
+        saveItem(*m_a.context, QStringLiteral("after"));
         syncBoth();
-        QCOMPARE(titles(*m_b.context), QStringList{});
-        QFile written(log);
-        QVERIFY(!written.open(QIODevice::ReadOnly) || !written.readAll().contains("many"));
-        QCOMPARE(numberFrom(store, "SELECT count(*) FROM Z_MIRROR_OUTBOX WHERE typeof(Z_PAYLOAD) = 'blob'"), 1);
+        QStringList arrived = titles(*m_b.context);
+        arrived.sort();
+        QCOMPARE(arrived,
+                 (QStringList{"after", "many 0", "many 1", "many 2", "many 3", "many 4", "many 5", "many 6", "many 7",
+                              "many 8", "many 9"}));
+        QCOMPARE(numberFrom(store, "SELECT count(*) FROM Z_MIRROR_OUTBOX"), 0);
+        QCOMPARE(numberFrom(store, "SELECT count(*) FROM Z_METADATA WHERE Z_KEY = 'stateDue'"), 0);
     }
 
     void damagedLinesArePassedOver_data()
