@@ -278,9 +278,12 @@ void registerAll(int todayCount, WorkloadSource provider, WorkloadSource raw)
     for (const auto& [name, work] : works) {
         for (const auto& [way, source] : {std::pair("Provider", provider), std::pair("Raw", raw)}) {
             const std::string fullName = std::string(name) + '/' + way + '/' + std::to_string(todayCount);
+            // Processor time over every thread: the store's own work, without the waits to
+            // wake its threads, which make much of the real time on a virtual machine.
             benchmark::RegisterBenchmark(fullName.c_str(),
                                          [work = work, source = source](State& state) { work(state, source()); })
                 ->UseRealTime()
+                ->MeasureProcessCPUTime()
                 ->Unit(benchmark::kMicrosecond);
         }
     }
@@ -296,6 +299,7 @@ void registerHop(int todayCount, std::function<ProviderWorkload&()> provider)
                                          store.hop();
                                  })
         ->UseRealTime()
+        ->MeasureProcessCPUTime()
         ->Unit(benchmark::kMicrosecond);
 }
 

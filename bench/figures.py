@@ -61,7 +61,7 @@ def load(paths):
         for run in data["benchmarks"]:
             if run.get("run_type") != "iteration" or run.get("error_occurred"):
                 continue
-            name = run["run_name"].replace("/iterations:1", "").replace("/real_time", "")
+            name = run["run_name"].replace("/iterations:1", "").replace("/process_time", "").replace("/real_time", "")
             if name not in units:
                 order.append(name)
                 units[name] = run["time_unit"]

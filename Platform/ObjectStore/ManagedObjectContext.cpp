@@ -272,13 +272,17 @@ QList<std::shared_ptr<ManagedObject>> ManagedObjectContext::fetch(const FetchReq
     const auto entity = requireEntity(request.entityName());
     const auto store = requireStore(m_coordinator->primaryStore());
     const auto predicate = request.predicate();
-    QSet<QString> testedKeys;
-    if (predicate)
-        collectKeys(*predicate, testedKeys);
-    QSet<QString> placingKeys = testedKeys;
     const QList<SortDescriptor> sorts = request.sortDescriptors();
-    for (const SortDescriptor& sort : sorts)
-        placingKeys.insert(sort.key);
+    // Only objects with unsaved changes can be tested or placed differently from their rows.
+    QSet<QString> testedKeys;
+    QSet<QString> placingKeys;
+    if (m_pending.touches(entity->name())) {
+        if (predicate)
+            collectKeys(*predicate, testedKeys);
+        placingKeys = testedKeys;
+        for (const SortDescriptor& sort : sorts)
+            placingKeys.insert(sort.key);
+    }
     // Only these unsaved objects can be placed differently from their stored rows.
     const QList<std::shared_ptr<ManagedObject>> affecting = m_pending.affecting(entity->name(), placingKeys);
     const bool readsEveryRow = !affecting.isEmpty() || m_pending.hasStoredChanges(entity->name());

@@ -3,6 +3,7 @@
 #include "TodoFetch.h"
 
 #include "Common/Date.h"
+#include "Common/LocalTimeZone.h"
 
 #include "ManagedObjectContext.h"
 #include "SomedayTodo.h"
@@ -64,7 +65,11 @@ TodoBatch::TodoBatch(Platform::ManagedObjectContext& context)
 
 QDate TodoBatch::dayOf(const std::optional<QDateTime>& date)
 {
-    return date ? Date::startOfDay(*date).date() : QDate();
+    if (!date)
+        return {};
+    // The day's start is on the day itself: its date needs no start formed.
+    const QDate day = LocalTimeZone::of(*date).date();
+    return day.isValid() ? day : Date::startOfDay(*date).date();
 }
 
 TodoBatch::List TodoBatch::readList(TodoModel::TodoType type, std::optional<QDate> day)

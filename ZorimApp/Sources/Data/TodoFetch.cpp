@@ -100,8 +100,12 @@ QList<TodoModel> records(Platform::ManagedObjectContext& context, const FetchReq
         ReadOrder order;
         auto operator<=>(const Place&) const = default;
     };
+    // Room for a day's list up front: growing a list of records one by one costs more than its reads.
+    constexpr qsizetype usualRows = 32;
     std::vector<Place> places;
+    places.reserve(usualRows);
     QList<TodoModel> read;
+    read.reserve(usualRows);
     FetchRequest asStored = request;
     asStored.setSortDescriptors({});
     appendRecords(context, asStored, [&](const Platform::LentValues& object, TodoModel&& model) {
