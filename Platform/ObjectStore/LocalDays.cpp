@@ -1,9 +1,15 @@
 #include "LocalDays.h"
+#include "LocalTimeZone.h"
 
 #include <QDateTime>
 #include <QTimeZone>
 
 namespace Platform {
+
+LocalDays::LocalDays()
+    : m_zone(LocalTimeZone::current())
+{
+}
 
 QDate LocalDays::dayOf(qint64 msecs)
 {
@@ -12,7 +18,7 @@ QDate LocalDays::dayOf(qint64 msecs)
         if (msecs < window.end)
             return window.day;
     }
-    const QDate day = QDateTime::fromMSecsSinceEpoch(msecs, QTimeZone::utc()).toLocalTime().date();
+    const QDate day = QDateTime::fromMSecsSinceEpoch(msecs, m_zone).date();
     const auto [start, end] = boundsOf(day);
     // A day the zone skipped, or one whose bounds do not hold the instant, is not kept.
     if (start <= msecs && msecs < end)
@@ -25,10 +31,10 @@ std::pair<qint64, qint64> LocalDays::boundsOf(const QDate& day)
     const auto known = m_bounds.constFind(day.toJulianDay());
     if (known != m_bounds.cend())
         return *known;
-    QDateTime next = day.addDays(1).startOfDay();
+    QDateTime next = day.addDays(1).startOfDay(m_zone);
     if (!next.isValid())
-        next = day.addDays(2).startOfDay(); // the next day was skipped whole
-    const std::pair<qint64, qint64> bounds{day.startOfDay().toMSecsSinceEpoch(), next.toMSecsSinceEpoch()};
+        next = day.addDays(2).startOfDay(m_zone); // the next day was skipped whole
+    const std::pair<qint64, qint64> bounds{day.startOfDay(m_zone).toMSecsSinceEpoch(), next.toMSecsSinceEpoch()};
     m_bounds.insert(day.toJulianDay(), bounds);
     return bounds;
 }

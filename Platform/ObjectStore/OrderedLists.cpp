@@ -3,6 +3,7 @@
 #include "Sqlite.h"
 #include "SqliteStore.h"
 #include "StampedRows.h"
+#include "LocalTimeZone.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -93,7 +94,7 @@ const AttributeDescription* listedBy(const EntityDescription& entity)
 
 QString zone()
 {
-    return QString::fromUtf8(QTimeZone::systemTimeZoneId());
+    return QString::fromUtf8(LocalTimeZone::current().id());
 }
 
 ListKey keyOf(const QVariant& list)

@@ -1,4 +1,5 @@
 #include <LocalDays.h>
+#include <LocalTimeZone.h>
 
 #include <QDateTime>
 #include <QTest>
@@ -7,8 +8,9 @@
 
 using namespace Platform;
 
-// The days LocalDays tells must be the ones the system's zone rules give for every instant,
-// across changes to and from summer time, also where a change skips midnight or a whole day.
+// The days LocalDays tells, from the kept zone, must be the ones the C library's rules for the
+// system's zone give for every instant, across changes to and from summer time, also where a
+// change skips midnight or a whole day.
 class LocalDaysTests : public QObject
 {
     Q_OBJECT
@@ -22,6 +24,7 @@ private slots:
         else
             qputenv("TZ", m_zone);
         tzset();
+        LocalTimeZone::reload();
     }
 
     void aDayIsTheZonesDayOfTheInstant_data()
@@ -47,6 +50,7 @@ private slots:
         QFETCH(QDate, to);
         qputenv("TZ", zone);
         tzset();
+        LocalTimeZone::reload();
         QCOMPARE(from.startOfDay().offsetFromUtc() != 0, zone != "UTC"); // the zone is the one asked for
         const auto reference = [](qint64 msecs) {
             return QDateTime::fromMSecsSinceEpoch(msecs, QTimeZone::utc()).toLocalTime().date();
@@ -69,6 +73,21 @@ private slots:
             QCOMPARE(days.dayOf(ends - 1), day);
             QVERIFY(days.dayOf(ends) > day);
         }
+    }
+
+    // The store's days are the app's, whose dates keep the zone until the app is active again.
+    void daysFollowTheKeptZoneUntilItIsReloaded()
+    {
+        qputenv("TZ", "Europe/Berlin");
+        tzset();
+        LocalTimeZone::reload();
+        qputenv("TZ", "Pacific/Auckland");
+        tzset();
+        // 23:30 in Berlin, 11:30 the next day in Auckland.
+        const qint64 lateEvening = QDateTime(QDate(2026, 3, 10), QTime(22, 30), QTimeZone::utc()).toMSecsSinceEpoch();
+        QCOMPARE(LocalDays().dayOf(lateEvening), QDate(2026, 3, 10));
+        LocalTimeZone::reload();
+        QCOMPARE(LocalDays().dayOf(lateEvening), QDate(2026, 3, 11));
     }
 
 private:

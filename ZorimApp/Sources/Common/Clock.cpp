@@ -10,8 +10,8 @@ Override<QDateTime> pinnedMoment;
 QDateTime Clock::now()
 {
     if (const auto pinned = pinnedMoment.value())
-        return LocalTimeZone::of(*pinned);
-    return LocalTimeZone::of(QDateTime::currentDateTimeUtc());
+        return Platform::LocalTimeZone::of(*pinned);
+    return Platform::LocalTimeZone::of(QDateTime::currentDateTimeUtc());
 }
 
 void Clock::pin(const QDateTime& moment)

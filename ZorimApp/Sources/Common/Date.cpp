@@ -9,19 +9,19 @@ namespace {
 
 QDate localDate(const QDateTime& date)
 {
-    return LocalTimeZone::of(date).date();
+    return Platform::LocalTimeZone::of(date).date();
 }
 
 // The same wall-clock time on the day that `shift` makes of the date's local day.
 template<typename Shift>
 QDateTime onShiftedDay(const QDateTime& date, Shift shift)
 {
-    const QDateTime local = LocalTimeZone::of(date);
+    const QDateTime local = Platform::LocalTimeZone::of(date);
     const QDate day = local.isValid() ? shift(local.date()) : QDate();
     if (!day.isValid())
         return Clock::now();
     // Of a time shown twice, the one on the side of the clock change the date was on.
-    return LocalTimeZone::at(day, local.time(), local.isDaylightTime());
+    return Platform::LocalTimeZone::at(day, local.time(), local.isDaylightTime());
 }
 
 QDateTime orNow(const QDateTime& date)
@@ -53,11 +53,11 @@ qint64 day(const QDateTime& date)
 }
 qint64 hour(const QDateTime& date)
 {
-    return LocalTimeZone::of(date).time().hour();
+    return Platform::LocalTimeZone::of(date).time().hour();
 }
 qint64 minute(const QDateTime& date)
 {
-    return LocalTimeZone::of(date).time().minute();
+    return Platform::LocalTimeZone::of(date).time().minute();
 }
 
 qint64 weekday(const QDateTime& date)
@@ -85,7 +85,7 @@ QDateTime addHour(const QDateTime& date, qint64 hours)
 
 QDateTime addMinute(const QDateTime& date, qint64 minutes)
 {
-    return orNow(LocalTimeZone::of(date).addSecs(minutes * 60));
+    return orNow(Platform::LocalTimeZone::of(date).addSecs(minutes * 60));
 }
 
 bool isSameDay(const QDateTime& date, const QDateTime& other)
@@ -110,7 +110,7 @@ std::optional<QDateTime> fromComponents(qint64 year, qint64 month, qint64 day)
     const QDate date(static_cast<int>(year), static_cast<int>(month), static_cast<int>(day));
     if (!date.isValid())
         return std::nullopt;
-    const QDateTime start = date.startOfDay(LocalTimeZone::current());
+    const QDateTime start = date.startOfDay(Platform::LocalTimeZone::current());
     if (!start.isValid())
         return std::nullopt;
     return start;

@@ -78,7 +78,7 @@ QLocale contentLocale()
 
 QString localizedDate(const QString& key, const QDateTime& date)
 {
-    return contentLocale().toString(LocalTimeZone::of(date), localized(key));
+    return contentLocale().toString(Platform::LocalTimeZone::of(date), localized(key));
 }
 
 QString localizedFormat(const QString& pattern, const QVariantList& arguments)

@@ -68,7 +68,7 @@ void ZorimUserDefaultState::changeUserDefaults(const Type& change)
     case Kind::briefDate: {
         // Kept with the offset of the zone it was chosen in: the brief stays at that hour and
         // minute on the clock when the zone changes.
-        const QDateTime time = LocalTimeZone::of(change.payload().toDateTime());
+        const QDateTime time = Platform::LocalTimeZone::of(change.payload().toDateTime());
         Setting::briefDate().setWrappedValue(time);
         m_briefDate = time;
         emit briefDateChanged(m_briefDate);

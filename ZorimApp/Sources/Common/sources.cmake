@@ -5,8 +5,6 @@ zorim_app_sources(
         Clock.cpp
         SerialExecutor.h
         SerialExecutor.cpp
-        LocalTimeZone.h
-        LocalTimeZone.cpp
         ZoneOffsets.h
         ZoneOffsets.cpp
         Date.h

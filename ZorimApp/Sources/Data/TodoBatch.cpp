@@ -3,7 +3,7 @@
 #include "TodoFetch.h"
 
 #include "Common/Date.h"
-#include "Common/LocalTimeZone.h"
+#include "LocalTimeZone.h"
 
 #include "ManagedObjectContext.h"
 #include "SomedayTodo.h"
@@ -68,7 +68,7 @@ QDate TodoBatch::dayOf(const std::optional<QDateTime>& date)
     if (!date)
         return {};
     // The day's start is on the day itself: its date needs no start formed.
-    const QDate day = LocalTimeZone::of(*date).date();
+    const QDate day = Platform::LocalTimeZone::of(*date).date();
     return day.isValid() ? day : Date::startOfDay(*date).date();
 }
 

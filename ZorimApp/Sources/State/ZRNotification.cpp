@@ -4,7 +4,7 @@
 #include "Common/AnalyticsLog.h"
 #include "Common/Clock.h"
 #include "Common/Date.h"
-#include "Common/LocalTimeZone.h"
+#include "LocalTimeZone.h"
 #include "Common/Localized.h"
 #include "Common/ZRLog.h"
 #include "Data/SomedayTodoProvider.h"
@@ -282,7 +282,7 @@ std::optional<Platform::NotificationAgent::BadgeOutlook> ZRNotification::closedA
     if (!ZorimUserDefaults::Setting::needsShowCountBadge().wrappedValue())
         return Platform::NotificationAgent::BadgeOutlook{};
     // The agent runs for days: the zone may have changed since it last counted.
-    LocalTimeZone::reload();
+    Platform::LocalTimeZone::reload();
     const QDateTime start = Date::startOfDay(Clock::now());
     const QDateTime next = Date::startOfNextDay(start);
     try {
@@ -329,7 +329,7 @@ void ZRNotification::openSettings()
 
 QTime ZRNotification::briefTimeOfDay(const QDateTime& briefDate)
 {
-    return briefDate.timeSpec() == Qt::LocalTime ? LocalTimeZone::of(briefDate).time() : briefDate.time();
+    return briefDate.timeSpec() == Qt::LocalTime ? Platform::LocalTimeZone::of(briefDate).time() : briefDate.time();
 }
 
 QString ZRNotification::briefNotificationId(const QDateTime& date)

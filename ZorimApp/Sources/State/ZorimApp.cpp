@@ -2,7 +2,7 @@
 
 #include "CloudServices.h"
 #include "Common/Clock.h"
-#include "Common/LocalTimeZone.h"
+#include "LocalTimeZone.h"
 #include "Common/Localized.h"
 #include "Common/ZRAuth.h"
 #include "Common/ZRLog.h"
@@ -120,7 +120,7 @@ QCoro::Task<> ZorimApp::changeScenePhase(ScenePhase phase)
         break;
     case ScenePhase::active:
         // The user may have travelled or changed the zone while away.
-        LocalTimeZone::reload();
+        Platform::LocalTimeZone::reload();
         fetchCurrentDateIfNeeded();
         break;
     case ScenePhase::inactive:

@@ -241,7 +241,7 @@ private slots:
     void agreesWithLocalTimeOverAYear()
     {
         const QDateTime first(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC);
-        const ZoneOffsets offsets(LocalTimeZone::current(), first, first.addSecs(366 * 24 * 3600));
+        const ZoneOffsets offsets(Platform::LocalTimeZone::current(), first, first.addSecs(366 * 24 * 3600));
         for (int hour = 0; hour < 366 * 24; ++hour) {
             const QDateTime instant = first.addSecs(hour * 3600);
             const QDateTime local = instant.toLocalTime();
@@ -260,7 +260,7 @@ private slots:
     {
         const QDateTime epoch = QDateTime::fromMSecsSinceEpoch(0, Qt::UTC);
         constexpr qint64 threeDaysInMinutes = 3 * 24 * 60;
-        const ZoneOffsets offsets(LocalTimeZone::current(), epoch.addSecs(-threeDaysInMinutes * 60),
+        const ZoneOffsets offsets(Platform::LocalTimeZone::current(), epoch.addSecs(-threeDaysInMinutes * 60),
                                   epoch.addSecs(threeDaysInMinutes * 60));
         for (qint64 minutes = -threeDaysInMinutes; minutes <= threeDaysInMinutes; minutes += 30) {
             const QDateTime instant = epoch.addSecs(minutes * 60);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/LocalTimeZone.h"
+#include "LocalTimeZone.h"
 
 #include <QByteArray>
 #include <ctime>
@@ -11,5 +11,5 @@ inline void pinTimeZone(const QByteArray& zone)
 {
     qputenv("TZ", zone);
     tzset();
-    LocalTimeZone::reload();
+    Platform::LocalTimeZone::reload();
 }

@@ -1,13 +1,13 @@
 #include "CalendarDaySummary.h"
 
-#include "Common/LocalTimeZone.h"
+#include "LocalTimeZone.h"
 
 CalendarDaySummaries::CalendarDaySummaries(const QList<TodoModel>& todos)
 {
     for (const TodoModel& todo : todos) {
         if (!todo.date)
             continue;
-        CalendarDaySummary& day = m_days[LocalTimeZone::of(*todo.date).date()];
+        CalendarDaySummary& day = m_days[Platform::LocalTimeZone::of(*todo.date).date()];
         if (todo.completed)
             ++day.completedCount;
         else
@@ -17,5 +17,5 @@ CalendarDaySummaries::CalendarDaySummaries(const QList<TodoModel>& todos)
 
 CalendarDaySummary CalendarDaySummaries::of(const QDateTime& date) const
 {
-    return m_days.value(LocalTimeZone::of(date).date());
+    return m_days.value(Platform::LocalTimeZone::of(date).date());
 }

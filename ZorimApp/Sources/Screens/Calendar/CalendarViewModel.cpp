@@ -6,7 +6,7 @@
 
 #include "Common/Clock.h"
 #include "Common/Date.h"
-#include "Common/LocalTimeZone.h"
+#include "LocalTimeZone.h"
 #include "Common/Logger.h"
 #include "Common/ZRLog.h"
 #include "Data/TodoStoreChanges.h"
@@ -233,8 +233,8 @@ void CalendarViewModel::followStore(const TodoStoreChange& change)
     if (!change.today)
         return;
     const std::pair<QDateTime, QDateTime> window = CalendarUseCase::window(m_currentDate);
-    const QDate first = LocalTimeZone::of(window.first).date();
-    const QDate end = LocalTimeZone::of(window.second).date();
+    const QDate first = Platform::LocalTimeZone::of(window.first).date();
+    const QDate end = Platform::LocalTimeZone::of(window.second).date();
     const bool touchesWindow = change.everyDay
         || std::any_of(change.days.cbegin(), change.days.cend(),
                        [&](const QDate& day) { return day >= first && day < end; });

@@ -2,7 +2,7 @@
 
 #include "Common/Clock.h"
 #include "Common/Date.h"
-#include "Common/LocalTimeZone.h"
+#include "LocalTimeZone.h"
 #include "Common/Localized.h"
 
 namespace {
@@ -58,17 +58,17 @@ QList<CalendarWeekModel> DateGenerateHelper::make() const
 QList<CalendarWeekModel> DateGenerateHelper::makeWeeklyDayModel() const
 {
     // With the week starting on Monday the row runs from the Monday after the anchor Sunday.
-    QDate sunday = LocalTimeZone::of(m_date).date();
+    QDate sunday = Platform::LocalTimeZone::of(m_date).date();
     if (!sunday.isValid())
-        sunday = LocalTimeZone::of(Clock::now()).date();
+        sunday = Platform::LocalTimeZone::of(Clock::now()).date();
     return rows(sunday.addDays(m_needsStartMonday ? 1 : 0), maxDateCount(), sunday);
 }
 
 QList<CalendarWeekModel> DateGenerateHelper::makeMonthlyDayModel() const
 {
-    QDate anchor = LocalTimeZone::of(m_date).date();
+    QDate anchor = Platform::LocalTimeZone::of(m_date).date();
     if (!anchor.isValid())
-        anchor = LocalTimeZone::of(Clock::now()).date();
+        anchor = Platform::LocalTimeZone::of(Clock::now()).date();
     const QDate first(anchor.year(), anchor.month(), 1);
     const int leadingCount = (weekdayIndex(first) - (m_needsStartMonday ? 1 : 0) + 7) % 7;
     return rows(first.addDays(-leadingCount), maxDateCount(), first);

@@ -1,6 +1,6 @@
 #include "DatePickerAlarmPopupUseCase.h"
 
-#include "Common/LocalTimeZone.h"
+#include "LocalTimeZone.h"
 #include "Data/TodoFields.h"
 #include "Screens/Todo/TodoUseCase.h"
 
@@ -24,7 +24,7 @@ TodoModel DatePickerAlarmPopupUseCase::updatedTodoModel(TodoModel todoModel, con
 
 QDateTime DatePickerAlarmPopupUseCase::alarmDate(const QDateTime& picked)
 {
-    const QDateTime local = LocalTimeZone::of(picked);
+    const QDateTime local = Platform::LocalTimeZone::of(picked);
     const QTime time = local.time();
-    return LocalTimeZone::at(local.date(), QTime(time.hour(), time.minute()), local.isDaylightTime());
+    return Platform::LocalTimeZone::at(local.date(), QTime(time.hour(), time.minute()), local.isDaylightTime());
 }

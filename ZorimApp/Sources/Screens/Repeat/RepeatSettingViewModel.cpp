@@ -3,7 +3,7 @@
 
 #include "Common/Clock.h"
 #include "Common/Date.h"
-#include "Common/LocalTimeZone.h"
+#include "LocalTimeZone.h"
 #include "Common/Localized.h"
 #include "Common/Logger.h"
 #include "Common/ZRLog.h"
@@ -109,7 +109,7 @@ void RepeatSettingViewModel::setEndDate(const QDateTime& date)
 
 QString RepeatSettingViewModel::endDateText() const
 {
-    const QDateTime date = LocalTimeZone::of(m_endDate.value_or(Clock::now()));
+    const QDateTime date = Platform::LocalTimeZone::of(m_endDate.value_or(Clock::now()));
     return localizedFormat(localized(QStringLiteral("set_repeat_until")),
                            {date.toString(localized(QStringLiteral("set_repeat_deadline")))});
 }

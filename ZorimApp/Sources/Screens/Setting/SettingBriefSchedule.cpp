@@ -2,7 +2,7 @@
 
 #include "Common/Clock.h"
 #include "Common/Date.h"
-#include "Common/LocalTimeZone.h"
+#include "LocalTimeZone.h"
 #include "Common/Localized.h"
 #include "State/ZRNotification.h"
 #include "ZorimUserDefaults.h"
@@ -12,7 +12,8 @@ namespace {
 // Shown and chosen at the hour and minute the brief fires at, on the clock of the moment.
 QDateTime asTheBriefFires(const QDateTime& briefDate)
 {
-    return LocalTimeZone::at(LocalTimeZone::of(briefDate).date(), ZRNotification::briefTimeOfDay(briefDate), false);
+    return Platform::LocalTimeZone::at(Platform::LocalTimeZone::of(briefDate).date(),
+                                       ZRNotification::briefTimeOfDay(briefDate), false);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "TimelineDays.h"
 
 #include "Common/Date.h"
-#include "Common/LocalTimeZone.h"
+#include "LocalTimeZone.h"
 #include "Common/ZoneOffsets.h"
 #include "Data/TodoFetch.h"
 
@@ -33,7 +33,7 @@ TimelineDays TimelineDays::group(QList<TodoModel> todos)
     if (first > last)
         return {};
     // The zone's offsets over the span, read once rather than for each to-do.
-    const ZoneOffsets offsets(LocalTimeZone::current(), QDateTime::fromMSecsSinceEpoch(first, Qt::UTC),
+    const ZoneOffsets offsets(Platform::LocalTimeZone::current(), QDateTime::fromMSecsSinceEpoch(first, Qt::UTC),
                               QDateTime::fromMSecsSinceEpoch(last, Qt::UTC));
     std::vector<Placed> placed;
     placed.reserve(size_t(todos.size()));

@@ -2,7 +2,7 @@
 #include "TimelineUseCase.h"
 
 #include "Common/Clock.h"
-#include "Common/LocalTimeZone.h"
+#include "LocalTimeZone.h"
 #include "Common/Localized.h"
 #include "Data/TodoFailureLog.h"
 #include "Data/TodoStoreChanges.h"
@@ -15,7 +15,7 @@ const QString typeName = QStringLiteral("TimelineViewModel");
 
 QDate localDate(const QDateTime& date)
 {
-    return LocalTimeZone::of(date).date();
+    return Platform::LocalTimeZone::of(date).date();
 }
 
 } // namespace

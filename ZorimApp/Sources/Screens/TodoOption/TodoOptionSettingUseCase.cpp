@@ -1,7 +1,7 @@
 #include "TodoOptionSettingUseCase.h"
 
 #include "Common/Date.h"
-#include "Common/LocalTimeZone.h"
+#include "LocalTimeZone.h"
 #include "Data/TodoBatch.h"
 #include "Screens/Todo/TodoUseCase.h"
 #include "State/ZRNotification.h"
@@ -35,7 +35,7 @@ std::optional<TodoModel> onDay(TodoBatch& batch, const QUuid& id, const std::opt
 
 QDateTime nineOClock(const QDateTime& day)
 {
-    return LocalTimeZone::at(LocalTimeZone::of(day).date(), QTime(9, 0), false);
+    return Platform::LocalTimeZone::at(Platform::LocalTimeZone::of(day).date(), QTime(9, 0), false);
 }
 
 // Runs `work` in its turn and hands back what it answered there.

@@ -3,7 +3,7 @@
 #include "Common/Clock.h"
 #include "Common/ContentLanguage.h"
 #include "Common/Date.h"
-#include "Common/LocalTimeZone.h"
+#include "LocalTimeZone.h"
 #include "Data/TodoStoreChanges.h"
 #include "Screens/Calendar/CalendarUseCase.h"
 #include "Screens/Calendar/CalendarViewModel.h"
@@ -99,7 +99,7 @@ QDateTime at(int year, int month, int day, int hour = 0)
 
 QDate localDay(const QDateTime& date)
 {
-    return LocalTimeZone::of(date).date();
+    return Platform::LocalTimeZone::of(date).date();
 }
 
 QDate firstDay(const CalendarMonthModel& page)

@@ -1,5 +1,5 @@
 #include "Common/Date.h"
-#include "Common/LocalTimeZone.h"
+#include "LocalTimeZone.h"
 #include "../../Common/PinnedTimeZone.h"
 #include "Screens/Calendar/DateGenerateHelper.h"
 
@@ -115,8 +115,8 @@ private slots:
     {
         const QDateTime wednesdayNoon = Date::startOfDay(QDate(2024, 10, 30)).addSecs(12 * 3600);
         const DateGenerateHelper helper(wednesdayNoon, Type::weekly, true);
-        QCOMPARE(LocalTimeZone::of(helper.date()).date(), QDate(2024, 10, 27));
-        QCOMPARE(LocalTimeZone::of(helper.date()).time(), QTime(12, 0));
+        QCOMPARE(Platform::LocalTimeZone::of(helper.date()).date(), QDate(2024, 10, 27));
+        QCOMPARE(Platform::LocalTimeZone::of(helper.date()).time(), QTime(12, 0));
         QCOMPARE(helper.maxDateCount(), 7);
         QCOMPARE(DateGenerateHelper(wednesdayNoon, Type::monthly, true).date(), wednesdayNoon);
     }
@@ -182,7 +182,7 @@ private slots:
         const QList<CalendarWeekModel> rows = generate(QDate(2023, 10, 1), Type::monthly, false);
         const CalendarDayModel first = rows.first().dayModels().first();
         QCOMPARE(cellDay(first), QDate(2023, 10, 1));
-        QCOMPARE(LocalTimeZone::of(first.asDate()).time(), QTime(1, 0));
+        QCOMPARE(Platform::LocalTimeZone::of(first.asDate()).time(), QTime(1, 0));
         pinTimeZone(zone);
     }
 

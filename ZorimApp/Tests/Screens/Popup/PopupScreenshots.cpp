@@ -3,7 +3,7 @@
 #include "Common/Clock.h"
 #include "Common/ContentLanguage.h"
 #include "Common/Date.h"
-#include "Common/LocalTimeZone.h"
+#include "LocalTimeZone.h"
 #include "Screens/Popup/TodoOptionPopupViewModel.h"
 #include "State/ZorimState.h"
 #include "TemporaryHome.h"
@@ -20,7 +20,7 @@ namespace {
 
 QDateTime at(int hour, int minute)
 {
-    return LocalTimeZone::at(QDate(2026, 3, 5), QTime(hour, minute), false);
+    return Platform::LocalTimeZone::at(QDate(2026, 3, 5), QTime(hour, minute), false);
 }
 
 TodoModel todo(TodoModel::TodoType type, QList<TodoOption> options = {})

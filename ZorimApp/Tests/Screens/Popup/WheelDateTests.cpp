@@ -1,5 +1,5 @@
 #include "Common/Clock.h"
-#include "Common/LocalTimeZone.h"
+#include "LocalTimeZone.h"
 #include "Screens/Popup/WheelDate.h"
 
 #include <QTest>
@@ -13,7 +13,7 @@ namespace {
 // and how long the skipped span is.
 std::pair<QDateTime, qint64> springForward()
 {
-    const QTimeZone zone = LocalTimeZone::current();
+    const QTimeZone zone = Platform::LocalTimeZone::current();
     QDateTime from(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC);
     for (;;) {
         const QTimeZone::OffsetData change = zone.nextTransition(from);
@@ -65,14 +65,14 @@ private slots:
     void aSkippedTimeMovesOnByTheGap()
     {
         const auto [change, gap] = springForward();
-        const QDateTime after = LocalTimeZone::of(change);
+        const QDateTime after = Platform::LocalTimeZone::of(change);
         const QTime skipped = after.time().addSecs(-gap + 30 * 60);
-        const QDateTime start = LocalTimeZone::of(change.addDays(-1));
+        const QDateTime start = Platform::LocalTimeZone::of(change.addDays(-1));
         const QDateTime composed =
             WheelDate::compose(start, 1, skipped.hour(), skipped.minute(), Components::dateAndTime);
         QVERIFY(composed.isValid());
         QCOMPARE(composed, change.addSecs(30 * 60));
-        QCOMPARE(LocalTimeZone::of(composed).time(), skipped.addSecs(gap));
+        QCOMPARE(Platform::LocalTimeZone::of(composed).time(), skipped.addSecs(gap));
     }
 
     // "Sat, Mar 20" is two days across a year's end: a day outside the current year says

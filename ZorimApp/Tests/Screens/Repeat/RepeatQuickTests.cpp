@@ -1,7 +1,7 @@
 #include "../Home/HomeBusLog.h"
 
 #include "Common/Clock.h"
-#include "Common/LocalTimeZone.h"
+#include "LocalTimeZone.h"
 #include "State/ZorimControl.h"
 #include "TemporaryHome.h"
 
@@ -19,7 +19,7 @@ class RepeatTestSupport : public QObject
     Q_PROPERTY(QStringList busLog READ busLog)
 
 public:
-    RepeatTestSupport() { Clock::pin(LocalTimeZone::at(QDate(2024, 5, 10), QTime(12, 0), false)); }
+    RepeatTestSupport() { Clock::pin(Platform::LocalTimeZone::at(QDate(2024, 5, 10), QTime(12, 0), false)); }
     ~RepeatTestSupport() override { Clock::unpin(); }
 
     ZorimControl* control() { return &m_control; }
@@ -33,7 +33,7 @@ public:
                        .type = TodoModel::TodoType::today,
                        .index = 0,
                        .todo = "R",
-                       .date = LocalTimeZone::at(QDate(2024, 5, 15), QTime(9, 0), false)};
+                       .date = Platform::LocalTimeZone::at(QDate(2024, 5, 15), QTime(9, 0), false)};
         if (!kind.isEmpty()) {
             QList<WeekDay> days;
             for (const int raw : weekdays)

@@ -1,6 +1,6 @@
 #include "Common/Clock.h"
 #include "Common/ContentLanguage.h"
-#include "Common/LocalTimeZone.h"
+#include "LocalTimeZone.h"
 #include "State/ZorimControl.h"
 #include "TemporaryHome.h"
 
@@ -21,7 +21,7 @@ private slots:
     void initTestCase()
     {
         m_engine.addImportPath(QStringLiteral(ZORIM_QML_DIR));
-        Clock::pin(LocalTimeZone::at(QDate(2026, 3, 5), QTime(10, 0), false));
+        Clock::pin(Platform::LocalTimeZone::at(QDate(2026, 3, 5), QTime(10, 0), false));
     }
 
     void cleanupTestCase() { Clock::unpin(); }

@@ -20,13 +20,13 @@ const QByteArrayList zones{"Europe/Berlin", "Pacific/Auckland"};
 
 QDateTime at(const char* day, const char* time = "09:00")
 {
-    return LocalTimeZone::at(QDate::fromString(QString::fromLatin1(day), Qt::ISODate),
-                             QTime::fromString(QString::fromLatin1(time)), false);
+    return Platform::LocalTimeZone::at(QDate::fromString(QString::fromLatin1(day), Qt::ISODate),
+                                       QTime::fromString(QString::fromLatin1(time)), false);
 }
 
 QString shown(const QDateTime& date)
 {
-    return LocalTimeZone::of(date).toString(QStringLiteral("MM-dd hh:mm"));
+    return Platform::LocalTimeZone::of(date).toString(QStringLiteral("MM-dd hh:mm"));
 }
 
 QList<WeekDay> weekdaysFrom(const QString& rawValues)
@@ -61,11 +61,11 @@ class RepeatSettingUseCaseTests : public QObject
         TodoModel seeded;
         for (QDate day = QDate::fromString(first, Qt::ISODate); day <= QDate::fromString(last, Qt::ISODate);
              day = day.addDays(1)) {
-            const QDateTime noon = LocalTimeZone::at(day, QTime(12, 0), false);
+            const QDateTime noon = Platform::LocalTimeZone::at(day, QTime(12, 0), false);
             m_store->seed(Type::today, "X", 0, noon);
-            if (day == LocalTimeZone::of(origin).date())
+            if (day == Platform::LocalTimeZone::of(origin).date())
                 seeded = m_store->seed(Type::today, "R", 1, origin);
-            m_store->seed(Type::today, "Y", day == LocalTimeZone::of(origin).date() ? 2 : 1, noon);
+            m_store->seed(Type::today, "Y", day == Platform::LocalTimeZone::of(origin).date() ? 2 : 1, noon);
         }
         return seeded;
     }
@@ -114,10 +114,10 @@ class RepeatSettingUseCaseTests : public QObject
     {
         QMap<QDate, QDateTime> byDay;
         for (const TodoModel& todo : m_store->allToday())
-            byDay.insert(LocalTimeZone::of(*todo.date).date(), *todo.date);
+            byDay.insert(Platform::LocalTimeZone::of(*todo.date).date(), *todo.date);
         QStringList result;
         for (const QDateTime& day : std::as_const(byDay))
-            result.append(LocalTimeZone::of(day).toString("MM-dd ")
+            result.append(Platform::LocalTimeZone::of(day).toString("MM-dd ")
                           + m_store->savedContiguous(Type::today, day).join(' '));
         return result;
     }

@@ -20,7 +20,7 @@ namespace {
 
 QDateTime at(QDate day, QTime time = QTime(9, 0))
 {
-    return LocalTimeZone::at(day, time, false);
+    return Platform::LocalTimeZone::at(day, time, false);
 }
 
 const QDate day(2024, 1, 31);
@@ -195,7 +195,7 @@ private slots:
         model->didTapConfirm();
         QTRY_COMPARE(finished.count(), 1);
         QCOMPARE(occurrenceCount(), occurrences);
-        QCOMPARE(LocalTimeZone::of(*stored(todo.id).repeatModel()->endDate).date(), endDay);
+        QCOMPARE(Platform::LocalTimeZone::of(*stored(todo.id).repeatModel()->endDate).date(), endDay);
     }
 
     void weekdaysToggleInTapOrder()

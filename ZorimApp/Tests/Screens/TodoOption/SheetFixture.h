@@ -148,7 +148,7 @@ public:
     // The moment as the local wall clock shows it: "yyyy-MM-dd HH:mm".
     Q_INVOKABLE QString localText(const QDateTime& date) const
     {
-        return LocalTimeZone::of(date).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+        return Platform::LocalTimeZone::of(date).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
     }
     Q_INVOKABLE void clear()
     {

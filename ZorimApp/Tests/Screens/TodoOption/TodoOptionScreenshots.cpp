@@ -1,7 +1,7 @@
 #include "Common/Clock.h"
 #include "Common/Colors.h"
 #include "Common/ContentLanguage.h"
-#include "Common/LocalTimeZone.h"
+#include "LocalTimeZone.h"
 #include "SheetFixture.h"
 #include "TemporaryHome.h"
 
@@ -23,7 +23,7 @@ private slots:
     void initTestCase()
     {
         m_engine.addImportPath(QStringLiteral(ZORIM_QML_DIR));
-        Clock::pin(LocalTimeZone::at(QDate(2026, 3, 5), QTime(10, 0), false));
+        Clock::pin(Platform::LocalTimeZone::at(QDate(2026, 3, 5), QTime(10, 0), false));
         m_sheet = std::make_unique<SheetFixture>(m_home.path());
     }
 
@@ -53,7 +53,7 @@ private slots:
             options = {{"dday", Date::addDay(day, 3)}};
         if (kind == "alarm")
             options = {{"receiveNotification", true},
-                       {"alarm", LocalTimeZone::at(QDate(2026, 3, 5), QTime(9, 0), false)},
+                       {"alarm", Platform::LocalTimeZone::at(QDate(2026, 3, 5), QTime(9, 0), false)},
                        {"repeat", QVariantList{1, 3, 5}}};
         const TodoModel todo = m_sheet->seed(kind == "someday" ? "someday" : "today",
                                              kind == "someday" ? "Book flights to Jeju" : "Water the plants", 0,

@@ -1,15 +1,17 @@
 #pragma once
 
-#include "ZorimAppExport.h"
+#include "PlatformServicesExport.h"
 
 #include <QDateTime>
 #include <QTimeZone>
+
+namespace Platform {
 
 // The system's time zone, read once and kept: Qt's own local-time conversions ask the
 // C library, which rereads the zone file at each one when TZ is unset. Reloaded when
 // the app becomes active, so a zone changed meanwhile takes over from then on.
 // Readable from any thread.
-class ZORIM_APP_EXPORT LocalTimeZone
+class PLATFORM_SERVICES_EXPORT LocalTimeZone
 {
 public:
     LocalTimeZone() = delete;
@@ -24,3 +26,5 @@ public:
     // one before the change when its daylight saving is the preferred one, else the one after.
     static QDateTime at(QDate date, QTime time, bool preferDaylight);
 };
+
+} // namespace Platform

@@ -2,6 +2,8 @@
 
 #include <QMutex>
 
+namespace Platform {
+
 namespace {
 
 QMutex zoneMutex;
@@ -60,3 +62,5 @@ QDateTime LocalTimeZone::at(QDate date, QTime time, bool preferDaylight)
     }
     return QDateTime::fromMSecsSinceEpoch(instant, zone);
 }
+
+} // namespace Platform
