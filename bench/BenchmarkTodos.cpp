@@ -1,6 +1,6 @@
 #include "BenchmarkTodos.h"
 
-#include <QTimeZone>
+#include "LocalTimeZone.h"
 
 namespace BenchmarkTodos {
 
@@ -15,7 +15,7 @@ TodoModel make(const QString& kind, int number, std::optional<QDateTime> date)
                     .index = number % todosPerDay,
                     .todo = QStringLiteral("%1 to-do number %2").arg(kind).arg(number),
                     .date = date,
-                    .timeZone = QString::fromUtf8(QTimeZone::systemTimeZoneId())};
+                    .timeZone = QString::fromUtf8(Platform::LocalTimeZone::current().id())};
     // Some carry an alarm, so that options are written and read as well.
     if (date && number % 4 == 0)
         model.options = {TodoOption::alarm(*date)};
@@ -23,6 +23,11 @@ TodoModel make(const QString& kind, int number, std::optional<QDateTime> date)
 }
 
 } // namespace
+
+QDateTime at(QDate day, QTime time)
+{
+    return QDateTime(day, time, Platform::LocalTimeZone::current());
+}
 
 QDate day(int dayNumber)
 {
@@ -37,8 +42,7 @@ int dayCount(int todayCount)
 TodoModel today(int number)
 {
     const int slot = number % todosPerDay;
-    return make(QStringLiteral("today"), number,
-                QDateTime(day(number / todosPerDay), QTime(8 + slot / 2, slot % 2 * 30)));
+    return make(QStringLiteral("today"), number, at(day(number / todosPerDay), QTime(8 + slot / 2, slot % 2 * 30)));
 }
 
 TodoModel someday(int number)
@@ -79,7 +83,7 @@ TodoModel fresh(int dayNumber)
 {
     TodoModel model = today(0);
     model.id = QUuid::createUuid();
-    model.date = QDateTime(day(dayNumber), QTime(7, 0));
+    model.date = at(day(dayNumber), QTime(7, 0));
     return model;
 }
 

@@ -13,6 +13,9 @@ namespace BenchmarkTodos {
 constexpr int todosPerDay = 20;
 constexpr int somedayCount = 1000;
 
+// In the kept zone, as the app's date helpers make dates: not in Qt's local time, whose every
+// conversion asks the C library, which rereads the zone file.
+QDateTime at(QDate day, QTime time);
 QDate day(int dayNumber);
 int dayCount(int todayCount);
 

@@ -145,7 +145,7 @@ void somedayToDay(State& state, TodoStoreWorkload& store)
     const TodoModel top = BenchmarkTodos::someday(0);
     TodoModel onDay = top;
     onDay.type = TodoModel::TodoType::today;
-    onDay.date = QDateTime(BenchmarkTodos::day(middleDay(store) + 2), QTime(7, 0));
+    onDay.date = BenchmarkTodos::at(BenchmarkTodos::day(middleDay(store) + 2), QTime(7, 0));
     timeWrites(
         state, store, [&](qint64) { store.moveToTop(top, onDay); }, [&] { store.moveToTop(onDay, top); });
     expectRestored(state, store.readSomeday(), BenchmarkTodos::somedayCount);

@@ -957,6 +957,31 @@ private slots:
         QCOMPARE(titles(*m_b.context), QStringList{"waited"});
     }
 
+    // Records far longer than the compressor's window read back whole.
+    void aLargeSavesWaitingRecordsArriveWhole()
+    {
+        const QString log = logPath(m_a);
+        const QString store = m_home->filePath(QStringLiteral("A.sqlite"));
+        QVERIFY(QDir().mkpath(log)); // the log cannot be written while this is in its way
+        QStringList saved;
+        for (int number = 0; number < 400; ++number)
+            saved.append(QStringLiteral("item %1 %2").arg(number).arg(QUuid::createUuid().toString()));
+        write(m_a, 1, [&saved](ManagedObjectContext& context) {
+            for (const QString& title : std::as_const(saved))
+                context.insertNewObject(QStringLiteral("Item"))->setValue(QStringLiteral("title"), title);
+        });
+        // The length that qCompress's layout puts first: what the records were before compressing.
+        const QString length = textFrom(
+            store, "SELECT hex(substr(Z_PAYLOAD, 1, 4)) FROM Z_MIRROR_OUTBOX WHERE typeof(Z_PAYLOAD) = 'blob'");
+        QVERIFY(length.toLongLong(nullptr, 16) > 64 * 1024);
+        QVERIFY(QDir(log).removeRecursively());
+        syncBoth();
+        QStringList arrived = titles(*m_b.context);
+        arrived.sort();
+        saved.sort();
+        QCOMPARE(arrived, saved);
+    }
+
     // A save's records kept compressed until the log takes them: damaged, they are not written
     // to the log as something else, nor do they hold back the saves after them; what the
     // save changed goes out with all the store holds.
