@@ -274,10 +274,11 @@ QUuid SqliteStatement::columnUuid(int index) const
     return QUuid::fromString(QLatin1String(text, size));
 }
 
+// Both kept prepared, as every save begins and ends one.
 SqliteTransaction::SqliteTransaction(SqliteDatabase& db)
     : m_db(db)
 {
-    m_db.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    SqliteStatement(m_db, QStringLiteral("BEGIN IMMEDIATE")).step();
 }
 
 SqliteTransaction::~SqliteTransaction()
@@ -288,7 +289,7 @@ SqliteTransaction::~SqliteTransaction()
 
 void SqliteTransaction::commit()
 {
-    m_db.exec(QStringLiteral("COMMIT"));
+    SqliteStatement(m_db, QStringLiteral("COMMIT")).step();
     m_open = false;
 }
 
