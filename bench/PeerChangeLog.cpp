@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTimeZone>
 #include <stdexcept>
 #include <zlib.h>
 
@@ -98,8 +99,10 @@ TodoModel todoOf(const QJsonObject& values, TodoModel::TodoType type)
             .type = type,
             .index = values.value(QStringLiteral("index")).toString().toLongLong(),
             .todo = values.value(QStringLiteral("todo")).toString(),
-            .date = date.isString() ? std::optional(QDateTime::fromMSecsSinceEpoch(date.toString().toLongLong()))
-                                    : std::nullopt,
+            // In UTC, as the store's reads give dates.
+            .date = date.isString()
+                ? std::optional(QDateTime::fromMSecsSinceEpoch(date.toString().toLongLong(), QTimeZone::utc()))
+                : std::nullopt,
             .timeZone = timeZone.isString() ? std::optional(timeZone.toString()) : std::nullopt,
             .receiveNotification = values.value(QStringLiteral("receiveNotification")).toBool(),
             .completed = values.value(QStringLiteral("completed")).toBool(),
