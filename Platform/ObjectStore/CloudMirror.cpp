@@ -276,18 +276,15 @@ qsizetype CloudMirror::writeLogAnew(const QString& path, qint64 through, const Q
     const auto writeLine = [&](const QJsonObject& line) { body += ChangeLogFile::encode(line, changes.take()); };
     QJsonObject stateLine = lineStart;
     stateLine.insert(throughKey, QString::number(through));
-    // A piece at a time, its records made outside the store's lock: read whole, a large store
-    // kept every save waiting for seconds. What a save changes meanwhile also goes out as
-    // the lines after `through`, and merging it again changes nothing.
+    // A piece at a time, through a connection of its own: no save waits for the reads, and
+    // each piece sees what the saves before it committed. What a save changes meanwhile also
+    // goes out as the lines after `through`, and merging it again changes nothing.
+    const std::unique_ptr<SqliteDatabase> reader = m_store->openReader();
     StampedRows::StateReader state(m_store->model(), keptFrom);
     QList<StampedRows::StampedChange> piece;
     for (bool more = true; more;) {
-        {
-            QMutexLocker locker(&m_store->mutex());
-            more = state.readPiece(m_store->database(), rowsPerStatePiece,
-                                   [&](StampedRows::StampedChange&& item) { piece.append(std::move(item)); });
-        }
-        m_store->mutex().letWaitingThreadsIn();
+        more = state.readPiece(*reader, rowsPerStatePiece,
+                               [&](StampedRows::StampedChange&& item) { piece.append(std::move(item)); });
         for (const StampedRows::StampedChange& item : std::as_const(piece)) {
             changes.add(item.change, item.stamp.first, item.fields,
                         item.stamp.second != origin ? item.stamp.second : QString());

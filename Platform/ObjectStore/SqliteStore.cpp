@@ -123,9 +123,17 @@ QString SqliteStore::quoted(const QString& name)
     return QLatin1Char('"') + name + QLatin1Char('"');
 }
 
+std::unique_ptr<SqliteDatabase> SqliteStore::openReader() const
+{
+    auto reader = std::make_unique<SqliteDatabase>(m_path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
+    sqlite3_busy_timeout(reader->handle(), m_busyTimeoutMs);
+    return reader;
+}
+
 SqliteStore::SqliteStore(const QString& path, double timeoutSeconds, std::shared_ptr<const ManagedObjectModel> model,
                          bool historyTracking, bool mirrored, Access access)
     : m_path(QFileInfo(path).absoluteFilePath())
+    , m_busyTimeoutMs(int(qBound(0.0, timeoutSeconds * 1000, 2.0e9)))
     , m_model(std::move(model))
     , m_tables(*m_model)
     , m_historyTracking(historyTracking)
@@ -141,7 +149,7 @@ SqliteStore::SqliteStore(const QString& path, double timeoutSeconds, std::shared
         // Looked at through a connection that cannot write: closing a writing one would fold
         // the file's log into it, or delete the log, and the file is to be kept as it is.
         SqliteDatabase probe(m_path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
-        sqlite3_busy_timeout(probe.handle(), int(qBound(0.0, timeoutSeconds * 1000, 2.0e9)));
+        sqlite3_busy_timeout(probe.handle(), m_busyTimeoutMs);
         checkReadable(probe, m_path);
     }
     if (!readOnly)
@@ -153,7 +161,7 @@ SqliteStore::SqliteStore(const QString& path, double timeoutSeconds, std::shared
         // Before the log is opened: SQLite gives the -wal and -shm files the store file's mode.
         PrivateFiles::restrict(m_path);
     }
-    sqlite3_busy_timeout(db().handle(), int(qBound(0.0, timeoutSeconds * 1000, 2.0e9)));
+    sqlite3_busy_timeout(db().handle(), m_busyTimeoutMs);
     try {
         if (readOnly) {
             readSchema();

@@ -63,6 +63,9 @@ public:
     SqliteStore& operator=(const SqliteStore&) = delete;
 
     QString path() const { return m_path; }
+    // A connection of its own that only reads the store and waits for SQLite's locks as the
+    // store's does: a long read through it keeps no save waiting for the store's lock.
+    std::unique_ptr<SqliteDatabase> openReader() const;
     QString identifier() const
     {
         QMutexLocker locker(&m_identifierMutex);
@@ -201,6 +204,7 @@ private:
     void exportRestoredState();
 
     const QString m_path;
+    const int m_busyTimeoutMs;
     const std::shared_ptr<const ManagedObjectModel> m_model;
     const StampedRows::Tables m_tables;
     const bool m_historyTracking;
