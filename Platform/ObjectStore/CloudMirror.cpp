@@ -279,20 +279,21 @@ qsizetype CloudMirror::writeLogAnew(const QString& path, qint64 through, const Q
     // A piece at a time, through a connection of its own: no save waits for the reads, and
     // each piece sees what the saves before it committed. What a save changes meanwhile also
     // goes out as the lines after `through`, and merging it again changes nothing.
-    const std::unique_ptr<SqliteDatabase> reader = m_store->openReader();
-    StampedRows::StateReader state(m_store->model(), keptFrom);
-    QList<StampedRows::StampedChange> piece;
-    for (bool more = true; more;) {
-        more = state.readPiece(*reader, rowsPerStatePiece,
-                               [&](StampedRows::StampedChange&& item) { piece.append(std::move(item)); });
-        for (const StampedRows::StampedChange& item : std::as_const(piece)) {
-            changes.add(item.change, item.stamp.first, item.fields,
-                        item.stamp.second != origin ? item.stamp.second : QString());
-            if (changes.size() == changesPerLine)
-                writeLine(stateLine);
+    m_store->readApart([&](SqliteDatabase& reader) {
+        StampedRows::StateReader state(m_store->model(), keptFrom);
+        QList<StampedRows::StampedChange> piece;
+        for (bool more = true; more;) {
+            more = state.readPiece(reader, rowsPerStatePiece,
+                                   [&](StampedRows::StampedChange&& item) { piece.append(std::move(item)); });
+            for (const StampedRows::StampedChange& item : std::as_const(piece)) {
+                changes.add(item.change, item.stamp.first, item.fields,
+                            item.stamp.second != origin ? item.stamp.second : QString());
+                if (changes.size() == changesPerLine)
+                    writeLine(stateLine);
+            }
+            piece.clear();
         }
-        piece.clear();
-    }
+    });
     QJsonObject imported;
     {
         QMutexLocker locker(&m_store->mutex());

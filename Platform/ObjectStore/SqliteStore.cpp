@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLoggingCategory>
@@ -123,11 +124,15 @@ QString SqliteStore::quoted(const QString& name)
     return QLatin1Char('"') + name + QLatin1Char('"');
 }
 
-std::unique_ptr<SqliteDatabase> SqliteStore::openReader() const
+void SqliteStore::readApart(const std::function<void(SqliteDatabase&)>& read)
 {
-    auto reader = std::make_unique<SqliteDatabase>(m_path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
-    sqlite3_busy_timeout(reader->handle(), m_busyTimeoutMs);
-    return reader;
+    SqliteDatabase reader(m_path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
+    sqlite3_busy_timeout(reader.handle(), m_busyTimeoutMs);
+    const auto noteDamage = qScopeGuard([&] {
+        if (reader.hasMetDamage())
+            m_readApartMetDamage = true;
+    });
+    read(reader);
 }
 
 SqliteStore::SqliteStore(const QString& path, double timeoutSeconds, std::shared_ptr<const ManagedObjectModel> model,
@@ -879,7 +884,7 @@ void SqliteStore::closeFile()
     if (!m_db)
         return;
     // A file SQLite found damaged while it was open is read through at the next open.
-    bool whole = m_marksCleanClose && !m_db->hasMetDamage();
+    bool whole = m_marksCleanClose && !m_db->hasMetDamage() && !m_readApartMetDamage;
     if (m_newestAtOpen.valid()) {
         try {
             m_newestAtOpen.get();

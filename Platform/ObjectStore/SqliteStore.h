@@ -63,9 +63,10 @@ public:
     SqliteStore& operator=(const SqliteStore&) = delete;
 
     QString path() const { return m_path; }
-    // A connection of its own that only reads the store and waits for SQLite's locks as the
-    // store's does: a long read through it keeps no save waiting for the store's lock.
-    std::unique_ptr<SqliteDatabase> openReader() const;
+    // Runs read with a connection of its own that only reads the store and waits for SQLite's
+    // locks as the store's does: a long read through it keeps no save waiting for the store's
+    // lock. Damage it meets counts as met by the store.
+    void readApart(const std::function<void(SqliteDatabase&)>& read);
     QString identifier() const
     {
         QMutexLocker locker(&m_identifierMutex);
@@ -217,6 +218,7 @@ private:
     // index of the ids, which a large table's cache does not hold. Checked against the id.
     QHash<ManagedObjectID, qint64> m_rowIds;
     std::unique_ptr<SqliteDatabase> m_db;
+    std::atomic<bool> m_readApartMetDamage = false;
     std::atomic<int> m_logPages = 0; // in the write-ahead log after the latest commit
     std::atomic<bool> m_checkpointsApart = false;
     QMutex m_checkpointMutex; // for m_checkpointer
