@@ -1176,6 +1176,42 @@ private slots:
         QCOMPARE(failureOfAnOpen(), damaged);
     }
 
+    // Damage that a read apart from the store's connection meets, as a log written anew does,
+    // has the file read through at its next open as damage the store meets does.
+    void damageMetApartIsLookedForAtTheNextOpen()
+    {
+        {
+            SqliteStore store(storePath(), 5, model(), true, false);
+            WriteRequest request{{}, QStringLiteral("Tests"), QDateTime::currentDateTimeUtc()};
+            for (int number = 0; number < 2000; ++number) {
+                const QUuid id = QUuid::createUuid();
+                ObjectChange insert{{QStringLiteral("Item"), id}, PersistentHistoryChangeType::Insert, {}, 0};
+                insert.values = {{QStringLiteral("id"), id},
+                                 {QStringLiteral("title"), QStringLiteral("item %1").arg(number)}};
+                request.items.append({insert, std::nullopt});
+            }
+            store.write(request);
+        }
+        {
+            SqliteStore store(storePath(), 5, model(), true, false);
+            store.clock(); // what the open reads apart is read
+            QFile file(storePath());
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.seek(file.size() / 3));
+            QVERIFY(file.write(QByteArray(int(file.size() / 3), '\x5a')) > 0);
+            file.close();
+            QVERIFY_THROWS_EXCEPTION(ObjectStoreError, store.readApart([](SqliteDatabase& reader) {
+                SqliteStatement(reader, QStringLiteral("SELECT count(*) FROM \"Item\" WHERE title IS NOT NULL")).step();
+            }));
+        }
+        try {
+            SqliteStore store(storePath(), 5, model(), true, false);
+            QFAIL("the damaged store opened");
+        } catch (const ObjectStoreError& error) {
+            QCOMPARE(error.code(), int(ObjectStoreError::StoreDamaged));
+        }
+    }
+
     // Two connections to one file, as two processes would hold: o is a commit of the store
     // that looks, f one of the other, a dot a look, which must take exactly the other's
     // commits since the one before, however they lie among its own.
