@@ -153,6 +153,31 @@ private:
     std::unique_ptr<TemporaryHome> m_home;
     QString storePath(const QString& name = QStringLiteral("Store.sqlite")) const { return m_home->filePath(name); }
 
+    // A store of 2,000 items, written and closed: its file spans many pages.
+    void writeStoreOfManyItems() const
+    {
+        SqliteStore store(storePath(), 5, model(), true, false);
+        WriteRequest request{{}, QStringLiteral("Tests"), QDateTime::currentDateTimeUtc()};
+        for (int number = 0; number < 2000; ++number) {
+            const QUuid id = QUuid::createUuid();
+            ObjectChange insert{{QStringLiteral("Item"), id}, PersistentHistoryChangeType::Insert, {}, 0};
+            insert.values = {{QStringLiteral("id"), id},
+                             {QStringLiteral("title"), QStringLiteral("item %1").arg(number)},
+                             {QStringLiteral("done"), false},
+                             {QStringLiteral("rank"), number % 1000}};
+            request.items.append({insert, std::nullopt});
+        }
+        store.write(request);
+    }
+
+    // The middle third of the store's file damaged in place: an open itself reads none of it.
+    bool damageMiddleOfStore() const
+    {
+        QFile file(storePath());
+        return file.open(QIODevice::ReadWrite) && file.seek(file.size() / 3)
+            && file.write(QByteArray(int(file.size() / 3), '\x5a')) > 0;
+    }
+
 private slots:
     void init() { m_home = std::make_unique<TemporaryHome>(); }
     void cleanup() { m_home.reset(); }
@@ -1122,30 +1147,11 @@ private slots:
         QFETCH(QString, since);
         QFETCH(bool, readThrough);
         const EntityDescription& item = *model()->entity(QStringLiteral("Item"));
-        {
-            SqliteStore store(storePath(), 5, model(), true, false);
-            WriteRequest request{{}, QStringLiteral("Tests"), QDateTime::currentDateTimeUtc()};
-            for (int number = 0; number < 2000; ++number) {
-                const QUuid id = QUuid::createUuid();
-                ObjectChange insert{{QStringLiteral("Item"), id}, PersistentHistoryChangeType::Insert, {}, 0};
-                insert.values = {{QStringLiteral("id"), id},
-                                 {QStringLiteral("title"), QStringLiteral("item %1").arg(number)},
-                                 {QStringLiteral("done"), false},
-                                 {QStringLiteral("rank"), number % 1000}};
-                request.items.append({insert, std::nullopt});
-            }
-            store.write(request);
-        }
-        // The middle third of the file damaged in place: the open itself reads none of it.
+        writeStoreOfManyItems();
         const QByteArray path = QFile::encodeName(storePath());
         struct stat closed = {};
         QCOMPARE(::stat(path.constData(), &closed), 0);
-        {
-            QFile file(storePath());
-            QVERIFY(file.open(QIODevice::ReadWrite));
-            QVERIFY(file.seek(file.size() / 3));
-            QVERIFY(file.write(QByteArray(int(file.size() / 3), '\x5a')) > 0);
-        }
+        QVERIFY(damageMiddleOfStore());
         if (since != QLatin1String("changed")) {
             const struct timespec times[2] = {closed.st_atim, closed.st_mtim};
             QCOMPARE(::utimensat(AT_FDCWD, path.constData(), times, 0), 0);
@@ -1180,26 +1186,11 @@ private slots:
     // has the file read through at its next open as damage the store meets does.
     void damageMetApartIsLookedForAtTheNextOpen()
     {
-        {
-            SqliteStore store(storePath(), 5, model(), true, false);
-            WriteRequest request{{}, QStringLiteral("Tests"), QDateTime::currentDateTimeUtc()};
-            for (int number = 0; number < 2000; ++number) {
-                const QUuid id = QUuid::createUuid();
-                ObjectChange insert{{QStringLiteral("Item"), id}, PersistentHistoryChangeType::Insert, {}, 0};
-                insert.values = {{QStringLiteral("id"), id},
-                                 {QStringLiteral("title"), QStringLiteral("item %1").arg(number)}};
-                request.items.append({insert, std::nullopt});
-            }
-            store.write(request);
-        }
+        writeStoreOfManyItems();
         {
             SqliteStore store(storePath(), 5, model(), true, false);
             store.clock(); // what the open reads apart is read
-            QFile file(storePath());
-            QVERIFY(file.open(QIODevice::ReadWrite));
-            QVERIFY(file.seek(file.size() / 3));
-            QVERIFY(file.write(QByteArray(int(file.size() / 3), '\x5a')) > 0);
-            file.close();
+            QVERIFY(damageMiddleOfStore());
             QVERIFY_THROWS_EXCEPTION(ObjectStoreError, store.readApart([](SqliteDatabase& reader) {
                 SqliteStatement(reader, QStringLiteral("SELECT count(*) FROM \"Item\" WHERE title IS NOT NULL")).step();
             }));
