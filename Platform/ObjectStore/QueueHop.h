@@ -33,7 +33,7 @@ public:
 
     bool await_suspend(std::coroutine_handle<> awaiting)
     {
-        m_resumption = Resumption::of(awaiting);
+        m_resumption = Resumption::of(awaiting, Resumption::Answer::soon);
         if (m_resumption->hasEnded())
             return false;
         m_enqueue([outcome = m_outcome, work = std::move(m_work), resumption = m_resumption] {

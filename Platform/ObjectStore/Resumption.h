@@ -12,6 +12,8 @@ class QObject;
 
 namespace Platform {
 
+class SpinBeforeSleep;
+
 // What a coroutine of the application's thread meets when the application ends while it
 // still waits for its answer.
 class PLATFORM_OBJECTSTORE_EXPORT ApplicationEnded : public std::runtime_error
@@ -30,8 +32,15 @@ public:
 class PLATFORM_OBJECTSTORE_EXPORT Resumption : public std::enable_shared_from_this<Resumption>
 {
 public:
+    enum class Answer {
+        whenever,
+        // Within microseconds as a rule: the application's thread polls for it a moment
+        // before it sleeps (SpinBeforeSleep).
+        soon,
+    };
+
     // On the thread that suspends.
-    static std::shared_ptr<Resumption> of(std::coroutine_handle<> awaiting);
+    static std::shared_ptr<Resumption> of(std::coroutine_handle<> awaiting, Answer expected = Answer::whenever);
 
     // From any thread. The first answer runs `record` (the awaiting side reads what it wrote
     // once resumed) and posts the resumption; returns false, doing nothing, when the
@@ -42,7 +51,8 @@ public:
 private:
     friend class ApplicationThreadResumptions;
 
-    Resumption(std::coroutine_handle<> awaiting, QObject* resumer, bool isOnApplicationThread);
+    Resumption(std::coroutine_handle<> awaiting, QObject* resumer, bool isOnApplicationThread,
+               std::shared_ptr<SpinBeforeSleep> spin = {});
 
     // On the coroutine's thread, once.
     void resume();
@@ -55,6 +65,8 @@ private:
     // another thread.
     QObject* const m_resumer;
     const bool m_isOnApplicationThread;
+    // The application thread's, for an answer expected soon.
+    const std::shared_ptr<SpinBeforeSleep> m_spin;
     mutable QMutex m_mutex;
     bool m_isAnswered = false;
     bool m_hasEnded = false;

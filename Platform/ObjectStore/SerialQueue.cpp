@@ -1,5 +1,7 @@
 #include "SerialQueue.h"
 
+#include "SpinBeforeSleep.h"
+
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QSemaphore>
@@ -19,6 +21,9 @@ SerialQueue::SerialQueue(Kind kind, const QString& name)
     }
     m_thread = new QThread;
     m_thread->setObjectName(name);
+    m_spin = SpinBeforeSleep::make();
+    // Emitted on the new thread, its event dispatcher made.
+    QObject::connect(m_thread, &QThread::started, [spin = m_spin] { spin->keepCurrentThread(); });
     m_receiver->moveToThread(m_thread);
     // Timers and watchers made in the work stop on their own thread: the receiver and its
     // children are deleted there as the thread ends, also after the application has gone.
@@ -53,7 +58,18 @@ bool SerialQueue::isCurrent() const
 
 void SerialQueue::async(std::function<void()> work)
 {
-    QMetaObject::invokeMethod(m_receiver, std::move(work), Qt::QueuedConnection);
+    if (!m_spin) {
+        QMetaObject::invokeMethod(m_receiver, std::move(work), Qt::QueuedConnection);
+        return;
+    }
+    QMetaObject::invokeMethod(
+        m_receiver,
+        [spin = m_spin, work = std::move(work)] {
+            spin->taken();
+            work();
+        },
+        Qt::QueuedConnection);
+    m_spin->posted();
 }
 
 void SerialQueue::sync(const std::function<void()>& work)

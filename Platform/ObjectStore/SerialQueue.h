@@ -2,15 +2,19 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QObject;
 class QThread;
 
 namespace Platform {
 
+class SpinBeforeSleep;
+
 // A serial queue: work runs one item at a time, in order, either on a thread of its own
 // (with an event loop, so timers and watchers made in its work run there) or on the
-// application's main thread.
+// application's main thread. A thread of its own stays awake for a moment after its work,
+// for the next work that a caller awaiting the last one posts.
 class SerialQueue
 {
 public:
@@ -31,6 +35,7 @@ public:
 private:
     QThread* m_thread = nullptr; // null for the main thread
     QObject* m_receiver = nullptr;
+    std::shared_ptr<SpinBeforeSleep> m_spin; // a thread of its own only
 };
 
 } // namespace Platform
