@@ -6,12 +6,17 @@ namespace Platform {
 
 namespace {
 
-QMutex zoneMutex;
-
-QTimeZone& cachedZone()
+// Never destroyed: the store's threads may still read the zone while the program ends.
+struct Kept
 {
-    static QTimeZone zone = QTimeZone::systemTimeZone();
-    return zone;
+    QMutex mutex;
+    QTimeZone zone = QTimeZone::systemTimeZone();
+};
+
+Kept& kept()
+{
+    static Kept* const kept = new Kept;
+    return *kept;
 }
 
 qint64 offsetMSecs(const QTimeZone& zone, qint64 msecsSinceEpoch)
@@ -23,15 +28,17 @@ qint64 offsetMSecs(const QTimeZone& zone, qint64 msecsSinceEpoch)
 
 QTimeZone LocalTimeZone::current()
 {
-    QMutexLocker lock(&zoneMutex);
-    return cachedZone();
+    Kept& current = kept();
+    QMutexLocker lock(&current.mutex);
+    return current.zone;
 }
 
 void LocalTimeZone::reload()
 {
     QTimeZone zone = QTimeZone::systemTimeZone();
-    QMutexLocker lock(&zoneMutex);
-    cachedZone().swap(zone);
+    Kept& current = kept();
+    QMutexLocker lock(&current.mutex);
+    current.zone.swap(zone);
 }
 
 QDateTime LocalTimeZone::of(const QDateTime& date)

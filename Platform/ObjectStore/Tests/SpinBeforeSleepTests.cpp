@@ -27,8 +27,7 @@ constexpr std::chrono::microseconds pauses[] = {std::chrono::microseconds(0),  s
 
 void busyWait(std::chrono::microseconds pause)
 {
-    for (const auto end = Clock::now() + pause; Clock::now() < end;) {
-    }
+    for (const auto end = Clock::now() + pause; Clock::now() < end;) { }
 }
 
 QueueHop<int>::Enqueue onto(SerialQueue& queue)
@@ -57,7 +56,8 @@ private slots:
                 [this] { m_sleepAnnounced.push_back(Clock::now()); });
         // The first hop of the application sets the polling up on its thread.
         SerialQueue queue(SerialQueue::Kind::OwnThread, QStringLiteral("first"));
-        QCOMPARE(QCoro::waitFor([&]() -> QCoro::Task<int> { co_return co_await QueueHop<int>(onto(queue), [] { return 1; }); }()),
+        QCOMPARE(QCoro::waitFor(
+                     [&]() -> QCoro::Task<int> { co_return co_await QueueHop<int>(onto(queue), [] { return 1; }); }()),
                  1);
         connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
                 [this] { m_polled.push_back(Clock::now() - m_sleepAnnounced.back()); });
