@@ -331,9 +331,12 @@ void SqliteStore::createSchema()
     }
     stampForm.reset();
     transaction.commit();
-    m_newestAtOpen = std::async(std::launch::async, [path = m_path, model = m_model] {
-        SqliteDatabase reader(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
-        return StampedRows::newest(reader, *model);
+    // The future is a member declared after what the read uses: it waits for the read as the
+    // store goes.
+    m_newestAtOpen = std::async(std::launch::async, [this] {
+        qint64 newest = 0;
+        readApart([&](SqliteDatabase& reader) { newest = StampedRows::newest(reader, *m_model); });
+        return newest;
     });
 }
 
