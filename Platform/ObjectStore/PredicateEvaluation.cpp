@@ -154,6 +154,7 @@ CompiledPredicate compilePredicate(const Predicate& predicate, const ColumnResol
 {
     CompiledPredicate compiled;
     compiled.sql.reserve(128);
+    compiled.bindings.reserve(4);
     appendCondition(predicate, columns, compiled);
     return compiled;
 }

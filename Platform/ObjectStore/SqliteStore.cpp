@@ -18,6 +18,7 @@
 #include <QSysInfo>
 #include <QUuid>
 #include <algorithm>
+#include <limits>
 #include <numeric>
 #include <vector>
 #include <sqlite3.h>
@@ -417,20 +418,35 @@ QList<StoredRow> SqliteStore::fetch(const EntityDescription& entity, const std::
     // SQLite sorts whole records, which costs more than the read itself on a large table:
     // without a limit the rows are sorted here by their values, as a context sorts its
     // unsaved objects.
-    const bool sortsHere = limit <= 0;
+    if (limit <= 0 || sorts.isEmpty()) {
+        QList<StoredRow> rows = readStoredRows(entity, predicate, {}, limit);
+        sortRows(entity, sorts, rows);
+        return rows;
+    }
+    // With a limit SQLite sorts in a temporary table of its own, which it makes and drops at
+    // every read. Most limited reads match no more rows than the limit (one to-do by its id):
+    // those are read unsorted, one row past the limit telling whether they are all.
+    const int probe = limit < std::numeric_limits<int>::max() ? limit + 1 : 0;
+    QList<StoredRow> rows = readStoredRows(entity, predicate, {}, probe);
+    if (rows.size() > limit)
+        return readStoredRows(entity, predicate, sorts, limit);
+    sortRows(entity, sorts, rows);
+    return rows;
+}
+
+QList<StoredRow> SqliteStore::readStoredRows(const EntityDescription& entity, const std::optional<Predicate>& predicate,
+                                             const QList<SortDescriptor>& sorts, int limit)
+{
     QList<StoredRow> rows;
     // Bounded: after a read of a whole large table, the places of its last few thousand rows.
     constexpr qsizetype rowIdsKept = 8192;
     const int rowIdColumn = 2 + int(entity.attributes().size());
-    readRows(entity, predicate, sortsHere ? QList<SortDescriptor>() : sorts, limit,
-             [&](const SqliteStatement& statement) {
-                 rows.append(rowFrom(entity, statement));
-                 if (m_rowIds.size() >= rowIdsKept)
-                     m_rowIds.clear();
-                 m_rowIds.insert({entity.name(), rows.constLast().id}, statement.columnInt(rowIdColumn));
-             });
-    if (sortsHere)
-        sortRows(entity, sorts, rows);
+    readRows(entity, predicate, sorts, limit, [&](const SqliteStatement& statement) {
+        rows.append(rowFrom(entity, statement));
+        if (m_rowIds.size() >= rowIdsKept)
+            m_rowIds.clear();
+        m_rowIds.insert({entity.name(), rows.constLast().id}, statement.columnInt(rowIdColumn));
+    });
     return rows;
 }
 
@@ -444,12 +460,17 @@ void SqliteStore::readRows(const EntityDescription& entity, const std::optional<
                            const QList<SortDescriptor>& sorts, int limit,
                            const std::function<void(const SqliteStatement&)>& each)
 {
-    QString sql = m_selects.value(entity.name());
+    const QString select = m_selects.value(entity.name());
+    QString sql;
+    // Room for the conditions and the order, so that it is made once.
+    sql.reserve(select.size() + 256);
+    sql += select;
     QVariantList bindings;
     if (predicate) {
-        const CompiledPredicate compiled = compilePredicate(*predicate, attributeColumns(entity));
-        sql += QStringLiteral(" WHERE ") + compiled.sql;
-        bindings = compiled.bindings;
+        CompiledPredicate compiled = compilePredicate(*predicate, attributeColumns(entity));
+        sql += QLatin1String(" WHERE ");
+        sql += compiled.sql;
+        bindings = std::move(compiled.bindings);
     }
     QStringList order;
     for (const SortDescriptor& sort : sorts)

@@ -187,6 +187,9 @@ private:
     void readRows(const EntityDescription& entity, const std::optional<Predicate>& predicate,
                   const QList<SortDescriptor>& sorts, int limit,
                   const std::function<void(const SqliteStatement&)>& each);
+    // The matching rows, noting where each lies.
+    QList<StoredRow> readStoredRows(const EntityDescription& entity, const std::optional<Predicate>& predicate,
+                                    const QList<SortDescriptor>& sorts, int limit);
     // In the order the sort descriptors ask, equal rows as read.
     static void sortRows(const EntityDescription& entity, const QList<SortDescriptor>& sorts, QList<StoredRow>& rows);
     // Puts the lists back in order, 0 to n-1, writing each misplaced object's place with

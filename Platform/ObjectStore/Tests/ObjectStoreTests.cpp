@@ -494,7 +494,7 @@ private slots:
         });
     }
 
-    // Stored rows read whole, stored rows read with a limit and unsaved objects come in one
+    // Stored rows read whole, stored rows read with any limit and unsaved objects come in one
     // order: ids as their stored upper-case texts, no value first, ties as the next key says.
     void sortOrder_data()
     {
@@ -550,9 +550,12 @@ private slots:
             saved->save();
             QCOMPARE(titlesOf(saved->fetch(request)), expected);
             QCOMPARE(contents(saved->fetchValues(request)), contents(saved->fetch(request)));
+            // Sorted here when the limit holds every match, by SQLite when it cuts them.
             FetchRequest limited = request;
-            limited.setFetchLimit(int(std::size(rows)));
-            QCOMPARE(titlesOf(saved->fetch(limited)), expected);
+            for (int limit = int(std::size(rows)); limit >= 1; --limit) {
+                limited.setFetchLimit(limit);
+                QCOMPARE(titlesOf(saved->fetch(limited)), expected.mid(0, limit));
+            }
         });
         auto unsaved = configuredContext(*loadedContainer(storePath(QStringLiteral("Unsaved.sqlite"))));
         unsaved->performAndWait([&] {
