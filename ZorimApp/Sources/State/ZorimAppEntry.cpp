@@ -4,6 +4,7 @@
 #include "Common/QtTranslations.h"
 #include "Containers.h"
 #include "DesktopIdentity.h"
+#include "GraphicsWarmUp.h"
 #include "IdleHeapTrim.h"
 #include "PrivateFiles.h"
 #include "NotificationAgent.h"
@@ -93,6 +94,7 @@ int runZorimApp(int argc, char* argv[])
         qInfo("Zorim already runs on this data folder; raising its window");
         return runningCopy.sendToRunningCopy(QCoreApplication::arguments().mid(1)) ? EXIT_SUCCESS : EXIT_FAILURE;
     }
+    const GraphicsWarmUp graphicsWarmUp;
     // What an earlier run left open to other users of the machine.
     Platform::PrivateFiles::tighten(Platform::Containers::home());
     QtTranslations::install();

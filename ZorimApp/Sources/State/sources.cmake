@@ -6,6 +6,8 @@ zorim_app_sources(
         DesktopIdentity.cpp
         IdleHeapTrim.h
         IdleHeapTrim.cpp
+        GraphicsWarmUp.h
+        GraphicsWarmUp.cpp
         CalendarControl.h
         CalendarControl.cpp
         ZorimControlPresentType.h
