@@ -63,6 +63,7 @@ private:
     QList<QVariant> m_committed; // values as last read from or saved to the store; empty while never stored
     QSet<QString> m_changedKeys;
     qint64 m_version = 0; // the stored row's version when last read
+    qint64 m_rowId = 0;   // where the stored row stood when last read
     bool m_inserted = false;
     bool m_deleted = false;
 };

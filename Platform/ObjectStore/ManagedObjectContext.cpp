@@ -210,6 +210,7 @@ std::shared_ptr<ManagedObject> ManagedObjectContext::materialize(const ManagedOb
             object->m_unreadable = row.unreadable;
             object->m_version = row.version;
         }
+        object->m_rowId = row.rowId;
         return object;
     }
     auto object = make(entity);
@@ -219,6 +220,7 @@ std::shared_ptr<ManagedObject> ManagedObjectContext::materialize(const ManagedOb
     object->m_committed = row.values;
     object->m_unreadable = row.unreadable;
     object->m_version = row.version;
+    object->m_rowId = row.rowId;
     registered = object;
     return object;
 }
@@ -376,7 +378,8 @@ void ManagedObjectContext::save()
                 change.type = PersistentHistoryChangeType::Insert;
         }
         const bool stored = !object->m_inserted;
-        request.items.append({change, checksVersions && stored ? std::optional(object->m_version) : std::nullopt});
+        request.items.append({change, checksVersions && stored ? std::optional(object->m_version) : std::nullopt,
+                              stored ? object->m_rowId : 0});
     }
 
     const SavedChanges written = m_coordinator->write(request, this);

@@ -404,6 +404,8 @@ StoredRow SqliteStore::rowFrom(const EntityDescription& entity, const SqliteStat
             row.unreadable.append(row.values.size() - 1);
         ++column;
     }
+    // The selects read the row number last.
+    row.rowId = statement.columnInt(column);
     return row;
 }
 
@@ -438,15 +440,8 @@ QList<StoredRow> SqliteStore::readStoredRows(const EntityDescription& entity, co
                                              const QList<SortDescriptor>& sorts, int limit)
 {
     QList<StoredRow> rows;
-    // Bounded: after a read of a whole large table, the places of its last few thousand rows.
-    constexpr qsizetype rowIdsKept = 8192;
-    const int rowIdColumn = 2 + int(entity.attributes().size());
-    readRows(entity, predicate, sorts, limit, [&](const SqliteStatement& statement) {
-        rows.append(rowFrom(entity, statement));
-        if (m_rowIds.size() >= rowIdsKept)
-            m_rowIds.clear();
-        m_rowIds.insert({entity.name(), rows.constLast().id}, statement.columnInt(rowIdColumn));
-    });
+    readRows(entity, predicate, sorts, limit,
+             [&](const SqliteStatement& statement) { rows.append(rowFrom(entity, statement)); });
     return rows;
 }
 
@@ -800,9 +795,8 @@ SavedChanges SqliteStore::write(const WriteRequest& request)
         const auto entity = m_model->entity(change.id.entityName);
         std::optional<StampedRows::HeldRow> stored;
         if (change.type != PersistentHistoryChangeType::Insert) {
-            const auto rowId = m_rowIds.constFind(change.id);
-            stored = rowId == m_rowIds.cend() ? StampedRows::heldRow(db(), m_tables, *entity, change.id.uuid)
-                                              : StampedRows::heldRow(db(), m_tables, *entity, change.id.uuid, *rowId);
+            stored = item.rowId > 0 ? StampedRows::heldRow(db(), m_tables, *entity, change.id.uuid, item.rowId)
+                                    : StampedRows::heldRow(db(), m_tables, *entity, change.id.uuid);
             if (!stored)
                 continue; // already deleted elsewhere
             if (item.expectedVersion && *item.expectedVersion != stored->version)

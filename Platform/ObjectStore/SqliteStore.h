@@ -29,6 +29,8 @@ struct StoredRow
     qint64 version = 0;
     // Attributes whose stored value does not fit their type and reads as no value.
     QList<qsizetype> unreadable;
+    // Where the row stood when read, for a save that writes over it.
+    qint64 rowId = 0;
 };
 
 // What a context asks to write in one save.
@@ -38,6 +40,9 @@ struct WriteRequest
     {
         ObjectChange change;
         std::optional<qint64> expectedVersion; // set: fail when the row's version differs
+        // Where the object's row stood when read; 0 when unknown. Written there without the
+        // index of the ids, which a large table's cache does not hold, when the id still matches.
+        qint64 rowId = 0;
     };
     QList<Item> items;
     std::optional<QString> author;
@@ -217,9 +222,6 @@ private:
     // Per entity, the query reading its rows as rowFrom expects them, their row numbers last;
     // made with the schema.
     QHash<QString, QString> m_selects;
-    // Where the rows last fetched stand, for a save that writes over them: found without the
-    // index of the ids, which a large table's cache does not hold. Checked against the id.
-    QHash<ManagedObjectID, qint64> m_rowIds;
     std::unique_ptr<SqliteDatabase> m_db;
     std::atomic<bool> m_readApartMetDamage = false;
     std::atomic<int> m_logPages = 0; // in the write-ahead log after the latest commit
