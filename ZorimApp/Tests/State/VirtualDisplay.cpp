@@ -1,6 +1,7 @@
 #include "VirtualDisplay.h"
 
 #include <QDeadlineTimer>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -10,6 +11,17 @@
 namespace {
 
 const QString server = QStringLiteral("Xvfb");
+
+XErrorHandler otherErrors = nullptr;
+
+// Programs make and destroy windows of their own at any time (a graphics driver's hidden
+// window while it sets up a context): one listed a moment ago may be gone when asked about.
+int ignoringVanishedWindows(Display* display, XErrorEvent* error)
+{
+    if (error->error_code == BadWindow)
+        return 0;
+    return otherErrors ? otherErrors(display, error) : 0;
+}
 
 QString windowName(Display* display, Window window)
 {
@@ -63,6 +75,9 @@ VirtualDisplay::~VirtualDisplay()
 unsigned long VirtualDisplay::waitForWindow(const QString& title, int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);
+    // The requests below wait for their replies, so their errors come while this stands.
+    otherErrors = XSetErrorHandler(&ignoringVanishedWindows);
+    const auto restore = qScopeGuard([] { XSetErrorHandler(otherErrors); });
     while (m_display && !deadline.hasExpired()) {
         Window root = 0;
         Window parent = 0;

@@ -8,6 +8,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <X11/Xlib.h>
+#include <atomic>
+#include <thread>
+
 // The real program in a desktop session of its own (a virtual X display and a session bus),
 // ended the ways a desktop ends it: with the window manager's close button, or by the
 // session as it ends.
@@ -16,6 +20,33 @@ class WindowCloseTests : public QObject
     Q_OBJECT
 
 private slots:
+    // Windows that other programs make and destroy meanwhile do not end the wait (nor this
+    // program): one may be gone between being listed and being asked for its title.
+    void waitingOutlastsWindowsThatComeAndGo()
+    {
+        if (!VirtualDisplay::isAvailable())
+            QSKIP("Xvfb is not installed");
+        VirtualDisplay display;
+        QVERIFY(display.isRunning());
+        std::atomic<bool> waiting = true;
+        std::thread churn([&] {
+            Display* other = XOpenDisplay(display.name().toLocal8Bit().constData());
+            if (!other)
+                return;
+            while (waiting) {
+                const Window window = XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 10, 10, 0, 0, 0);
+                XSync(other, False);
+                XDestroyWindow(other, window);
+                XSync(other, False);
+            }
+            XCloseDisplay(other);
+        });
+        const unsigned long found = display.waitForWindow(QStringLiteral("never shown"), 2000);
+        waiting = false;
+        churn.join();
+        QCOMPARE(found, 0UL);
+    }
+
     void endingQuits_data()
     {
         QTest::addColumn<bool>("duringTheLaunch");
