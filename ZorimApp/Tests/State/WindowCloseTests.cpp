@@ -28,11 +28,10 @@ private slots:
             QSKIP("Xvfb is not installed");
         VirtualDisplay display;
         QVERIFY(display.isRunning());
+        Display* other = XOpenDisplay(display.name().toLocal8Bit().constData());
+        QVERIFY(other);
         std::atomic<bool> waiting = true;
         std::thread churn([&] {
-            Display* other = XOpenDisplay(display.name().toLocal8Bit().constData());
-            if (!other)
-                return;
             while (waiting) {
                 const Window window = XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 10, 10, 0, 0, 0);
                 XSync(other, False);
