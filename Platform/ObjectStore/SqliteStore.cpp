@@ -121,8 +121,17 @@ SortValue sortValue(AttributeType type, const QVariant& value)
 
 QString SqliteStore::quoted(const QString& name)
 {
+    QString sql;
+    appendQuoted(sql, name);
+    return sql;
+}
+
+void SqliteStore::appendQuoted(QString& sql, const QString& name)
+{
     // Model names are plain identifiers; quoting keeps words such as "index" usable.
-    return QLatin1Char('"') + name + QLatin1Char('"');
+    sql += QLatin1Char('"');
+    sql += name;
+    sql += QLatin1Char('"');
 }
 
 void SqliteStore::readApart(const std::function<void(SqliteDatabase&)>& read)

@@ -169,6 +169,7 @@ public:
     void checkpointApart();
 
     static QString quoted(const QString& name);
+    static void appendQuoted(QString& sql, const QString& name);
     // Creates what a store of the model holds and is missing, as opening a store does.
     static void createTables(SqliteDatabase& db, const ManagedObjectModel& model);
     // Every schema object and table column of the database, one text each, sorted.

@@ -243,13 +243,19 @@ QList<Buried> buriedOf(SqliteDatabase& db, const ManagedObjectModel& model, cons
 void writeValues(SqliteDatabase& db, const EntityDescription& entity, const QUuid& id,
                  const QHash<QString, QVariant>& values, qint64 version, const RowStamps& stamps, qint64 rowId = 0)
 {
-    // Built in one string, as every merged change writes a row.
-    QString sql =
-        QStringLiteral("UPDATE ") + SqliteStore::quoted(entity.name()) + QStringLiteral(" SET Z_OPT = ?, Z_FIELDS = ?");
-    for (auto it = values.cbegin(); it != values.cend(); ++it)
-        sql += QStringLiteral(", ") + SqliteStore::quoted(it.key()) + QStringLiteral(" = ?");
+    // Built in one buffer, as every changed row writes one.
+    QString sql;
+    sql.reserve(64 + entity.name().size() + values.size() * 32);
+    sql += QLatin1String("UPDATE ");
+    SqliteStore::appendQuoted(sql, entity.name());
+    sql += QLatin1String(" SET Z_OPT = ?, Z_FIELDS = ?");
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        sql += QLatin1String(", ");
+        SqliteStore::appendQuoted(sql, it.key());
+        sql += QLatin1String(" = ?");
+    }
     // A row just read is written at its number, without the index of the ids again.
-    sql += rowId > 0 ? QStringLiteral(" WHERE rowid = ?") : QStringLiteral(" WHERE Z_ID = ?");
+    sql += rowId > 0 ? QLatin1String(" WHERE rowid = ?") : QLatin1String(" WHERE Z_ID = ?");
     SqliteStatement update(db, sql);
     int index = 1;
     update.bind(index++, version);
@@ -769,27 +775,41 @@ QVariant encodeFieldStamps(const QHash<QString, Stamp>& stamps, const QString& r
         return {};
     QStringList names = stamps.keys();
     names.sort();
-    QStringList entries;
-    entries.reserve(names.size());
+    // Written in one buffer: every changed row writes its stamps anew.
+    QString text;
+    text.reserve(names.size() * 48);
     for (const QString& name : std::as_const(names)) {
         const Stamp& stamp = *stamps.constFind(name);
-        QString entry = name + QLatin1Char(':') + QString::number(stamp.first);
-        if (stamp.second != rowOrigin)
-            entry += QLatin1Char(':') + stamp.second;
-        entries.append(entry);
+        if (!text.isEmpty())
+            text += QLatin1Char(';');
+        text += name;
+        text += QLatin1Char(':');
+        text += QString::number(stamp.first);
+        if (stamp.second != rowOrigin) {
+            text += QLatin1Char(':');
+            text += stamp.second;
+        }
     }
-    return entries.join(QLatin1Char(';'));
+    return text;
 }
 
 QHash<QString, Stamp> decodeFieldStamps(const QString& text, const QString& rowOrigin)
 {
     QHash<QString, Stamp> stamps;
-    for (const QStringView entry : QStringView(text).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const auto parts = entry.split(QLatin1Char(':'));
+    // Read in place: every changed row reads its stamps before writing them anew.
+    for (const QStringView entry : QStringView(text).tokenize(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const qsizetype nameEnd = entry.indexOf(QLatin1Char(':'));
+        if (nameEnd < 0)
+            continue;
+        QStringView rest = entry.sliced(nameEnd + 1);
+        const qsizetype stampEnd = rest.indexOf(QLatin1Char(':'));
+        const QStringView origin = stampEnd < 0 ? QStringView() : rest.sliced(stampEnd + 1);
+        if (origin.contains(QLatin1Char(':')))
+            continue;
         bool isNumber = false;
-        const qint64 stamp = parts.size() >= 2 ? parts.at(1).toLongLong(&isNumber) : 0;
-        if (isNumber && parts.size() <= 3)
-            stamps.insert(parts.at(0).toString(), {stamp, parts.size() == 3 ? parts.at(2).toString() : rowOrigin});
+        const qint64 stamp = (stampEnd < 0 ? rest : rest.first(stampEnd)).toLongLong(&isNumber);
+        if (isNumber)
+            stamps.insert(entry.first(nameEnd).toString(), {stamp, stampEnd < 0 ? rowOrigin : origin.toString()});
     }
     return stamps;
 }
