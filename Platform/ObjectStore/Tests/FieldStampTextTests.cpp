@@ -7,7 +7,7 @@ using namespace Platform;
 using FieldStamps = QHash<QString, Stamp>;
 
 // A row's field stamps are read from and written to the text its Z_FIELDS column holds, as
-// stores and peers of every version have written it.
+// every version of the store has written it.
 class FieldStampTextTests : public QObject
 {
     Q_OBJECT
