@@ -377,6 +377,15 @@ QList<Holder> holdersOf(SqliteDatabase& db, const Tables& tables, const QVariant
     return holders;
 }
 
+// Whether a delete and a move of one object are apart in time, told by their moments alone:
+// a move's own delete carries the move's moment, and a store that sends the move again under
+// another identity (a copy of it, or the store after taking a new identity) gives it another
+// origin, which must not make the delete the later of the two.
+bool deletedAfterMove(const Stamp& deleted, const Stamp& moved)
+{
+    return deleted.first > moved.first;
+}
+
 std::optional<Holder> newest(const QList<Holder>& holders)
 {
     const auto found = std::max_element(holders.cbegin(), holders.cend(),
@@ -643,7 +652,7 @@ bool merge(SqliteDatabase& db, const Tables& tables, const EntityDescription& en
         // The object as moved elsewhere before the delete, by a move the delete did not see,
         // goes with it: of a delete and a move, the later wins.
         for (const Holder& holder : holdersOf(db, tables, identity, change.id)) {
-            if (holder.made < stamp)
+            if (deletedAfterMove(stamp, holder.made))
                 displace(db, tables, holder, stamp, displaced);
         }
         return removes;
@@ -677,8 +686,8 @@ bool merge(SqliteDatabase& db, const Tables& tables, const EntityDescription& en
     const QList<Holder> holders = holdersOf(db, tables, identity, change.id);
     const auto later = newest(holders);
     const QList<Buried> buried = buriedOf(db, model, identity, change.id);
-    const bool laterDelete =
-        std::any_of(buried.cbegin(), buried.cend(), [&](const Buried& gone) { return gone.deleted > stamp; });
+    const bool laterDelete = std::any_of(buried.cbegin(), buried.cend(),
+                                         [&](const Buried& gone) { return deletedAfterMove(gone.deleted, stamp); });
     if ((deleted && deleted->stamp >= stamp) || (later && later->made > stamp) || laterDelete) {
         // Deleted since, here or where a move had put it, or a later move put the object
         // elsewhere: what of it is newer goes where it is, if anywhere.

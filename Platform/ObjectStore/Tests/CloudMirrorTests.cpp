@@ -1780,6 +1780,56 @@ private slots:
         QCOMPARE(places(m_b), expected);
     }
 
+    // A store copied before its log took a move sends the same move again under the copy's
+    // identity, and so does one that took a new identity after a stop: the move's delete
+    // carries the move's own moment, and must not take for later what the move itself made.
+    void aMoveReplayedUnderAnotherIdentityLeavesItsObjectInOnePlace_data()
+    {
+        QTest::addColumn<QString>("replayedBy");
+        QTest::addColumn<bool>("otherSideHadTheMove");
+        const QString below = QStringLiteral("00000000-0000-4000-8000-000000000001");
+        const QString above = QStringLiteral("FFFFFFFF-FFFF-4FFF-BFFF-FFFFFFFFFFFF");
+        QTest::newRow("under an identity that sorts first, read after the move") << below << true;
+        QTest::newRow("under an identity that sorts last, read after the move") << above << true;
+        QTest::newRow("under an identity that sorts first, read with the move") << below << false;
+        QTest::newRow("under an identity that sorts last, read with the move") << above << false;
+    }
+    void aMoveReplayedUnderAnotherIdentityLeavesItsObjectInOnePlace()
+    {
+        QFETCH(QString, replayedBy);
+        QFETCH(bool, otherSideHadTheMove);
+        const QUuid id = saveItem(*m_a.context, QStringLiteral("start"));
+        syncBoth();
+        write(m_a, 1000, [&](ManagedObjectContext& c) {
+            const auto item = c.fetch(withId(id)).first();
+            auto moved = c.insertNewObject(QStringLiteral("Note"));
+            moved->setValue(QStringLiteral("id"), id);
+            moved->setValue(QStringLiteral("text"), QStringLiteral("moved"));
+            c.deleteObject(item);
+        });
+        sync(m_a);
+        if (otherSideHadTheMove)
+            sync(m_b);
+        // Every line of the mover's log again, as the other identity sends it.
+        QFile mover(logPath(m_a));
+        QVERIFY(mover.open(QIODevice::ReadOnly));
+        QFile replay(QDir(cloudFolder()).filePath(replayedBy + QStringLiteral(".jsonl")));
+        QVERIFY(replay.open(QIODevice::WriteOnly));
+        for (const QByteArray& line : mover.readAll().split('\n')) {
+            auto record = ChangeLogFile::decode(line);
+            if (!record || !record->contains(QStringLiteral("changes")))
+                continue;
+            record->insert(QStringLiteral("origin"), replayedBy);
+            replay.write(ChangeLogFile::encode(*record));
+        }
+        replay.close();
+        syncBoth();
+        syncBoth();
+        const QStringList expected{QStringLiteral("Note moved")};
+        QCOMPARE(places(m_a), expected);
+        QCOMPARE(places(m_b), expected);
+    }
+
     // A moves the Item to a new object of the same identity (as a to-do moves between its
     // lists) and ranks it 7; B edits it concurrently.
     void anEditConcurrentWithAMoveSurvivesIt_data()
