@@ -176,6 +176,17 @@ void append(const QString& path, const QByteArray& lines)
         fail(path, QStringLiteral("sync"));
 }
 
+qint64 wholeLinesEnd(const QString& path)
+{
+    Descriptor log(openPlain(path, O_RDONLY));
+    struct stat status
+    {
+    };
+    if (log.get() < 0 || ::fstat(log.get(), &status) != 0)
+        return 0;
+    return lastLineEnd(log.get(), status.st_size);
+}
+
 void replace(const QString& path, const QByteArray& lines)
 {
     // Written whole and synced beside the log before it takes the log's name; a leftover of

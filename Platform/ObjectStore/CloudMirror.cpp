@@ -12,6 +12,7 @@
 #include "SqliteStore.h"
 #include "StampedRows.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -113,6 +114,69 @@ private:
     SqliteDatabase& m_db;
 };
 
+QByteArray digestOf(QByteArrayView line)
+{
+    return QCryptographicHash::hash(line, QCryptographicHash::Sha1).toBase64();
+}
+
+QString appendText(const CloudMirror::LogAppend& append)
+{
+    QJsonArray lines;
+    for (const CloudMirror::LogAppend::Line& line : append.lines)
+        lines.append(QJsonArray{line.end, line.seq, QString::fromLatin1(line.digest)});
+    return QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("from"), append.from},
+                                                       {QStringLiteral("through"), append.through},
+                                                       {QStringLiteral("transaction"), append.transaction},
+                                                       {QStringLiteral("damaged"), append.damaged},
+                                                       {QStringLiteral("lines"), lines}})
+                                 .toJson(QJsonDocument::Compact));
+}
+
+std::optional<CloudMirror::LogAppend> appendFrom(const QByteArray& text)
+{
+    const QJsonObject json = QJsonDocument::fromJson(text).object();
+    const QJsonArray lines = json.value(QLatin1String("lines")).toArray();
+    if (lines.isEmpty())
+        return std::nullopt;
+    CloudMirror::LogAppend append;
+    append.from = json.value(QLatin1String("from")).toInteger();
+    append.through = json.value(QLatin1String("through")).toInteger();
+    append.transaction = json.value(QLatin1String("transaction")).toInteger();
+    append.damaged = json.value(QLatin1String("damaged")).toBool();
+    for (const QJsonValue& value : lines) {
+        const QJsonArray line = value.toArray();
+        append.lines.append({line.at(0).toInteger(), line.at(1).toInteger(), line.at(2).toString().toLatin1()});
+    }
+    return append;
+}
+
+// How many of the append's lines the log at path, of the size given, holds where they were
+// written, the last maybe cut short; none when it holds anything else there.
+std::optional<qsizetype> linesArrived(const QString& path, const CloudMirror::LogAppend& append, qint64 size)
+{
+    if (size < append.from || size > append.lines.constLast().end)
+        return std::nullopt;
+    QFile log(path);
+    if (!log.open(QIODevice::ReadOnly) || !log.seek(append.from))
+        return std::nullopt;
+    const QByteArray tail = log.read(size - append.from);
+    if (tail.size() != size - append.from)
+        return std::nullopt;
+    qint64 start = append.from;
+    qsizetype arrived = 0;
+    for (const CloudMirror::LogAppend::Line& line : append.lines) {
+        const QByteArrayView rest = QByteArrayView(tail).sliced(start - append.from);
+        // A line cut short, which the next append cuts off.
+        if (line.end > size)
+            return rest.contains('\n') ? std::nullopt : std::optional(arrived);
+        if (digestOf(rest.first(line.end - start)) != line.digest)
+            return std::nullopt;
+        start = line.end;
+        ++arrived;
+    }
+    return arrived;
+}
+
 } // namespace
 
 CloudMirror::CloudMirror(std::shared_ptr<SqliteStore> store, QString folder, qint64 compactionFloorBytes)
@@ -136,21 +200,64 @@ QJsonObject CloudMirror::importedSeqs()
     return imported;
 }
 
-void CloudMirror::leaveASharedLog()
+void CloudMirror::checkOwnLog()
 {
-    const qint64 size = QFileInfo(logPath(m_store->identifier())).size();
-    QMutexLocker locker(&m_store->mutex());
-    SqliteDatabase& db = m_store->database();
-    SqliteStatement end(db, QStringLiteral("SELECT Z_VALUE FROM Z_METADATA WHERE Z_KEY = 'logEnd'"));
-    const qint64 written = end.step() ? end.columnText(0).toLongLong() : size;
-    end.reset();
-    // A log removed is written anew by this store alone.
-    if (size == 0 || size == written)
+    const QString path = logPath(m_store->identifier());
+    const QFileInfo file(path);
+    // Anything but a plain file in its place the append refuses, and the saves wait.
+    if (file.isSymLink() || (file.exists() && !file.isFile()))
         return;
-    qCWarning(lcMirror) << "The change log" << logPath(m_store->identifier()) << "holds lines this store did not write";
-    SqliteTransaction transaction(db);
+    const qint64 size = file.exists() ? file.size() : 0;
+    std::optional<qint64> written;
+    std::optional<LogAppend> pending;
+    bool exported = false;
+    {
+        QMutexLocker locker(&m_store->mutex());
+        SqliteDatabase& db = m_store->database();
+        SqliteStatement recorded(db,
+                                 QStringLiteral("SELECT Z_KEY, Z_VALUE FROM Z_METADATA"
+                                                " WHERE Z_KEY IN ('logEnd', 'logAppend')"));
+        while (recorded.step()) {
+            if (recorded.columnText(0) == QLatin1String("logEnd"))
+                written = recorded.columnText(1).toLongLong();
+            else
+                pending = appendFrom(recorded.columnBlob(1));
+        }
+        SqliteStatement marks(db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM Z_MIRROR_EXPORTED)"));
+        exported = marks.step() && marks.columnInt(0) != 0;
+    }
+    if (size == 0) {
+        if (written.value_or(0) == 0 && !exported)
+            return;
+        // Removed by hand or by a sync tool: a peer that never read it learns all the same.
+        qCInfo(lcMirror) << "The change log" << path << "is gone: writing it anew with all the store holds";
+        QMutexLocker locker(&m_store->mutex());
+        SqliteDatabase& db = m_store->database();
+        SqliteTransaction transaction(db);
+        db.exec(QStringLiteral("DELETE FROM Z_METADATA WHERE Z_KEY IN ('logEnd', 'logAppend')"));
+        db.exec(QStringLiteral("INSERT OR REPLACE INTO Z_METADATA VALUES ('stateDue', '1')"));
+        transaction.commit();
+        return;
+    }
+    if (!written || size == *written)
+        return;
+    if (pending && pending->from == *written) {
+        if (const auto arrived = linesArrived(path, *pending, size)) {
+            qCInfo(lcMirror) << "The change log" << path << "holds" << *arrived << "lines this store wrote"
+                             << "before it stopped";
+            if (*arrived > 0) {
+                QMutexLocker locker(&m_store->mutex());
+                SqliteTransaction transaction(m_store->database());
+                recordAppend(*pending, *arrived);
+                transaction.commit();
+            }
+            return;
+        }
+    }
+    qCWarning(lcMirror) << "The change log" << path << "holds lines this store did not write";
+    QMutexLocker locker(&m_store->mutex());
+    SqliteTransaction transaction(m_store->database());
     m_store->takeNewIdentity();
-    db.exec(QStringLiteral("DELETE FROM Z_METADATA WHERE Z_KEY = 'logEnd'"));
     transaction.commit();
 }
 
@@ -162,33 +269,53 @@ void CloudMirror::recordLogEnd()
     record.step();
 }
 
-void CloudMirror::exportChanges(const QDateTime& now)
+void CloudMirror::recordAppend(const LogAppend& append, qsizetype arrived)
 {
-    leaveASharedLog();
+    SqliteDatabase& db = m_store->database();
+    const bool whole = arrived == append.lines.size();
+    const qint64 through = whole ? append.through : append.lines.at(arrived - 1).seq;
+    SqliteStatement done(db, QStringLiteral("DELETE FROM Z_MIRROR_OUTBOX WHERE Z_SEQ <= ?"));
+    done.bind(1, through);
+    done.step();
+    // Of a part, the history mark waits for the rest: its transactions are not all in the log.
+    if (whole) {
+        SqliteStatement exported(db, QStringLiteral("INSERT OR REPLACE INTO Z_MIRROR_EXPORTED VALUES (?, ?)"));
+        exported.bindAll({through, append.transaction});
+        exported.step();
+    }
+    if (append.damaged)
+        db.exec(QStringLiteral("INSERT OR REPLACE INTO Z_METADATA VALUES ('stateDue', '1')"));
+    if (arrived > 0) {
+        SqliteStatement end(db, QStringLiteral("INSERT OR REPLACE INTO Z_METADATA VALUES ('logEnd', ?)"));
+        end.bind(1, QString::number(append.lines.at(arrived - 1).end));
+        end.step();
+    }
+    db.exec(QStringLiteral("DELETE FROM Z_METADATA WHERE Z_KEY = 'logAppend'"));
+}
+
+CloudMirror::LogAppend CloudMirror::appendWaitingChanges()
+{
+    LogAppend append;
     QByteArray lines;
-    qint64 last = 0;
-    qint64 lastTransaction = 0;
-    bool stateDue = false; // a store of a new identity writes all it holds into its new log
-    bool damaged = false;
     {
         QMutexLocker locker(&m_store->mutex());
         SqliteDatabase& db = m_store->database();
         SqliteStatement due(db,
                             QStringLiteral("SELECT (SELECT IFNULL(MAX(Z_SEQ), 0) FROM Z_MIRROR_EXPORTED)"
                                            " FROM Z_METADATA WHERE Z_KEY = 'stateDue'"));
-        stateDue = due.step();
+        append.stateDue = due.step();
         // Should the program have stopped between the export and the writing anew.
-        last = stateDue ? due.columnInt(0) : 0;
+        append.through = append.stateDue ? due.columnInt(0) : 0;
         due.reset();
         const QJsonObject imported = importedSeqs();
         // The history the lines carry: every transaction committed before their changes were read.
         SqliteStatement transactions(db, QStringLiteral("SELECT IFNULL(MAX(Z_PK), 0) FROM Z_TRANSACTION"));
-        lastTransaction = transactions.step() ? transactions.columnInt(0) : 0;
+        append.transaction = transactions.step() ? transactions.columnInt(0) : 0;
         SqliteStatement pending(db,
                                 QStringLiteral("SELECT Z_SEQ, Z_PAYLOAD, Z_ZONE FROM Z_MIRROR_OUTBOX ORDER BY Z_SEQ"));
         while (pending.step()) {
-            last = pending.columnInt(0);
-            QJsonObject line{{QStringLiteral("seq"), QString::number(last)},
+            append.through = pending.columnInt(0);
+            QJsonObject line{{QStringLiteral("seq"), QString::number(append.through)},
                              {QStringLiteral("origin"), m_store->identifier()},
                              {stampsKey, hybridStamps}};
             if (!imported.isEmpty())
@@ -201,43 +328,53 @@ void CloudMirror::exportChanges(const QDateTime& now)
             } catch (const ObjectStoreError& error) {
                 // What that save changed goes out with all the store holds, written anew.
                 qCWarning(lcMirror) << error.message();
-                damaged = true;
-                stateDue = true;
+                append.damaged = true;
+                append.stateDue = true;
                 continue;
             }
             // The changes as the save wrote them, not parsed and written again.
-            lines += ChangeLogFile::encode(line, changes);
+            const QByteArray encoded = ChangeLogFile::encode(line, changes);
+            lines += encoded;
+            append.lines.append({lines.size(), append.through, digestOf(encoded)});
         }
     }
-    if (lines.isEmpty() && !damaged) {
-        if (stateDue && last > 0)
-            compactWhenLarge(last, now, true);
-        return;
-    }
+    if (lines.isEmpty())
+        return append;
     // Only the store's monitor exports, one export at a time, so the log has this one
     // writer; it is written and synced without the store's lock, which every save and
     // fetch of the contexts would otherwise wait for.
     PrivateFiles::makeFolder(m_folder);
-    if (!lines.isEmpty())
-        ChangeLogFile::append(logPath(m_store->identifier()), lines);
-    // Should the program stop before this, the lines are written again and skipped by
-    // their numbers on import.
+    const QString path = logPath(m_store->identifier());
+    append.from = ChangeLogFile::wholeLinesEnd(path);
+    for (LogAppend::Line& line : append.lines)
+        line.end += append.from;
     {
         QMutexLocker locker(&m_store->mutex());
-        SqliteDatabase& db = m_store->database();
-        SqliteTransaction transaction(db);
-        SqliteStatement done(db, QStringLiteral("DELETE FROM Z_MIRROR_OUTBOX WHERE Z_SEQ <= ?"));
-        done.bind(1, last);
-        done.step();
-        SqliteStatement exported(db, QStringLiteral("INSERT OR REPLACE INTO Z_MIRROR_EXPORTED VALUES (?, ?)"));
-        exported.bindAll({last, lastTransaction});
-        exported.step();
-        if (damaged)
-            db.exec(QStringLiteral("INSERT OR REPLACE INTO Z_METADATA VALUES ('stateDue', '1')"));
-        recordLogEnd();
+        SqliteStatement record(m_store->database(),
+                               QStringLiteral("INSERT OR REPLACE INTO Z_METADATA VALUES ('logAppend', ?)"));
+        record.bind(1, appendText(append));
+        record.step();
+    }
+    ChangeLogFile::append(path, lines);
+    return append;
+}
+
+void CloudMirror::exportChanges(const QDateTime& now)
+{
+    checkOwnLog();
+    const LogAppend appended = appendWaitingChanges();
+    if (appended.lines.isEmpty() && !appended.damaged) {
+        if (appended.stateDue && appended.through > 0)
+            compactWhenLarge(appended.through, now, true);
+        return;
+    }
+    {
+        QMutexLocker locker(&m_store->mutex());
+        SqliteTransaction transaction(m_store->database());
+        recordAppend(appended, appended.lines.size());
         transaction.commit();
     }
-    compactWhenLarge(last, now, stateDue);
+    compactWhenLarge(appended.through, now, appended.stateDue);
 }
 
 void CloudMirror::compactWhenLarge(qint64 through, const QDateTime& now, bool stateDue)

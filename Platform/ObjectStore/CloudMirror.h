@@ -50,6 +50,24 @@ public:
     // transaction: a join of some hundred thousand objects touches thousands of lists.
     static constexpr int importListsPerTransaction = 100;
 
+    // Lines written to the own log, recorded in the store before they are written: should the
+    // program stop before it records that they were, the store still knows them for its own.
+    struct LogAppend
+    {
+        struct Line
+        {
+            qint64 end = 0; // in the log
+            qint64 seq = 0;
+            QByteArray digest;
+        };
+        qint64 from = 0; // where the first line starts
+        QList<Line> lines;
+        qint64 through = 0;     // the last outbox row read
+        qint64 transaction = 0; // the last history transaction committed before the rows were read
+        bool damaged = false;   // some rows could not be read: the log is written anew
+        bool stateDue = false;  // written anew after the append, not recorded with it
+    };
+
     // The own log is not written anew before it has grown to compactionFloorBytes.
     CloudMirror(std::shared_ptr<SqliteStore> store, QString folder, qint64 compactionFloorBytes);
 
@@ -62,6 +80,10 @@ public:
     // Throws ObjectStoreError when the log cannot be written; the changes then stay waiting
     // in the store.
     void exportChanges(const QDateTime& now);
+    // exportChanges' first step: records in the store what it is about to append, then
+    // appends the saved changes not yet in the log, and returns what it appended, which
+    // exportChanges then records as done. Throws ObjectStoreError as exportChanges.
+    LogAppend appendWaitingChanges();
     // Applies the other logs' new changes as transactions of CloudImportAuthor, writing
     // nothing when there is nothing new. What was applied is handed to arrived as the import
     // goes on, in parts of a bounded size, each naming an object once.
@@ -88,12 +110,17 @@ private:
     };
 
     QString logPath(const QString& storeIdentifier) const;
-    // Before writing to its own log: when the log holds lines this store did not write (a
-    // copy of it made before stores knew where they belong writes there too, and a
-    // file-sync tool kept the copy's version), the store takes an identity of its own. The
-    // copy's lines then come in as a peer's, and this store's lost ones from the tool's
+    // Before writing to its own log. Lines past its recorded end that an append stopped
+    // before its record wrote are recorded as this store's. A log removed that this store
+    // had written is written anew with all it holds. When the log holds lines this store did
+    // not write (a copy of it made before stores knew where they belong writes there too,
+    // and a file-sync tool kept the copy's version), the store takes an identity of its own:
+    // the copy's lines then come in as a peer's, and this store's lost ones from the tool's
     // conflict copy.
-    void leaveASharedLog();
+    void checkOwnLog();
+    // Under the lock, in a transaction: the first `arrived` lines of the append are in the
+    // log, and the outbox rows they carry are done.
+    void recordAppend(const LogAppend& append, qsizetype arrived);
     // Under the lock: how long this store left its own log.
     void recordLogEnd();
     QList<ForeignLog> foreignLogs() const;
