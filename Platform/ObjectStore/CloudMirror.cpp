@@ -492,8 +492,10 @@ QStringList CloudMirror::followedPaths() const
     return paths;
 }
 
-void CloudMirror::importChanges(const QDateTime& now, const std::function<void(SavedChanges)>& arrived)
+std::optional<QDateTime> CloudMirror::importChanges(const QDateTime& now,
+                                                    const std::function<void(SavedChanges)>& arrived)
 {
+    std::optional<QDateTime> settling; // when the first conflict copy too recent to merge may be merged
     const QList<ForeignLog> logs = foreignLogs();
     QHash<QString, Position> positions;
     {
@@ -515,6 +517,18 @@ void CloudMirror::importChanges(const QDateTime& now, const std::function<void(S
             arrived({applied.take()});
     };
     for (const ForeignLog& log : logs) {
+        if (log.conflictCopy) {
+            // Delivered in parts, it is taken once whole: ending with a whole line, as a log's
+            // line is taken only once whole, and unchanged for a moment. Ending mid-line, it
+            // changes again when it is whole, and the change is noticed.
+            const QFileInfo file(log.path);
+            if (ChangeLogFile::wholeLinesEnd(log.path) != file.size())
+                continue;
+            if (const QDateTime settled = file.lastModified().addSecs(conflictCopySettleSeconds); settled > now) {
+                settling = settling ? qMin(*settling, settled) : settled;
+                continue;
+            }
+        }
         // A conflict copy is read whole each time: what it holds merges as often as it is read.
         Position recorded = log.conflictCopy ? Position() : positions.value(log.origin);
         Position read = recorded; // how far the batch has taken the log
@@ -574,6 +588,7 @@ void CloudMirror::importChanges(const QDateTime& now, const std::function<void(S
     }
     if (!applied.changes().isEmpty())
         arrived({applied.take()});
+    return settling;
 }
 
 void CloudMirror::forwardConflictCopy(const ForeignLog& copy)

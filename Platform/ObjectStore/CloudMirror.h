@@ -50,6 +50,10 @@ public:
     // transaction: a join of some hundred thousand objects touches thousands of lists.
     static constexpr int importListsPerTransaction = 100;
 
+    // A sync tool may deliver a conflict copy in parts: it is merged once it ends with a whole
+    // line and has not changed for this long.
+    static constexpr int conflictCopySettleSeconds = 10;
+
     // Lines written to the own log, recorded in the store before they are written: should the
     // program stop before it records that they were, the store still knows them for its own.
     struct LogAppend
@@ -86,8 +90,9 @@ public:
     LogAppend appendWaitingChanges();
     // Applies the other logs' new changes as transactions of CloudImportAuthor, writing
     // nothing when there is nothing new. What was applied is handed to arrived as the import
-    // goes on, in parts of a bounded size, each naming an object once.
-    void importChanges(const QDateTime& now, const std::function<void(SavedChanges)>& arrived);
+    // goes on, in parts of a bounded size, each naming an object once. Returns when a
+    // conflict copy not merged yet, since it changed too recently, may be merged.
+    std::optional<QDateTime> importChanges(const QDateTime& now, const std::function<void(SavedChanges)>& arrived);
     // Removes the history transactions that every peer has imported and that are old enough,
     // and the values kept of objects deleted before the deletes a log written anew keeps.
     void pruneHistory(const QDateTime& now);
@@ -99,7 +104,7 @@ private:
         QString path;
         qint64 size = 0;
         // A copy a file-sync tool made of a log two installations wrote at once (one copied
-        // from the other): read whole, merged, then removed.
+        // from the other): once whole, read whole, merged, then removed.
         bool conflictCopy = false;
     };
     struct Position

@@ -1478,6 +1478,9 @@ private slots:
         QVERIFY(log.open(QIODevice::WriteOnly));
         log.write(ChangeLogFile::encode(
             {{"seq", "1"}, {"origin", origin}, {"stamps", "hybrid"}, {"changes", QJsonArray{change}}}));
+        QVERIFY(log.flush());
+        QVERIFY(log.setFileTime(QDateTime::fromMSecsSinceEpoch(1'700'000'000'000 + m_a.clock - 60'000),
+                                QFileDevice::FileModificationTime));
         log.close();
         QVERIFY(QFile::rename(written, conflictCopy));
         sync(m_a);
@@ -1486,6 +1489,54 @@ private slots:
         syncBoth();
         const QStringList expected{QStringLiteral("known open"), QStringLiteral("only in the copy open")};
         QCOMPARE(sortedState(m_a), expected);
+        QCOMPARE(sortedState(m_b), expected);
+    }
+
+    // A sync tool delivers a conflict copy in parts: it is merged once it ends with a whole line
+    // and has not changed for a moment, and stays until then.
+    void aConflictCopyIsMergedOnceWhole()
+    {
+        m_b.close();
+        const QString origin = uuidText(QUuid::createUuid());
+        QByteArray lines;
+        QStringList expected;
+        for (int save = 1; save <= 5; ++save) {
+            const QString title = QStringLiteral("in the copy %1").arg(save);
+            lines += ChangeLogFile::encode({{"seq", QString::number(save)},
+                                            {"origin", origin},
+                                            {"stamps", "hybrid"},
+                                            {"changes", QJsonArray{itemInsert(uuidText(QUuid::createUuid()), title)}}});
+            expected.append(title + QStringLiteral(" open"));
+        }
+        const QString conflictCopy =
+            QDir(cloudFolder()).filePath(origin + QStringLiteral(".sync-conflict-20261213-101010-ABCDEFG.jsonl"));
+        const auto deliver = [&](QByteArrayView bytes, qint64 secondsAgo) {
+            QFile copy(conflictCopy);
+            QVERIFY(copy.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            copy.write(bytes.toByteArray());
+            QVERIFY(copy.flush());
+            QVERIFY(copy.setFileTime(QDateTime::fromMSecsSinceEpoch(1'700'000'000'000 + m_a.clock - secondsAgo * 1000),
+                                     QFileDevice::FileModificationTime));
+        };
+        // Cut in its third line, long unchanged.
+        deliver(QByteArrayView(lines).first(lines.indexOf('\n', lines.indexOf('\n') + 1) + 20), 60);
+        sync(m_a);
+        QCOMPARE(sortedState(m_a), QStringList());
+        QVERIFY(QFile::exists(conflictCopy));
+        // Whole, but just now.
+        deliver(lines, 0);
+        sync(m_a);
+        m_a.clock += (CloudMirror::conflictCopySettleSeconds - 1) * 1000;
+        sync(m_a);
+        QCOMPARE(sortedState(m_a), QStringList());
+        QVERIFY(QFile::exists(conflictCopy));
+        m_a.clock += 1000;
+        sync(m_a);
+        QCOMPARE(sortedState(m_a), expected);
+        QVERIFY(!QFile::exists(conflictCopy));
+        // Passed on in the reader's own log.
+        open(m_b, QStringLiteral("peer.sqlite"));
+        sync(m_b);
         QCOMPARE(sortedState(m_b), expected);
     }
 
