@@ -1576,6 +1576,59 @@ private slots:
         QCOMPARE(titles(*m_b.context), expected);
     }
 
+    // A sync tool delivers an older copy of a peer's log, shorter than what was read of it, and
+    // the log grows again with lines past those read: they arrive.
+    void aPeerLogThatGotShorterIsReadAgain_data()
+    {
+        QTest::addColumn<bool>("writtenAnew");   // the log starts with the header of its generation
+        QTest::addColumn<bool>("pastTheOldEnd"); // it grows again past where the reading stood
+        QTest::newRow("never written anew, grown less than was read") << false << false;
+        QTest::newRow("never written anew, grown past what was read") << false << true;
+        QTest::newRow("written anew, grown less than was read") << true << false;
+        QTest::newRow("written anew, grown past what was read") << true << true;
+    }
+    void aPeerLogThatGotShorterIsReadAgain()
+    {
+        QFETCH(bool, writtenAnew);
+        QFETCH(bool, pastTheOldEnd);
+        m_b.close();
+        const QString peer = uuidText(QUuid::createUuid());
+        const auto line = [&](int seq, const QString& title) {
+            return ChangeLogFile::encode({{"seq", QString::number(seq)},
+                                          {"origin", peer},
+                                          {"stamps", "hybrid"},
+                                          {"changes", QJsonArray{itemInsert(uuidText(QUuid::createUuid()), title)}}});
+        };
+        const QByteArray head = writtenAnew
+            ? ChangeLogFile::encode({{"origin", peer}, {"generation", uuidText(QUuid::createUuid())}, {"bytes", "0"}})
+            : QByteArray();
+        const QByteArray older = head + line(1, QStringLiteral("first"));
+        const QString log = QDir(cloudFolder()).filePath(peer + QStringLiteral(".jsonl"));
+        const auto put = [&](const QByteArray& bytes) {
+            QFile file(log);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(bytes);
+        };
+        put(older + line(2, QStringLiteral("second")) + line(3, QStringLiteral("third")));
+        sync(m_a);
+        QStringList expected{QStringLiteral("first open"), QStringLiteral("second open"), QStringLiteral("third open")};
+        QCOMPARE(sortedState(m_a), expected);
+        QByteArray grown = older;
+        // Longer than the lines they follow on, so that the old end falls within one of them.
+        for (int seq = 4; seq <= (pastTheOldEnd ? 7 : 4); ++seq) {
+            const QString title = QStringLiteral("written %1 after the older copy came").arg(seq);
+            grown += line(seq, title);
+            expected.append(title + QStringLiteral(" open"));
+        }
+        // Read while it is shorter, then grown.
+        put(older);
+        sync(m_a);
+        put(grown);
+        sync(m_a);
+        expected.sort();
+        QCOMPARE(sortedState(m_a), expected);
+    }
+
     void concurrentListEditsLeaveTheSameWholeListsOnBothSides_data()
     {
         // "<side> insert <title> <day> <position>", "<side> delete <title>", "<side> move <title>
