@@ -119,56 +119,59 @@ QByteArray digestOf(QByteArrayView line)
     return QCryptographicHash::hash(line, QCryptographicHash::Sha1).toBase64();
 }
 
-QString appendText(const CloudMirror::LogAppend& append)
+QString writeText(const CloudMirror::LogWrite& write)
 {
     QJsonArray lines;
-    for (const CloudMirror::LogAppend::Line& line : append.lines)
+    for (const CloudMirror::LogWrite::Line& line : write.lines)
         lines.append(QJsonArray{line.end, line.seq, QString::fromLatin1(line.digest)});
-    return QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("from"), append.from},
-                                                       {QStringLiteral("through"), append.through},
-                                                       {QStringLiteral("transaction"), append.transaction},
-                                                       {QStringLiteral("damaged"), append.damaged},
+    return QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("from"), write.from},
+                                                       {QStringLiteral("through"), write.through},
+                                                       {QStringLiteral("transaction"), write.transaction},
+                                                       {QStringLiteral("damaged"), write.damaged},
+                                                       {QStringLiteral("replacing"), write.replacing},
                                                        {QStringLiteral("lines"), lines}})
                                  .toJson(QJsonDocument::Compact));
 }
 
-std::optional<CloudMirror::LogAppend> appendFrom(const QByteArray& text)
+std::optional<CloudMirror::LogWrite> writeFrom(const QByteArray& text)
 {
     const QJsonObject json = QJsonDocument::fromJson(text).object();
     const QJsonArray lines = json.value(QLatin1String("lines")).toArray();
     if (lines.isEmpty())
         return std::nullopt;
-    CloudMirror::LogAppend append;
-    append.from = json.value(QLatin1String("from")).toInteger();
-    append.through = json.value(QLatin1String("through")).toInteger();
-    append.transaction = json.value(QLatin1String("transaction")).toInteger();
-    append.damaged = json.value(QLatin1String("damaged")).toBool();
+    CloudMirror::LogWrite write;
+    write.from = json.value(QLatin1String("from")).toInteger();
+    write.through = json.value(QLatin1String("through")).toInteger();
+    write.transaction = json.value(QLatin1String("transaction")).toInteger();
+    write.damaged = json.value(QLatin1String("damaged")).toBool();
+    write.replacing = json.value(QLatin1String("replacing")).toBool();
     for (const QJsonValue& value : lines) {
         const QJsonArray line = value.toArray();
-        append.lines.append({line.at(0).toInteger(), line.at(1).toInteger(), line.at(2).toString().toLatin1()});
+        write.lines.append({line.at(0).toInteger(), line.at(1).toInteger(), line.at(2).toString().toLatin1()});
     }
-    return append;
+    return write;
 }
 
-// How many of the append's lines the log at path, of the size given, holds where they were
+// How many of the write's lines the log at path, of the size given, holds where they were
 // written, the last maybe cut short; none when it holds anything else there.
-std::optional<qsizetype> linesArrived(const QString& path, const CloudMirror::LogAppend& append, qint64 size)
+std::optional<qsizetype> linesArrived(const QString& path, const CloudMirror::LogWrite& write, qint64 size)
 {
-    if (size < append.from || size > append.lines.constLast().end)
+    if (size < write.from || size > write.lines.constLast().end)
         return std::nullopt;
     QFile log(path);
-    if (!log.open(QIODevice::ReadOnly) || !log.seek(append.from))
+    if (!log.open(QIODevice::ReadOnly) || !log.seek(write.from))
         return std::nullopt;
-    const QByteArray tail = log.read(size - append.from);
-    if (tail.size() != size - append.from)
+    const QByteArray tail = log.read(size - write.from);
+    if (tail.size() != size - write.from)
         return std::nullopt;
-    qint64 start = append.from;
+    qint64 start = write.from;
     qsizetype arrived = 0;
-    for (const CloudMirror::LogAppend::Line& line : append.lines) {
-        const QByteArrayView rest = QByteArrayView(tail).sliced(start - append.from);
-        // A line cut short, which the next append cuts off.
+    for (const CloudMirror::LogWrite::Line& line : write.lines) {
+        const QByteArrayView rest = QByteArrayView(tail).sliced(start - write.from);
+        // A line cut short, which the next append cuts off; a log written anew takes the
+        // log's place whole.
         if (line.end > size)
-            return rest.contains('\n') ? std::nullopt : std::optional(arrived);
+            return rest.contains('\n') || write.replacing ? std::nullopt : std::optional(arrived);
         if (digestOf(rest.first(line.end - start)) != line.digest)
             return std::nullopt;
         start = line.end;
@@ -209,19 +212,19 @@ void CloudMirror::checkOwnLog()
         return;
     const qint64 size = file.exists() ? file.size() : 0;
     std::optional<qint64> written;
-    std::optional<LogAppend> pending;
+    std::optional<LogWrite> pending;
     bool exported = false;
     {
         QMutexLocker locker(&m_store->mutex());
         SqliteDatabase& db = m_store->database();
         SqliteStatement recorded(db,
                                  QStringLiteral("SELECT Z_KEY, Z_VALUE FROM Z_METADATA"
-                                                " WHERE Z_KEY IN ('logEnd', 'logAppend')"));
+                                                " WHERE Z_KEY IN ('logEnd', 'logWrite')"));
         while (recorded.step()) {
             if (recorded.columnText(0) == QLatin1String("logEnd"))
                 written = recorded.columnText(1).toLongLong();
             else
-                pending = appendFrom(recorded.columnBlob(1));
+                pending = writeFrom(recorded.columnBlob(1));
         }
         SqliteStatement marks(db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM Z_MIRROR_EXPORTED)"));
         exported = marks.step() && marks.columnInt(0) != 0;
@@ -234,21 +237,25 @@ void CloudMirror::checkOwnLog()
         QMutexLocker locker(&m_store->mutex());
         SqliteDatabase& db = m_store->database();
         SqliteTransaction transaction(db);
-        db.exec(QStringLiteral("DELETE FROM Z_METADATA WHERE Z_KEY IN ('logEnd', 'logAppend')"));
+        db.exec(QStringLiteral("DELETE FROM Z_METADATA WHERE Z_KEY IN ('logEnd', 'logWrite')"));
         db.exec(QStringLiteral("INSERT OR REPLACE INTO Z_METADATA VALUES ('stateDue', '1')"));
         transaction.commit();
         return;
     }
-    if (!written || size == *written)
+    // A log whose end was never recorded is taken as this store's, as logs were before the
+    // end was recorded, unless a write of it was under way.
+    if (!written && !pending)
         return;
-    if (pending && pending->from == *written) {
+    const qint64 end = written ? *written : pending->from;
+    if (size == end)
+        return;
+    if (pending && (pending->replacing || pending->from == end)) {
         if (const auto arrived = linesArrived(path, *pending, size)) {
-            qCInfo(lcMirror) << "The change log" << path << "holds" << *arrived << "lines this store wrote"
-                             << "before it stopped";
+            qCInfo(lcMirror) << "The change log" << path << "holds what this store wrote before it stopped";
             if (*arrived > 0) {
                 QMutexLocker locker(&m_store->mutex());
                 SqliteTransaction transaction(m_store->database());
-                recordAppend(*pending, *arrived);
+                recordWrite(*pending, *arrived);
                 transaction.commit();
             }
             return;
@@ -261,41 +268,46 @@ void CloudMirror::checkOwnLog()
     transaction.commit();
 }
 
-void CloudMirror::recordLogEnd()
+void CloudMirror::recordPending(const LogWrite& write)
 {
     SqliteStatement record(m_store->database(),
-                           QStringLiteral("INSERT OR REPLACE INTO Z_METADATA VALUES ('logEnd', ?)"));
-    record.bind(1, QString::number(QFileInfo(logPath(m_store->identifier())).size()));
+                           QStringLiteral("INSERT OR REPLACE INTO Z_METADATA VALUES ('logWrite', ?)"));
+    record.bind(1, writeText(write));
     record.step();
 }
 
-void CloudMirror::recordAppend(const LogAppend& append, qsizetype arrived)
+void CloudMirror::recordWrite(const LogWrite& write, qsizetype arrived)
 {
     SqliteDatabase& db = m_store->database();
-    const bool whole = arrived == append.lines.size();
-    const qint64 through = whole ? append.through : append.lines.at(arrived - 1).seq;
-    SqliteStatement done(db, QStringLiteral("DELETE FROM Z_MIRROR_OUTBOX WHERE Z_SEQ <= ?"));
-    done.bind(1, through);
-    done.step();
-    // Of a part, the history mark waits for the rest: its transactions are not all in the log.
-    if (whole) {
-        SqliteStatement exported(db, QStringLiteral("INSERT OR REPLACE INTO Z_MIRROR_EXPORTED VALUES (?, ?)"));
-        exported.bindAll({through, append.transaction});
-        exported.step();
+    if (write.replacing) {
+        // The state written anew carries what was due.
+        db.exec(QStringLiteral("DELETE FROM Z_METADATA WHERE Z_KEY = 'stateDue'"));
+    } else {
+        const bool whole = arrived == write.lines.size();
+        const qint64 through = whole ? write.through : write.lines.at(arrived - 1).seq;
+        SqliteStatement done(db, QStringLiteral("DELETE FROM Z_MIRROR_OUTBOX WHERE Z_SEQ <= ?"));
+        done.bind(1, through);
+        done.step();
+        // Of a part, the history mark waits for the rest: its transactions are not all in the log.
+        if (whole) {
+            SqliteStatement exported(db, QStringLiteral("INSERT OR REPLACE INTO Z_MIRROR_EXPORTED VALUES (?, ?)"));
+            exported.bindAll({through, write.transaction});
+            exported.step();
+        }
     }
-    if (append.damaged)
+    if (write.damaged)
         db.exec(QStringLiteral("INSERT OR REPLACE INTO Z_METADATA VALUES ('stateDue', '1')"));
     if (arrived > 0) {
         SqliteStatement end(db, QStringLiteral("INSERT OR REPLACE INTO Z_METADATA VALUES ('logEnd', ?)"));
-        end.bind(1, QString::number(append.lines.at(arrived - 1).end));
+        end.bind(1, QString::number(write.lines.at(arrived - 1).end));
         end.step();
     }
-    db.exec(QStringLiteral("DELETE FROM Z_METADATA WHERE Z_KEY = 'logAppend'"));
+    db.exec(QStringLiteral("DELETE FROM Z_METADATA WHERE Z_KEY = 'logWrite'"));
 }
 
-CloudMirror::LogAppend CloudMirror::appendWaitingChanges()
+CloudMirror::LogWrite CloudMirror::appendWaitingChanges()
 {
-    LogAppend append;
+    LogWrite append;
     QByteArray lines;
     {
         QMutexLocker locker(&m_store->mutex());
@@ -346,14 +358,11 @@ CloudMirror::LogAppend CloudMirror::appendWaitingChanges()
     PrivateFiles::makeFolder(m_folder);
     const QString path = logPath(m_store->identifier());
     append.from = ChangeLogFile::wholeLinesEnd(path);
-    for (LogAppend::Line& line : append.lines)
+    for (LogWrite::Line& line : append.lines)
         line.end += append.from;
     {
         QMutexLocker locker(&m_store->mutex());
-        SqliteStatement record(m_store->database(),
-                               QStringLiteral("INSERT OR REPLACE INTO Z_METADATA VALUES ('logAppend', ?)"));
-        record.bind(1, appendText(append));
-        record.step();
+        recordPending(append);
     }
     ChangeLogFile::append(path, lines);
     return append;
@@ -362,7 +371,7 @@ CloudMirror::LogAppend CloudMirror::appendWaitingChanges()
 void CloudMirror::exportChanges(const QDateTime& now)
 {
     checkOwnLog();
-    const LogAppend appended = appendWaitingChanges();
+    const LogWrite appended = appendWaitingChanges();
     if (appended.lines.isEmpty() && !appended.damaged) {
         if (appended.stateDue && appended.through > 0)
             compactWhenLarge(appended.through, now, true);
@@ -371,7 +380,7 @@ void CloudMirror::exportChanges(const QDateTime& now)
     {
         QMutexLocker locker(&m_store->mutex());
         SqliteTransaction transaction(m_store->database());
-        recordAppend(appended, appended.lines.size());
+        recordWrite(appended, appended.lines.size());
         transaction.commit();
     }
     compactWhenLarge(appended.through, now, appended.stateDue);
@@ -399,12 +408,20 @@ void CloudMirror::compactWhenLarge(qint64 through, const QDateTime& now, bool st
         if (size < 2 * m_compacted->bytes)
             return;
     }
-    const qsizetype written = writeLogAnew(path, through, now);
-    qCInfo(lcMirror) << "Wrote the change log" << path << "anew:" << size << "bytes became" << written;
+    const LogWrite written = writeLogAnew(through, now);
+    {
+        QMutexLocker locker(&m_store->mutex());
+        SqliteTransaction transaction(m_store->database());
+        recordWrite(written, written.lines.size());
+        transaction.commit();
+    }
+    qCInfo(lcMirror) << "Wrote the change log" << path << "anew:" << size << "bytes became"
+                     << written.lines.constLast().end;
 }
 
-qsizetype CloudMirror::writeLogAnew(const QString& path, qint64 through, const QDateTime& now)
+CloudMirror::LogWrite CloudMirror::writeLogAnew(qint64 through, const QDateTime& now)
 {
+    const QString path = logPath(m_store->identifier());
     const qint64 keptFrom = deletesKeptFrom(now);
     const QString origin = m_store->identifier();
     const QJsonObject lineStart{{QStringLiteral("origin"), origin}, {stampsKey, hybridStamps}};
@@ -447,13 +464,17 @@ qsizetype CloudMirror::writeLogAnew(const QString& path, qint64 through, const Q
     const QJsonObject head{{QStringLiteral("origin"), origin},
                            {generationKey, uuidText(QUuid::createUuid())},
                            {bytesKey, QString::number(body.size())}};
-    ChangeLogFile::replace(path, ChangeLogFile::encode(head) + body);
+    const QByteArray log = ChangeLogFile::encode(head) + body;
+    LogWrite write;
+    write.lines.append({log.size(), through, digestOf(log)});
+    write.replacing = true;
+    write.through = through;
     {
         QMutexLocker locker(&m_store->mutex());
-        recordLogEnd();
-        m_store->database().exec(QStringLiteral("DELETE FROM Z_METADATA WHERE Z_KEY = 'stateDue'"));
+        recordPending(write);
     }
-    return body.size();
+    ChangeLogFile::replace(path, log);
+    return write;
 }
 
 QList<CloudMirror::ForeignLog> CloudMirror::foreignLogs() const

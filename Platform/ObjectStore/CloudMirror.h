@@ -54,9 +54,10 @@ public:
     // line and has not changed for this long.
     static constexpr int conflictCopySettleSeconds = 10;
 
-    // Lines written to the own log, recorded in the store before they are written: should the
-    // program stop before it records that they were, the store still knows them for its own.
-    struct LogAppend
+    // Lines appended to the own log, or the whole log written anew, recorded in the store
+    // before they are written: should the program stop before it records that they were, the
+    // store still knows them for its own.
+    struct LogWrite
     {
         struct Line
         {
@@ -65,7 +66,9 @@ public:
             QByteArray digest;
         };
         qint64 from = 0; // where the first line starts
+        // Of a log written anew, all of it as one line: it takes the log's place in one step.
         QList<Line> lines;
+        bool replacing = false;
         qint64 through = 0;     // the last outbox row read
         qint64 transaction = 0; // the last history transaction committed before the rows were read
         bool damaged = false;   // some rows could not be read: the log is written anew
@@ -87,7 +90,11 @@ public:
     // exportChanges' first step: records in the store what it is about to append, then
     // appends the saved changes not yet in the log, and returns what it appended, which
     // exportChanges then records as done. Throws ObjectStoreError as exportChanges.
-    LogAppend appendWaitingChanges();
+    LogWrite appendWaitingChanges();
+    // Likewise, of compactWhenLarge: records in the store what it is about to write, then puts
+    // in place of the own log one that holds the state through the line number `through`, and
+    // returns what it wrote. Throws ObjectStoreError as exportChanges.
+    LogWrite writeLogAnew(qint64 through, const QDateTime& now);
     // Applies the other logs' new changes as transactions of CloudImportAuthor, writing
     // nothing when there is nothing new. What was applied is handed to arrived as the import
     // goes on, in parts of a bounded size, each naming an object once. Returns when a
@@ -115,26 +122,24 @@ private:
     };
 
     QString logPath(const QString& storeIdentifier) const;
-    // Before writing to its own log. Lines past its recorded end that an append stopped
-    // before its record wrote are recorded as this store's. A log removed that this store
+    // Before writing to its own log. What an append or a writing anew that stopped before its
+    // record wrote there is recorded as this store's. A log removed that this store
     // had written is written anew with all it holds. When the log holds lines this store did
     // not write (a copy of it made before stores knew where they belong writes there too,
     // and a file-sync tool kept the copy's version), the store takes an identity of its own:
     // the copy's lines then come in as a peer's, and this store's lost ones from the tool's
     // conflict copy.
     void checkOwnLog();
-    // Under the lock, in a transaction: the first `arrived` lines of the append are in the
+    // Under the lock: what is about to be written to the own log.
+    void recordPending(const LogWrite& write);
+    // Under the lock, in a transaction: the first `arrived` lines of the write are in the
     // log, and the outbox rows they carry are done.
-    void recordAppend(const LogAppend& append, qsizetype arrived);
-    // Under the lock: how long this store left its own log.
-    void recordLogEnd();
+    void recordWrite(const LogWrite& write, qsizetype arrived);
     QList<ForeignLog> foreignLogs() const;
     // Under the lock: how far this store has imported each other log.
     QJsonObject importedSeqs();
     // stateDue: written anew whatever its size, as a store of a new identity's log is.
     void compactWhenLarge(qint64 through, const QDateTime& now, bool stateDue);
-    // Replaces the log at path by one that holds the state through the seq; returns its size.
-    qsizetype writeLogAnew(const QString& path, qint64 through, const QDateTime& now);
     // Lines of another log taken for import, not applied yet.
     struct Batch
     {

@@ -394,7 +394,7 @@ void SqliteStore::takeNewIdentity()
     db().exec(QStringLiteral("DELETE FROM Z_MIRROR_EXPORTED"));
     // Nor does what it recorded of that log: a copy made while a write to it was under way
     // must not take its lines for its own.
-    db().exec(QStringLiteral("DELETE FROM Z_METADATA WHERE Z_KEY IN ('logEnd', 'logAppend')"));
+    db().exec(QStringLiteral("DELETE FROM Z_METADATA WHERE Z_KEY IN ('logEnd', 'logWrite')"));
     // A peer may never read the other's log: the next export writes the new log as all this
     // store holds, numbered by a line of no changes.
     db().exec(QStringLiteral("INSERT OR REPLACE INTO Z_METADATA VALUES ('stateDue', '1')"));

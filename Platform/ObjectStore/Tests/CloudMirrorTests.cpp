@@ -1456,6 +1456,34 @@ private slots:
         QCOMPARE(sortedState(m_b), expected);
     }
 
+    // The program stopped between putting a log written anew in place of the store's log and
+    // recording that it had: the log is the store's own, and it goes on with it.
+    void aLogWrittenAnewBeforeAStopStaysTheStoresOwn()
+    {
+        m_b.close();
+        for (int todo = 0; todo < 3; ++todo)
+            saveItem(*m_a.context, QStringLiteral("to-do %1").arg(todo), todo);
+        sync(m_a);
+        const QString identity = identifier(m_a);
+        const QString log = logPath(m_a);
+        m_a.close();
+        {
+            const auto store = std::make_shared<SqliteStore>(m_home->filePath(QStringLiteral("A.sqlite")), 5.0,
+                                                             StoreFixture::model(), true, true);
+            CloudMirror(store, cloudFolder(), m_compactionFloorBytes)
+                .writeLogAnew(lineNumbers(log).constLast(), QDateTime::fromMSecsSinceEpoch(1'700'000'000'000));
+        }
+        QVERIFY(ChangeLogFile::firstRecord(log)->contains(QStringLiteral("generation")));
+        open(m_a, QStringLiteral("A.sqlite"));
+        saveItem(*m_a.context, QStringLiteral("to-do 3"), 3);
+        sync(m_a);
+        QCOMPARE(identifier(m_a), identity);
+        QCOMPARE(QDir(cloudFolder()).entryList({QStringLiteral("*.jsonl")}), QStringList{identity + ".jsonl"});
+        open(m_b, QStringLiteral("peer.sqlite"));
+        sync(m_b);
+        QCOMPARE(titles(*m_b.context), (QStringList{"to-do 0", "to-do 1", "to-do 2", "to-do 3"}));
+    }
+
     void aConflictCopyOfALogIsMergedAndRemoved_data()
     {
         QTest::addColumn<bool>("ofTheReadersOwn"); // else of the other side's log
