@@ -187,6 +187,14 @@ qint64 wholeLinesEnd(const QString& path)
     return lastLineEnd(log.get(), status.st_size);
 }
 
+bool startsLine(const QString& path, qint64 offset)
+{
+    if (offset == 0)
+        return true;
+    Descriptor log(openPlain(path, O_RDONLY));
+    return log.get() >= 0 && readAt(log.get(), offset - 1, 1) == "\n";
+}
+
 void replace(const QString& path, const QByteArray& lines)
 {
     // Written whole and synced beside the log before it takes the log's name; a leftover of

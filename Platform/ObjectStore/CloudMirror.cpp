@@ -553,8 +553,10 @@ std::optional<QDateTime> CloudMirror::importChanges(const QDateTime& now,
         // A conflict copy is read whole each time: what it holds merges as often as it is read.
         Position recorded = log.conflictCopy ? Position() : positions.value(log.origin);
         Position read = recorded; // how far the batch has taken the log
-        if (read.offset > log.size)
-            read.offset = 0; // the log was replaced: read it again, the numbers skip what is known
+        // The log was replaced, by an older copy of it too, which may have grown past where
+        // the reading stood since: read it again, the numbers skip what is known.
+        if (read.offset > log.size || !ChangeLogFile::startsLine(log.path, read.offset))
+            read.offset = 0;
         // Read and turned into changes in pieces outside the store's lock, each object's
         // edits merged while a batch of them gathers, then applied in small transactions,
         // so that a long log neither holds the store nor fills the memory.

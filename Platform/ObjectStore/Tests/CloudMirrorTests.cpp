@@ -1610,15 +1610,19 @@ private slots:
     {
         QTest::addColumn<bool>("writtenAnew");   // the log starts with the header of its generation
         QTest::addColumn<bool>("pastTheOldEnd"); // it grows again past where the reading stood
-        QTest::newRow("never written anew, grown less than was read") << false << false;
-        QTest::newRow("never written anew, grown past what was read") << false << true;
-        QTest::newRow("written anew, grown less than was read") << true << false;
-        QTest::newRow("written anew, grown past what was read") << true << true;
+        QTest::addColumn<bool>("readShorter");   // read while shorter, else only once grown again
+        QTest::newRow("never written anew, grown less than was read") << false << false << true;
+        QTest::newRow("never written anew, grown past what was read") << false << true << true;
+        QTest::newRow("written anew, grown less than was read") << true << false << true;
+        QTest::newRow("written anew, grown past what was read") << true << true << true;
+        QTest::newRow("grown past what was read before it is read") << false << true << false;
+        QTest::newRow("written anew, grown past what was read before it is read") << true << true << false;
     }
     void aPeerLogThatGotShorterIsReadAgain()
     {
         QFETCH(bool, writtenAnew);
         QFETCH(bool, pastTheOldEnd);
+        QFETCH(bool, readShorter);
         m_b.close();
         const QString peer = uuidText(QUuid::createUuid());
         const auto line = [&](int seq, const QString& title) {
@@ -1648,9 +1652,10 @@ private slots:
             grown += line(seq, title);
             expected.append(title + QStringLiteral(" open"));
         }
-        // Read while it is shorter, then grown.
-        put(older);
-        sync(m_a);
+        if (readShorter) {
+            put(older);
+            sync(m_a);
+        }
         put(grown);
         sync(m_a);
         expected.sort();
