@@ -167,6 +167,8 @@ std::optional<qsizetype> linesArrived(const QString& path, const CloudMirror::Lo
     qint64 start = write.from;
     qsizetype arrived = 0;
     for (const CloudMirror::LogWrite::Line& line : write.lines) {
+        if (line.end < start)
+            return std::nullopt; // not what this store records
         const QByteArrayView rest = QByteArrayView(tail).sliced(start - write.from);
         // A line cut short, which the next append cuts off; a log written anew takes the
         // log's place whole.
