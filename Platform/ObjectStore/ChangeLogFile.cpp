@@ -176,6 +176,25 @@ void append(const QString& path, const QByteArray& lines)
         fail(path, QStringLiteral("sync"));
 }
 
+qint64 wholeLinesEnd(const QString& path)
+{
+    Descriptor log(openPlain(path, O_RDONLY));
+    struct stat status
+    {
+    };
+    if (log.get() < 0 || ::fstat(log.get(), &status) != 0)
+        return 0;
+    return lastLineEnd(log.get(), status.st_size);
+}
+
+bool startsLine(const QString& path, qint64 offset)
+{
+    if (offset == 0)
+        return true;
+    Descriptor log(openPlain(path, O_RDONLY));
+    return log.get() >= 0 && readAt(log.get(), offset - 1, 1) == "\n";
+}
+
 void replace(const QString& path, const QByteArray& lines)
 {
     // Written whole and synced beside the log before it takes the log's name; a leftover of

@@ -31,6 +31,13 @@ std::optional<QJsonObject> decode(QByteArrayView line);
 // this. Throws ObjectStoreError; a link or anything but a plain file at path is refused.
 void append(const QString& path, const QByteArray& lines);
 
+// Where the log's last whole line ends, which is where append writes: its size unless it
+// ends in a line not finished yet (or cut short); 0 when there is no such log.
+qint64 wholeLinesEnd(const QString& path);
+
+// Whether a line of the log at path starts at offset: at its start, or right after a line's end.
+bool startsLine(const QString& path, qint64 offset);
+
 // Puts a log of the given lines in place of the one at path in one step: a reader sees the
 // whole old log or the whole new one. The log's only writer calls this. Throws ObjectStoreError.
 void replace(const QString& path, const QByteArray& lines);

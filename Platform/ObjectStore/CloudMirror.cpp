@@ -12,6 +12,7 @@
 #include "SqliteStore.h"
 #include "StampedRows.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -113,6 +114,74 @@ private:
     SqliteDatabase& m_db;
 };
 
+QByteArray digestOf(QByteArrayView line)
+{
+    return QCryptographicHash::hash(line, QCryptographicHash::Sha1).toBase64();
+}
+
+QString writeText(const CloudMirror::LogWrite& write)
+{
+    QJsonArray lines;
+    for (const CloudMirror::LogWrite::Line& line : write.lines)
+        lines.append(QJsonArray{line.end, line.seq, QString::fromLatin1(line.digest)});
+    return QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("from"), write.from},
+                                                       {QStringLiteral("through"), write.through},
+                                                       {QStringLiteral("transaction"), write.transaction},
+                                                       {QStringLiteral("damaged"), write.damaged},
+                                                       {QStringLiteral("replacing"), write.replacing},
+                                                       {QStringLiteral("lines"), lines}})
+                                 .toJson(QJsonDocument::Compact));
+}
+
+std::optional<CloudMirror::LogWrite> writeFrom(const QByteArray& text)
+{
+    const QJsonObject json = QJsonDocument::fromJson(text).object();
+    const QJsonArray lines = json.value(QLatin1String("lines")).toArray();
+    if (lines.isEmpty())
+        return std::nullopt;
+    CloudMirror::LogWrite write;
+    write.from = json.value(QLatin1String("from")).toInteger();
+    write.through = json.value(QLatin1String("through")).toInteger();
+    write.transaction = json.value(QLatin1String("transaction")).toInteger();
+    write.damaged = json.value(QLatin1String("damaged")).toBool();
+    write.replacing = json.value(QLatin1String("replacing")).toBool();
+    for (const QJsonValue& value : lines) {
+        const QJsonArray line = value.toArray();
+        write.lines.append({line.at(0).toInteger(), line.at(1).toInteger(), line.at(2).toString().toLatin1()});
+    }
+    return write;
+}
+
+// How many of the write's lines the log at path, of the size given, holds where they were
+// written, the last maybe cut short; none when it holds anything else there.
+std::optional<qsizetype> linesArrived(const QString& path, const CloudMirror::LogWrite& write, qint64 size)
+{
+    if (size < write.from || size > write.lines.constLast().end)
+        return std::nullopt;
+    QFile log(path);
+    if (!log.open(QIODevice::ReadOnly) || !log.seek(write.from))
+        return std::nullopt;
+    const QByteArray tail = log.read(size - write.from);
+    if (tail.size() != size - write.from)
+        return std::nullopt;
+    qint64 start = write.from;
+    qsizetype arrived = 0;
+    for (const CloudMirror::LogWrite::Line& line : write.lines) {
+        if (line.end < start)
+            return std::nullopt; // not what this store records
+        const QByteArrayView rest = QByteArrayView(tail).sliced(start - write.from);
+        // A line cut short, which the next append cuts off; a log written anew takes the
+        // log's place whole.
+        if (line.end > size)
+            return rest.contains('\n') || write.replacing ? std::nullopt : std::optional(arrived);
+        if (digestOf(rest.first(line.end - start)) != line.digest)
+            return std::nullopt;
+        start = line.end;
+        ++arrived;
+    }
+    return arrived;
+}
+
 } // namespace
 
 CloudMirror::CloudMirror(std::shared_ptr<SqliteStore> store, QString folder, qint64 compactionFloorBytes)
@@ -136,59 +205,131 @@ QJsonObject CloudMirror::importedSeqs()
     return imported;
 }
 
-void CloudMirror::leaveASharedLog()
+void CloudMirror::checkOwnLog()
 {
-    const qint64 size = QFileInfo(logPath(m_store->identifier())).size();
-    QMutexLocker locker(&m_store->mutex());
-    SqliteDatabase& db = m_store->database();
-    SqliteStatement end(db, QStringLiteral("SELECT Z_VALUE FROM Z_METADATA WHERE Z_KEY = 'logEnd'"));
-    const qint64 written = end.step() ? end.columnText(0).toLongLong() : size;
-    end.reset();
-    // A log removed is written anew by this store alone.
-    if (size == 0 || size == written)
+    const QString path = logPath(m_store->identifier());
+    const QFileInfo file(path);
+    // Anything but a plain file in its place the append refuses, and the saves wait.
+    if (file.isSymLink() || (file.exists() && !file.isFile()))
         return;
-    qCWarning(lcMirror) << "The change log" << logPath(m_store->identifier()) << "holds lines this store did not write";
-    SqliteTransaction transaction(db);
+    const qint64 size = file.exists() ? file.size() : 0;
+    std::optional<qint64> written;
+    std::optional<LogWrite> pending;
+    bool exported = false;
+    {
+        QMutexLocker locker(&m_store->mutex());
+        SqliteDatabase& db = m_store->database();
+        SqliteStatement recorded(db,
+                                 QStringLiteral("SELECT Z_KEY, Z_VALUE FROM Z_METADATA"
+                                                " WHERE Z_KEY IN ('logEnd', 'logWrite')"));
+        while (recorded.step()) {
+            if (recorded.columnText(0) == QLatin1String("logEnd"))
+                written = recorded.columnText(1).toLongLong();
+            else
+                pending = writeFrom(recorded.columnBlob(1));
+        }
+        SqliteStatement marks(db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM Z_MIRROR_EXPORTED)"));
+        exported = marks.step() && marks.columnInt(0) != 0;
+    }
+    if (size == 0) {
+        if (written.value_or(0) == 0 && !exported)
+            return;
+        // Removed by hand or by a sync tool: a peer that never read it learns all the same.
+        qCInfo(lcMirror) << "The change log" << path << "is gone: writing it anew with all the store holds";
+        QMutexLocker locker(&m_store->mutex());
+        SqliteDatabase& db = m_store->database();
+        SqliteTransaction transaction(db);
+        db.exec(QStringLiteral("DELETE FROM Z_METADATA WHERE Z_KEY IN ('logEnd', 'logWrite')"));
+        db.exec(QStringLiteral("INSERT OR REPLACE INTO Z_METADATA VALUES ('stateDue', '1')"));
+        transaction.commit();
+        return;
+    }
+    // A log whose end was never recorded is taken as this store's, as logs were before the
+    // end was recorded, unless a write of it was under way.
+    if (!written && !pending)
+        return;
+    const qint64 end = written ? *written : pending->from;
+    if (size == end)
+        return;
+    if (pending && (pending->replacing || pending->from == end)) {
+        if (const auto arrived = linesArrived(path, *pending, size)) {
+            qCInfo(lcMirror) << "The change log" << path << "holds what this store wrote before it stopped";
+            if (*arrived > 0) {
+                QMutexLocker locker(&m_store->mutex());
+                SqliteTransaction transaction(m_store->database());
+                recordWrite(*pending, *arrived);
+                transaction.commit();
+            }
+            return;
+        }
+    }
+    qCWarning(lcMirror) << "The change log" << path << "holds lines this store did not write";
+    QMutexLocker locker(&m_store->mutex());
+    SqliteTransaction transaction(m_store->database());
     m_store->takeNewIdentity();
-    db.exec(QStringLiteral("DELETE FROM Z_METADATA WHERE Z_KEY = 'logEnd'"));
     transaction.commit();
 }
 
-void CloudMirror::recordLogEnd()
+void CloudMirror::recordPending(const LogWrite& write)
 {
     SqliteStatement record(m_store->database(),
-                           QStringLiteral("INSERT OR REPLACE INTO Z_METADATA VALUES ('logEnd', ?)"));
-    record.bind(1, QString::number(QFileInfo(logPath(m_store->identifier())).size()));
+                           QStringLiteral("INSERT OR REPLACE INTO Z_METADATA VALUES ('logWrite', ?)"));
+    record.bind(1, writeText(write));
     record.step();
 }
 
-void CloudMirror::exportChanges(const QDateTime& now)
+void CloudMirror::recordWrite(const LogWrite& write, qsizetype arrived)
 {
-    leaveASharedLog();
+    SqliteDatabase& db = m_store->database();
+    if (write.replacing) {
+        // The state written anew carries what was due.
+        db.exec(QStringLiteral("DELETE FROM Z_METADATA WHERE Z_KEY = 'stateDue'"));
+    } else {
+        const bool whole = arrived == write.lines.size();
+        const qint64 through = whole ? write.through : write.lines.at(arrived - 1).seq;
+        SqliteStatement done(db, QStringLiteral("DELETE FROM Z_MIRROR_OUTBOX WHERE Z_SEQ <= ?"));
+        done.bind(1, through);
+        done.step();
+        // Of a part, the history mark waits for the rest: its transactions are not all in the log.
+        if (whole) {
+            SqliteStatement exported(db, QStringLiteral("INSERT OR REPLACE INTO Z_MIRROR_EXPORTED VALUES (?, ?)"));
+            exported.bindAll({through, write.transaction});
+            exported.step();
+        }
+    }
+    if (write.damaged)
+        db.exec(QStringLiteral("INSERT OR REPLACE INTO Z_METADATA VALUES ('stateDue', '1')"));
+    if (arrived > 0) {
+        SqliteStatement end(db, QStringLiteral("INSERT OR REPLACE INTO Z_METADATA VALUES ('logEnd', ?)"));
+        end.bind(1, QString::number(write.lines.at(arrived - 1).end));
+        end.step();
+    }
+    db.exec(QStringLiteral("DELETE FROM Z_METADATA WHERE Z_KEY = 'logWrite'"));
+}
+
+CloudMirror::LogWrite CloudMirror::appendWaitingChanges()
+{
+    LogWrite append;
     QByteArray lines;
-    qint64 last = 0;
-    qint64 lastTransaction = 0;
-    bool stateDue = false; // a store of a new identity writes all it holds into its new log
-    bool damaged = false;
     {
         QMutexLocker locker(&m_store->mutex());
         SqliteDatabase& db = m_store->database();
         SqliteStatement due(db,
                             QStringLiteral("SELECT (SELECT IFNULL(MAX(Z_SEQ), 0) FROM Z_MIRROR_EXPORTED)"
                                            " FROM Z_METADATA WHERE Z_KEY = 'stateDue'"));
-        stateDue = due.step();
+        append.stateDue = due.step();
         // Should the program have stopped between the export and the writing anew.
-        last = stateDue ? due.columnInt(0) : 0;
+        append.through = append.stateDue ? due.columnInt(0) : 0;
         due.reset();
         const QJsonObject imported = importedSeqs();
         // The history the lines carry: every transaction committed before their changes were read.
         SqliteStatement transactions(db, QStringLiteral("SELECT IFNULL(MAX(Z_PK), 0) FROM Z_TRANSACTION"));
-        lastTransaction = transactions.step() ? transactions.columnInt(0) : 0;
+        append.transaction = transactions.step() ? transactions.columnInt(0) : 0;
         SqliteStatement pending(db,
                                 QStringLiteral("SELECT Z_SEQ, Z_PAYLOAD, Z_ZONE FROM Z_MIRROR_OUTBOX ORDER BY Z_SEQ"));
         while (pending.step()) {
-            last = pending.columnInt(0);
-            QJsonObject line{{QStringLiteral("seq"), QString::number(last)},
+            append.through = pending.columnInt(0);
+            QJsonObject line{{QStringLiteral("seq"), QString::number(append.through)},
                              {QStringLiteral("origin"), m_store->identifier()},
                              {stampsKey, hybridStamps}};
             if (!imported.isEmpty())
@@ -201,43 +342,50 @@ void CloudMirror::exportChanges(const QDateTime& now)
             } catch (const ObjectStoreError& error) {
                 // What that save changed goes out with all the store holds, written anew.
                 qCWarning(lcMirror) << error.message();
-                damaged = true;
-                stateDue = true;
+                append.damaged = true;
+                append.stateDue = true;
                 continue;
             }
             // The changes as the save wrote them, not parsed and written again.
-            lines += ChangeLogFile::encode(line, changes);
+            const QByteArray encoded = ChangeLogFile::encode(line, changes);
+            lines += encoded;
+            append.lines.append({lines.size(), append.through, digestOf(encoded)});
         }
     }
-    if (lines.isEmpty() && !damaged) {
-        if (stateDue && last > 0)
-            compactWhenLarge(last, now, true);
-        return;
-    }
+    if (lines.isEmpty())
+        return append;
     // Only the store's monitor exports, one export at a time, so the log has this one
     // writer; it is written and synced without the store's lock, which every save and
     // fetch of the contexts would otherwise wait for.
     PrivateFiles::makeFolder(m_folder);
-    if (!lines.isEmpty())
-        ChangeLogFile::append(logPath(m_store->identifier()), lines);
-    // Should the program stop before this, the lines are written again and skipped by
-    // their numbers on import.
+    const QString path = logPath(m_store->identifier());
+    append.from = ChangeLogFile::wholeLinesEnd(path);
+    for (LogWrite::Line& line : append.lines)
+        line.end += append.from;
     {
         QMutexLocker locker(&m_store->mutex());
-        SqliteDatabase& db = m_store->database();
-        SqliteTransaction transaction(db);
-        SqliteStatement done(db, QStringLiteral("DELETE FROM Z_MIRROR_OUTBOX WHERE Z_SEQ <= ?"));
-        done.bind(1, last);
-        done.step();
-        SqliteStatement exported(db, QStringLiteral("INSERT OR REPLACE INTO Z_MIRROR_EXPORTED VALUES (?, ?)"));
-        exported.bindAll({last, lastTransaction});
-        exported.step();
-        if (damaged)
-            db.exec(QStringLiteral("INSERT OR REPLACE INTO Z_METADATA VALUES ('stateDue', '1')"));
-        recordLogEnd();
+        recordPending(append);
+    }
+    ChangeLogFile::append(path, lines);
+    return append;
+}
+
+void CloudMirror::exportChanges(const QDateTime& now)
+{
+    checkOwnLog();
+    const LogWrite appended = appendWaitingChanges();
+    if (appended.lines.isEmpty() && !appended.damaged) {
+        if (appended.stateDue && appended.through > 0)
+            compactWhenLarge(appended.through, now, true);
+        return;
+    }
+    {
+        QMutexLocker locker(&m_store->mutex());
+        SqliteTransaction transaction(m_store->database());
+        recordWrite(appended, appended.lines.size());
         transaction.commit();
     }
-    compactWhenLarge(last, now, stateDue);
+    compactWhenLarge(appended.through, now, appended.stateDue);
 }
 
 void CloudMirror::compactWhenLarge(qint64 through, const QDateTime& now, bool stateDue)
@@ -262,12 +410,20 @@ void CloudMirror::compactWhenLarge(qint64 through, const QDateTime& now, bool st
         if (size < 2 * m_compacted->bytes)
             return;
     }
-    const qsizetype written = writeLogAnew(path, through, now);
-    qCInfo(lcMirror) << "Wrote the change log" << path << "anew:" << size << "bytes became" << written;
+    const LogWrite written = writeLogAnew(through, now);
+    {
+        QMutexLocker locker(&m_store->mutex());
+        SqliteTransaction transaction(m_store->database());
+        recordWrite(written, written.lines.size());
+        transaction.commit();
+    }
+    qCInfo(lcMirror) << "Wrote the change log" << path << "anew:" << size << "bytes became"
+                     << written.lines.constLast().end;
 }
 
-qsizetype CloudMirror::writeLogAnew(const QString& path, qint64 through, const QDateTime& now)
+CloudMirror::LogWrite CloudMirror::writeLogAnew(qint64 through, const QDateTime& now)
 {
+    const QString path = logPath(m_store->identifier());
     const qint64 keptFrom = deletesKeptFrom(now);
     const QString origin = m_store->identifier();
     const QJsonObject lineStart{{QStringLiteral("origin"), origin}, {stampsKey, hybridStamps}};
@@ -310,13 +466,17 @@ qsizetype CloudMirror::writeLogAnew(const QString& path, qint64 through, const Q
     const QJsonObject head{{QStringLiteral("origin"), origin},
                            {generationKey, uuidText(QUuid::createUuid())},
                            {bytesKey, QString::number(body.size())}};
-    ChangeLogFile::replace(path, ChangeLogFile::encode(head) + body);
+    const QByteArray log = ChangeLogFile::encode(head) + body;
+    LogWrite write;
+    write.lines.append({log.size(), through, digestOf(log)});
+    write.replacing = true;
+    write.through = through;
     {
         QMutexLocker locker(&m_store->mutex());
-        recordLogEnd();
-        m_store->database().exec(QStringLiteral("DELETE FROM Z_METADATA WHERE Z_KEY = 'stateDue'"));
+        recordPending(write);
     }
-    return body.size();
+    ChangeLogFile::replace(path, log);
+    return write;
 }
 
 QList<CloudMirror::ForeignLog> CloudMirror::foreignLogs() const
@@ -355,8 +515,10 @@ QStringList CloudMirror::followedPaths() const
     return paths;
 }
 
-void CloudMirror::importChanges(const QDateTime& now, const std::function<void(SavedChanges)>& arrived)
+std::optional<QDateTime> CloudMirror::importChanges(const QDateTime& now,
+                                                    const std::function<void(SavedChanges)>& arrived)
 {
+    std::optional<QDateTime> settling; // when the first conflict copy too recent to merge may be merged
     const QList<ForeignLog> logs = foreignLogs();
     QHash<QString, Position> positions;
     {
@@ -378,11 +540,25 @@ void CloudMirror::importChanges(const QDateTime& now, const std::function<void(S
             arrived({applied.take()});
     };
     for (const ForeignLog& log : logs) {
+        if (log.conflictCopy) {
+            // Delivered in parts, it is taken once whole: ending with a whole line, as a log's
+            // line is taken only once whole, and unchanged for a moment. Ending mid-line, it
+            // changes again when it is whole, and the change is noticed.
+            const QFileInfo file(log.path);
+            if (ChangeLogFile::wholeLinesEnd(log.path) != file.size())
+                continue;
+            if (const QDateTime settled = file.lastModified().addSecs(conflictCopySettleSeconds); settled > now) {
+                settling = settling ? qMin(*settling, settled) : settled;
+                continue;
+            }
+        }
         // A conflict copy is read whole each time: what it holds merges as often as it is read.
         Position recorded = log.conflictCopy ? Position() : positions.value(log.origin);
         Position read = recorded; // how far the batch has taken the log
-        if (read.offset > log.size)
-            read.offset = 0; // the log was replaced: read it again, the numbers skip what is known
+        // The log was replaced, by an older copy of it too, which may have grown past where
+        // the reading stood since: read it again, the numbers skip what is known.
+        if (read.offset > log.size || !ChangeLogFile::startsLine(log.path, read.offset))
+            read.offset = 0;
         // Read and turned into changes in pieces outside the store's lock, each object's
         // edits merged while a batch of them gathers, then applied in small transactions,
         // so that a long log neither holds the store nor fills the memory.
@@ -437,6 +613,7 @@ void CloudMirror::importChanges(const QDateTime& now, const std::function<void(S
     }
     if (!applied.changes().isEmpty())
         arrived({applied.take()});
+    return settling;
 }
 
 void CloudMirror::forwardConflictCopy(const ForeignLog& copy)

@@ -50,6 +50,31 @@ public:
     // transaction: a join of some hundred thousand objects touches thousands of lists.
     static constexpr int importListsPerTransaction = 100;
 
+    // A sync tool may deliver a conflict copy in parts: it is merged once it ends with a whole
+    // line and has not changed for this long.
+    static constexpr int conflictCopySettleSeconds = 10;
+
+    // Lines appended to the own log, or the whole log written anew, recorded in the store
+    // before they are written: should the program stop before it records that they were, the
+    // store still knows them for its own.
+    struct LogWrite
+    {
+        struct Line
+        {
+            qint64 end = 0; // in the log
+            qint64 seq = 0;
+            QByteArray digest;
+        };
+        qint64 from = 0; // where the first line starts
+        // Of a log written anew, all of it as one line: it takes the log's place in one step.
+        QList<Line> lines;
+        bool replacing = false;
+        qint64 through = 0;     // the last outbox row read
+        qint64 transaction = 0; // the last history transaction committed before the rows were read
+        bool damaged = false;   // some rows could not be read: the log is written anew
+        bool stateDue = false;  // written anew after the append, not recorded with it
+    };
+
     // The own log is not written anew before it has grown to compactionFloorBytes.
     CloudMirror(std::shared_ptr<SqliteStore> store, QString folder, qint64 compactionFloorBytes);
 
@@ -62,10 +87,19 @@ public:
     // Throws ObjectStoreError when the log cannot be written; the changes then stay waiting
     // in the store.
     void exportChanges(const QDateTime& now);
+    // exportChanges' first step: records in the store what it is about to append, then
+    // appends the saved changes not yet in the log, and returns what it appended, which
+    // exportChanges then records as done. Throws ObjectStoreError as exportChanges.
+    LogWrite appendWaitingChanges();
+    // Likewise, of compactWhenLarge: records in the store what it is about to write, then puts
+    // in place of the own log one that holds the state through the line number `through`, and
+    // returns what it wrote. Throws ObjectStoreError as exportChanges.
+    LogWrite writeLogAnew(qint64 through, const QDateTime& now);
     // Applies the other logs' new changes as transactions of CloudImportAuthor, writing
     // nothing when there is nothing new. What was applied is handed to arrived as the import
-    // goes on, in parts of a bounded size, each naming an object once.
-    void importChanges(const QDateTime& now, const std::function<void(SavedChanges)>& arrived);
+    // goes on, in parts of a bounded size, each naming an object once. Returns when a
+    // conflict copy not merged yet, since it changed too recently, may be merged.
+    std::optional<QDateTime> importChanges(const QDateTime& now, const std::function<void(SavedChanges)>& arrived);
     // Removes the history transactions that every peer has imported and that are old enough,
     // and the values kept of objects deleted before the deletes a log written anew keeps.
     void pruneHistory(const QDateTime& now);
@@ -77,7 +111,7 @@ private:
         QString path;
         qint64 size = 0;
         // A copy a file-sync tool made of a log two installations wrote at once (one copied
-        // from the other): read whole, merged, then removed.
+        // from the other): once whole, read whole, merged, then removed.
         bool conflictCopy = false;
     };
     struct Position
@@ -88,21 +122,24 @@ private:
     };
 
     QString logPath(const QString& storeIdentifier) const;
-    // Before writing to its own log: when the log holds lines this store did not write (a
-    // copy of it made before stores knew where they belong writes there too, and a
-    // file-sync tool kept the copy's version), the store takes an identity of its own. The
-    // copy's lines then come in as a peer's, and this store's lost ones from the tool's
+    // Before writing to its own log. What an append or a writing anew that stopped before its
+    // record wrote there is recorded as this store's. A log removed that this store
+    // had written is written anew with all it holds. When the log holds lines this store did
+    // not write (a copy of it made before stores knew where they belong writes there too,
+    // and a file-sync tool kept the copy's version), the store takes an identity of its own:
+    // the copy's lines then come in as a peer's, and this store's lost ones from the tool's
     // conflict copy.
-    void leaveASharedLog();
-    // Under the lock: how long this store left its own log.
-    void recordLogEnd();
+    void checkOwnLog();
+    // Under the lock: what is about to be written to the own log.
+    void recordPending(const LogWrite& write);
+    // Under the lock, in a transaction: the first `arrived` lines of the write are in the
+    // log, and the outbox rows they carry are done.
+    void recordWrite(const LogWrite& write, qsizetype arrived);
     QList<ForeignLog> foreignLogs() const;
     // Under the lock: how far this store has imported each other log.
     QJsonObject importedSeqs();
     // stateDue: written anew whatever its size, as a store of a new identity's log is.
     void compactWhenLarge(qint64 through, const QDateTime& now, bool stateDue);
-    // Replaces the log at path by one that holds the state through the seq; returns its size.
-    qsizetype writeLogAnew(const QString& path, qint64 through, const QDateTime& now);
     // Lines of another log taken for import, not applied yet.
     struct Batch
     {

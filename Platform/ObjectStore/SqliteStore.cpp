@@ -392,6 +392,9 @@ void SqliteStore::takeNewIdentity()
     // The marks of what the other's log carried say nothing about this store's own.
     RowNumbers::keepLastOutboxRow(db());
     db().exec(QStringLiteral("DELETE FROM Z_MIRROR_EXPORTED"));
+    // Nor does what it recorded of that log: a copy made while a write to it was under way
+    // must not take its lines for its own.
+    db().exec(QStringLiteral("DELETE FROM Z_METADATA WHERE Z_KEY IN ('logEnd', 'logWrite')"));
     // A peer may never read the other's log: the next export writes the new log as all this
     // store holds, numbered by a line of no changes.
     db().exec(QStringLiteral("INSERT OR REPLACE INTO Z_METADATA VALUES ('stateDue', '1')"));

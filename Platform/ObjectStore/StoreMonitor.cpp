@@ -47,6 +47,11 @@ void StoreMonitor::start()
         follow(false);
         checkStore();
     });
+    m_conflictCopyCheck = new QTimer(m_queue->receiver());
+    m_conflictCopyCheck->setSingleShot(true);
+    // Not early, which would find the copy not settled yet and look once more.
+    m_conflictCopyCheck->setTimerType(Qt::PreciseTimer);
+    QObject::connect(m_conflictCopyCheck, &QTimer::timeout, m_conflictCopyCheck, [this] { checkUnlessHeld(); });
     QObject::connect(m_watcher, &QFileSystemWatcher::fileChanged, m_watcher, [this](const QString& path) {
         // A file replaced or removed is no longer followed. Every save changes the store's
         // files; the cloud folder is listed again only when it or a log in it changed.
@@ -135,7 +140,8 @@ void StoreMonitor::check()
     if (m_mirror) {
         try {
             // A long import is announced in parts as it goes.
-            m_mirror->importChanges(m_hub->now(), [this](SavedChanges imported) { checkStore(std::move(imported)); });
+            lookAgainAt(m_mirror->importChanges(m_hub->now(),
+                                                [this](SavedChanges imported) { checkStore(std::move(imported)); }));
             // Own saves, and the line that tells the peers what was imported.
             exportChanges();
             m_mirror->pruneHistory(m_hub->now());
@@ -144,6 +150,15 @@ void StoreMonitor::check()
         }
     }
     checkStore();
+}
+
+void StoreMonitor::lookAgainAt(const std::optional<QDateTime>& moment)
+{
+    if (!moment)
+        return;
+    // A moment far off (a clock that runs ahead) is looked at again in steps.
+    constexpr qint64 longestWaitMs = 60 * 60 * 1000;
+    m_conflictCopyCheck->start(int(qBound<qint64>(0, m_hub->now().msecsTo(*moment), longestWaitMs)));
 }
 
 void StoreMonitor::checkUnlessHeld()

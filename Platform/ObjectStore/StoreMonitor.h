@@ -2,10 +2,12 @@
 
 #include "SavedChanges.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <atomic>
 #include <memory>
+#include <optional>
 
 class QFileSystemWatcher;
 class QTimer;
@@ -52,6 +54,8 @@ private:
     // announced with what was imported.
     void checkStore(SavedChanges arrived = {});
     void exportChanges();
+    // Looks again at the moment given, when there is one.
+    void lookAgainAt(const std::optional<QDateTime>& moment);
 
     const std::shared_ptr<SqliteStore> m_store;
     const std::unique_ptr<CloudMirror> m_mirror;
@@ -62,6 +66,8 @@ private:
     QFileSystemWatcher* m_watcher = nullptr;
     // Likewise: the look for other processes' commits that a change of the store's files asks for.
     QTimer* m_storeCheck = nullptr;
+    // Likewise: the look again once a conflict copy in the cloud folder may be merged.
+    QTimer* m_conflictCopyCheck = nullptr;
     std::atomic<bool> m_exportScheduled = false;
     std::atomic<bool> m_importsHeld = false;
 };

@@ -784,10 +784,13 @@ private slots:
         sync(m_a);
         QCOMPARE(numberFrom(path, "SELECT count(*) FROM Z_TRANSACTION WHERE Z_PK BETWEEN 8 AND 20"), 0);
         QVERIFY(numberFrom(path, "SELECT MAX(Z_PK) FROM Z_TRANSACTION") > 20);
+        // The log the store had written is not in the folder: it is written anew, numbered as
+        // its last line was, and the saves' lines follow.
         const QList<qint64> numbers = lineNumbers(logPath(m_a));
-        QVERIFY(!numbers.isEmpty());
-        QVERIFY2(*std::min_element(numbers.cbegin(), numbers.cend()) > 30,
-                 qPrintable(QString::number(numbers.first())));
+        QCOMPARE(numbers.value(0), 8);
+        QVERIFY(numbers.size() > 1);
+        QVERIFY2(*std::min_element(numbers.cbegin() + 1, numbers.cend()) > 30,
+                 qPrintable(QString::number(numbers.at(1))));
         syncBoth();
         QVERIFY(titles(*m_b.context).contains(QStringLiteral("after")));
     }
@@ -1363,6 +1366,124 @@ private slots:
         QCOMPARE(sortedState(m_b), expected);
     }
 
+    // The program stopped between writing lines to the store's log and recording that it had:
+    // the lines past the end recorded are its own, and the store goes on with its identity and
+    // its log. Only lines another writer left there make it take an identity of its own.
+    void linesWrittenBeforeAStopStayTheStoresOwn_data()
+    {
+        QTest::addColumn<QString>("then"); // what befell the log or the store after the write
+        QTest::addColumn<bool>("own");     // the lines past the end recorded are the store's
+        QTest::newRow("nothing") << "nothing" << true;
+        QTest::newRow("the write cut short in its last line") << "cut in the last" << true;
+        QTest::newRow("the write cut short in its first line") << "cut in the first" << true;
+        QTest::newRow("the data folder copied meanwhile") << "copied" << true;
+        QTest::newRow("another writer's line after them") << "line after" << false;
+        QTest::newRow("another writer's line in their place") << "line instead" << false;
+    }
+    void linesWrittenBeforeAStopStayTheStoresOwn()
+    {
+        QFETCH(QString, then);
+        QFETCH(bool, own);
+        m_b.close();
+        saveItem(*m_a.context, QStringLiteral("first"), 1);
+        sync(m_a);
+        const QString identity = identifier(m_a);
+        const QString log = logPath(m_a);
+        const qint64 recordedEnd = QFileInfo(log).size();
+        // The saves wait in the store while the log cannot be written.
+        QVERIFY(QFile::rename(log, log + QStringLiteral(".away")));
+        QVERIFY(QDir().mkpath(log));
+        saveItem(*m_a.context, QStringLiteral("second"), 2);
+        saveItem(*m_a.context, QStringLiteral("third"), 3);
+        sync(m_a);
+        m_a.close();
+        QVERIFY(QDir(log).removeRecursively());
+        QVERIFY(QFile::rename(log + QStringLiteral(".away"), log));
+        {
+            // The export's writing, and the program stops before it records it.
+            const auto store = std::make_shared<SqliteStore>(m_home->filePath(QStringLiteral("A.sqlite")), 5.0,
+                                                             StoreFixture::model(), true, true);
+            QCOMPARE(store->identifier(), identity);
+            CloudMirror(store, cloudFolder(), m_compactionFloorBytes).appendWaitingChanges();
+        }
+        QCOMPARE(lineNumbers(log), (QList<qint64>{1, 2, 3}));
+        QFile file(log);
+        const QString item = uuidText(QUuid::createUuid());
+        const QByteArray foreign = ChangeLogFile::encode({{"seq", "99"},
+                                                          {"origin", identity},
+                                                          {"stamps", "hybrid"},
+                                                          {"changes", QJsonArray{itemInsert(item, "by the copy")}}});
+        QStringList expected{QStringLiteral("first open"), QStringLiteral("second open"), QStringLiteral("third open")};
+        if (then.startsWith(QLatin1String("cut"))) {
+            const qint64 size = QFileInfo(log).size();
+            QVERIFY(file.resize(then == QLatin1String("cut in the last") ? size - 10 : recordedEnd + 10));
+        } else if (then == QLatin1String("copied")) {
+            copyClosedStore(m_a, QStringLiteral("A.sqlite"), QStringLiteral("copy.sqlite"));
+            open(m_b, QStringLiteral("copy.sqlite"));
+            sync(m_b);
+            QVERIFY(identifier(m_b) != identity);
+            m_b.close();
+        } else if (then != QLatin1String("nothing")) {
+            if (then == QLatin1String("line instead"))
+                QVERIFY(file.resize(recordedEnd));
+            QVERIFY(file.open(QIODevice::Append));
+            file.write(foreign);
+            file.close();
+            expected.append(QStringLiteral("by the copy open"));
+        }
+        open(m_a, QStringLiteral("A.sqlite"));
+        saveItem(*m_a.context, QStringLiteral("fourth"), 4);
+        sync(m_a);
+        expected.append(QStringLiteral("fourth open"));
+        QCOMPARE(identifier(m_a) == identity, own);
+        if (own) {
+            // Each save once in the one log.
+            const QList<qint64> numbers = lineNumbers(log);
+            QCOMPARE(numbers.first(3), (QList<qint64>{1, 2, 3}));
+            QVERIFY(std::adjacent_find(numbers.begin(), numbers.end(), std::greater_equal<>()) == numbers.end());
+            QStringList logs = QDir(cloudFolder()).entryList({QStringLiteral("*.jsonl")});
+            logs.removeAll(identifier(m_a) + QStringLiteral(".jsonl"));
+            if (then == QLatin1String("copied"))
+                QCOMPARE(logs.size(), 1); // the copy's own
+            else
+                QCOMPARE(logs, QStringList());
+        }
+        open(m_b, QStringLiteral("peer.sqlite"));
+        syncBoth();
+        syncBoth();
+        expected.sort();
+        QCOMPARE(sortedState(m_a), expected);
+        QCOMPARE(sortedState(m_b), expected);
+    }
+
+    // The program stopped between putting a log written anew in place of the store's log and
+    // recording that it had: the log is the store's own, and it goes on with it.
+    void aLogWrittenAnewBeforeAStopStaysTheStoresOwn()
+    {
+        m_b.close();
+        for (int todo = 0; todo < 3; ++todo)
+            saveItem(*m_a.context, QStringLiteral("to-do %1").arg(todo), todo);
+        sync(m_a);
+        const QString identity = identifier(m_a);
+        const QString log = logPath(m_a);
+        m_a.close();
+        {
+            const auto store = std::make_shared<SqliteStore>(m_home->filePath(QStringLiteral("A.sqlite")), 5.0,
+                                                             StoreFixture::model(), true, true);
+            CloudMirror(store, cloudFolder(), m_compactionFloorBytes)
+                .writeLogAnew(lineNumbers(log).constLast(), QDateTime::fromMSecsSinceEpoch(1'700'000'000'000));
+        }
+        QVERIFY(ChangeLogFile::firstRecord(log)->contains(QStringLiteral("generation")));
+        open(m_a, QStringLiteral("A.sqlite"));
+        saveItem(*m_a.context, QStringLiteral("to-do 3"), 3);
+        sync(m_a);
+        QCOMPARE(identifier(m_a), identity);
+        QCOMPARE(QDir(cloudFolder()).entryList({QStringLiteral("*.jsonl")}), QStringList{identity + ".jsonl"});
+        open(m_b, QStringLiteral("peer.sqlite"));
+        sync(m_b);
+        QCOMPARE(titles(*m_b.context), (QStringList{"to-do 0", "to-do 1", "to-do 2", "to-do 3"}));
+    }
+
     void aConflictCopyOfALogIsMergedAndRemoved_data()
     {
         QTest::addColumn<bool>("ofTheReadersOwn"); // else of the other side's log
@@ -1385,6 +1506,9 @@ private slots:
         QVERIFY(log.open(QIODevice::WriteOnly));
         log.write(ChangeLogFile::encode(
             {{"seq", "1"}, {"origin", origin}, {"stamps", "hybrid"}, {"changes", QJsonArray{change}}}));
+        QVERIFY(log.flush());
+        QVERIFY(log.setFileTime(QDateTime::fromMSecsSinceEpoch(1'700'000'000'000 + m_a.clock - 60'000),
+                                QFileDevice::FileModificationTime));
         log.close();
         QVERIFY(QFile::rename(written, conflictCopy));
         sync(m_a);
@@ -1394,6 +1518,148 @@ private slots:
         const QStringList expected{QStringLiteral("known open"), QStringLiteral("only in the copy open")};
         QCOMPARE(sortedState(m_a), expected);
         QCOMPARE(sortedState(m_b), expected);
+    }
+
+    // A sync tool delivers a conflict copy in parts: it is merged once it ends with a whole line
+    // and has not changed for a moment, and stays until then.
+    void aConflictCopyIsMergedOnceWhole()
+    {
+        m_b.close();
+        const QString origin = uuidText(QUuid::createUuid());
+        QByteArray lines;
+        QStringList expected;
+        for (int save = 1; save <= 5; ++save) {
+            const QString title = QStringLiteral("in the copy %1").arg(save);
+            lines += ChangeLogFile::encode({{"seq", QString::number(save)},
+                                            {"origin", origin},
+                                            {"stamps", "hybrid"},
+                                            {"changes", QJsonArray{itemInsert(uuidText(QUuid::createUuid()), title)}}});
+            expected.append(title + QStringLiteral(" open"));
+        }
+        const QString conflictCopy =
+            QDir(cloudFolder()).filePath(origin + QStringLiteral(".sync-conflict-20261213-101010-ABCDEFG.jsonl"));
+        const auto deliver = [&](QByteArrayView bytes, qint64 secondsAgo) {
+            QFile copy(conflictCopy);
+            QVERIFY(copy.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            copy.write(bytes.toByteArray());
+            QVERIFY(copy.flush());
+            QVERIFY(copy.setFileTime(QDateTime::fromMSecsSinceEpoch(1'700'000'000'000 + m_a.clock - secondsAgo * 1000),
+                                     QFileDevice::FileModificationTime));
+        };
+        // Cut in its third line, long unchanged.
+        deliver(QByteArrayView(lines).first(lines.indexOf('\n', lines.indexOf('\n') + 1) + 20), 60);
+        sync(m_a);
+        QCOMPARE(sortedState(m_a), QStringList());
+        QVERIFY(QFile::exists(conflictCopy));
+        // Whole, but just now.
+        deliver(lines, 0);
+        sync(m_a);
+        m_a.clock += (CloudMirror::conflictCopySettleSeconds - 1) * 1000;
+        sync(m_a);
+        QCOMPARE(sortedState(m_a), QStringList());
+        QVERIFY(QFile::exists(conflictCopy));
+        m_a.clock += 1000;
+        sync(m_a);
+        QCOMPARE(sortedState(m_a), expected);
+        QVERIFY(!QFile::exists(conflictCopy));
+        // Passed on in the reader's own log.
+        open(m_b, QStringLiteral("peer.sqlite"));
+        sync(m_b);
+        QCOMPARE(sortedState(m_b), expected);
+    }
+
+    // A user or a sync tool removes the store's own log: the store writes it anew with all it
+    // holds, keeping its identity, so that a peer that joins later learns everything.
+    void aRemovedOwnLogIsWrittenAnewWithAllTheStoreHolds_data()
+    {
+        QTest::addColumn<bool>("whileStopped");
+        QTest::newRow("while the store runs") << false;
+        QTest::newRow("while the store is closed") << true;
+    }
+    void aRemovedOwnLogIsWrittenAnewWithAllTheStoreHolds()
+    {
+        QFETCH(bool, whileStopped);
+        m_b.close();
+        QStringList expected;
+        for (int todo = 0; todo < 6; ++todo) {
+            expected.append(QStringLiteral("to-do %1").arg(todo));
+            saveItem(*m_a.context, expected.constLast(), todo);
+        }
+        sync(m_a);
+        const QString identity = identifier(m_a);
+        const QString log = logPath(m_a);
+        if (whileStopped) {
+            m_a.close();
+            QVERIFY(QFile::remove(log));
+            open(m_a, QStringLiteral("A.sqlite"));
+        } else {
+            QVERIFY(QFile::remove(log));
+        }
+        expected.append(QStringLiteral("to-do 6"));
+        saveItem(*m_a.context, expected.constLast(), 6);
+        sync(m_a);
+        QCOMPARE(identifier(m_a), identity);
+        open(m_b, QStringLiteral("peer.sqlite"));
+        sync(m_b);
+        QCOMPARE(titles(*m_b.context), expected);
+    }
+
+    // A sync tool delivers an older copy of a peer's log, shorter than what was read of it, and
+    // the log grows again with lines past those read: they arrive.
+    void aPeerLogThatGotShorterIsReadAgain_data()
+    {
+        QTest::addColumn<bool>("writtenAnew");   // the log starts with the header of its generation
+        QTest::addColumn<bool>("pastTheOldEnd"); // it grows again past where the reading stood
+        QTest::addColumn<bool>("readShorter");   // read while shorter, else only once grown again
+        QTest::newRow("never written anew, grown less than was read") << false << false << true;
+        QTest::newRow("never written anew, grown past what was read") << false << true << true;
+        QTest::newRow("written anew, grown less than was read") << true << false << true;
+        QTest::newRow("written anew, grown past what was read") << true << true << true;
+        QTest::newRow("grown past what was read before it is read") << false << true << false;
+        QTest::newRow("written anew, grown past what was read before it is read") << true << true << false;
+    }
+    void aPeerLogThatGotShorterIsReadAgain()
+    {
+        QFETCH(bool, writtenAnew);
+        QFETCH(bool, pastTheOldEnd);
+        QFETCH(bool, readShorter);
+        m_b.close();
+        const QString peer = uuidText(QUuid::createUuid());
+        const auto line = [&](int seq, const QString& title) {
+            return ChangeLogFile::encode({{"seq", QString::number(seq)},
+                                          {"origin", peer},
+                                          {"stamps", "hybrid"},
+                                          {"changes", QJsonArray{itemInsert(uuidText(QUuid::createUuid()), title)}}});
+        };
+        const QByteArray head = writtenAnew
+            ? ChangeLogFile::encode({{"origin", peer}, {"generation", uuidText(QUuid::createUuid())}, {"bytes", "0"}})
+            : QByteArray();
+        const QByteArray older = head + line(1, QStringLiteral("first"));
+        const QString log = QDir(cloudFolder()).filePath(peer + QStringLiteral(".jsonl"));
+        const auto put = [&](const QByteArray& bytes) {
+            QFile file(log);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(bytes);
+        };
+        put(older + line(2, QStringLiteral("second")) + line(3, QStringLiteral("third")));
+        sync(m_a);
+        QStringList expected{QStringLiteral("first open"), QStringLiteral("second open"), QStringLiteral("third open")};
+        QCOMPARE(sortedState(m_a), expected);
+        QByteArray grown = older;
+        // Longer than the lines they follow on, so that the old end falls within one of them.
+        for (int seq = 4; seq <= (pastTheOldEnd ? 7 : 4); ++seq) {
+            const QString title = QStringLiteral("written %1 after the older copy came").arg(seq);
+            grown += line(seq, title);
+            expected.append(title + QStringLiteral(" open"));
+        }
+        if (readShorter) {
+            put(older);
+            sync(m_a);
+        }
+        put(grown);
+        sync(m_a);
+        expected.sort();
+        QCOMPARE(sortedState(m_a), expected);
     }
 
     void concurrentListEditsLeaveTheSameWholeListsOnBothSides_data()
