@@ -274,6 +274,40 @@ private slots:
         QCOMPARE(StoreFixture::todayTexts(store.backgroundContext()).size(), todos);
     }
 
+    void aSetAsideStoreIsUntoldUntilTold_data()
+    {
+        QTest::addColumn<bool>("toldOfIt");
+        QTest::newRow("told of it") << true;
+        QTest::newRow("told of another kept file") << false;
+    }
+    // A run may end before its user hears that the store was set aside: the next one tells.
+    void aSetAsideStoreIsUntoldUntilTold()
+    {
+        QFETCH(bool, toldOfIt);
+        makeStoreOfManyPages(false);
+        writeBytes(storePath(), "not a store");
+        QString kept;
+        {
+            ZorimCoreData first;
+            QSignalSpy setAside(&first, SIGNAL(storeSetAside(QString)));
+            first.load({});
+            QCOMPARE(setAside.count(), 1);
+            kept = setAside.first().first().toString();
+            QCOMPARE(first.untoldSetAside(), std::optional(kept));
+        }
+        {
+            ZorimCoreData next;
+            QSignalSpy setAside(&next, SIGNAL(storeSetAside(QString)));
+            next.load({});
+            QCOMPARE(setAside.count(), 0);
+            QCOMPARE(next.untoldSetAside(), std::optional(kept));
+            next.setAsideTold(toldOfIt ? kept : storePath() + ".damaged-20261201T000000000Z");
+        }
+        ZorimCoreData later;
+        later.load({});
+        QCOMPARE(later.untoldSetAside(), toldOfIt ? std::nullopt : std::optional(kept));
+    }
+
     // A store that cannot be opened for another reason is no damaged file: it stays in place.
     void aStoreThatCannotBeOpenedIsLeftAlone()
     {
