@@ -70,6 +70,29 @@ void checkReadable(SqliteDatabase& db, const QString& path)
                                QStringLiteral("Cannot open the store at %1: %2").arg(path, message));
 }
 
+// Throws StoreDamaged when a table every store of the model holds is gone: opening would make
+// it again, empty, and what it held would be lost without a word. A file without any table is a
+// store never made; the store's own tables added since its first form are made as an older store
+// opens, and are not looked for.
+void checkTables(SqliteDatabase& db, const QString& path, const ManagedObjectModel& model)
+{
+    QSet<QString> present;
+    SqliteStatement tables(db, QStringLiteral("SELECT lower(name) FROM sqlite_schema WHERE type = 'table'"));
+    while (tables.step())
+        present.insert(tables.columnText(0));
+    if (present.isEmpty())
+        return;
+    QStringList needed{QStringLiteral("Z_METADATA"), QStringLiteral("Z_TRANSACTION"), QStringLiteral("Z_TOMBSTONE"),
+                       QStringLiteral("Z_MIRROR_OUTBOX"), QStringLiteral("Z_MIRROR_IMPORTED")};
+    for (const auto& entity : model.entities())
+        needed.append(entity->name());
+    for (const QString& table : std::as_const(needed)) {
+        if (!present.contains(table.toLower()))
+            throw ObjectStoreError(ObjectStoreError::StoreDamaged,
+                                   QStringLiteral("The store at %1 is damaged: its table %2 is gone").arg(path, table));
+    }
+}
+
 qint64 singleInt(SqliteDatabase& db, const QString& sql)
 {
     SqliteStatement statement(db, sql);
@@ -166,6 +189,7 @@ SqliteStore::SqliteStore(const QString& path, double timeoutSeconds, std::shared
         SqliteDatabase probe(m_path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
         sqlite3_busy_timeout(probe.handle(), m_busyTimeoutMs);
         checkReadable(probe, m_path);
+        checkTables(probe, m_path, *m_model);
     }
     if (!readOnly)
         ClosedStoreMark::remove(m_path);

@@ -3,6 +3,7 @@
 #include "BundleModel.h"
 #include "Containers.h"
 #include "DamagedFiles.h"
+#include "Defaults.h"
 #include "PersistentStoreCoordinator.h"
 #include "PersistentStoreDescription.h"
 #include "TodayTodo.h"
@@ -17,7 +18,18 @@ namespace Const {
 const QString author = QStringLiteral("ZorimCoreData");
 const QString containerName = QStringLiteral("Zorim");
 const QString appGroupIdentifier = QStringLiteral("group.") + applicationBundleIdentifier;
+// Where the last store file set aside was kept, until the user has been told.
+const QString untoldSetAsideKey = QStringLiteral("untoldSetAsideStore");
 } // namespace Const
+
+namespace {
+
+std::shared_ptr<Defaults> appGroupSettings()
+{
+    return Defaults::suite(ZorimCoreDataUserDefaults::appGroupIdentifier());
+}
+
+} // namespace
 
 ZorimCoreData::ZorimCoreData(QObject* parent)
     : QObject(parent)
@@ -127,6 +139,8 @@ ZorimCoreData::Opening ZorimCoreData::openStores(const std::shared_ptr<Persisten
                 record(description, error);
                 return;
             }
+            // Noted before the new store loads: the run may end before its user is told.
+            appGroupSettings()->setObject(Const::untoldSetAsideKey, *opening.keptPath);
             container->loadPersistentStores(record);
         });
     return opening;
@@ -211,6 +225,18 @@ void ZorimCoreData::connectHistoryControl()
     // Observing right away, so what the cloud import writes is reported from the start.
     history->startStoreRemoteChangeNotification(m_persistenceController.container());
     setCloudHistory(std::move(history));
+}
+
+std::optional<QString> ZorimCoreData::untoldSetAside() const
+{
+    return appGroupSettings()->value<QString>(Const::untoldSetAsideKey);
+}
+
+void ZorimCoreData::setAsideTold(const QString& keptPath)
+{
+    // A file set aside since is still to be told of.
+    if (untoldSetAside() == keptPath)
+        appGroupSettings()->removeObject(Const::untoldSetAsideKey);
 }
 
 void ZorimCoreData::setClock(std::function<QDateTime()> now)

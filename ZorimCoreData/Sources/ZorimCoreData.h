@@ -73,6 +73,13 @@ public:
     // of a backup; the working folder is emptied either way.
     bool restoreCoreData(const QString& archivePath);
 
+    // Where the last store file set aside (storeSetAside) was kept, from the moment it was
+    // set aside until setAsideTold: a run that ended before its user was told leaves it to
+    // the next.
+    std::optional<QString> untoldSetAside() const;
+    // The user has been told that the store file was kept at `keptPath`.
+    void setAsideTold(const QString& keptPath);
+
     // The moment that names a backup; the system clock unless the app injects its own.
     void setClock(std::function<QDateTime()> now);
 

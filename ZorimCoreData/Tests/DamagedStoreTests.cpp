@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
+#include <sqlite3.h>
 
 using namespace Platform;
 
@@ -54,6 +55,18 @@ void makeStoreOfManyPages(bool mirrored)
             context, QStringLiteral("to-do %1 ").arg(n, 2, 10, QLatin1Char('0')) + QString(200, QLatin1Char('x')));
     if (mirrored)
         store.persistenceController().container()->persistentStoreCoordinator()->syncNow();
+}
+
+// Runs the SQL on the closed store file, as another program might.
+void alterClosedStore(const char* sql)
+{
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open_v2(QFile::encodeName(storePath()).constData(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+             SQLITE_OK);
+    const int result = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    QCOMPARE(result, SQLITE_OK);
 }
 
 // The files beside the store that hold an unreadable one, without their logs.
@@ -178,6 +191,121 @@ private slots:
         const QStringList texts = StoreFixture::todayTexts(store.backgroundContext());
         QCOMPARE(texts.size(), 60);
         QVERIFY(texts.first().startsWith("to-do 00 "));
+    }
+
+    // A table of the model or of the store's own gone from the file: opening the file would
+    // make it again, empty.
+    void aStoreMissingATableIsKeptAsItWasAndANewOneStarts_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<bool>("mirrored");
+        QTest::newRow("the day's to-dos") << "TodayTodo" << false;
+        QTest::newRow("the day's to-dos, mirrored") << "TodayTodo" << true;
+        QTest::newRow("the someday to-dos, mirrored") << "SomedayTodo" << true;
+        QTest::newRow("the store's identity, mirrored") << "Z_METADATA" << true;
+        QTest::newRow("the history") << "Z_TRANSACTION" << false;
+        QTest::newRow("what was imported, mirrored") << "Z_MIRROR_IMPORTED" << true;
+    }
+    void aStoreMissingATableIsKeptAsItWasAndANewOneStarts()
+    {
+        QFETCH(QString, table);
+        QFETCH(bool, mirrored);
+        makeStoreOfManyPages(mirrored);
+        alterClosedStore(QStringLiteral("DROP TABLE %1").arg(table).toUtf8().constData());
+        const QByteArray bytes = fileBytes(storePath());
+
+        ZorimCoreData store;
+        QStringList reports;
+        recordReports(store, reports);
+        QSignalSpy setAside(&store, SIGNAL(storeSetAside(QString)));
+        store.load({});
+
+        QCOMPARE(reports, QStringList{location()});
+        QCOMPARE(keptFiles().size(), 1);
+        const QString kept = QFileInfo(storePath()).dir().filePath(keptFiles().first());
+        QCOMPARE(setAside.count(), 1);
+        QCOMPARE(setAside.first().first().toString(), kept);
+        QCOMPARE(fileBytes(kept), bytes);
+        if (mirrored) {
+            // Filled again from the installation's own log in the cloud folder.
+            store.persistenceController().container()->persistentStoreCoordinator()->syncNow();
+            const QStringList texts = StoreFixture::todayTexts(store.backgroundContext());
+            QCOMPARE(texts.size(), 60);
+            QVERIFY(texts.first().startsWith("to-do 00 "));
+        } else {
+            QVERIFY(StoreFixture::todayTexts(store.backgroundContext()).isEmpty());
+        }
+        StoreFixture::insertTodayTodo(store.backgroundContext(), "written after");
+        QVERIFY(StoreFixture::todayTexts(store.backgroundContext()).contains("written after"));
+    }
+
+    // Tables a store of an earlier form was made without, and a file no store was ever made
+    // in, are no damage: the store opens in place and makes them.
+    void aStoreWithoutTheTablesAddedSinceOpensInPlace_data()
+    {
+        // Run on the closed store; none: a file SQLite made in its place, of no table yet.
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("todos");
+        QTest::newRow("without the waiting updates and the exports' marks")
+            << "DROP TABLE Z_MIRROR_EARLY; DROP TABLE Z_MIRROR_EXPORTED" << 60;
+        QTest::newRow("a file of no tables") << "" << 0;
+    }
+    void aStoreWithoutTheTablesAddedSinceOpensInPlace()
+    {
+        QFETCH(QString, sql);
+        QFETCH(int, todos);
+        makeStoreOfManyPages(false);
+        if (sql.isEmpty()) {
+            QVERIFY(QFile::remove(storePath()));
+            alterClosedStore("PRAGMA journal_mode=WAL");
+            QVERIFY(QFileInfo(storePath()).size() > 0);
+        } else {
+            alterClosedStore(sql.toUtf8().constData());
+        }
+
+        ZorimCoreData store;
+        QStringList reports;
+        recordReports(store, reports);
+        QSignalSpy setAside(&store, SIGNAL(storeSetAside(QString)));
+        store.load({});
+        QCOMPARE(reports, QStringList{location()});
+        QCOMPARE(setAside.count(), 0);
+        QVERIFY(keptFiles().isEmpty());
+        QCOMPARE(StoreFixture::todayTexts(store.backgroundContext()).size(), todos);
+    }
+
+    void aSetAsideStoreIsUntoldUntilTold_data()
+    {
+        QTest::addColumn<bool>("toldOfIt");
+        QTest::newRow("told of it") << true;
+        QTest::newRow("told of another kept file") << false;
+    }
+    // A run may end before its user hears that the store was set aside: the next one tells.
+    void aSetAsideStoreIsUntoldUntilTold()
+    {
+        QFETCH(bool, toldOfIt);
+        makeStoreOfManyPages(false);
+        writeBytes(storePath(), "not a store");
+        QString kept;
+        {
+            ZorimCoreData first;
+            QSignalSpy setAside(&first, SIGNAL(storeSetAside(QString)));
+            first.load({});
+            QCOMPARE(setAside.count(), 1);
+            kept = setAside.first().first().toString();
+            QCOMPARE(first.untoldSetAside(), std::optional(kept));
+        }
+        {
+            ZorimCoreData next;
+            QSignalSpy setAside(&next, SIGNAL(storeSetAside(QString)));
+            next.load({});
+            QCOMPARE(setAside.count(), 0);
+            QCOMPARE(next.untoldSetAside(), std::optional(kept));
+            next.setAsideTold(toldOfIt ? kept : storePath() + ".damaged-20261201T000000000Z");
+        }
+        ZorimCoreData later;
+        later.load({});
+        QCOMPARE(later.untoldSetAside(), toldOfIt ? std::nullopt : std::optional(kept));
     }
 
     // A store that cannot be opened for another reason is no damaged file: it stays in place.

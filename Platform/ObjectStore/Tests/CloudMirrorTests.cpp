@@ -934,6 +934,44 @@ private slots:
         QCOMPARE(titles(*configuredContext(*m_b.container)), expected);
     }
 
+    void equalStampsGoToTheLargerStoreIdentifier_data()
+    {
+        QTest::addColumn<QString>("attribute");
+        QTest::addColumn<QVariant>("aValue");
+        QTest::addColumn<QVariant>("bValue");
+        QTest::addColumn<QString>("firstToImport");
+        QTest::newRow("a title, A imports first") << "title" << QVariant("from A") << QVariant("from B") << "A";
+        QTest::newRow("a title, B imports first") << "title" << QVariant("from A") << QVariant("from B") << "B";
+        QTest::newRow("a score, A imports first") << "score" << QVariant(1.5) << QVariant(2.5) << "A";
+        QTest::newRow("a score, B imports first") << "score" << QVariant(1.5) << QVariant(2.5) << "B";
+    }
+    // Two writes of one field with the same stamp, each taken by the other side in an import of
+    // its own against the value it stored: both sides keep the value of the larger identifier.
+    void equalStampsGoToTheLargerStoreIdentifier()
+    {
+        QFETCH(QString, attribute);
+        QFETCH(QVariant, aValue);
+        QFETCH(QVariant, bValue);
+        QFETCH(QString, firstToImport);
+        saveItem(*m_a.context, QStringLiteral("start"));
+        syncBoth();
+        // The clocks at one moment past every stamp either side has seen: the stamps are equal.
+        write(m_a, 20, [&](ManagedObjectContext& c) { only(c)->setValue(attribute, aValue); });
+        write(m_b, 20, [&](ManagedObjectContext& c) { only(c)->setValue(attribute, bValue); });
+        Side& first = firstToImport == QLatin1String("A") ? m_a : m_b;
+        Side& second = firstToImport == QLatin1String("A") ? m_b : m_a;
+        sync(first);
+        sync(second);
+        sync(first);
+        const QVariant expected = identifier(m_a) > identifier(m_b) ? aValue : bValue;
+        for (Side* side : {&m_a, &m_b}) {
+            const auto context = configuredContext(*side->container);
+            QVariant value;
+            context->performAndWait([&] { value = only(*context)->value(attribute); });
+            QCOMPARE(value, expected);
+        }
+    }
+
     void aTornLineIsCutAndTheChangeStillArrives()
     {
         saveItem(*m_a.context, QStringLiteral("first"), 1);

@@ -89,8 +89,7 @@ void ZorimApp::coreDataHandler()
     connect(m_coreData, &ZorimCoreData::storeSetAside, this, [this](const QString& keptPath) {
         ZRLog::e(QStringLiteral("Unreadable store kept as ") + keptPath, Logger::coreData(), launchView,
                  Logger::AnalyticsLogType::coreData);
-        setStoreNotice(localizedFormat(localized(QStringLiteral("store_set_aside_message")),
-                                       {QDir::toNativeSeparators(keptPath)}));
+        tellStoreSetAside(keptPath);
     });
     m_coreData->setUpdatedRemote([](const RemoteHistoryResult& result) {
         if (const auto* history = std::get_if<RemoteHistory>(&result))
@@ -110,6 +109,12 @@ void ZorimApp::coreDataHandler()
             },
             Qt::QueuedConnection);
     });
+    // A store set aside by a run that ended before its user was told; a store that cannot be
+    // opened now is told first.
+    if (m_storeNotice.isEmpty()) {
+        if (const auto keptPath = m_coreData->untoldSetAside())
+            tellStoreSetAside(*keptPath);
+    }
 }
 
 QCoro::Task<> ZorimApp::changeScenePhase(ScenePhase phase)
@@ -153,11 +158,22 @@ bool ZorimApp::closeScene()
 
 void ZorimApp::dismissStoreNotice()
 {
+    const auto told = m_noticeKeptPath;
     setStoreNotice({});
+    if (told)
+        m_coreData->setAsideTold(*told);
 }
 
-void ZorimApp::setStoreNotice(const QString& notice)
+void ZorimApp::tellStoreSetAside(const QString& keptPath)
 {
+    setStoreNotice(
+        localizedFormat(localized(QStringLiteral("store_set_aside_message")), {QDir::toNativeSeparators(keptPath)}),
+        keptPath);
+}
+
+void ZorimApp::setStoreNotice(const QString& notice, const std::optional<QString>& keptPath)
+{
+    m_noticeKeptPath = keptPath;
     if (m_storeNotice == notice)
         return;
     m_storeNotice = notice;

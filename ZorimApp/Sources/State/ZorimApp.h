@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
+#include <optional>
 
 class QJSEngine;
 class QQmlEngine;
@@ -29,7 +30,8 @@ class ZORIM_APP_EXPORT ZorimApp : public QObject
     // The watch connection as screens hold it.
     Q_PROPERTY(WatchCommandSender* watchCommandSender READ watchCommandSender CONSTANT FINAL)
     // What the user must hear about the store file, in words: that it could not be opened, or
-    // where an unreadable one was kept; empty when there is nothing to say.
+    // where an unreadable one was kept (at every start until read); empty when there is
+    // nothing to say.
     Q_PROPERTY(QString storeNotice READ storeNotice NOTIFY storeNoticeChanged FINAL)
 
 public:
@@ -72,7 +74,10 @@ private:
     void coreDataHandler();
     QCoro::Task<> updateBadgeCountIfNeeded();
     void fetchCurrentDateIfNeeded();
-    void setStoreNotice(const QString& notice);
+    // Tells where the unreadable store file was kept, until the user has read it.
+    void tellStoreSetAside(const QString& keptPath);
+    // `keptPath`: the file set aside that the notice tells of, if it tells of one.
+    void setStoreNotice(const QString& notice, const std::optional<QString>& keptPath = std::nullopt);
 
     const std::shared_ptr<AppDelegate> m_appDelegate;
     ZorimCoreData* const m_coreData;
@@ -80,6 +85,7 @@ private:
     WatchCommandSender* const m_watchCommandSender;
     bool m_isLaunch = true;
     QString m_storeNotice;
+    std::optional<QString> m_noticeKeptPath;
     enum class Closing { no, inBackgroundPhase, done };
     Closing m_closing = Closing::no;
 };

@@ -265,6 +265,65 @@ private slots:
         QCOMPARE(saved.first().todo, QStringLiteral("after the damage"));
     }
 
+    void aStoreSetAsideIsToldAtTheNextStartWhenTheRunEndedFirst_data()
+    {
+        QTest::addColumn<bool>("shownFirst");
+        QTest::newRow("ended before the home screen") << false;
+        QTest::newRow("ended with the notice on the screen") << true;
+    }
+    // The run that set an unreadable store aside ends before its user has read of it: the next
+    // start tells the same words, and once they are read no later start does.
+    void aStoreSetAsideIsToldAtTheNextStartWhenTheRunEndedFirst()
+    {
+        QFETCH(bool, shownFirst);
+        TemporaryHome home;
+        const QString store = *ZorimCoreData().persistenceController().storeURL() + QStringLiteral("/Zorim.sqlite");
+        {
+            QFile file(store);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("not a store at all");
+        }
+        QString words;
+        {
+            ZorimApp app(nullptr);
+            QQmlApplicationEngine engine;
+            if (shownFirst) {
+                QQuickWindow* window = launchedWindow(engine);
+                QVERIFY(window);
+                QQuickItem* text = nullptr;
+                QTRY_VERIFY((text = findItem(window->contentItem(), QStringLiteral("storeNoticeText")))
+                            && text->isVisible());
+            } else {
+                app.launchViewAppeared();
+            }
+            words = app.storeNotice();
+        }
+        const QStringList kept = QFileInfo(store).dir().entryList({"Zorim.sqlite.damaged-*"}, QDir::Files);
+        QCOMPARE(kept.size(), 1);
+        QVERIFY(words.contains(QFileInfo(store).dir().filePath(kept.first())));
+
+        {
+            ZorimApp nextRun(nullptr);
+            QQmlApplicationEngine engine;
+            QQuickWindow* window = launchedWindow(engine);
+            QVERIFY(window);
+            QPointer<QQuickItem> text;
+            QTRY_VERIFY((text = findItem(window->contentItem(), QStringLiteral("storeNoticeText")))
+                        && text->isVisible());
+            QCOMPARE(text->property("text").toString(), words);
+            QTest::keyClick(window, Qt::Key_Escape);
+            QTRY_VERIFY(!text || !text->isVisible());
+        }
+
+        ZorimApp laterRun(nullptr);
+        QQmlApplicationEngine engine;
+        QQuickWindow* window = launchedWindow(engine);
+        QVERIFY(window);
+        QTRY_VERIFY(!window->findChild<QQuickItem*>(QStringLiteral("launchView")));
+        QVERIFY(laterRun.storeNotice().isEmpty());
+        QCOMPARE(QFileInfo(store).dir().entryList({"Zorim.sqlite.damaged-*"}, QDir::Files), kept);
+    }
+
     void rootStateIsOneSharedObject()
     {
         ZorimState& state = ZorimState::shared();
