@@ -90,7 +90,13 @@ std::optional<LogChange> changeFromJson(const ManagedObjectModel& model, const Q
         }
     } else {
         for (const AttributeDescription& attribute : entity->attributes()) {
-            if (!take(attribute, values.value(attribute.name)))
+            const QJsonValue value = values.value(attribute.name);
+            // An attribute added to the model since the line was written: as a store made then.
+            if (value.isUndefined() && attribute.optional) {
+                result.change.values.insert(attribute.name, QVariant());
+                continue;
+            }
+            if (!take(attribute, value))
                 return std::nullopt;
         }
     }

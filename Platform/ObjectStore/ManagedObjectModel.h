@@ -29,10 +29,14 @@ struct AttributeDescription
 // An entity whose objects stand in ordered lists: each object's place in its list is the
 // integer attribute `attribute`, 0 to n-1. Objects of one value of `listedBy` form one list
 // (for a date, of one local calendar day); without it the entity is one list.
+// With `key` (a text attribute), a move within a list keeps its intent across
+// installations: each object's place is told by its key (see PlaceKeys), and `attribute`
+// follows it.
 struct ListOrder
 {
     QString attribute;
     std::optional<QString> listedBy;
+    std::optional<QString> key;
 };
 
 class PLATFORM_OBJECTSTORE_EXPORT EntityDescription

@@ -4,6 +4,7 @@
 #include "SqliteStore.h"
 #include "StampedRows.h"
 #include "LocalTimeZone.h"
+#include "PlaceKeys.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -18,11 +19,9 @@ namespace {
 
 struct Entry
 {
-    QString id; // as stored, which orders alike everywhere
-    qint64 place = 0;
+    Member member;
     Stamp made;
     QString fieldStamps; // read only when places tie
-    Stamp placed;
 };
 
 // The entries' places once they are sorted, when those are their positions already: the
@@ -30,28 +29,76 @@ struct Entry
 bool inPlace(QList<Entry>& entries)
 {
     std::sort(entries.begin(), entries.end(),
-              [](const Entry& left, const Entry& right) { return left.place < right.place; });
+              [](const Entry& left, const Entry& right) { return left.member.place < right.member.place; });
     for (qsizetype position = 0; position < entries.size(); ++position) {
-        if (entries.at(position).place != position)
+        if (entries.at(position).member.place != position)
             return false;
     }
     return true;
 }
 
-void appendMisplaced(QList<Entry>& entries, const QString& orderAttribute, QList<Placement>& result)
+void sortByStamps(QList<Entry>& entries, const QString& orderAttribute)
 {
-    if (inPlace(entries))
-        return;
     for (Entry& entry : entries)
-        entry.placed =
+        entry.member.placed =
             StampedRows::decodeFieldStamps(entry.fieldStamps, entry.made.second).value(orderAttribute, entry.made);
-    std::sort(entries.begin(), entries.end(), [](const Entry& left, const Entry& right) {
-        return std::tie(left.place, left.placed.first, left.placed.second, left.id)
-            < std::tie(right.place, right.placed.first, right.placed.second, right.id);
-    });
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry& left, const Entry& right) { return comesBefore(left.member, right.member); });
+}
+
+// Whether the keys rise along the entries, each with one.
+bool keysRise(const QList<Entry>& entries)
+{
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (entries.at(i).member.key.isEmpty() || (i > 0 && entries.at(i - 1).member.key >= entries.at(i).member.key))
+            return false;
+    }
+    return true;
+}
+
+// In the order of their keys (see PlaceKeys), equal keys by the stamps that wrote their places,
+// then by id; an object without a key yet (from a store or a peer of before the keys) at its
+// place among them.
+void sortByKeys(QList<Entry>& entries, const QString& orderAttribute)
+{
+    sortByStamps(entries, orderAttribute);
+    QList<Entry> keyed;
+    QList<Entry> unkeyed;
+    for (Entry& entry : entries)
+        (entry.member.key.isEmpty() ? unkeyed : keyed).append(std::move(entry));
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const Entry& left, const Entry& right) { return left.member.key < right.member.key; });
+    for (Entry& entry : unkeyed) {
+        const qsizetype at = std::clamp<qint64>(entry.member.place, 0, keyed.size());
+        keyed.insert(at, std::move(entry));
+    }
+    entries = std::move(keyed);
+}
+
+void appendMisplaced(QList<Entry>& entries, const ListOrder& order, QList<Placement>& result)
+{
+    if (inPlace(entries) && (!order.key || keysRise(entries)))
+        return;
+    if (!order.key) {
+        sortByStamps(entries, order.attribute);
+        for (qsizetype position = 0; position < entries.size(); ++position) {
+            if (entries.at(position).member.place != position)
+                result.append({QUuid::fromString(entries.at(position).member.id), position, {}});
+        }
+        return;
+    }
+    sortByKeys(entries, order.attribute);
+    QList<std::pair<QString, QString>> keys;
+    keys.reserve(entries.size());
+    for (const Entry& entry : std::as_const(entries))
+        keys.append({entry.member.id, entry.member.key});
+    // Objects without a key, and those that share one, are given their own.
+    const QHash<QString, QString> newKeys = PlaceKeys::fit(keys);
     for (qsizetype position = 0; position < entries.size(); ++position) {
-        if (entries.at(position).place != position)
-            result.append({QUuid::fromString(entries.at(position).id), position});
+        const Member& member = entries.at(position).member;
+        const QString key = newKeys.value(member.id);
+        if (member.place != position || !key.isEmpty())
+            result.append({QUuid::fromString(member.id), position, key});
     }
 }
 
@@ -77,10 +124,12 @@ std::pair<QString, QVariantList> rowsOf(const EntityDescription& entity, const s
             bindings << AttributeValues::toStorage(by->type, *list);
         }
     }
-    const QString query = QStringLiteral("SELECT t.Z_ID, t.%1, t.Z_STAMP, t.Z_ORIGIN, %2, t.Z_FIELDS FROM %3 t%4")
-                              .arg(SqliteStore::quoted(order.attribute),
-                                   by ? QStringLiteral("t.") + SqliteStore::quoted(by->name) : QStringLiteral("NULL"),
-                                   SqliteStore::quoted(entity.name()), where);
+    const auto column = [](const std::optional<QString>& name) {
+        return name ? QStringLiteral("t.") + SqliteStore::quoted(*name) : QStringLiteral("NULL");
+    };
+    const QString query = QStringLiteral("SELECT t.Z_ID, t.%1, t.Z_STAMP, t.Z_ORIGIN, %2, t.Z_FIELDS, %3 FROM %4 t%5")
+                              .arg(SqliteStore::quoted(order.attribute), by ? column(by->name) : QStringLiteral("NULL"),
+                                   column(order.key), SqliteStore::quoted(entity.name()), where);
     return {query, bindings};
 }
 
@@ -188,8 +237,9 @@ QList<Placement> misplaced(SqliteDatabase& db, const EntityDescription& entity, 
     QList<Entry> asked;
     std::map<ListKey, QList<Entry>> lists;
     while (rows.step()) {
-        Entry entry{
-            rows.columnText(0), rows.columnInt(1), {rows.columnInt(2), rows.columnText(3)}, rows.columnText(5), {}};
+        Entry entry{{rows.columnText(0), rows.columnInt(1), {}, rows.columnText(6)},
+                    {rows.columnInt(2), rows.columnText(3)},
+                    rows.columnText(5)};
         if (list) {
             asked.append(std::move(entry));
             continue;
@@ -197,13 +247,37 @@ QList<Placement> misplaced(SqliteDatabase& db, const EntityDescription& entity, 
         const QVariant key = by ? listOf(entity, AttributeValues::fromStorage(by->type, rows, 4), days) : QVariant();
         lists[keyOf(key)].append(std::move(entry));
     }
-    const QString& orderAttribute = entity.order()->attribute;
+    const ListOrder& order = *entity.order();
     QList<Placement> result;
     if (list)
-        appendMisplaced(asked, orderAttribute, result);
+        appendMisplaced(asked, order, result);
     for (auto& [key, entries] : lists)
-        appendMisplaced(entries, orderAttribute, result);
+        appendMisplaced(entries, order, result);
     return result;
+}
+
+QList<Member> members(SqliteDatabase& db, const EntityDescription& entity, const QVariant& list, LocalDays& days)
+{
+    const auto [query, bindings] = rowsOf(entity, list, days);
+    SqliteStatement rows(db, query);
+    rows.bindAll(bindings);
+    QList<Entry> entries;
+    while (rows.step())
+        entries.append({{rows.columnText(0), rows.columnInt(1), {}, rows.columnText(6)},
+                        {rows.columnInt(2), rows.columnText(3)},
+                        rows.columnText(5)});
+    sortByStamps(entries, entity.order()->attribute);
+    QList<Member> ordered;
+    ordered.reserve(entries.size());
+    for (Entry& entry : entries)
+        ordered.append(std::move(entry.member));
+    return ordered;
+}
+
+bool comesBefore(const Member& left, const Member& right)
+{
+    return std::tie(left.place, left.placed.first, left.placed.second, left.id)
+        < std::tie(right.place, right.placed.first, right.placed.second, right.id);
 }
 
 } // namespace Platform::OrderedLists

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HybridClock.h"
 #include "LocalDays.h"
 #include "ManagedObjectModel.h"
 
@@ -19,8 +20,9 @@ class SqliteDatabase;
 // The lists of an entity that declares a ListOrder, as merging two installations' changes
 // leaves them: two to-dos put at the top of one day on both sides both hold place 0, a
 // delete on one side and an insert on the other leave a gap. Each list is put back in an
-// order every installation computes alike from the same rows: by place, then by the stamp
-// that wrote the place, then by the object's id.
+// order every installation computes alike from the same rows: by the objects' keys, where the
+// entity has them (see PlaceKeys), else by place, then by the stamp that wrote the place, then
+// by the object's id.
 namespace OrderedLists {
 
 // The local time zone the days of a list are told in; installations in another zone make
@@ -70,11 +72,25 @@ struct Placement
 {
     QUuid id;
     qint64 position = 0;
+    QString key; // a new key for the object (see PlaceKeys); empty: it keeps its own
 };
 // The objects of the entity (of the one list, when given) whose place is not their position
 // in that order.
 QList<Placement> misplaced(SqliteDatabase& db, const EntityDescription& entity, const std::optional<QVariant>& list,
                            LocalDays& days);
+
+// An object of a list as its order reads it.
+struct Member
+{
+    QString id; // as stored
+    qint64 place = 0;
+    Stamp placed; // the stamp that wrote the place
+    QString key;  // empty: none yet
+};
+// By place, then by the stamp that wrote the place, then by id: the order of the places alone.
+bool comesBefore(const Member& left, const Member& right);
+// The objects of one list (its listedBy value, or null), in the order of their places.
+QList<Member> members(SqliteDatabase& db, const EntityDescription& entity, const QVariant& list, LocalDays& days);
 
 } // namespace OrderedLists
 } // namespace Platform

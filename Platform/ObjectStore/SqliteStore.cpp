@@ -8,6 +8,7 @@
 #include "PredicateEvaluation.h"
 #include "PrivateFiles.h"
 #include "RowNumbers.h"
+#include "SaveMoves.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -140,6 +141,17 @@ SortValue sortValue(AttributeType type, const QVariant& value)
     return packed;
 }
 
+// The names of a table's columns, in small letters, as SQLite ignores their case.
+QSet<QString> columnsOf(SqliteDatabase& db, const QString& table)
+{
+    QSet<QString> names;
+    SqliteStatement columns(db, QStringLiteral("SELECT name FROM pragma_table_info(?)"));
+    columns.bind(1, table);
+    while (columns.step())
+        names.insert(columns.columnText(0).toLower());
+    return names;
+}
+
 } // namespace
 
 QString SqliteStore::quoted(const QString& name)
@@ -233,9 +245,12 @@ SqliteStore::SqliteStore(const QString& path, double timeoutSeconds, std::shared
 void SqliteStore::readSchema()
 {
     for (const auto& entity : m_model->entities()) {
+        // A store of an older model opened only to read lacks the attributes added since.
+        const QSet<QString> existing = columnsOf(db(), entity->name());
         QStringList selected{QStringLiteral("Z_ID"), QStringLiteral("Z_OPT")};
         for (const AttributeDescription& attribute : entity->attributes())
-            selected.append(quoted(attribute.name));
+            selected.append(existing.contains(attribute.name.toLower()) ? quoted(attribute.name)
+                                                                        : QStringLiteral("NULL"));
         selected.append(QStringLiteral("rowid"));
         m_selects.insert(
             entity->name(),
@@ -288,11 +303,7 @@ void SqliteStore::createTables(SqliteDatabase& db, const ManagedObjectModel& mod
         db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Z_ID TEXT PRIMARY KEY, Z_OPT INTEGER NOT NULL,"
                                " Z_STAMP INTEGER NOT NULL, Z_ORIGIN TEXT NOT NULL, Z_FIELDS TEXT)")
                     .arg(table));
-        QSet<QString> existing;
-        SqliteStatement columns(db, QStringLiteral("SELECT name FROM pragma_table_info(?)"));
-        columns.bind(1, entity->name());
-        while (columns.step())
-            existing.insert(columns.columnText(0).toLower());
+        const QSet<QString> existing = columnsOf(db, entity->name());
         // Field stamps moved into the rows since the first stores were made.
         if (!existing.contains(QStringLiteral("z_fields")))
             db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN Z_FIELDS TEXT").arg(table));
@@ -676,6 +687,8 @@ void SqliteStore::placeInOrder(const EntityDescription& entity, const std::optio
                             PersistentHistoryChangeType::Update,
                             {{entity.order()->attribute, placement.position}},
                             0};
+        if (!placement.key.isEmpty())
+            change.values.insert(*entity.order()->key, placement.key);
         change.version = StampedRows::update(db(), m_tables, entity, placement.id, change.values, placed);
         if (m_mirrored)
             outbox->add(change, placed.first, {});
@@ -826,8 +839,17 @@ SavedChanges SqliteStore::write(const WriteRequest& request)
                 carried.insert(item.change.id, StampedRows::movedStamps(db(), m_tables, item.change, deleted));
         }
     }
+    // The moves it makes within lists, told before anything is written.
+    SaveMoves moves(db(), *m_model, days, stamp);
+    if (m_mirrored) {
+        for (const WriteRequest::Item& item : request.items)
+            moves.add(item.change);
+        moves.settle();
+    }
     for (const WriteRequest::Item& item : request.items) {
         ObjectChange change = item.change;
+        if (change.type != PersistentHistoryChangeType::Delete)
+            change.values.insert(moves.valuesOf(change.id));
         const auto entity = m_model->entity(change.id.entityName);
         std::optional<StampedRows::HeldRow> stored;
         if (change.type != PersistentHistoryChangeType::Insert) {
@@ -872,6 +894,14 @@ SavedChanges SqliteStore::write(const WriteRequest& request)
             lists.addEvery(*m_model->entity(gone.id.entityName));
         written.changes.append(change);
         written.changes.append(displaced);
+    }
+    const auto unwritten = moves.unwritten();
+    for (auto it = unwritten.cbegin(); it != unwritten.cend(); ++it) {
+        const auto entity = m_model->entity(it.key().entityName);
+        ObjectChange change{it.key(), PersistentHistoryChangeType::Update, it.value(), 0};
+        change.version = StampedRows::update(db(), m_tables, *entity, change.id.uuid, change.values, stamp);
+        outbox.add(change, stamp.first, {});
+        written.changes.append(std::move(change));
     }
     placeInOrder(
         lists, days, [&stamp] { return stamp; }, &written.changes, &outbox);

@@ -381,8 +381,9 @@ private:
                 QStringLiteral("Item id={3a806bdf-b4b1-437b-8666-7c6abc124ae7} title=beta by A done=true rank=1"
                                " due=2023-11-15T22:13:20.000Z score=9.25 payload=0102"),
                 QStringLiteral("Note id={cba45391-78b5-4a75-8bb1-07cab14c81de} text=note"),
+                // Its place's key was added to the model since, and reads as none.
                 QStringLiteral("Task id={a7217bd3-be8f-42c9-aef3-97723e235724} title=task by A done=false rank=0"
-                               " due=2023-11-15T22:13:20.000Z")};
+                               " due=2023-11-15T22:13:20.000Z placeKey=")};
     }
 
     // The objects of the entity that carry the identity.
@@ -1758,6 +1759,63 @@ private slots:
         syncBoth();
         QCOMPARE(taskLists(m_a, day.date()), expected);
         QCOMPARE(taskLists(m_b, day.date()), expected);
+        QCOMPARE(brokenLists(m_a), QStringList());
+        QCOMPARE(brokenLists(m_b), QStringList());
+    }
+
+    void concurrentReordersKeepEveryMove_data()
+    {
+        // "<side> <title> <position>": the side moves the Task to that position of its list, as
+        // a drag does; "sync": both sides exchange. B's moves are later than A's.
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("one moved down, another to the top")
+            << QStringList{"A a 4", "B f 0"} << QStringLiteral("d: f b c d e a");
+        QTest::newRow("one moved to the end, another up")
+            << QStringList{"A c 5", "B d 1"} << QStringLiteral("d: a d b e f c");
+        QTest::newRow("the same one moved on both sides: the later move")
+            << QStringList{"A c 5", "B c 0"} << QStringLiteral("d: c a b d e f");
+        // A put a and b at the end, B put f at the top.
+        QTest::newRow("two moves on one side, one on the other")
+            << QStringList{"A a 5", "A b 5", "B f 0"} << QStringLiteral("d: f c d e a b");
+        QTest::newRow("a move after the other side's was seen")
+            << QStringList{"A a 4", "sync", "B e 0"} << QStringLiteral("d: e b c d a f");
+        QTest::newRow("moves in turn on one side")
+            << QStringList{"A a 5", "A b 5", "A a 0"} << QStringLiteral("d: a c d e f b");
+        QTest::newRow("moved back where it was, then moved on the other side")
+            << QStringList{"A a 3", "sync", "A a 0", "B b 5"} << QStringLiteral("d: a c d e f b");
+    }
+    void concurrentReordersKeepEveryMove()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, expected);
+        const QDateTime day(QDate(2026, 3, 27), QTime(9, 0));
+        QHash<QString, QUuid> ids;
+        const QStringList titles{"a", "b", "c", "d", "e", "f"};
+        for (qsizetype position = 0; position < titles.size(); ++position)
+            ids.insert(titles.at(position), insertTask(m_a, titles.at(position), day, position));
+        syncBoth();
+        for (qsizetype step = 0; step < steps.size(); ++step) {
+            const QStringList words = steps.at(step).split(QLatin1Char(' '));
+            if (words.first() == QLatin1String("sync")) {
+                syncBoth();
+                continue;
+            }
+            Side& side = words.at(0) == QLatin1String("A") ? m_a : m_b;
+            side.clock = (words.at(0) == QLatin1String("A") ? 1000 : 2000) + step * 10;
+            side.context->performAndWait([&] {
+                OrderedTasks lists(*side.context);
+                const auto task = side.context->fetch(withId(ids.value(words.at(1)), QStringLiteral("Task"))).first();
+                lists.take(task);
+                lists.put(task, words.at(2).toLongLong());
+                lists.number();
+                side.context->save();
+            });
+        }
+        syncBoth();
+        syncBoth();
+        QCOMPARE(taskLists(m_a, day.date()), QStringList{expected});
+        QCOMPARE(taskLists(m_b, day.date()), QStringList{expected});
         QCOMPARE(brokenLists(m_a), QStringList());
         QCOMPARE(brokenLists(m_b), QStringList());
     }

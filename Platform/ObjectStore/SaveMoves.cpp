@@ -1,0 +1,119 @@
+#include "SaveMoves.h"
+#include "AttributeValues.h"
+#include "PlaceKeys.h"
+
+#include <algorithm>
+
+namespace Platform {
+
+SaveMoves::SaveMoves(SqliteDatabase& db, const ManagedObjectModel& model, LocalDays& days, const Stamp& stamp)
+    : m_db(db)
+    , m_model(model)
+    , m_days(days)
+    , m_stamp(stamp)
+{
+}
+
+SaveMoves::ListId SaveMoves::idOf(const EntityDescription& entity, const QVariant& list) const
+{
+    return {entity.name(), OrderedLists::keyOf(list)};
+}
+
+void SaveMoves::read(const EntityDescription& entity, const QVariant& list)
+{
+    const ListId id = idOf(entity, list);
+    if (m_lists.count(id))
+        return;
+    List& read = m_lists[id];
+    read.entity = &entity;
+    read.after = OrderedLists::members(m_db, entity, list, m_days);
+    for (const OrderedLists::Member& member : std::as_const(read.after))
+        m_where.insert({entity.name(), QUuid::fromString(member.id)}, id);
+}
+
+void SaveMoves::add(const ObjectChange& change)
+{
+    const auto entity = m_model.entity(change.id.entityName);
+    if (!entity || !entity->order() || !entity->order()->key)
+        return;
+    const ListOrder& order = *entity->order();
+    const AttributeDescription* by = OrderedLists::listedBy(*entity);
+    // A delete moves nothing; the object leaves its list when the save settles, which may read
+    // the list after this.
+    if (change.type == PersistentHistoryChangeType::Delete) {
+        m_deleted.insert(AttributeValues::uuidText(change.id.uuid));
+        return;
+    }
+    // Most edits leave the object where it is.
+    if (change.type == PersistentHistoryChangeType::Update && !change.values.contains(order.attribute)
+        && !(by && change.values.contains(by->name)))
+        return;
+    // Where the object stands, and where the change puts it.
+    std::optional<ListId> from;
+    OrderedLists::Member member{AttributeValues::uuidText(change.id.uuid), 0, m_stamp, {}};
+    if (change.type != PersistentHistoryChangeType::Insert) {
+        if (!m_where.contains(change.id)) {
+            if (const auto stored = OrderedLists::storedListOf(m_db, *entity, change.id.uuid, m_days))
+                read(*entity, *stored);
+        }
+        if (const auto where = m_where.constFind(change.id); where != m_where.cend()) {
+            from = *where;
+            QList<OrderedLists::Member>& list = m_lists[*from].after;
+            const auto at = std::find_if(list.begin(), list.end(),
+                                         [&](const OrderedLists::Member& m) { return m.id == member.id; });
+            if (at != list.end()) {
+                member = *at;
+                list.erase(at);
+            }
+        }
+    }
+    if (!from && change.type != PersistentHistoryChangeType::Insert)
+        return; // no such object: the save passes it over
+    ListId to;
+    const bool listChanges = by && change.values.contains(by->name);
+    if (listChanges || !from) {
+        const QVariant list =
+            OrderedLists::listOf(*entity, listChanges ? change.values.value(by->name) : QVariant(), m_days);
+        read(*entity, list);
+        to = idOf(*entity, list);
+    } else {
+        to = *from;
+    }
+    if (change.values.contains(*order.key))
+        member.key = change.values.value(*order.key).toString();
+    if (change.values.contains(order.attribute)) {
+        member.place = change.values.value(order.attribute).toLongLong();
+        member.placed = m_stamp;
+        m_changed.insert(change.id);
+    }
+    m_lists[to].after.append(member);
+    m_where.insert(change.id, to);
+}
+
+void SaveMoves::settle()
+{
+    for (auto& [id, list] : m_lists) {
+        list.after.removeIf([&](const OrderedLists::Member& member) { return m_deleted.contains(member.id); });
+        std::sort(list.after.begin(), list.after.end(), OrderedLists::comesBefore);
+        QList<std::pair<QString, QString>> keys;
+        keys.reserve(list.after.size());
+        for (const OrderedLists::Member& member : std::as_const(list.after))
+            keys.append({member.id, member.key});
+        const QString& keyAttribute = *list.entity->order()->key;
+        const QHash<QString, QString> moved = PlaceKeys::fit(keys);
+        for (auto it = moved.cbegin(); it != moved.cend(); ++it)
+            m_values[{list.entity->name(), QUuid::fromString(it.key())}].insert(keyAttribute, it.value());
+    }
+}
+
+QHash<ManagedObjectID, QHash<QString, QVariant>> SaveMoves::unwritten() const
+{
+    QHash<ManagedObjectID, QHash<QString, QVariant>> unwritten;
+    for (auto it = m_values.cbegin(); it != m_values.cend(); ++it) {
+        if (!m_changed.contains(it.key()))
+            unwritten.insert(it.key(), it.value());
+    }
+    return unwritten;
+}
+
+} // namespace Platform

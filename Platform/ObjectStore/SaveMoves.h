@@ -1,0 +1,60 @@
+#pragma once
+
+#include "HybridClock.h"
+#include "LocalDays.h"
+#include "ManagedObjectModel.h"
+#include "OrderedLists.h"
+#include "SavedChanges.h"
+
+#include <QHash>
+#include <QSet>
+#include <QVariant>
+#include <map>
+
+namespace Platform {
+
+class SqliteDatabase;
+
+// The keys of the objects a save moves within the lists of entities whose places are told by
+// keys (see PlaceKeys), found before the save writes anything: the lists it touches as stored,
+// taken as its changes leave them, in the order of their places. An object whose place among
+// the others changed, or that comes into a list, is given a key between its new neighbours';
+// no other object's key changes.
+class SaveMoves
+{
+public:
+    SaveMoves(SqliteDatabase& db, const ManagedObjectModel& model, LocalDays& days, const Stamp& stamp);
+
+    // Each change of the save, in its order, before settle.
+    void add(const ObjectChange& change);
+    void settle();
+
+    // What the object's change writes besides its own values (its new key); empty for most.
+    QHash<QString, QVariant> valuesOf(const ManagedObjectID& id) const { return m_values.value(id); }
+    // The objects given a key that the save writes nothing of (where their neighbours' places
+    // changed around them), with what each writes.
+    QHash<ManagedObjectID, QHash<QString, QVariant>> unwritten() const;
+
+private:
+    using ListId = std::pair<QString, OrderedLists::ListKey>; // entity name and list
+    struct List
+    {
+        const EntityDescription* entity = nullptr;
+        QList<OrderedLists::Member> after; // as the save leaves it
+    };
+    // Reads the list as stored, once; each member is known to be there from then on.
+    void read(const EntityDescription& entity, const QVariant& list);
+    ListId idOf(const EntityDescription& entity, const QVariant& list) const;
+
+    SqliteDatabase& m_db;
+    const ManagedObjectModel& m_model;
+    LocalDays& m_days;
+    const Stamp m_stamp;
+    std::map<ListId, List> m_lists;
+    QHash<ManagedObjectID, ListId> m_where;
+    QSet<ManagedObjectID> m_changed; // whose place the save writes
+    QSet<QString> m_deleted;         // ids as stored
+    QHash<ManagedObjectID, QHash<QString, QVariant>> m_values;
+};
+
+} // namespace Platform
