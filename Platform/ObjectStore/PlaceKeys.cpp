@@ -11,6 +11,8 @@ namespace {
 // The digits, in the order text compares them.
 constexpr std::string_view digits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 constexpr int base = int(digits.size());
+// Keys no longer than this are made; a peer's are bounded by the model.
+constexpr qsizetype longestKey = 48;
 
 // The digit at or below a character; a key of other characters comes only from elsewhere.
 int digitAtOrBelow(QChar c)
@@ -61,18 +63,9 @@ void spread(const QString& low, const QString& high, qsizetype count, QStringLis
     spread(middle, high, count - before - 1, keys);
 }
 
-} // namespace
-
-QString between(const QString& low, const QString& high)
-{
-    const QString key = keyBetween(low, high);
-    if (!key.isEmpty() && key > low && (high.isEmpty() || key < high))
-        return key;
-    // Only keys not made here leave no room: after low, as close as the digits allow.
-    return low + QLatin1Char(digits[base / 2]);
-}
-
-QHash<QString, QString> fit(const QList<std::pair<QString, QString>>& order)
+// Keys for the objects of an order so that they rise along it, keeping those of the longest
+// run of keys that rise already.
+QHash<QString, QString> fitKeeping(const QList<std::pair<QString, QString>>& order)
 {
     // The longest run of keys that rise along the order (patience sorting), to keep.
     QList<qsizetype> tails; // of runs of each length, the position of the smallest last key
@@ -110,6 +103,32 @@ QHash<QString, QString> fit(const QList<std::pair<QString, QString>>& order)
             keys.insert(order.at(from + i).first, run.at(i));
         from = to;
     }
+    return keys;
+}
+
+} // namespace
+
+QString between(const QString& low, const QString& high)
+{
+    const QString key = keyBetween(low, high);
+    if (!key.isEmpty() && key > low && (high.isEmpty() || key < high))
+        return key;
+    // Only keys not made here leave no room: after low, as close as the digits allow.
+    return low + QLatin1Char(digits[base / 2]);
+}
+
+QHash<QString, QString> fit(const QList<std::pair<QString, QString>>& order)
+{
+    QHash<QString, QString> keys = fitKeeping(order);
+    // Keys grow where objects keep going into one gap; before they grow long, the list is
+    // given keys anew, spread over it.
+    if (std::none_of(keys.cbegin(), keys.cend(), [](const QString& key) { return key.size() > longestKey; }))
+        return keys;
+    QStringList spreadOver;
+    spread({}, {}, order.size(), spreadOver);
+    keys.clear();
+    for (qsizetype i = 0; i < order.size(); ++i)
+        keys.insert(order.at(i).first, spreadOver.at(i));
     return keys;
 }
 

@@ -79,8 +79,11 @@ void SaveMoves::add(const ObjectChange& change)
     } else {
         to = *from;
     }
-    if (change.values.contains(*order.key))
-        member.key = change.values.value(*order.key).toString();
+    // A key from another list says nothing of the place in this one.
+    if (!from || to != *from)
+        member.key.clear();
+    if (const QString key = change.values.value(*order.key).toString(); !key.isEmpty())
+        member.key = key;
     if (change.values.contains(order.attribute)) {
         member.place = change.values.value(order.attribute).toLongLong();
         member.placed = m_stamp;

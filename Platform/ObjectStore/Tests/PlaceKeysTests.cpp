@@ -1,0 +1,114 @@
+#include <PlaceKeys.h>
+
+#include <QTest>
+
+using namespace Platform;
+
+namespace {
+
+using Order = QList<std::pair<QString, QString>>;
+
+// The order's keys with the new ones in place.
+QStringList keysAfter(const Order& order, const QHash<QString, QString>& fitted)
+{
+    QStringList keys;
+    for (const auto& [id, key] : order)
+        keys.append(fitted.value(id, key));
+    return keys;
+}
+
+bool rises(const QStringList& keys)
+{
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        if (keys.at(i).isEmpty() || (i > 0 && keys.at(i - 1) >= keys.at(i)))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+class PlaceKeysTests : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void aKeyFitsBetweenAnyTwo_data()
+    {
+        QTest::addColumn<QString>("low");  // empty: the start
+        QTest::addColumn<QString>("high"); // empty: the end
+        QTest::newRow("an empty list") << QString() << QString();
+        QTest::newRow("after the last") << QStringLiteral("V") << QString();
+        QTest::newRow("after the last digit") << QStringLiteral("zz") << QString();
+        QTest::newRow("before the first") << QStringLiteral("") << QStringLiteral("V");
+        QTest::newRow("before a key of low digits") << QString() << QStringLiteral("01");
+        QTest::newRow("between neighbouring digits") << QStringLiteral("F") << QStringLiteral("G");
+        QTest::newRow("between a key and its longer neighbour") << QStringLiteral("F") << QStringLiteral("FV");
+        QTest::newRow("between long keys") << QStringLiteral("0V0001") << QStringLiteral("0V0002");
+        QTest::newRow("between keys of other characters") << QStringLiteral("a_b") << QStringLiteral("a~");
+    }
+    void aKeyFitsBetweenAnyTwo()
+    {
+        QFETCH(QString, low);
+        QFETCH(QString, high);
+        const QString key = PlaceKeys::between(low, high);
+        QVERIFY2(key > low, qPrintable(key));
+        if (!high.isEmpty())
+            QVERIFY2(key < high, qPrintable(key));
+        // Another key always fits below it.
+        QVERIFY(PlaceKeys::between(low, key) < key);
+    }
+
+    void fittingKeepsTheLongestRisingRun_data()
+    {
+        QTest::addColumn<QStringList>("keys"); // along the order; "-" for none
+        QTest::addColumn<int>("given");        // how many objects are given a key
+        QTest::newRow("all rising") << QStringList{"F", "V", "k"} << 0;
+        QTest::newRow("none yet") << QStringList{"-", "-", "-", "-"} << 4;
+        QTest::newRow("one new at the top") << QStringList{"-", "F", "V"} << 1;
+        QTest::newRow("one new in the middle") << QStringList{"F", "-", "V"} << 1;
+        QTest::newRow("one moved down") << QStringList{"G", "H", "I", "F", "J"} << 1;
+        QTest::newRow("one moved up") << QStringList{"J", "F", "G", "H", "I"} << 1;
+        QTest::newRow("two sharing a key") << QStringList{"F", "F", "V"} << 1;
+        QTest::newRow("all falling") << QStringList{"k", "V", "F"} << 2;
+    }
+    void fittingKeepsTheLongestRisingRun()
+    {
+        QFETCH(QStringList, keys);
+        QFETCH(int, given);
+        Order order;
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            order.append({QString::number(i), keys.at(i) == QLatin1String("-") ? QString() : keys.at(i)});
+        const QHash<QString, QString> fitted = PlaceKeys::fit(order);
+        QCOMPARE(fitted.size(), given);
+        QVERIFY2(rises(keysAfter(order, fitted)), qPrintable(keysAfter(order, fitted).join(QLatin1Char(' '))));
+    }
+
+    // An object put on top again and again would lengthen the keys at the top without end.
+    void keysStayShortWhereObjectsKeepGoingIntoOneGap()
+    {
+        Order order;
+        for (int i = 0; i < 20; ++i)
+            order.append({QString::number(i), QString()});
+        for (int move = 0; move < 3000; ++move) {
+            for (const auto& [id, key] : PlaceKeys::fit(order).asKeyValueRange()) {
+                const auto at =
+                    std::find_if(order.begin(), order.end(), [&](const auto& entry) { return entry.first == id; });
+                at->second = key;
+            }
+            QStringList keys;
+            for (const auto& entry : std::as_const(order)) {
+                QVERIFY(entry.second.size() <= 48);
+                keys.append(entry.second);
+            }
+            QVERIFY(rises(keys));
+            // The last object goes to the top, without a key there yet.
+            auto last = order.takeLast();
+            last.second.clear();
+            order.prepend(last);
+        }
+    }
+};
+
+QTEST_MAIN(PlaceKeysTests)
+#include "PlaceKeysTests.moc"
