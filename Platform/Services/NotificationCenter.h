@@ -21,7 +21,7 @@ struct Notification
 // notification name, optionally only for one sender, and every post calls the matching
 // handlers synchronously on the posting thread. Safe to use from any thread; no lock is
 // held while a handler runs, so a post that has already begun may still reach an
-// observer that is being removed.
+// observer that is being removed. The default center lasts as long as the process.
 class PLATFORM_SERVICES_EXPORT NotificationCenter
 {
 public:

@@ -10,13 +10,42 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QThreadPool>
+#include <atomic>
 
 using namespace Platform;
 
-namespace {
-// The tracker whose history run this thread is in, if any.
-thread_local const CoreDataCloudHistory* trackerInRun = nullptr;
-} // namespace
+// The history runs, one at a time in notification order. The observer holds them too, since a
+// post already under way may still reach it while the tracker goes: a run then finds no
+// tracker and does nothing.
+struct CoreDataCloudHistory::Runs
+{
+    explicit Runs(CoreDataCloudHistory* tracker)
+        : tracker(tracker)
+    {
+        queue.setMaxThreadCount(1);
+    }
+
+    void schedule()
+    {
+        queue.start([this] {
+            // The tracker waits in end() for a run that found it.
+            if (CoreDataCloudHistory* const current = tracker)
+                current->processPersistentHistory();
+        });
+    }
+
+    // Called by the tracker as it goes, never on the queue's thread.
+    void end()
+    {
+        tracker = nullptr;
+        queue.clear();
+        queue.waitForDone();
+    }
+
+    std::atomic<CoreDataCloudHistory*> tracker;
+    QThreadPool queue;
+};
 
 std::shared_ptr<CoreDataCloudHistory> CoreDataCloudHistory::create(const QString& transactionAuthor,
                                                                    std::optional<QString> storeURL,
@@ -38,20 +67,14 @@ CoreDataCloudHistory::CoreDataCloudHistory(const QString& transactionAuthor, std
     , m_tokenDirectoryName(transactionAuthor + QStringLiteral("Tokens"))
     , m_storeURL(storeURL.value_or(PersistentContainer::defaultDirectoryURL()))
     , m_updatedRemote(updatedRemote ? std::move(updatedRemote) : [](const RemoteHistoryResult&) {})
-    , m_historyQueue(new QThreadPool)
+    , m_runs(std::make_shared<Runs>(this))
 {
-    m_historyQueue->setMaxThreadCount(1);
 }
 
 CoreDataCloudHistory::~CoreDataCloudHistory()
 {
     NotificationCenter::defaultCenter().removeObservers(this);
-    // A run may hold the last reference; its queue cannot wait for itself, so the
-    // queue then goes once the run has returned.
-    if (trackerInRun == this)
-        m_historyQueue->deleteLater();
-    else
-        delete m_historyQueue;
+    m_runs->end();
 }
 
 std::shared_ptr<PersistentContainer> CoreDataCloudHistory::container() const
@@ -122,28 +145,9 @@ void CoreDataCloudHistory::startStoreRemoteChangeNotification(const std::shared_
     auto& center = NotificationCenter::defaultCenter();
     center.removeObservers(this);
     const void* sender = container ? container->persistentStoreCoordinator().get() : nullptr;
-    std::weak_ptr<CoreDataCloudHistory> weakSelf = weak_from_this();
     center.addObserver(
-        PersistentStoreRemoteChangeNotification, sender,
-        [weakSelf](const Notification&) {
-            if (auto self = weakSelf.lock())
-                self->processStoreRemoteChanges();
-        },
+        PersistentStoreRemoteChangeNotification, sender, [runs = m_runs](const Notification&) { runs->schedule(); },
         this);
-}
-
-void CoreDataCloudHistory::processStoreRemoteChanges()
-{
-    std::weak_ptr<CoreDataCloudHistory> weakSelf = weak_from_this();
-    m_historyQueue->start([weakSelf] {
-        auto self = weakSelf.lock();
-        if (!self)
-            return;
-        trackerInRun = self.get();
-        self->processPersistentHistory();
-        self.reset();
-        trackerInRun = nullptr;
-    });
 }
 
 void CoreDataCloudHistory::processPersistentHistory()
@@ -175,5 +179,5 @@ void CoreDataCloudHistory::processPersistentHistory()
 
 void CoreDataCloudHistory::waitForPendingRuns()
 {
-    m_historyQueue->waitForDone();
+    m_runs->queue.waitForDone();
 }

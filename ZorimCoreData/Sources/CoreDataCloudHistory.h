@@ -8,7 +8,6 @@
 
 #include <QMutex>
 #include <QString>
-#include <QThreadPool>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -27,7 +26,10 @@ using UpdatedRemote = std::function<void(const RemoteHistoryResult&)>;
 // Follows what other authors (above all the cloud import) write into the store: reads the
 // persistent history after the last processed token, reports each batch, and keeps the
 // token in "<storeURL>/<author>Tokens/token.data" so the next run resumes there.
-class ZORIM_COREDATA_EXPORT CoreDataCloudHistory : public std::enable_shared_from_this<CoreDataCloudHistory>
+// Runs never keep the tracker: it ends where its owner lets go of it, which waits for the run
+// under way, drops those queued and stops the observing. So the owner must not let go of it
+// from inside updatedRemote.
+class ZORIM_COREDATA_EXPORT CoreDataCloudHistory
 {
 public:
     // A token file that cannot be read is reported through updatedRemote at once.
@@ -58,9 +60,10 @@ protected:
                          UpdatedRemote updatedRemote);
 
 private:
+    struct Runs;
+
     void loadToken();
     QString tokenURL() const;
-    void processStoreRemoteChanges();
     void processPersistentHistory();
 
     const QString m_transactionAuthor;
@@ -70,6 +73,5 @@ private:
     mutable QMutex m_mutex;
     std::weak_ptr<Platform::PersistentContainer> m_container;
     std::optional<Platform::PersistentHistoryToken> m_lastHistoryToken;
-    // One run at a time, in notification order.
-    QThreadPool* m_historyQueue;
+    const std::shared_ptr<Runs> m_runs;
 };

@@ -1,5 +1,6 @@
 #include "BundleModel.h"
 #include "CoreDataCloudHistory.h"
+#include "HeldHistoryRun.h"
 #include "NotificationCenter.h"
 #include "PersistenceController.h"
 #include "PersistentStoreCoordinator.h"
@@ -144,6 +145,36 @@ private slots:
         NotificationCenter::defaultCenter().post({PersistentStoreRemoteChangeNotification, coordinator, {}});
         tracker->waitForPendingRuns();
         QVERIFY(reports.batches.isEmpty());
+    }
+
+    void releaseWithARunInFlight_data()
+    {
+        QTest::addColumn<int>("posts");
+        QTest::newRow("one run") << 1;
+        QTest::newRow("runs queued behind it") << 3;
+    }
+    void releaseWithARunInFlight()
+    {
+        QFETCH(int, posts);
+        saveAs("Other", "theirs");
+        HeldHistoryRun run;
+        auto tracker = CoreDataCloudHistory::create(ownAuthor, m_home->path(), run.handler());
+        run.tracker = tracker;
+        tracker->startStoreRemoteChangeNotification(m_controller->container());
+        for (int i = 0; i < posts; ++i)
+            postRemoteChange();
+        run.entered.acquire();
+
+        tracker.reset();
+        QThread* const endedOnRelease = run.endedOn;
+        const bool tokenSavedOnRelease = QFile::exists(tokenPath());
+        run.ownerLetGo = true;
+        QTRY_VERIFY(run.endedOn != nullptr);
+
+        // The owner's release ended the tracker, once its run was over; the queued runs went with it.
+        QCOMPARE(endedOnRelease, QThread::currentThread());
+        QVERIFY(tokenSavedOnRelease);
+        QCOMPARE(run.reports.load(), 1);
     }
 
 private:
