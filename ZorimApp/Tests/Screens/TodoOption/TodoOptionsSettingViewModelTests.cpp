@@ -260,13 +260,17 @@ private slots:
         QSignalSpy changed(viewModel.get(), &TodoOptionsSettingViewModel::todoModelChanged);
         viewModel->open(copy);
         viewModel->checkCanDelayToTomorrow();
-        QTest::qWait(100); // no read follows the check
+        const auto errors = [&] {
+            int count = 0;
+            for (const auto& line : log.lines())
+                count += line.type == QtCriticalMsg;
+            return count;
+        };
+        // The opening's read fails, however long a loaded machine takes; no read follows the check.
+        QTRY_COMPARE(errors(), 1);
+        QTest::qWait(100);
         QVERIFY(!viewModel->hasNextRepeatTodo());
-        // Only the opening's read failed.
-        int errors = 0;
-        for (const auto& line : log.lines())
-            errors += line.type == QtCriticalMsg;
-        QCOMPARE(errors, 1);
+        QCOMPARE(errors(), 1);
     }
 
     void somedayTodoWithADdayAsksEachTimeAndStoresNothing()
