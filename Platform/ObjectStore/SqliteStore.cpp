@@ -806,8 +806,25 @@ SavedChanges SqliteStore::write(const WriteRequest& request)
         if (change.type != PersistentHistoryChangeType::Insert) {
             stored = item.rowId > 0 ? StampedRows::heldRow(db(), m_tables, *entity, change.id.uuid, item.rowId)
                                     : StampedRows::heldRow(db(), m_tables, *entity, change.id.uuid);
-            if (!stored)
-                continue; // already deleted elsewhere
+            if (!stored) {
+                // Moved or deleted by an import since the caller read it: merged as a peer's
+                // change is, an edit follows the move and a delete, later than it, takes it.
+                QList<ObjectChange> displaced;
+                if (!m_mirrored
+                    || (!StampedRows::merge(db(), m_tables, *entity, change, stamp, {}, &displaced)
+                        && displaced.isEmpty()))
+                    continue;
+                const auto& order = m_model->entity(change.id.entityName)->order();
+                if (change.type == PersistentHistoryChangeType::Delete
+                    || (order
+                        && (change.values.contains(order->attribute)
+                            || (order->listedBy && change.values.contains(*order->listedBy)))))
+                    lists.addEvery(*m_model->entity(change.id.entityName));
+                outbox.add(change, stamp.first, {});
+                written.changes.append(change);
+                written.changes.append(displaced);
+                continue;
+            }
             if (item.expectedVersion && *item.expectedVersion != stored->version)
                 throw ObjectStoreError(ObjectStoreError::MergeConflict,
                                        QStringLiteral("The %1 object %2 was changed by someone else")

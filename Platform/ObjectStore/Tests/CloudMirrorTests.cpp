@@ -1867,6 +1867,57 @@ private slots:
         QCOMPARE(taskLists(m_b, second.date()), QStringList{QStringLiteral("d: q s")});
     }
 
+    // B reads a to-do, A's move of it to another day comes in, and B then saves its edit of
+    // what it read: the edit follows the move on both sides, as one made a moment earlier
+    // does; a delete, later than the move, takes it.
+    void aChangeOfAToDoReadBeforeAnImportedMoveFollowsIt_data()
+    {
+        QTest::addColumn<QString>("field"); // none: deleted
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("completed") << QStringLiteral("done") << QVariant(true);
+        QTest::newRow("renamed") << QStringLiteral("title") << QVariant(QStringLiteral("by B"));
+        QTest::newRow("deleted") << QString() << QVariant();
+    }
+    void aChangeOfAToDoReadBeforeAnImportedMoveFollowsIt()
+    {
+        QFETCH(QString, field);
+        QFETCH(QVariant, value);
+        const QDateTime first(QDate(2026, 3, 27), QTime(9, 0));
+        const QDateTime second = first.addDays(1);
+        const QUuid id = insertTask(m_a, QStringLiteral("t"), first, 0);
+        syncBoth();
+        write(m_a, 1000, [&](ManagedObjectContext& context) {
+            OrderedTasks lists(context);
+            const auto task = context.fetch(withId(id, QStringLiteral("Task"))).first();
+            lists.take(task);
+            auto moved = context.insertNewObject(QStringLiteral("Task"));
+            for (const QString& key : {QStringLiteral("id"), QStringLiteral("title"), QStringLiteral("done")})
+                moved->setValue(key, task->value(key));
+            moved->setValue(QStringLiteral("due"), second);
+            context.deleteObject(task);
+            lists.put(moved, 0);
+            lists.number();
+        });
+        sync(m_a);
+        write(m_b, 2000, [&](ManagedObjectContext& context) {
+            const auto task = context.fetch(withId(id, QStringLiteral("Task"))).first();
+            sync(m_b);
+            if (field.isEmpty())
+                context.deleteObject(task);
+            else
+                task->setValue(field, value);
+        });
+        syncBoth();
+        for (Side* side : {&m_a, &m_b}) {
+            const auto held = tasksHeld(*side);
+            QCOMPARE(held.keys(), field.isEmpty() ? QList<QUuid>() : QList<QUuid>{id});
+            if (field.isEmpty())
+                continue;
+            QCOMPARE(held.value(id).value(field), shown(value));
+            QCOMPARE(held.value(id).value(QStringLiteral("due")), shown(second));
+        }
+    }
+
     void randomInterleavedWritesConverge_data()
     {
         QTest::addColumn<quint32>("seed");
