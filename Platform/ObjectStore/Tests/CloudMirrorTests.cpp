@@ -1867,54 +1867,77 @@ private slots:
         QCOMPARE(taskLists(m_b, second.date()), QStringList{QStringLiteral("d: q s")});
     }
 
-    // B reads a to-do, A's move of it to another day comes in, and B then saves its edit of
-    // what it read: the edit follows the move on both sides, as one made a moment earlier
-    // does; a delete, later than the move, takes it.
-    void aChangeOfAToDoReadBeforeAnImportedMoveFollowsIt_data()
+    // B reads a to-do, A's change of it comes in, and B then saves its own change of what it
+    // read: the two end as two changes made unseen of each other do, an edit following a move
+    // to another day, a delete later than the move taking it, a move keeping what it did not
+    // change.
+    void aChangeOfAToDoReadBeforeAnImportMergesWithIt_data()
     {
-        QTest::addColumn<QString>("field"); // none: deleted
-        QTest::addColumn<QVariant>("value");
-        QTest::newRow("completed") << QStringLiteral("done") << QVariant(true);
-        QTest::newRow("renamed") << QStringLiteral("title") << QVariant(QStringLiteral("by B"));
-        QTest::newRow("deleted") << QString() << QVariant();
+        // "move" to the next day, "complete", "rename", "delete"
+        QTest::addColumn<QString>("imported");
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<QString>("expected"); // "title done day", nothing when deleted
+        QTest::newRow("completed over a move") << "move"
+                                               << "complete"
+                                               << "t true 2026-03-28";
+        QTest::newRow("renamed over a move") << "move"
+                                             << "rename"
+                                             << "by B false 2026-03-28";
+        QTest::newRow("deleted over a move") << "move"
+                                             << "delete" << QString();
+        QTest::newRow("moved over a completion") << "complete"
+                                                 << "move"
+                                                 << "t true 2026-03-28";
+        QTest::newRow("moved over a rename") << "rename"
+                                             << "move"
+                                             << "by A false 2026-03-28";
     }
-    void aChangeOfAToDoReadBeforeAnImportedMoveFollowsIt()
+    void aChangeOfAToDoReadBeforeAnImportMergesWithIt()
     {
-        QFETCH(QString, field);
-        QFETCH(QVariant, value);
+        QFETCH(QString, imported);
+        QFETCH(QString, saved);
+        QFETCH(QString, expected);
         const QDateTime first(QDate(2026, 3, 27), QTime(9, 0));
-        const QDateTime second = first.addDays(1);
         const QUuid id = insertTask(m_a, QStringLiteral("t"), first, 0);
         syncBoth();
+        const auto change = [&](ManagedObjectContext& context, OrderedTasks& lists,
+                                const std::shared_ptr<ManagedObject>& task, const QString& what, const QString& by) {
+            if (what == QLatin1String("complete")) {
+                task->setValue(QStringLiteral("done"), true);
+            } else if (what == QLatin1String("rename")) {
+                task->setValue(QStringLiteral("title"), QStringLiteral("by ") + by);
+            } else if (what == QLatin1String("delete")) {
+                context.deleteObject(task);
+            } else {
+                lists.take(task);
+                auto moved = context.insertNewObject(QStringLiteral("Task"));
+                for (const QString& key : {QStringLiteral("id"), QStringLiteral("title"), QStringLiteral("done")})
+                    moved->setValue(key, task->value(key));
+                moved->setValue(QStringLiteral("due"), first.addDays(1));
+                context.deleteObject(task);
+                lists.put(moved, 0);
+                lists.number();
+            }
+        };
         write(m_a, 1000, [&](ManagedObjectContext& context) {
             OrderedTasks lists(context);
-            const auto task = context.fetch(withId(id, QStringLiteral("Task"))).first();
-            lists.take(task);
-            auto moved = context.insertNewObject(QStringLiteral("Task"));
-            for (const QString& key : {QStringLiteral("id"), QStringLiteral("title"), QStringLiteral("done")})
-                moved->setValue(key, task->value(key));
-            moved->setValue(QStringLiteral("due"), second);
-            context.deleteObject(task);
-            lists.put(moved, 0);
-            lists.number();
+            change(context, lists, context.fetch(withId(id, QStringLiteral("Task"))).first(), imported,
+                   QStringLiteral("A"));
         });
         sync(m_a);
         write(m_b, 2000, [&](ManagedObjectContext& context) {
+            OrderedTasks lists(context);
             const auto task = context.fetch(withId(id, QStringLiteral("Task"))).first();
             sync(m_b);
-            if (field.isEmpty())
-                context.deleteObject(task);
-            else
-                task->setValue(field, value);
+            change(context, lists, task, saved, QStringLiteral("B"));
         });
         syncBoth();
         for (Side* side : {&m_a, &m_b}) {
-            const auto held = tasksHeld(*side);
-            QCOMPARE(held.keys(), field.isEmpty() ? QList<QUuid>() : QList<QUuid>{id});
-            if (field.isEmpty())
-                continue;
-            QCOMPARE(held.value(id).value(field), shown(value));
-            QCOMPARE(held.value(id).value(QStringLiteral("due")), shown(second));
+            QStringList held;
+            for (const auto& task : tasksHeld(*side))
+                held.append(task.value(QStringLiteral("title")) + QLatin1Char(' ') + task.value(QStringLiteral("done"))
+                            + QLatin1Char(' ') + task.value(QStringLiteral("due")).left(10));
+            QCOMPARE(held, expected.isEmpty() ? QStringList() : QStringList{expected});
         }
     }
 
@@ -2050,14 +2073,7 @@ private slots:
                     const auto& written = moved ? moved : item;
                     if (moved) {
                         made(*moved);
-                        // What the move copies keeps its stamp, unless the store held another value.
-                        const auto stamp = madeStamp(side, moved->objectID().uuid);
-                        for (const QString& copied : {QStringLiteral("title"), QStringLiteral("done")}) {
-                            const Landing landed =
-                                landing(side, moved->objectID().uuid, id, copied, moved->value(copied));
-                            if (landed.outcome == Landing::Taken && landed.stamp == stamp)
-                                wrote(*moved, copied, moved->value(copied));
-                        }
+                        // The title and the state it copies are no writes of its own.
                         field = QStringLiteral("due");
                     }
                     if (action == 0) {
