@@ -67,20 +67,29 @@ private:
     qint64 m_start = 0;
 };
 
-// The text a query of one value gives on a store file, read through a connection of its own;
-// null when it gives no row.
-QString textFrom(const QString& path, const char* query)
+// The columns, as text, of the first row a query gives on a store file, read through a
+// connection of its own; empty when it gives none.
+QStringList firstRow(const QString& path, const QString& query)
 {
     sqlite3* db = nullptr;
     sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db, query, -1, &statement, nullptr);
-    const QString text = sqlite3_step(statement) == SQLITE_ROW
-        ? QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)))
-        : QString();
+    sqlite3_prepare_v2(db, query.toUtf8().constData(), -1, &statement, nullptr);
+    QStringList columns;
+    if (sqlite3_step(statement) == SQLITE_ROW) {
+        for (int column = 0; column < sqlite3_column_count(statement); ++column)
+            columns.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column))));
+    }
     sqlite3_finalize(statement);
     sqlite3_close(db);
-    return text;
+    return columns;
+}
+
+// The text a query of one value gives on a store file, read through a connection of its own;
+// null when it gives no row.
+QString textFrom(const QString& path, const char* query)
+{
+    return firstRow(path, QString::fromUtf8(query)).value(0);
 }
 
 // The number a query of one number gives on a store file; -1 when it gives no row.
@@ -670,25 +679,6 @@ private:
                               .join(QLatin1Char(' ')));
         }
         return result;
-    }
-
-    // The columns, as text, of the first row a query gives on a store file, read through a
-    // connection of its own; empty when it gives none.
-    static QStringList firstRow(const QString& path, const QString& query)
-    {
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-        sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(db, query.toUtf8().constData(), -1, &statement, nullptr);
-        QStringList columns;
-        if (sqlite3_step(statement) == SQLITE_ROW) {
-            for (int column = 0; column < sqlite3_column_count(statement); ++column)
-                columns.append(
-                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column))));
-        }
-        sqlite3_finalize(statement);
-        sqlite3_close(db);
-        return columns;
     }
 
     static QString storePath(const Side& side)
