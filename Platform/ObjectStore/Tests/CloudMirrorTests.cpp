@@ -745,6 +745,12 @@ private:
         return Stamp{row.at(0).toLongLong(), row.at(1)};
     }
 
+    static bool holdsObject(const Side& side, const QUuid& object)
+    {
+        return !firstRow(storePath(side), QStringLiteral("SELECT 1 FROM Task WHERE Z_ID = '%1'").arg(uuidText(object)))
+                    .isEmpty();
+    }
+
     static bool holdsTask(const Side& side, const QUuid& task)
     {
         return !firstRow(storePath(side), QStringLiteral("SELECT 1 FROM Task WHERE \"id\" = '%1'").arg(uuidText(task)))
@@ -2058,6 +2064,10 @@ private slots:
                         lists.put(moved, random.bounded(12));
                     }
                     lists.number();
+                    // A delete of an object the store still holds can be overtaken at once by a
+                    // later change of the other side; one of an object moved since it was read
+                    // is the later and must be kept.
+                    const bool heldBefore = action == 0 && holdsObject(side, item->objectID().uuid);
                     side.context->save();
                     // A value written back unchanged is no write: the store keeps its stamp.
                     const auto& written = moved ? moved : item;
@@ -2069,7 +2079,7 @@ private slots:
                     if (action == 0) {
                         if (const auto stamp = deleteStamp(side, item->objectID().uuid))
                             record.deleted(id, {operation, name, stamp});
-                        else if (holdsTask(side, id))
+                        else if (!heldBefore && holdsTask(side, id))
                             dropped.append(QStringLiteral("seed %1, operation %2, side %3: delete not stored, %4 held")
                                                .arg(seed)
                                                .arg(operation)
