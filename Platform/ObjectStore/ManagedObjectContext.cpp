@@ -379,7 +379,8 @@ void ManagedObjectContext::save()
         }
         const bool stored = !object->m_inserted;
         request.items.append({change, checksVersions && stored ? std::optional(object->m_version) : std::nullopt,
-                              stored ? object->m_rowId : 0});
+                              stored ? object->m_rowId : 0,
+                              object->m_deleted && stored ? object->m_committed : QList<QVariant>()});
     }
 
     const SavedChanges written = m_coordinator->write(request, this);

@@ -809,6 +809,62 @@ void SqliteStore::exportRestoredState()
     transaction.commit();
 }
 
+QList<WriteRequest::Item> SqliteStore::keepingImports(const QList<WriteRequest::Item>& items)
+{
+    // The fields of each moved object that were written since the caller read it: by an import,
+    // or by another context.
+    struct Field
+    {
+        AttributeType type;
+        QVariant read;
+        QVariant stored;
+    };
+    QList<QVariant> inserted;
+    for (const WriteRequest::Item& item : items) {
+        if (item.change.type == PersistentHistoryChangeType::Insert && !item.change.identity.isNull())
+            inserted.append(item.change.identity);
+    }
+    QList<std::pair<QVariant, QHash<QString, Field>>> importedSinceRead;
+    for (const WriteRequest::Item& item : items) {
+        if (item.change.type != PersistentHistoryChangeType::Delete || item.read.isEmpty()
+            || !inserted.contains(item.change.identity))
+            continue;
+        const auto entity = m_model->entity(item.change.id.entityName);
+        const auto row = readRow(*entity, item.change.id.uuid);
+        if (!row)
+            continue;
+        QHash<QString, Field> fields;
+        const QList<AttributeDescription>& attributes = entity->attributes();
+        for (qsizetype index = 0; index < attributes.size(); ++index) {
+            const Field field{attributes.at(index).type, item.read.value(index), row->values.value(index)};
+            if (AttributeValues::compare(field.type, field.read, field.stored) != 0)
+                fields.insert(attributes.at(index).name, field);
+        }
+        if (!fields.isEmpty())
+            importedSinceRead.append({item.change.identity, fields});
+    }
+    if (importedSinceRead.isEmpty())
+        return items;
+    QList<WriteRequest::Item> kept = items;
+    for (WriteRequest::Item& item : kept) {
+        if (item.change.type != PersistentHistoryChangeType::Insert)
+            continue;
+        const auto entity = m_model->entity(item.change.id.entityName);
+        for (const auto& [identity, fields] : std::as_const(importedSinceRead)) {
+            if (identity != item.change.identity)
+                continue;
+            for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
+                const AttributeDescription* attribute = entity->attribute(it.key());
+                const auto copied = item.change.values.constFind(it.key());
+                if (attribute && attribute->type == it->type && copied != item.change.values.cend()
+                    && AttributeValues::compare(it->type, *copied, it->read) == 0)
+                    item.change.values.insert(it.key(), it->stored);
+            }
+        }
+    }
+    return kept;
+}
+
 SavedChanges SqliteStore::write(const WriteRequest& request)
 {
     QMutexLocker locker(&m_mutex);
@@ -817,10 +873,13 @@ SavedChanges SqliteStore::write(const WriteRequest& request)
     ChangeRecordWriter outbox(*m_model);
     // One stamp for the whole save, later than everything the store has seen.
     const Stamp stamp{stampClock().tick(request.timestamp.toMSecsSinceEpoch()), m_identifier};
+    // What a move copies of its object, as the caller read it, is no write of its own: what an
+    // import wrote since stays, as it does where the import comes after the move.
+    const QList<WriteRequest::Item> items = m_mirrored ? keepingImports(request.items) : request.items;
     // A move deletes an object and inserts one of the same identity: the values it copies
     // keep their stamps, so that edits made elsewhere meanwhile are not undone by the copy.
     QSet<ManagedObjectID> deleted;
-    for (const WriteRequest::Item& item : request.items) {
+    for (const WriteRequest::Item& item : items) {
         if (item.change.type == PersistentHistoryChangeType::Delete)
             deleted.insert(item.change.id);
     }
@@ -834,7 +893,7 @@ SavedChanges SqliteStore::write(const WriteRequest& request)
     };
     QHash<ManagedObjectID, QHash<QString, Stamp>> carried;
     if (m_mirrored && !deleted.isEmpty()) {
-        for (const WriteRequest::Item& item : request.items) {
+        for (const WriteRequest::Item& item : items) {
             if (item.change.type == PersistentHistoryChangeType::Insert)
                 carried.insert(item.change.id, StampedRows::movedStamps(db(), m_tables, item.change, deleted));
         }
@@ -842,11 +901,11 @@ SavedChanges SqliteStore::write(const WriteRequest& request)
     // The moves it makes within lists, told before anything is written.
     SaveMoves moves(db(), *m_model, days, stamp);
     if (m_mirrored) {
-        for (const WriteRequest::Item& item : request.items)
+        for (const WriteRequest::Item& item : items)
             moves.add(item.change);
         moves.settle();
     }
-    for (const WriteRequest::Item& item : request.items) {
+    for (const WriteRequest::Item& item : items) {
         ObjectChange change = item.change;
         if (change.type != PersistentHistoryChangeType::Delete)
             change.values.insert(moves.valuesOf(change.id));
@@ -855,8 +914,25 @@ SavedChanges SqliteStore::write(const WriteRequest& request)
         if (change.type != PersistentHistoryChangeType::Insert) {
             stored = item.rowId > 0 ? StampedRows::heldRow(db(), m_tables, *entity, change.id.uuid, item.rowId)
                                     : StampedRows::heldRow(db(), m_tables, *entity, change.id.uuid);
-            if (!stored)
-                continue; // already deleted elsewhere
+            if (!stored) {
+                // Moved or deleted by an import since the caller read it: merged as a peer's
+                // change is, an edit follows the move and a delete, later than it, takes it.
+                QList<ObjectChange> displaced;
+                if (!m_mirrored
+                    || (!StampedRows::merge(db(), m_tables, *entity, change, stamp, {}, &displaced)
+                        && displaced.isEmpty()))
+                    continue;
+                const auto& order = m_model->entity(change.id.entityName)->order();
+                if (change.type == PersistentHistoryChangeType::Delete
+                    || (order
+                        && (change.values.contains(order->attribute)
+                            || (order->listedBy && change.values.contains(*order->listedBy)))))
+                    lists.addEvery(*m_model->entity(change.id.entityName));
+                outbox.add(change, stamp.first, {});
+                written.changes.append(change);
+                written.changes.append(displaced);
+                continue;
+            }
             if (item.expectedVersion && *item.expectedVersion != stored->version)
                 throw ObjectStoreError(ObjectStoreError::MergeConflict,
                                        QStringLiteral("The %1 object %2 was changed by someone else")

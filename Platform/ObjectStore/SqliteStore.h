@@ -43,6 +43,8 @@ struct WriteRequest
         // Where the object's row stood when read; 0 when unknown. Written there without the
         // index of the ids, which a large table's cache does not hold, when the id still matches.
         qint64 rowId = 0;
+        // Of a deleted object: its values as the caller read them, in the entity's attribute order.
+        QList<QVariant> read;
     };
     QList<Item> items;
     std::optional<QString> author;
@@ -181,6 +183,9 @@ private:
     // Under the lock, or as the store goes: closes the connections, marking a file known whole
     // as closed cleanly.
     void closeFile();
+    // Under the lock: the items, with what a move copies of its object as the caller read it set
+    // to what was written since.
+    QList<WriteRequest::Item> keepingImports(const QList<WriteRequest::Item>& items);
     // Under the lock: the clock, once it has seen every stamp the store held when it opened.
     HybridClock& stampClock();
     // A mirrored store belongs to the machine and the file it was first opened in: a copy

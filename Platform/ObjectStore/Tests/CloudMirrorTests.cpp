@@ -10,6 +10,7 @@
 #include <FreedHeap.h>
 #include <HybridClock.h>
 #include <SqliteStore.h>
+#include <StampedRows.h>
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -66,20 +67,29 @@ private:
     qint64 m_start = 0;
 };
 
-// The text a query of one value gives on a store file, read through a connection of its own;
-// null when it gives no row.
-QString textFrom(const QString& path, const char* query)
+// The columns, as text, of the first row a query gives on a store file, read through a
+// connection of its own; empty when it gives none.
+QStringList firstRow(const QString& path, const QString& query)
 {
     sqlite3* db = nullptr;
     sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db, query, -1, &statement, nullptr);
-    const QString text = sqlite3_step(statement) == SQLITE_ROW
-        ? QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)))
-        : QString();
+    sqlite3_prepare_v2(db, query.toUtf8().constData(), -1, &statement, nullptr);
+    QStringList columns;
+    if (sqlite3_step(statement) == SQLITE_ROW) {
+        for (int column = 0; column < sqlite3_column_count(statement); ++column)
+            columns.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column))));
+    }
     sqlite3_finalize(statement);
     sqlite3_close(db);
-    return text;
+    return columns;
+}
+
+// The text a query of one value gives on a store file, read through a connection of its own;
+// null when it gives no row.
+QString textFrom(const QString& path, const char* query)
+{
+    return firstRow(path, QString::fromUtf8(query)).value(0);
 }
 
 // The number a query of one number gives on a store file; -1 when it gives no row.
@@ -631,6 +641,248 @@ private:
             side.context->save();
         });
         return id;
+    }
+
+    // A value as the soak shows it: "none" for no value, a date in UTC.
+    static QString shown(const QVariant& value)
+    {
+        if (!value.isValid() || value.isNull())
+            return QStringLiteral("none");
+        if (value.typeId() == QMetaType::QDateTime)
+            return value.toDateTime().toUTC().toString(Qt::ISODateWithMs);
+        return value.toString();
+    }
+
+    // The Tasks a side holds, by id: "title", "done", "due" and "rank" as shown() shows them.
+    static QMap<QUuid, QHash<QString, QString>> tasksHeld(Side& side)
+    {
+        QMap<QUuid, QHash<QString, QString>> held;
+        const auto context = configuredContext(*side.container);
+        context->performAndWait([&] {
+            for (const auto& task : context->fetch(FetchRequest(QStringLiteral("Task")))) {
+                auto& fields = held[task->value(QStringLiteral("id")).toUuid()];
+                for (const QString& field :
+                     {QStringLiteral("title"), QStringLiteral("done"), QStringLiteral("due"), QStringLiteral("rank")})
+                    fields.insert(field, shown(task->value(field)));
+            }
+        });
+        return held;
+    }
+
+    // tasksHeld() a line a Task, to compare two sides by.
+    static QStringList lines(const QMap<QUuid, QHash<QString, QString>>& held)
+    {
+        QStringList result;
+        for (auto it = held.cbegin(); it != held.cend(); ++it) {
+            result.append(QStringList{uuidText(it.key()), it->value(QStringLiteral("title")),
+                                      it->value(QStringLiteral("done")), it->value(QStringLiteral("due")),
+                                      it->value(QStringLiteral("rank"))}
+                              .join(QLatin1Char(' ')));
+        }
+        return result;
+    }
+
+    static QString storePath(const Side& side)
+    {
+        return side.container->persistentStoreCoordinator()->persistentStores().first()->url();
+    }
+
+    // What became of a side's write of a field of a Task, read beside the store at once after
+    // its save: the object's row holds it, or the row that a move of the other side put the
+    // object in meanwhile.
+    struct Landing
+    {
+        enum Outcome {
+            Taken,     // with its stamp
+            Overtaken, // by a newer write of the other side, imported since
+            Gone,      // deleted by the other side before the save
+            Dropped,   // the object is held, without the write
+        };
+        Outcome outcome = Gone;
+        Stamp stamp;
+        QString found; // the stored value, when dropped
+    };
+    static Landing landing(const Side& side, const QUuid& object, const QUuid& task, const QString& field,
+                           const QVariant& value)
+    {
+        const QStringList row = firstRow(
+            storePath(side),
+            QStringLiteral("SELECT Z_STAMP, Z_ORIGIN, IFNULL(Z_FIELDS, ''), IFNULL(CAST(\"%1\" AS TEXT), '') FROM Task"
+                           " WHERE Z_ID = '%2' OR (\"id\" = '%3' AND NOT EXISTS (SELECT 1 FROM Task WHERE Z_ID = '%2'))"
+                           " ORDER BY Z_STAMP DESC LIMIT 1")
+                .arg(field, uuidText(object), uuidText(task)));
+        if (row.isEmpty())
+            return {};
+        const Stamp made{row.at(0).toLongLong(), row.at(1)};
+        const Stamp stamp = StampedRows::decodeFieldStamps(row.at(2), made.second).value(field, made);
+        const auto type = side.container->managedObjectModel()->entity(QStringLiteral("Task"))->attribute(field)->type;
+        if (stamp.second != identifier(side))
+            return {Landing::Overtaken, stamp, {}};
+        if (row.at(3) != AttributeValues::toStorage(type, value).toString())
+            return {Landing::Dropped, stamp, row.at(3)};
+        return {Landing::Taken, stamp, {}};
+    }
+
+    // The stamp of the insert that made a side's object, when it is still the side's own.
+    static std::optional<Stamp> madeStamp(const Side& side, const QUuid& object)
+    {
+        const QStringList row =
+            firstRow(storePath(side),
+                     QStringLiteral("SELECT Z_STAMP, Z_ORIGIN FROM Task WHERE Z_ID = '%1'").arg(uuidText(object)));
+        if (row.isEmpty() || row.at(1) != identifier(side))
+            return std::nullopt;
+        return Stamp{row.at(0).toLongLong(), row.at(1)};
+    }
+
+    // The stamp of a side's delete of its object, when the delete is the side's own.
+    static std::optional<Stamp> deleteStamp(const Side& side, const QUuid& object)
+    {
+        const QStringList row = firstRow(storePath(side),
+                                         QStringLiteral("SELECT Z_STAMP, Z_ORIGIN FROM Z_TOMBSTONE"
+                                                        " WHERE Z_ENTITY = 'Task' AND Z_OBJECT = '%1'")
+                                             .arg(uuidText(object)));
+        if (row.isEmpty() || row.at(1) != identifier(side))
+            return std::nullopt;
+        return Stamp{row.at(0).toLongLong(), row.at(1)};
+    }
+
+    static bool holdsObject(const Side& side, const QUuid& object)
+    {
+        return !firstRow(storePath(side), QStringLiteral("SELECT 1 FROM Task WHERE Z_ID = '%1'").arg(uuidText(object)))
+                    .isEmpty();
+    }
+
+    static bool holdsTask(const Side& side, const QUuid& task)
+    {
+        return !firstRow(storePath(side), QStringLiteral("SELECT 1 FROM Task WHERE \"id\" = '%1'").arg(uuidText(task)))
+                    .isEmpty();
+    }
+
+    // What the random soak wrote of each Task, each write with its step and the stamp its store
+    // gave it: the fields, the inserts that made an object of it (its first, and its moves to
+    // another list), and its deletes. After a full exchange both sides hold, by the merge's
+    // rules, every Task whose newest insert is later than each of its deletes, each field with
+    // the value of its newest write.
+    class SoakRecord
+    {
+    public:
+        struct Step
+        {
+            int operation = 0;
+            QString side;
+            // None when the other side's newer write had overtaken it before it was read.
+            std::optional<Stamp> stamp;
+        };
+
+        explicit SoakRecord(quint32 seed)
+            : m_seed(seed)
+        {
+        }
+        void wrote(const QUuid& task, const QString& field, const QString& value, const Step& step)
+        {
+            m_tasks[task].writes[field].append({step, value});
+            ++writes;
+        }
+        void made(const QUuid& task, const Step& step)
+        {
+            auto& inserts = m_tasks[task].inserts;
+            moves += inserts.isEmpty() ? 0 : 1;
+            inserts.append(step);
+        }
+        void deleted(const QUuid& task, const Step& step)
+        {
+            m_tasks[task].deletes.append(step);
+            ++deletes;
+        }
+        // Each step the Tasks held on a side (see tasksHeld()) have lost.
+        QStringList lost(const QMap<QUuid, QHash<QString, QString>>& held, const QString& side) const
+        {
+            QStringList lost;
+            for (auto task = m_tasks.cbegin(); task != m_tasks.cend(); ++task) {
+                const Step* insert = newest(task->inserts);
+                const Step* deletion = newest(task->deletes);
+                if (!insert)
+                    continue; // every insert overtaken at once: the other side's decide
+                const bool kept = !deletion || *insert->stamp > *deletion->stamp;
+                const QString name = uuidText(task.key());
+                if (kept && !held.contains(task.key())) {
+                    lost.append(QStringLiteral("seed %1: %2 lost on %3: made at operation %4 by %5, later than every"
+                                               " delete")
+                                    .arg(m_seed)
+                                    .arg(name, side)
+                                    .arg(insert->operation)
+                                    .arg(insert->side));
+                }
+                if (!kept && held.contains(task.key())) {
+                    lost.append(QStringLiteral("seed %1: delete at operation %2 by %3 lost on %4: %5 held, made last"
+                                               " at operation %6")
+                                    .arg(m_seed)
+                                    .arg(deletion->operation)
+                                    .arg(deletion->side, side, name)
+                                    .arg(insert->operation));
+                }
+                if (!kept || !held.contains(task.key()))
+                    continue;
+                for (auto field = task->writes.cbegin(); field != task->writes.cend(); ++field) {
+                    const Write* last = nullptr;
+                    for (const Write& write : *field) {
+                        if (write.step.stamp && (!last || *write.step.stamp > *last->step.stamp))
+                            last = &write;
+                    }
+                    const QString found = held.value(task.key()).value(field.key());
+                    if (last && found != last->value) {
+                        lost.append(QStringLiteral("seed %1, operation %2, side %3: %4 %5 written, %6 found on %7"
+                                                   " (%8)")
+                                        .arg(m_seed)
+                                        .arg(last->step.operation)
+                                        .arg(last->step.side, field.key(), last->value, found, side, name));
+                    }
+                }
+            }
+            return lost;
+        }
+
+        qsizetype writes = 0;
+        qsizetype moves = 0; // to an object of its own, as to another list
+        qsizetype deletes = 0;
+
+    private:
+        struct Write
+        {
+            Step step;
+            QString value;
+        };
+        struct Task
+        {
+            QHash<QString, QList<Write>> writes;
+            QList<Step> inserts;
+            QList<Step> deletes;
+        };
+        static const Step* newest(const QList<Step>& steps)
+        {
+            const Step* found = nullptr;
+            for (const Step& step : steps) {
+                if (step.stamp && (!found || *step.stamp > *found->stamp))
+                    found = &step;
+            }
+            return found;
+        }
+
+        quint32 m_seed;
+        QMap<QUuid, Task> m_tasks;
+    };
+
+    // After a full exchange: each side's lists numbered 0 to n-1, both sides alike, and no
+    // step of the record lost.
+    void compareExchanged(const SoakRecord& record)
+    {
+        QCOMPARE(listsOnceWhole(m_a), QStringList());
+        QCOMPARE(listsOnceWhole(m_b), QStringList());
+        const auto a = tasksHeld(m_a);
+        const auto b = tasksHeld(m_b);
+        const QStringList lost = record.lost(a, QStringLiteral("A")) + record.lost(b, QStringLiteral("B"));
+        QVERIFY2(lost.isEmpty(), qPrintable(lost.join(QLatin1Char('\n'))));
+        QCOMPARE(lines(a), lines(b));
     }
 
 private slots:
@@ -1973,6 +2225,80 @@ private slots:
         QCOMPARE(taskLists(m_b, second.date()), QStringList{QStringLiteral("d: q s")});
     }
 
+    // B reads a to-do, A's change of it comes in, and B then saves its own change of what it
+    // read: the two end as two changes made unseen of each other do, an edit following a move
+    // to another day, a delete later than the move taking it, a move keeping what it did not
+    // change.
+    void aChangeOfAToDoReadBeforeAnImportMergesWithIt_data()
+    {
+        // "move" to the next day, "complete", "rename", "delete"
+        QTest::addColumn<QString>("imported");
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<QString>("expected"); // "title done day", nothing when deleted
+        QTest::newRow("completed over a move") << "move"
+                                               << "complete"
+                                               << "t true 2026-03-28";
+        QTest::newRow("renamed over a move") << "move"
+                                             << "rename"
+                                             << "by B false 2026-03-28";
+        QTest::newRow("deleted over a move") << "move"
+                                             << "delete" << QString();
+        QTest::newRow("moved over a completion") << "complete"
+                                                 << "move"
+                                                 << "t true 2026-03-28";
+        QTest::newRow("moved over a rename") << "rename"
+                                             << "move"
+                                             << "by A false 2026-03-28";
+    }
+    void aChangeOfAToDoReadBeforeAnImportMergesWithIt()
+    {
+        QFETCH(QString, imported);
+        QFETCH(QString, saved);
+        QFETCH(QString, expected);
+        const QDateTime first(QDate(2026, 3, 27), QTime(9, 0));
+        const QUuid id = insertTask(m_a, QStringLiteral("t"), first, 0);
+        syncBoth();
+        const auto change = [&](ManagedObjectContext& context, OrderedTasks& lists,
+                                const std::shared_ptr<ManagedObject>& task, const QString& what, const QString& by) {
+            if (what == QLatin1String("complete")) {
+                task->setValue(QStringLiteral("done"), true);
+            } else if (what == QLatin1String("rename")) {
+                task->setValue(QStringLiteral("title"), QStringLiteral("by ") + by);
+            } else if (what == QLatin1String("delete")) {
+                context.deleteObject(task);
+            } else {
+                lists.take(task);
+                auto moved = context.insertNewObject(QStringLiteral("Task"));
+                for (const QString& key : {QStringLiteral("id"), QStringLiteral("title"), QStringLiteral("done")})
+                    moved->setValue(key, task->value(key));
+                moved->setValue(QStringLiteral("due"), first.addDays(1));
+                context.deleteObject(task);
+                lists.put(moved, 0);
+                lists.number();
+            }
+        };
+        write(m_a, 1000, [&](ManagedObjectContext& context) {
+            OrderedTasks lists(context);
+            change(context, lists, context.fetch(withId(id, QStringLiteral("Task"))).first(), imported,
+                   QStringLiteral("A"));
+        });
+        sync(m_a);
+        write(m_b, 2000, [&](ManagedObjectContext& context) {
+            OrderedTasks lists(context);
+            const auto task = context.fetch(withId(id, QStringLiteral("Task"))).first();
+            sync(m_b);
+            change(context, lists, task, saved, QStringLiteral("B"));
+        });
+        syncBoth();
+        for (Side* side : {&m_a, &m_b}) {
+            QStringList held;
+            for (const auto& task : tasksHeld(*side))
+                held.append(task.value(QStringLiteral("title")) + QLatin1Char(' ') + task.value(QStringLiteral("done"))
+                            + QLatin1Char(' ') + task.value(QStringLiteral("due")).left(10));
+            QCOMPARE(held, expected.isEmpty() ? QStringList() : QStringList{expected});
+        }
+    }
+
     void randomInterleavedWritesConverge_data()
     {
         QTest::addColumn<quint32>("seed");
@@ -1981,10 +2307,17 @@ private slots:
         // against a later move, edits before a delete that a move overtook.
         for (const quint32 seed : {34u, 402u, 671u})
             QTest::addRow("seed %u", seed) << seed;
-        // A longer run on request: ZORIM_SOAK_SEEDS=300 runs seeds 1 to 300 as well.
-        const int more = qEnvironmentVariableIntValue("ZORIM_SOAK_SEEDS");
-        for (int seed = 1; seed <= more; ++seed)
-            QTest::addRow("extra seed %d", seed) << quint32(seed);
+        // A longer run on request, a row a seed: ZORIM_SOAK_SEEDS=300 runs seeds 1 to 300 as
+        // well, ZORIM_SOAK_SEEDS=301-600 seeds 301 to 600. Qt's limit of a test function's time
+        // holds for all its rows together, so a long run lifts it and goes outside ctest:
+        //   QT_QPA_PLATFORM=offscreen QTEST_FUNCTION_TIMEOUT=86400000 ZORIM_SOAK_SEEDS=1-300 \
+        //       build/bin/CloudMirrorTests randomInterleavedWritesConverge
+        const QString more = qEnvironmentVariable("ZORIM_SOAK_SEEDS");
+        const qsizetype dash = more.indexOf(QLatin1Char('-'));
+        const quint32 first = dash < 0 ? 1 : more.left(dash).toUInt();
+        const quint32 last = more.mid(dash + 1).toUInt();
+        for (quint32 seed = first; seed >= 1 && seed <= last; ++seed)
+            QTest::addRow("extra seed %u", seed) << seed;
     }
     // Writes as the app does: every list a write changes is numbered 0 to n-1 again, so that
     // each side's lists stay whole after each write and each import.
@@ -1995,6 +2328,9 @@ private slots:
         importUnasked(m_a);
         importUnasked(m_b);
         QRandomGenerator random(seed);
+        SoakRecord record(seed);
+        QStringList dropped;
+        int exchanges = 0;
         QList<QUuid> known;
         const QDateTime firstDay(QDate(2026, 3, 27), QTime(0, 0));
         const auto someDay = [&]() -> QVariant {
@@ -2004,9 +2340,34 @@ private slots:
         for (int operation = 0; operation < 600; ++operation) {
             Side& side = random.bounded(2) ? m_a : m_b;
             side.clock += random.bounded(1, 2000) - (random.bounded(10) == 0 ? 5000 : 0); // now and then a step back
+            const QString name = &side == &m_a ? QStringLiteral("A") : QStringLiteral("B");
+            // Each field written, with what became of it at once; a write the store did not
+            // take, of a Task it holds, is lost.
+            const auto wrote = [&](const ManagedObject& task, const QString& field, const QVariant& value) {
+                const QUuid id = task.value(QStringLiteral("id")).toUuid();
+                const Landing landed = landing(side, task.objectID().uuid, id, field, value);
+                if (landed.outcome == Landing::Dropped) {
+                    dropped.append(QStringLiteral("seed %1, operation %2, side %3: %4 %5 written, %6 stored (%7)")
+                                       .arg(seed)
+                                       .arg(operation)
+                                       .arg(name, field, shown(value), landed.found, uuidText(id)));
+                } else if (landed.outcome != Landing::Gone) {
+                    record.wrote(id, field, shown(value),
+                                 {operation, name,
+                                  landed.outcome == Landing::Taken ? std::optional(landed.stamp) : std::nullopt});
+                }
+            };
+            const auto made = [&](const ManagedObject& task) {
+                const QUuid id = task.value(QStringLiteral("id")).toUuid();
+                record.made(id, {operation, name, madeStamp(side, task.objectID().uuid)});
+            };
             const int choice = random.bounded(10);
             if (choice == 0) {
                 syncBoth();
+                ++exchanges;
+                compareExchanged(record);
+                if (QTest::currentTestFailed())
+                    return;
             } else if (choice == 1 && !known.isEmpty() && random.bounded(2)) {
                 sync(side);
             } else if (choice < 4 || known.isEmpty()) {
@@ -2021,6 +2382,10 @@ private slots:
                     lists.put(item, random.bounded(12));
                     lists.number();
                     side.context->save();
+                    made(*item);
+                    for (const QString& field :
+                         {QStringLiteral("title"), QStringLiteral("done"), QStringLiteral("due")})
+                        wrote(*item, field, item->value(field));
                 });
             } else {
                 const QUuid id = known.at(random.bounded(known.size()));
@@ -2030,22 +2395,29 @@ private slots:
                     if (found.isEmpty())
                         return;
                     OrderedTasks lists(*side.context);
-                    const auto& item = found.first();
+                    const auto item = found.first();
+                    const QVariant dueBefore = item->value(QStringLiteral("due"));
+                    std::shared_ptr<ManagedObject> moved;
+                    QString field;
                     if (action == 0) {
                         lists.take(item);
                         side.context->deleteObject(item);
                     } else if (action < 3) {
-                        item->setValue(QStringLiteral("title"), QStringLiteral("edit %1").arg(operation));
+                        field = QStringLiteral("title");
+                        item->setValue(field, QStringLiteral("edit %1").arg(operation));
                     } else if (action < 5) {
                         lists.take(item);
-                        if (action == 4)
-                            item->setValue(QStringLiteral("due"), someDay());
+                        if (action == 4) {
+                            field = QStringLiteral("due");
+                            item->setValue(field, someDay());
+                        }
                         lists.put(item, random.bounded(12));
                     } else if (action < 6) {
-                        item->setValue(QStringLiteral("done"), !item->value(QStringLiteral("done")).toBool());
+                        field = QStringLiteral("done");
+                        item->setValue(field, !item->value(field).toBool());
                     } else {
                         lists.take(item);
-                        auto moved = side.context->insertNewObject(QStringLiteral("Task"));
+                        moved = side.context->insertNewObject(QStringLiteral("Task"));
                         for (const QString& key :
                              {QStringLiteral("id"), QStringLiteral("title"), QStringLiteral("done")})
                             moved->setValue(key, item->value(key));
@@ -2054,13 +2426,42 @@ private slots:
                         lists.put(moved, random.bounded(12));
                     }
                     lists.number();
+                    // A delete of an object the store still holds can be overtaken at once by a
+                    // later change of the other side; one of an object moved since it was read
+                    // is the later and must be kept.
+                    const bool heldBefore = action == 0 && holdsObject(side, item->objectID().uuid);
                     side.context->save();
+                    // A value written back unchanged is no write: the store keeps its stamp.
+                    const auto& written = moved ? moved : item;
+                    if (moved) {
+                        made(*moved);
+                        // The title and the state it copies are no writes of its own.
+                        field = QStringLiteral("due");
+                    }
+                    if (action == 0) {
+                        if (const auto stamp = deleteStamp(side, item->objectID().uuid))
+                            record.deleted(id, {operation, name, stamp});
+                        else if (!heldBefore && holdsTask(side, id))
+                            dropped.append(QStringLiteral("seed %1, operation %2, side %3: delete not stored, %4 held")
+                                               .arg(seed)
+                                               .arg(operation)
+                                               .arg(name, uuidText(id)));
+                    } else if (!field.isEmpty()
+                               && (field != QLatin1String("due") || shown(dueBefore) != shown(written->value(field)))) {
+                        wrote(*written, field, written->value(field));
+                    }
                 });
             }
+            QVERIFY2(dropped.isEmpty(), qPrintable(dropped.join(QLatin1Char('\n'))));
             QCOMPARE(listsOnceWhole(m_a), QStringList());
             QCOMPARE(listsOnceWhole(m_b), QStringList());
         }
         syncBoth();
+        compareExchanged(record);
+        if (QTest::currentTestFailed())
+            return;
+        qInfo("seed %u: %lld writes of fields, %lld moves and %lld deletes kept through %d full exchanges", seed,
+              qint64(record.writes), qint64(record.moves), qint64(record.deletes), exchanges + 1);
         const QStringList a = fullState(m_a, QStringLiteral("Task"));
         QCOMPARE(a, fullState(m_b, QStringLiteral("Task")));
         QVERIFY(!a.isEmpty());
