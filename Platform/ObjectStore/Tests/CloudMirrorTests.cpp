@@ -803,7 +803,8 @@ private:
                 const Step* deletion = newest(task->deletes);
                 if (!insert)
                     continue; // every insert overtaken at once: the other side's decide
-                const bool kept = !deletion || *insert->stamp > *deletion->stamp;
+                // A delete wins only at a later moment, whatever the origins (see StampedRows).
+                const bool kept = !deletion || insert->stamp->first >= deletion->stamp->first;
                 const QString name = uuidText(task.key());
                 if (kept && !held.contains(task.key())) {
                     lost.append(QStringLiteral("seed %1: %2 lost on %3: made at operation %4 by %5, later than every"
