@@ -133,6 +133,14 @@ std::pair<QString, QVariantList> rowsOf(const EntityDescription& entity, const s
     return {query, bindings};
 }
 
+// An entry of a row that rowsOf's query read.
+Entry entryFrom(const SqliteStatement& rows)
+{
+    return {{rows.columnText(0), rows.columnInt(1), {}, rows.columnText(6)},
+            {rows.columnInt(2), rows.columnText(3)},
+            rows.columnText(5)};
+}
+
 } // namespace
 
 const AttributeDescription* listedBy(const EntityDescription& entity)
@@ -237,9 +245,7 @@ QList<Placement> misplaced(SqliteDatabase& db, const EntityDescription& entity, 
     QList<Entry> asked;
     std::map<ListKey, QList<Entry>> lists;
     while (rows.step()) {
-        Entry entry{{rows.columnText(0), rows.columnInt(1), {}, rows.columnText(6)},
-                    {rows.columnInt(2), rows.columnText(3)},
-                    rows.columnText(5)};
+        Entry entry = entryFrom(rows);
         if (list) {
             asked.append(std::move(entry));
             continue;
@@ -263,9 +269,7 @@ QList<Member> members(SqliteDatabase& db, const EntityDescription& entity, const
     rows.bindAll(bindings);
     QList<Entry> entries;
     while (rows.step())
-        entries.append({{rows.columnText(0), rows.columnInt(1), {}, rows.columnText(6)},
-                        {rows.columnInt(2), rows.columnText(3)},
-                        rows.columnText(5)});
+        entries.append(entryFrom(rows));
     sortByStamps(entries, entity.order()->attribute);
     QList<Member> ordered;
     ordered.reserve(entries.size());

@@ -922,12 +922,14 @@ SavedChanges SqliteStore::write(const WriteRequest& request)
                     || (!StampedRows::merge(db(), m_tables, *entity, change, stamp, {}, &displaced)
                         && displaced.isEmpty()))
                     continue;
-                const auto& order = m_model->entity(change.id.entityName)->order();
+                // The merge may have sent the change to where a move put the object.
+                const auto merged = m_model->entity(change.id.entityName);
+                const auto& order = merged->order();
                 if (change.type == PersistentHistoryChangeType::Delete
                     || (order
                         && (change.values.contains(order->attribute)
                             || (order->listedBy && change.values.contains(*order->listedBy)))))
-                    lists.addEvery(*m_model->entity(change.id.entityName));
+                    lists.addEvery(*merged);
                 outbox.add(change, stamp.first, {});
                 written.changes.append(change);
                 written.changes.append(displaced);
