@@ -1034,6 +1034,8 @@ private slots:
                          "UPDATE sqlite_sequence SET seq = 30 WHERE name = 'Z_MIRROR_OUTBOX'");
         QCOMPARE(numberFrom(path, "SELECT count(*) FROM sqlite_schema WHERE sql LIKE '%AUTOINCREMENT%'"), 0);
         QCOMPARE(numberFrom(path, "SELECT count(*) FROM Z_TRANSACTION WHERE Z_PK <= 7"), 7);
+        // The log written anew before the save, which would otherwise race the store's first export.
+        sync(m_a);
         saveItem(*m_a.context, QStringLiteral("after"));
         sync(m_a);
         QCOMPARE(numberFrom(path, "SELECT count(*) FROM Z_TRANSACTION WHERE Z_PK BETWEEN 8 AND 20"), 0);
