@@ -23,6 +23,7 @@ zorim_app_sources(
         CompletionTouchModifier.qml
         SwipeActionsModifier.qml
         TodoTextInput.qml
+        FocusMark.qml
 )
 
 # The vector animations, at ":/ZorimApp/Resources/Animations/<name>.json".

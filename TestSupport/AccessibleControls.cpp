@@ -1,0 +1,88 @@
+#include "AccessibleControls.h"
+
+#include <QAccessibleInterface>
+#include <QMetaEnum>
+#include <QWindow>
+
+#include <functional>
+
+namespace AccessibleControls {
+
+namespace {
+
+QString roleName(QAccessible::Role role)
+{
+    return QString::fromLatin1(QMetaEnum::fromType<QAccessible::Role>().valueToKey(role));
+}
+
+QString describe(QAccessibleInterface* node)
+{
+    QObject* object = node->object();
+    if (object == nullptr)
+        return QStringLiteral("?");
+    return object->objectName().isEmpty() ? QString::fromLatin1(object->metaObject()->className())
+                                          : object->objectName();
+}
+
+void visit(QAccessibleInterface* node, const std::function<void(QAccessibleInterface*)>& action)
+{
+    if (node == nullptr || !node->isValid())
+        return;
+    const QAccessible::State state = node->state();
+    if (state.invisible || state.offscreen)
+        return;
+    action(node);
+    for (int i = 0; i < node->childCount(); ++i)
+        visit(node->child(i), action);
+}
+
+} // namespace
+
+void activate()
+{
+    QAccessible::setActive(true);
+}
+
+bool isInteractive(QAccessible::Role role)
+{
+    switch (role) {
+    case QAccessible::Button:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::ComboBox:
+    case QAccessible::EditableText:
+    case QAccessible::SpinBox:
+    case QAccessible::Slider:
+    case QAccessible::ScrollBar:
+    case QAccessible::PageTab:
+    case QAccessible::ListItem:
+    case QAccessible::Cell:
+    case QAccessible::MenuItem:
+    case QAccessible::Link:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QStringList controls(QWindow* window)
+{
+    QStringList found;
+    visit(QAccessible::queryAccessibleInterface(window), [&found](QAccessibleInterface* node) {
+        if (isInteractive(node->role()))
+            found << QStringLiteral("%1 '%2'").arg(roleName(node->role()), node->text(QAccessible::Name));
+    });
+    return found;
+}
+
+QStringList unnamed(QWindow* window)
+{
+    QStringList found;
+    visit(QAccessible::queryAccessibleInterface(window), [&found](QAccessibleInterface* node) {
+        if (isInteractive(node->role()) && node->text(QAccessible::Name).trimmed().isEmpty())
+            found << QStringLiteral("%1 (%2)").arg(roleName(node->role()), describe(node));
+    });
+    return found;
+}
+
+} // namespace AccessibleControls

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QAccessible>
+#include <QStringList>
+
+class QWindow;
+
+// What a screen reader finds on a window: the controls a person can act on, read from the
+// accessibility interface as an assistive program reads it.
+namespace AccessibleControls {
+
+// Turns the accessibility interface on; call before the window's items are made.
+void activate();
+
+// Each visible control that can be acted on, as "<role> '<name>'" in tree order.
+QStringList controls(QWindow* window);
+
+// The visible controls without a name, as "<role> (<objectName or class>)".
+QStringList unnamed(QWindow* window);
+
+// Whether the role is one a person acts on (button, check box, text field, ...).
+bool isInteractive(QAccessible::Role role);
+
+} // namespace AccessibleControls
