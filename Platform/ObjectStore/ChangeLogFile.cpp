@@ -224,6 +224,25 @@ std::optional<QJsonObject> firstRecord(const QString& path)
     return firstRecordOf(log.get());
 }
 
+void visitBackward(const QString& path, const std::function<bool(const QJsonObject&)>& visit)
+{
+    Descriptor log(openPlain(path, O_RDONLY));
+    struct stat status
+    {
+    };
+    if (log.get() < 0 || ::fstat(log.get(), &status) != 0)
+        return;
+    for (qint64 end = lastLineEnd(log.get(), status.st_size); end > 0;) {
+        const qint64 start = lastLineEnd(log.get(), end - 1);
+        if (end - 1 - start <= maxRecordBytes) {
+            const auto record = decode(readAt(log.get(), start, end - 1 - start));
+            if (record && visit(*record))
+                return;
+        }
+        end = start;
+    }
+}
+
 Lines readLines(const QString& path, qint64 offset, qint64 budget)
 {
     Lines read{{}, {}, offset, {}};

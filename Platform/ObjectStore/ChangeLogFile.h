@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace Platform {
@@ -44,6 +45,10 @@ void replace(const QString& path, const QByteArray& lines);
 
 // The record of the log's first line, when it is whole; none when there is no such log.
 std::optional<QJsonObject> firstRecord(const QString& path);
+
+// Hands the records of the log's whole lines to visit from the last on back, until visit
+// returns true; damaged lines are passed over.
+void visitBackward(const QString& path, const std::function<bool(const QJsonObject&)>& visit);
 
 // Whole lines of a log as read, each to be decoded on its own (by any thread).
 struct Lines

@@ -182,6 +182,34 @@ std::optional<qsizetype> linesArrived(const QString& path, const CloudMirror::Lo
     return arrived;
 }
 
+// The number of the log's last line that carries changes (for a state line, the number it
+// runs through); lines after it only say what their store imported.
+qint64 lastChangesNumber(const QString& path)
+{
+    qint64 number = 0;
+    ChangeLogFile::visitBackward(path, [&number](const QJsonObject& record) {
+        if (record.contains(generationKey))
+            return true; // the header of a log written anew with no state
+        if (record.contains(throughKey))
+            number = numberIn(record, throughKey);
+        else if (!record.value(QLatin1String("changes")).toArray().isEmpty())
+            number = numberIn(record, QStringLiteral("seq"));
+        return number > 0;
+    });
+    return number;
+}
+
+// How far the store of the log at path says, in its last line, it has imported origin's log.
+qint64 importedBy(const QString& path, const QString& origin)
+{
+    qint64 imported = 0;
+    ChangeLogFile::visitBackward(path, [&](const QJsonObject& record) {
+        imported = numberIn(record.value(importedKey).toObject(), origin);
+        return true;
+    });
+    return imported;
+}
+
 } // namespace
 
 CloudMirror::CloudMirror(std::shared_ptr<SqliteStore> store, QString folder, qint64 compactionFloorBytes)
@@ -194,6 +222,19 @@ CloudMirror::CloudMirror(std::shared_ptr<SqliteStore> store, QString folder, qin
 QString CloudMirror::logPath(const QString& storeIdentifier) const
 {
     return QDir(m_folder).filePath(storeIdentifier + logSuffix);
+}
+
+QHash<QString, CloudMirror::Position> CloudMirror::importPositions()
+{
+    QHash<QString, Position> positions;
+    QMutexLocker locker(&m_store->mutex());
+    SqliteStatement position(
+        m_store->database(),
+        QStringLiteral("SELECT Z_ORIGIN, Z_SEQ, Z_OFFSET, IFNULL(Z_GENERATION, '') FROM Z_MIRROR_IMPORTED"));
+    while (position.step())
+        positions.insert(position.columnText(0),
+                         {position.columnInt(1), position.columnInt(2), position.columnText(3)});
+    return positions;
 }
 
 QJsonObject CloudMirror::importedSeqs()
@@ -520,16 +561,7 @@ std::optional<QDateTime> CloudMirror::importChanges(const QDateTime& now,
 {
     std::optional<QDateTime> settling; // when the first conflict copy too recent to merge may be merged
     const QList<ForeignLog> logs = foreignLogs();
-    QHash<QString, Position> positions;
-    {
-        QMutexLocker locker(&m_store->mutex());
-        SqliteStatement position(
-            m_store->database(),
-            QStringLiteral("SELECT Z_ORIGIN, Z_SEQ, Z_OFFSET, IFNULL(Z_GENERATION, '') FROM Z_MIRROR_IMPORTED"));
-        while (position.step())
-            positions.insert(position.columnText(0),
-                             {position.columnInt(1), position.columnInt(2), position.columnText(3)});
-    }
+    const QHash<QString, Position> positions = importPositions();
     // The import's commits leave the folding of the write-ahead log to it, outside the lock.
     const SqliteStore::CheckpointsApart apart(*m_store);
     m_zone = OrderedLists::zone();
@@ -795,6 +827,55 @@ void CloudMirror::recordImported(const Batch& ending, const QString& origin, con
         SqliteStatement waiting(db, QStringLiteral("SELECT 1 FROM Z_MIRROR_OUTBOX WHERE Z_PAYLOAD = '[]'"));
         if (!waiting.step())
             OutboxPayload::append(db, QByteArrayLiteral("[]"), {});
+    }
+}
+
+void CloudMirror::foldUnusedLogs(const QDateTime& now)
+{
+    const QDateTime silentBefore = now.addDays(-unusedLogDays);
+    QList<ForeignLog> silent;
+    QList<ForeignLog> writing;
+    for (const ForeignLog& log : foreignLogs()) {
+        if (!log.conflictCopy)
+            (QFileInfo(log.path).lastModified() < silentBefore ? silent : writing).append(log);
+    }
+    if (silent.isEmpty())
+        return;
+    const QHash<QString, Position> positions = importPositions();
+    QStringList folded;
+    for (const ForeignLog& log : std::as_const(silent)) {
+        const auto read = positions.constFind(log.origin);
+        if (read == positions.cend() || read->offset != log.size)
+            continue;
+        const auto head = ChangeLogFile::firstRecord(log.path);
+        if ((head ? head->value(generationKey).toString() : QString()) != read->generation)
+            continue;
+        const qint64 last = lastChangesNumber(log.path);
+        if (std::all_of(writing.cbegin(), writing.cend(),
+                        [&](const ForeignLog& peer) { return importedBy(peer.path, log.origin) >= last; }))
+            folded.append(log.path);
+    }
+    if (folded.isEmpty())
+        return;
+    // This store's log, written anew, then carries what they hold to an installation that
+    // joins later, as the writers' logs carry what they imported once written anew.
+    {
+        QMutexLocker locker(&m_store->mutex());
+        m_store->database().exec(QStringLiteral("INSERT OR REPLACE INTO Z_METADATA VALUES ('stateDue', '1')"));
+    }
+    exportChanges(now);
+    {
+        QMutexLocker locker(&m_store->mutex());
+        SqliteStatement due(m_store->database(), QStringLiteral("SELECT 1 FROM Z_METADATA WHERE Z_KEY = 'stateDue'"));
+        if (due.step())
+            return;
+    }
+    for (const QString& path : std::as_const(folded)) {
+        // Another installation may have removed it first.
+        if (QFile::remove(path) || !QFile::exists(path))
+            qCInfo(lcMirror) << "Folded away the change log" << path << "that no installation writes any more";
+        else
+            qCWarning(lcMirror) << "Cannot remove the change log" << path;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "SavedChanges.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -37,6 +38,10 @@ class CloudMirror
 public:
     static constexpr int tombstoneRetentionDays = 30;
     static constexpr int historyRetentionSeconds = 60 * 60;
+    // A log unchanged this long is of an installation away longer than the deletes are kept,
+    // or of an identity no installation uses any more (the store of a restored backup's, or a
+    // copy's original that stopped).
+    static constexpr int unusedLogDays = tombstoneRetentionDays;
     // The lines of another log are taken in batches of changes held packed in about this
     // much memory, each object's edits within a batch merged into one change (see
     // ImportBatch), so that an object is written once a batch, not once an edit. A batch
@@ -100,6 +105,11 @@ public:
     // goes on, in parts of a bounded size, each naming an object once. Returns when a
     // conflict copy not merged yet, since it changed too recently, may be merged.
     std::optional<QDateTime> importChanges(const QDateTime& now, const std::function<void(SavedChanges)>& arrived);
+    // Removes the logs of installations that have written nothing for unusedLogDays once this
+    // store and every installation that still writes have imported all their changes, after
+    // writing its own log anew with all it holds, which carries them on. An installation that
+    // writes again after all finds its log gone and writes it anew itself.
+    void foldUnusedLogs(const QDateTime& now);
     // Removes the history transactions that every peer has imported and that are old enough,
     // and the values kept of objects deleted before the deletes a log written anew keeps.
     void pruneHistory(const QDateTime& now);
@@ -138,6 +148,8 @@ private:
     QList<ForeignLog> foreignLogs() const;
     // Under the lock: how far this store has imported each other log.
     QJsonObject importedSeqs();
+    // Likewise, with where each reading goes on; takes the lock.
+    QHash<QString, Position> importPositions();
     // stateDue: written anew whatever its size, as a store of a new identity's log is.
     void compactWhenLarge(qint64 through, const QDateTime& now, bool stateDue);
     // Lines of another log taken for import, not applied yet.

@@ -145,6 +145,7 @@ void StoreMonitor::check()
             // Own saves, and the line that tells the peers what was imported.
             exportChanges();
             m_mirror->pruneHistory(m_hub->now());
+            m_mirror->foldUnusedLogs(m_hub->now());
         } catch (const ObjectStoreError& error) {
             qCWarning(lcMonitor) << error.message();
         }

@@ -1898,6 +1898,70 @@ private slots:
         QCOMPARE(titles(*m_b.context), expected);
     }
 
+    // An installation that has written nothing for a month (gone for good, or the store of a
+    // restored backup) keeps its log only until every installation that still writes has
+    // imported its changes; one that joins later learns them all the same, and the silent one,
+    // should it write again after all, writes its log anew.
+    void aLogNoInstallationWritesIsFoldedAwayOnceEveryWriterReadIt_data()
+    {
+        QTest::addColumn<int>("silentDays");
+        QTest::addColumn<bool>("writerRead");      // the other writer imported it before it fell silent
+        QTest::addColumn<bool>("lastLineAnswers"); // it ends in a line that only says what it imported
+        QTest::addColumn<bool>("folded");
+        QTest::newRow("silent a month, read by every writer") << 31 << true << false << true;
+        QTest::newRow("silent less than a month") << 29 << true << false << false;
+        QTest::newRow("a writer has not read it") << 31 << false << false << false;
+        QTest::newRow("a writer has not read its last line, which holds no change") << 31 << true << true << true;
+    }
+    void aLogNoInstallationWritesIsFoldedAwayOnceEveryWriterReadIt()
+    {
+        QFETCH(int, silentDays);
+        QFETCH(bool, writerRead);
+        QFETCH(bool, lastLineAnswers);
+        QFETCH(bool, folded);
+        QStringList expected{QStringLiteral("from B"), QStringLiteral("from C")};
+        saveItem(*m_b.context, expected.at(0));
+        sync(m_b);
+        Side silent;
+        open(silent, QStringLiteral("C.sqlite"));
+        saveItem(*silent.context, expected.at(1), 1);
+        sync(silent);
+        const QString log = logPath(silent);
+        if (writerRead)
+            sync(m_b);
+        if (lastLineAnswers) {
+            expected.append(QStringLiteral("from A"));
+            saveItem(*m_a.context, expected.constLast(), 2);
+            sync(m_a);
+            sync(silent);
+        }
+        silent.close();
+        {
+            QFile file(log);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QDateTime now = QDateTime::fromMSecsSinceEpoch(1'700'000'000'000, QTimeZone::utc());
+            QVERIFY(file.setFileTime(now.addDays(-silentDays), QFileDevice::FileModificationTime));
+        }
+        sync(m_a);
+        QCOMPARE(QFile::exists(log), !folded);
+        if (!folded)
+            return;
+        open(silent, QStringLiteral("C.sqlite"));
+        expected.append(QStringLiteral("from C again"));
+        saveItem(*silent.context, expected.constLast(), 3);
+        sync(silent);
+        QVERIFY(QFile::exists(log));
+        silent.close();
+        Side joining;
+        open(joining, QStringLiteral("D.sqlite"));
+        sync(joining);
+        expected.sort();
+        QStringList found = titles(*joining.context);
+        found.sort();
+        QCOMPARE(found, expected);
+        joining.close();
+    }
+
     // A sync tool delivers an older copy of a peer's log, shorter than what was read of it, and
     // the log grows again with lines past those read: they arrive.
     void aPeerLogThatGotShorterIsReadAgain_data()
