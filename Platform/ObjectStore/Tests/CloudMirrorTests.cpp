@@ -1367,12 +1367,16 @@ private slots:
         m_a.close(); // closed, so it cannot read B's log before it is moved
         saveItem(*m_b.context, QStringLiteral("from B"));
         sync(m_b);
+        const QString peer = identifier(m_b);
+        const QString log = logPath(m_b);
+        // Closed too: a running store finds its log gone and writes it anew.
+        m_b.close();
         const QString outside = m_home->filePath(QStringLiteral("elsewhere.jsonl"));
-        QVERIFY(QFile::rename(logPath(m_b), outside));
+        QVERIFY(QFile::rename(log, outside));
         if (kind == QLatin1String("link"))
-            QVERIFY(QFile::link(outside, logPath(m_b)));
+            QVERIFY(QFile::link(outside, log));
         else
-            copyInSmallLetters(outside, identifier(m_b), cloudFolder());
+            copyInSmallLetters(outside, peer, cloudFolder());
         open(m_a, QStringLiteral("A.sqlite"));
         sync(m_a);
         QCOMPARE(titles(*m_a.context), QStringList{});
