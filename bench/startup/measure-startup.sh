@@ -56,7 +56,7 @@ cp -a "$work/home" "$work/seed"
 # Launches a program with its moment of launch as the log's first line: the monotonic clock
 # read just before exec, the clock Qt's "%{time boot}" reads.
 launch() {
-    /usr/bin/python3 -c 'import os, sys, time
+    exec /usr/bin/python3 -c 'import os, sys, time
 print("%.3f|launched" % time.clock_gettime(time.CLOCK_MONOTONIC), flush=True)
 os.execv(sys.argv[1], sys.argv[1:])' "$@"
 }
