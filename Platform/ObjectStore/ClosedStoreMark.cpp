@@ -29,9 +29,22 @@ std::optional<QByteArray> stateOf(const QString& storePath)
         + QByteArray::number(qint64(file.st_mtim.tv_nsec)) + '\n';
 }
 
+// The stamp the mark holds after the file's state, when the file is as marked.
+std::optional<QByteArray> markedStamp(const QString& storePath)
+{
+    QFile mark(markPath(storePath));
+    if (!mark.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray marked = mark.readAll();
+    const auto state = stateOf(storePath);
+    if (!state || !marked.startsWith(*state))
+        return std::nullopt;
+    return marked.sliced(state->size()).trimmed();
+}
+
 } // namespace
 
-void record(const QString& storePath)
+void record(const QString& storePath, qint64 newestStamp)
 {
     // The file's time is set a second back: a change right after the close, within one tick of
     // the clock the file system stamps with, still gives it another time.
@@ -43,18 +56,23 @@ void record(const QString& storePath)
     const auto state = stateOf(storePath);
     if (!state)
         return;
+    const QByteArray marked = *state + QByteArray::number(newestStamp) + '\n';
     QSaveFile mark(markPath(storePath));
-    if (mark.open(QIODevice::WriteOnly) && PrivateFiles::restrict(mark) && mark.write(*state) == state->size())
+    if (mark.open(QIODevice::WriteOnly) && PrivateFiles::restrict(mark) && mark.write(marked) == marked.size())
         mark.commit();
 }
 
 bool holds(const QString& storePath)
 {
-    QFile mark(markPath(storePath));
-    if (!mark.open(QIODevice::ReadOnly))
-        return false;
-    const auto state = stateOf(storePath);
-    return state && mark.readAll() == *state;
+    return markedStamp(storePath).has_value();
+}
+
+std::optional<qint64> newestStamp(const QString& storePath)
+{
+    const auto marked = markedStamp(storePath);
+    bool isNumber = false;
+    const qint64 stamp = marked ? marked->toLongLong(&isNumber) : 0;
+    return isNumber ? std::optional(stamp) : std::nullopt;
 }
 
 void remove(const QString& storePath)

@@ -195,6 +195,8 @@ SqliteStore::SqliteStore(const QString& path, double timeoutSeconds, std::shared
     if (QFileInfo(m_path).isDir() || (!readOnly && !PrivateFiles::makeFolder(QFileInfo(m_path).absolutePath())))
         throw ObjectStoreError(ObjectStoreError::StoreOpenFailed,
                                QStringLiteral("Cannot open the store at %1").arg(m_path));
+    if (!readOnly)
+        m_newestAtClose = ClosedStoreMark::newestStamp(m_path);
     if (!readOnly && QFileInfo(m_path).size() > 0 && !ClosedStoreMark::holds(m_path)) {
         // Looked at through a connection that cannot write: closing a writing one would fold
         // the file's log into it, or delete the log, and the file is to be kept as it is.
@@ -357,6 +359,9 @@ SqliteStore::~SqliteStore()
 
 void SqliteStore::createSchema()
 {
+    // Before anything is stamped.
+    if (m_newestAtClose)
+        m_clock.observe(*m_newestAtClose);
     SqliteTransaction transaction(db());
     createTables(db(), *m_model);
     readSchema();
@@ -376,6 +381,8 @@ void SqliteStore::createSchema()
     }
     stampForm.reset();
     transaction.commit();
+    if (m_newestAtClose)
+        return;
     // The future is a member declared after what the read uses: it waits for the read as the
     // store goes.
     m_newestAtOpen = std::async(std::launch::async, [this] {
@@ -1047,9 +1054,10 @@ void SqliteStore::closeFile()
         return;
     // A file SQLite found damaged while it was open is read through at the next open.
     bool whole = m_marksCleanClose && !m_db->hasMetDamage() && !m_readApartMetDamage;
+    qint64 newest = m_clock.last();
     if (m_newestAtOpen.valid()) {
         try {
-            m_newestAtOpen.get();
+            newest = qMax(newest, m_newestAtOpen.get());
         } catch (...) {
             whole = false; // its rows could not be read through beside the store
         }
@@ -1061,7 +1069,7 @@ void SqliteStore::closeFile()
     }
     m_db.reset();
     if (whole)
-        ClosedStoreMark::record(m_path);
+        ClosedStoreMark::record(m_path, newest);
 }
 
 SqliteDatabase& SqliteStore::db()

@@ -243,9 +243,11 @@ private:
     QSet<qint64> m_ownTransactions;
     // Numbered in the open transaction: a rollback frees them for another connection's commits.
     QList<qint64> m_uncommittedOwnTransactions;
-    // The newest stamp the store held when it opened, read through a connection of its own:
-    // it takes a look at every row, which the open and the first reads need not wait for.
-    // Valid until stampClock() or the close has taken it.
+    // The newest stamp the store held when it opened, when its clean close left it with the
+    // file; otherwise read through a connection of its own: that takes a look at every row,
+    // which the open and the first reads need not wait for. Valid until stampClock() or the
+    // close has taken it.
+    std::optional<qint64> m_newestAtClose;
     std::future<qint64> m_newestAtOpen;
     bool m_marksCleanClose = false; // opened for writing, whole
 };

@@ -5,10 +5,11 @@
 # times each, so that each ratio sets figures of the same stretch of time against each other.
 # The app starts on a store holding three to-dos of today, written through its own window
 # with xdotool as a user would, plus TODOS benchmark to-dos when asked for (20 a day from
-# 2020 on, ZorimStartupStore). Reports medians and ranges of: the time to the first frame, to
-# the first frame of the app's home screen showing its rows (the app's launch screen comes
-# before), to the last frame of the start (nothing is drawn after it while idle), the frames
-# drawn, and the resident memory at least 6 s after the start, once nothing was drawn for 3 s.
+# 2020 on, ZorimStartupStore). Reports medians and ranges of, timed from each program's launch:
+# the time to the first frame, to the first frame of the app's home screen showing its rows (the
+# app's launch screen comes before), to the last frame of the start (nothing is drawn after it
+# while idle), the frames drawn, and the resident memory at least 6 s after the start, once
+# nothing was drawn for 3 s.
 #   bench/startup/measure-startup.sh [BUILD_DIR] [RUNS] [TODOS]
 set -euo pipefail
 build=$(realpath "${1:-build}")
@@ -52,33 +53,46 @@ stop_agents
 if [ "$todos" -gt 0 ]; then "$build/bin/ZorimStartupStore" "$todos" 2>/dev/null; fi
 cp -a "$work/home" "$work/seed"
 
-# One run: "first shown last frames rss" in ms, ms, ms, count, kB; shown is the first frame
-# after the app's home screen came into view (the first frame for the windows).
+# Launches a program with its moment of launch as the log's first line: the monotonic clock
+# read just before exec, the clock Qt's "%{time boot}" reads.
+launch() {
+    exec /usr/bin/python3 -c 'import os, sys, time
+print("%.3f|launched" % time.clock_gettime(time.CLOCK_MONOTONIC), flush=True)
+os.execv(sys.argv[1], sys.argv[1:])' "$@"
+}
+
+# One run: "first shown last frames rss" in ms, ms, ms, count, kB, each time from the launch;
+# shown is the first frame after the app's home screen came into view (the first frame for the
+# windows).
 run() {
     local log=$work/log
     stop_agents
     rm -rf "$work/home"; cp -a "$work/seed" "$work/home"
     ZORIM_HOME=$work/home QT_LOGGING_RULES='qt.scenegraph.time.renderloop=true;zorim.startup.info=true' \
-        QT_MESSAGE_PATTERN='%{time process}|%{message}' "$@" > "$log" 2>&1 & local pid=$!
+        QT_MESSAGE_PATTERN='%{time boot}|%{message}' launch "$@" > "$log" 2>&1 & local pid=$!
     # At least 6 s, and until the app's home screen has been drawn and nothing was drawn for 3 s
     # (a start on a large store may take longer).
-    sleep 6
-    for _ in $(seq 1 120); do
-        local drawn; drawn=$(grep -i 'frame rendered' "$log" | tail -1 | cut -d'|' -f1)
+    local began=$EPOCHREALTIME drawn=-1 changed=$EPOCHREALTIME
+    for _ in $(seq 1 250); do
+        sleep 0.5
+        local frames; frames=$(grep -ci 'frame rendered' "$log" || true)
+        [ "$frames" != "$drawn" ] && drawn=$frames changed=$EPOCHREALTIME
         if [ "$1" != "$build/bin/zorim" ] \
             || awk '/home screen shown/ {home = 1} home && tolower($0) ~ /frame rendered/ {found = 1} END {exit !found}' "$log"; then
-            awk -v t="${drawn:-0}" -v now="$(ps -o etimes= -p $pid)" 'BEGIN {exit !(now - t >= 3)}' && break
+            awk -v b="$began" -v c="$changed" -v now="$EPOCHREALTIME" 'BEGIN {exit !(now - b >= 6 && now - c >= 3)}' && break
         fi
-        sleep 0.5
     done
     local rss; rss=$(awk '/VmRSS/ {print $2}' /proc/$pid/status)
     kill $pid; wait $pid 2>/dev/null || true
     awk -F'|' -v rss="$rss" -v app="$([ "$1" = "$build/bin/zorim" ] && echo 1 || echo 0)" '
+        $2 == "launched" {launched = $1}
         /home screen shown/ {home = 1}
+        # A frame shows the home screen only when its sync began after the screen came into view.
+        home && /syncAndRender: start/ {synced = 1}
         tolower($0) ~ /frame rendered/ {
-            if (!n) first = $1
-            if (!shown && (home || !app)) shown = $1
-            last = $1; n++
+            if (!n) first = $1 - launched
+            if (!shown && (synced || !app)) shown = $1 - launched
+            last = $1 - launched; n++
         }
         END {printf "%d %d %d %d %d\n", first * 1000, shown * 1000, last * 1000, n, rss}' "$log"
 }

@@ -1185,6 +1185,48 @@ private slots:
         QCOMPARE(failureOfAnOpen(), damaged);
     }
 
+    // A store left as its last connection closed it takes its newest stamp from the close, not
+    // from a look at every row; one changed since reads it from the rows. Here the rows' stamps
+    // were lowered behind the store's back, the file's times kept or not.
+    void aStoreLeftAsItWasClosedTakesItsNewestStampFromTheClose_data()
+    {
+        QTest::addColumn<bool>("timesKept");
+        QTest::addColumn<bool>("stampOfTheClose");
+        QTest::newRow("left as it was closed") << true << true;
+        QTest::newRow("changed since") << false << false;
+    }
+    void aStoreLeftAsItWasClosedTakesItsNewestStampFromTheClose()
+    {
+        QFETCH(bool, timesKept);
+        QFETCH(bool, stampOfTheClose);
+        qint64 written = 0;
+        {
+            SqliteStore store(storePath(), 5, model(), true, false);
+            const QUuid id = QUuid::createUuid();
+            ObjectChange insert{{QStringLiteral("Item"), id}, PersistentHistoryChangeType::Insert, {}, 0};
+            insert.values = {{QStringLiteral("id"), id}, {QStringLiteral("title"), QStringLiteral("far ahead")}};
+            // Saved at a moment far ahead of this run's clock, which its stamp carries.
+            store.write(
+                {{{insert, std::nullopt}}, QStringLiteral("Tests"), QDateTime::currentDateTimeUtc().addYears(50)});
+            written = store.clock();
+        }
+        const QByteArray path = QFile::encodeName(storePath());
+        struct stat closed = {};
+        QCOMPARE(::stat(path.constData(), &closed), 0);
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(path.constData(), &db), SQLITE_OK);
+        const int result = sqlite3_exec(db, "UPDATE Item SET Z_STAMP = 1, Z_FIELDS = NULL", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        QCOMPARE(result, SQLITE_OK);
+        if (timesKept) {
+            const struct timespec times[2] = {closed.st_atim, closed.st_mtim};
+            QCOMPARE(::utimensat(AT_FDCWD, path.constData(), times, 0), 0);
+        }
+
+        SqliteStore store(storePath(), 5, model(), true, false);
+        QCOMPARE(store.clock() >= written, stampOfTheClose);
+    }
+
     // Damage that a read apart from the store's connection meets, as a log written anew does,
     // has the file read through at its next open as damage the store meets does.
     void damageMetApartIsLookedForAtTheNextOpen()

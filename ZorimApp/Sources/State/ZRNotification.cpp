@@ -301,7 +301,8 @@ std::optional<Platform::NotificationAgent::BadgeOutlook> ZRNotification::closedA
         store->performAndWait([&] {
             todos =
                 TodoFetch::records(*store, TodoFetch::sorted(TodayTodo::entityName, TodoFetch::dayWindow(start, next)));
-            Platform::FetchRequest later = TodoFetch::sorted(
+            // Whether there is any, in no order: a sorted read would sort every later to-do first.
+            Platform::FetchRequest later = TodoFetch::unsorted(
                 TodayTodo::entityName,
                 Platform::Predicate::andPredicate({Platform::Predicate::greaterOrEqual(QStringLiteral("date"), next),
                                                    Platform::Predicate::equal(QStringLiteral("completed"), false)}));
