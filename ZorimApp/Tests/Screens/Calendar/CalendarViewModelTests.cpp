@@ -1,4 +1,4 @@
-#include "../../Common/PinnedTimeZone.h"
+#include "PinnedTimeZone.h"
 
 #include "Common/Clock.h"
 #include "Common/ContentLanguage.h"
