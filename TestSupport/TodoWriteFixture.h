@@ -92,6 +92,9 @@ public:
         return texts(list);
     }
 
+    QStringList savedDay(const QDateTime& day) const { return savedContiguous(Type::today, day); }
+    QStringList savedSomeday() const { return savedContiguous(Type::someday); }
+
     // The options' bytes as the disk holds them.
     QByteArray storedOptions(Type type, const QString& text) const { return allStoredOptions(type, text).value(0); }
 

@@ -3,10 +3,21 @@
 find_package(Qt6 6.4 REQUIRED COMPONENTS Test QuickTest)
 
 # A guard against a hung test, not a measure of speed: a loaded machine runs the long view
-# tests several times slower than a quiet one.
+# tests several times slower than a quiet one. The one limit of every test: CTest's own
+# --timeout gives way to it.
 if(NOT DEFINED ZORIM_TEST_TIMEOUT)
     set(ZORIM_TEST_TIMEOUT 900)
 endif()
+
+# Every test program runs in a temporary home of its own (TestSupport/ProcessHome.cpp). These
+# two run with the user's environment, before and after every test, and fail the run when
+# anything changed in the user's own Zorim folders meanwhile.
+add_test(NAME RealHomeBefore COMMAND ${CMAKE_COMMAND} -DMODE=snapshot
+    -DSNAPSHOT=${CMAKE_BINARY_DIR}/real-home-snapshot.txt -P ${CMAKE_CURRENT_LIST_DIR}/ZorimRealHomeCheck.cmake)
+add_test(NAME RealHomeUntouched COMMAND ${CMAKE_COMMAND} -DMODE=check
+    -DSNAPSHOT=${CMAKE_BINARY_DIR}/real-home-snapshot.txt -P ${CMAKE_CURRENT_LIST_DIR}/ZorimRealHomeCheck.cmake)
+set_tests_properties(RealHomeBefore PROPERTIES FIXTURES_SETUP ZorimRealHome)
+set_tests_properties(RealHomeUntouched PROPERTIES FIXTURES_CLEANUP ZorimRealHome)
 set(ZORIM_TEST_ENVIRONMENT QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software LANG=en_US.UTF-8
     QTEST_FUNCTION_TIMEOUT=${ZORIM_TEST_TIMEOUT}000
     ${ZORIM_SANITIZER_ENVIRONMENT})
@@ -19,7 +30,8 @@ set(ZORIM_SLOW_TESTS CloudMirrorTests TimelineQuickTests PopupQuickTests TodoVie
     KitQuickTests CalendarQuickTests SettingQuickTests WatchSessionTests ZorimWatchConnectionTests TodoCrashTests
     RepeatSettingUseCaseTests)
 
-# Labels for choosing a subset with `ctest -L`: quick, store, views, screenshots, sanitizer.
+# Labels for choosing a subset with `ctest -L`: quick, store, views, screenshots, sanitizer;
+# and the check that the test left the user's home alone.
 function(zorim_label_test name shows_views)
     set(labels)
     if(ZORIM_SANITIZE)
@@ -38,15 +50,16 @@ function(zorim_label_test name shows_views)
         list(APPEND labels quick)
     endif()
     set_property(TEST ${name} APPEND PROPERTY LABELS ${labels})
+    set_property(TEST ${name} APPEND PROPERTY FIXTURES_REQUIRED ZorimRealHome)
 endfunction()
 
 # zorim_add_test(<name> [SHOWS_VIEWS] SOURCES <files...> LIBS <targets...>)
-# A Qt Test executable; ZORIM_HOME is pointed at a fresh temporary folder by TestSupport.
+# A Qt Test executable, run in a temporary home (HOME, XDG folders, ZORIM_HOME).
 # SHOWS_VIEWS: the test, or the program it starts, shows Qt Quick views.
 function(zorim_add_test name)
     cmake_parse_arguments(ARG "SHOWS_VIEWS" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE Qt6::Test ZorimTestSupport ${ARG_LIBS})
+    target_link_libraries(${name} PRIVATE Qt6::Test ZorimProcessHome ZorimTestSupport ${ARG_LIBS})
     add_test(NAME ${name} COMMAND ${name})
     set(environment ${ZORIM_TEST_ENVIRONMENT})
     if(ARG_SHOWS_VIEWS)
@@ -57,11 +70,11 @@ function(zorim_add_test name)
 endfunction()
 
 # zorim_add_quick_test(<name> SOURCES <main.cpp...> QML_DIR <dir> LIBS <targets...>)
-# A Qt Quick Test executable running every tst_*.qml in QML_DIR.
+# A Qt Quick Test executable running every tst_*.qml in QML_DIR, in a temporary home.
 function(zorim_add_quick_test name)
     cmake_parse_arguments(ARG "" "QML_DIR" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE Qt6::QuickTest Qt6::Quick ZorimTestSupport ${ARG_LIBS})
+    target_link_libraries(${name} PRIVATE Qt6::QuickTest Qt6::Quick ZorimProcessHome ZorimTestSupport ${ARG_LIBS})
     target_compile_definitions(${name} PRIVATE QUICK_TEST_SOURCE_DIR="${ARG_QML_DIR}")
     add_test(NAME ${name} COMMAND ${name} -input ${ARG_QML_DIR} -import ${CMAKE_BINARY_DIR}/qml)
     set_tests_properties(${name} PROPERTIES

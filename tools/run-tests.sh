@@ -10,7 +10,8 @@ build_and_test() {
   local dir="$1"
   shift
   ZORIM_BUILD_DIR="$dir" "$root/tools/build.sh" -DZORIM_BUILD_TESTS=ON "$@"
-  ctest --test-dir "$dir" --output-on-failure --parallel "$(nproc)" --timeout 600
+  # Each test's time limit is ZORIM_TEST_TIMEOUT (cmake/ZorimTesting.cmake), set at configure.
+  ctest --test-dir "$dir" --output-on-failure --parallel "$(nproc)"
 }
 
 "$root/tools/install-deps.sh"

@@ -23,7 +23,7 @@ const QString backupDomain = QStringLiteral("CoreDataBackup");
 const QString archivePrefix = QStringLiteral("Zorim_backup_");
 const QString snapshotPrefix = QStringLiteral("snapshot-");
 const QString restoreFolder = QStringLiteral("Zorim_backup");
-const QString noStoreMessage = QStringLiteral("저장소 URL을 찾을 수 없습니다.");
+const QString noStoreMessage = QStringLiteral("The store has no location to back up or restore.");
 
 enum BackupErrorCode {
     NoStoreLocation = 1,
@@ -115,7 +115,7 @@ bool ZorimCoreData::restoreCoreData(const QString& archivePath)
                                    QStringLiteral("the archive holds no %1").arg(QFileInfo(source).fileName()));
         container->persistentStoreCoordinator()->replacePersistentStore(*storeLocation, source);
     } catch (const std::exception& error) {
-        printLine(QStringLiteral("복원 중 오류 발생: ") + QString::fromUtf8(error.what()));
+        printLine(QStringLiteral("Restore failed: ") + QString::fromUtf8(error.what()));
         // The live store stays in place; it may have been unloaded for the replacement.
         container->loadPersistentStores(
             [](const PersistentStoreDescription&, const std::optional<ObjectStoreError>&) {});
@@ -125,7 +125,7 @@ bool ZorimCoreData::restoreCoreData(const QString& archivePath)
     container->loadPersistentStores(
         [](const PersistentStoreDescription&, const std::optional<ObjectStoreError>& error) {
             if (error)
-                printLine(QStringLiteral("Core Data 스택 로드 중 오류 발생: ") + error->message());
+                printLine(QStringLiteral("The store did not load again after the restore: ") + error->message());
         });
     const auto coordinator = container->persistentStoreCoordinator();
     Platform::NotificationCenter::defaultCenter().post({Platform::PersistentStoreObjectsDidChangeNotification,

@@ -170,11 +170,11 @@ private slots:
         QVERIFY(error);
         QCOMPARE(error->domain(), QStringLiteral("CoreDataBackup"));
         QCOMPARE(error->code(), 1);
-        QCOMPARE(error->message(), QStringLiteral("저장소 URL을 찾을 수 없습니다."));
+        QCOMPARE(error->message(), QStringLiteral("The store has no location to back up or restore."));
         bool restored = true;
         const QString output = capturedOutput([&] { restored = m_store->restoreCoreData(m_home->filePath("x.zip")); });
         QVERIFY(!restored);
-        QCOMPARE(output, QStringLiteral("저장소 URL을 찾을 수 없습니다.\n"));
+        QCOMPARE(output, QStringLiteral("The store has no location to back up or restore.\n"));
     }
 
     void unusableArchivesChangeNothing_data()
@@ -197,7 +197,7 @@ private slots:
         bool restored = true;
         const QString output = capturedOutput([&] { restored = m_store->restoreCoreData(archive); });
         QVERIFY(!restored);
-        QVERIFY2(output.startsWith(QStringLiteral("복원 중 오류 발생: ")), qPrintable(output));
+        QVERIFY2(output.startsWith(QStringLiteral("Restore failed: ")), qPrintable(output));
         QVERIFY(!QFile::exists(QDir(Containers::temporaryDirectory()).filePath("Zorim.sqlite")));
         QVERIFY(!QDir(workingFolder()).exists());
         QCOMPARE(StoreFixture::todayTexts(m_store->backgroundContext()), QStringList{"kept"});
@@ -232,7 +232,7 @@ private slots:
         bool restored = true;
         const QString output = capturedOutput([&] { restored = m_store->restoreCoreData(archive); });
         QVERIFY(!restored);
-        QVERIFY2(output.startsWith(QStringLiteral("복원 중 오류 발생: ")), qPrintable(output));
+        QVERIFY2(output.startsWith(QStringLiteral("Restore failed: ")), qPrintable(output));
         QCOMPARE(StoreFixture::todayTexts(m_store->backgroundContext()), QStringList{"kept"});
         QVERIFY(!QDir(workingFolder()).exists());
         // The store still takes saves of both kinds.
@@ -288,7 +288,7 @@ private slots:
         bool restored = true;
         const QString output = capturedOutput([&] { restored = m_store->restoreCoreData(archive); });
         QVERIFY(!restored);
-        QVERIFY2(output.startsWith(QStringLiteral("복원 중 오류 발생: the archive")), qPrintable(output));
+        QVERIFY2(output.startsWith(QStringLiteral("Restore failed: the archive")), qPrintable(output));
         QVERIFY(!QDir(workingFolder()).exists());
         QCOMPARE(StoreFixture::todayTexts(m_store->backgroundContext()), QStringList{"kept"});
     }

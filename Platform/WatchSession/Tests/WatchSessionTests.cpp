@@ -238,7 +238,9 @@ private slots:
         }
         std::atomic_bool failed = false;
         m_session->sendMessage({{"value", value}}, {}, [&failed](const QString&) { failed = true; });
-        QTRY_VERIFY(failed);
+        // A guard against a hang only: encoding a value longer than the link carries takes
+        // more than five seconds on a loaded machine.
+        QTRY_VERIFY_WITH_TIMEOUT(failed, 60000);
         QVERIFY(watch.receivedMessages().isEmpty());
         QCOMPARE(watch.isConnected(), paired);
     }

@@ -185,8 +185,8 @@ void ZRNotification::requestAuthorization(UserNotificationCenter& center, std::s
             shared->isAuthorized = granted;
             if (completion)
                 completion(shared->isAuthorized);
-            ZRLog::i(QStringLiteral("Notification 권한 - %1 ").arg(granted ? "true" : "false"), Logger::notification(),
-                     context);
+            ZRLog::i(QStringLiteral("Notification permission: %1").arg(granted ? "true" : "false"),
+                     Logger::notification(), context);
         });
 }
 

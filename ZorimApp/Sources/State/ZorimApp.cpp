@@ -93,10 +93,10 @@ void ZorimApp::coreDataHandler()
     });
     m_coreData->setUpdatedRemote([](const RemoteHistoryResult& result) {
         if (const auto* history = std::get_if<RemoteHistory>(&result))
-            ZRLog::d(QStringLiteral("리모트 업데이트 -> %1개").arg(history->transactions.size()), Logger::coreData(),
-                     launchView);
+            ZRLog::d(QStringLiteral("Remote changes merged: %1 transactions").arg(history->transactions.size()),
+                     Logger::coreData(), launchView);
         else
-            ZRLog::e(QStringLiteral("리모트 업데이트 Error -> ")
+            ZRLog::e(QStringLiteral("Remote changes not merged: ")
                          + QString::fromUtf8(std::get<Platform::ObjectStoreError>(result).what()),
                      Logger::coreData(), launchView, Logger::AnalyticsLogType::coreData);
     });

@@ -1,6 +1,6 @@
 #include "StoredState.h"
 
-#include "../Common/PinnedTimeZone.h"
+#include "PinnedTimeZone.h"
 
 #include "Screens/Todo/TodoUseCase.h"
 #include "TemporaryHome.h"

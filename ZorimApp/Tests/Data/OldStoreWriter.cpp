@@ -5,7 +5,7 @@
 //   ZorimOldStoreWriter <folder>
 #include "StoredState.h"
 
-#include "../Common/PinnedTimeZone.h"
+#include "PinnedTimeZone.h"
 
 #include "Screens/Repeat/RepeatSettingUseCase.h"
 #include "Screens/Todo/TodoUseCase.h"

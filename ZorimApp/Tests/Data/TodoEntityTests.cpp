@@ -1,4 +1,4 @@
-#include "../Common/LogCapture.h"
+#include "LogCapture.h"
 #include "TemporaryHome.h"
 #include "TodoStoreFixture.h"
 

@@ -1,5 +1,5 @@
-#include "../Common/LogCapture.h"
-#include "../Common/PinnedTimeZone.h"
+#include "LogCapture.h"
+#include "PinnedTimeZone.h"
 #include "ProviderLinkFixture.h"
 
 #include "Data/UuidText.h"

@@ -1,4 +1,4 @@
-#include "../Common/PinnedTimeZone.h"
+#include "PinnedTimeZone.h"
 #include "Analytics.h"
 #include "Common/Date.h"
 #include "Common/Clock.h"

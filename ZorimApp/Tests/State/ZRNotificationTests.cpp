@@ -1,5 +1,5 @@
-#include "../Common/PinnedTimeZone.h"
-#include "../Screens/Todo/TodoTestRun.h"
+#include "PinnedTimeZone.h"
+#include "TodoTestRun.h"
 #include "BundleModel.h"
 #include "Common/Clock.h"
 #include "Common/ContentLanguage.h"

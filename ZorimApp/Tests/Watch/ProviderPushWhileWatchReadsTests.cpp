@@ -1,4 +1,4 @@
-#include "../Data/ProviderLinkFixture.h"
+#include "ProviderLinkFixture.h"
 
 #include "Common/Clock.h"
 

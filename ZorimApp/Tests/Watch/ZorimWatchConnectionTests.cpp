@@ -1,4 +1,4 @@
-#include "../Common/LogCapture.h"
+#include "LogCapture.h"
 #include "Data/ZorimWatchConnection.h"
 #include "Data/ZorimWatchDependencyProtocol.h"
 #include "TemporaryHome.h"

@@ -1,4 +1,4 @@
-#include "../Common/PinnedTimeZone.h"
+#include "PinnedTimeZone.h"
 #include "TodoStoreFixture.h"
 #include "TemporaryHome.h"
 

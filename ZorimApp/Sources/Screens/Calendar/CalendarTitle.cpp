@@ -1,6 +1,5 @@
 #include "CalendarTitle.h"
 
-#include "Common/ContentLanguage.h"
 #include "Common/Localized.h"
 
 QString CalendarTitle::text(const QDateTime& date, DateGenerateHelper::DateGenerateType type, int weekNumber)
@@ -13,17 +12,6 @@ QString CalendarTitle::text(const QDateTime& date, DateGenerateHelper::DateGener
 
 QString CalendarTitle::weekNumberText(int weekNumber)
 {
-    const QString number = QString::number(weekNumber);
-    if (currentContentLanguage() == ContentLanguage::ko)
-        return number + QStringLiteral("주");
-    switch (weekNumber) {
-    case 1:
-        return number + QStringLiteral("st");
-    case 2:
-        return number + QStringLiteral("nd");
-    case 3:
-        return number + QStringLiteral("rd");
-    default:
-        return number + QStringLiteral("th");
-    }
+    // A week of the month is one of six; each language writes them in its table ("3rd", "3주").
+    return localized(QStringLiteral("calendar_week_of_month_%1").arg(weekNumber));
 }

@@ -7,7 +7,7 @@
 #include <QString>
 
 // The calendar's title: the shown month in the language's own pattern, upper case, and in
-// the week strip also the week of the month ("3rd", "2주").
+// the week strip also the week of the month as the language's table writes it ("3rd").
 class ZORIM_APP_EXPORT CalendarTitle
 {
 public:

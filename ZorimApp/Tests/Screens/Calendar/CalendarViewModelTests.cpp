@@ -1,4 +1,4 @@
-#include "../../Common/PinnedTimeZone.h"
+#include "PinnedTimeZone.h"
 
 #include "Common/Clock.h"
 #include "Common/ContentLanguage.h"
@@ -364,8 +364,11 @@ private slots:
         QTest::newRow("third week") << "en" << at(2024, 5, 15, 9) << Type::weekly << "MAY 2024 3rd";
         QTest::newRow("fourth week") << "en" << at(2024, 5, 22, 9) << Type::weekly << "MAY 2024 4th";
         QTest::newRow("fifth week") << "en" << at(2024, 5, 29, 9) << Type::weekly << "MAY 2024 5th";
+        // August 2020 has six weeks whichever day begins them.
+        QTest::newRow("sixth week") << "en" << at(2020, 8, 31, 9) << Type::weekly << "AUGUST 2020 6th";
         QTest::newRow("month") << "en" << at(2024, 5, 29, 9) << Type::monthly << "MAY 2024";
         QTest::newRow("Korean second week") << "ko" << at(2024, 5, 8, 9) << Type::weekly << "2024년 5월 2주";
+        QTest::newRow("Korean sixth week") << "ko" << at(2020, 8, 31, 9) << Type::weekly << "2020년 8월 6주";
         QTest::newRow("Korean month") << "ko" << at(2024, 5, 8, 9) << Type::monthly << "2024년 5월";
     }
     void titleOfTheShownPage()

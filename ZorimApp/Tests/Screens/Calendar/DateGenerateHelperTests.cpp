@@ -1,6 +1,6 @@
 #include "Common/Date.h"
 #include "LocalTimeZone.h"
-#include "../../Common/PinnedTimeZone.h"
+#include "PinnedTimeZone.h"
 #include "Screens/Calendar/DateGenerateHelper.h"
 
 #include <QTest>

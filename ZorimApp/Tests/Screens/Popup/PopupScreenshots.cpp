@@ -1,4 +1,4 @@
-#include "../Home/HomeOnScreen.h"
+#include "HomeOnScreen.h"
 
 #include "Common/Clock.h"
 #include "Common/ContentLanguage.h"

@@ -1,4 +1,4 @@
-#include "TodoWriteFixture.h"
+#include "TodoWriteTest.h"
 
 #include "Common/Clock.h"
 #include "Common/Date.h"
@@ -52,18 +52,14 @@ QList<TodoOption::Kind> kinds(const TodoModel& todo)
 
 // The popups' store writes on a store on disk, with the clock pinned to 20 May 2024, 12:00.
 // Run under two time zones (see CMakeLists.txt).
-class PopupWriteTests : public QObject
+class PopupWriteTests : public TodoWriteTest
 {
     Q_OBJECT
 
-    std::unique_ptr<TodoWriteFixture> m_store;
     std::unique_ptr<ZorimControl> m_control;
     std::unique_ptr<Platform::UserNotificationCenter> m_center;
     std::unique_ptr<ZRNotification> m_notification;
     QList<ZorimControl::Event::Kind> m_events;
-
-    QStringList savedDay(const QDateTime& day) const { return m_store->savedContiguous(Type::today, day); }
-    QStringList savedSomeday() const { return m_store->savedContiguous(Type::someday); }
 
     TodoModel seedRepeat(const QString& text, qint64 index, const QDateTime& date, const RepeatModel& rule)
     {
@@ -89,7 +85,7 @@ class PopupWriteTests : public QObject
 private slots:
     void init()
     {
-        m_store = std::make_unique<TodoWriteFixture>();
+        TodoWriteTest::init();
         m_control = std::make_unique<ZorimControl>();
         m_center = std::make_unique<Platform::UserNotificationCenter>();
         m_notification = std::make_unique<ZRNotification>(*m_center);
@@ -100,11 +96,10 @@ private slots:
     }
     void cleanup()
     {
-        Clock::unpin();
         m_notification.reset();
         m_center.reset();
         m_control.reset();
-        m_store.reset();
+        TodoWriteTest::cleanup();
     }
 
     // Delete popup: the list it leaves closes up; other lists stay as they are.
@@ -189,7 +184,7 @@ private slots:
         QTRY_COMPARE(m_events, QList{ZorimControl::Event::Kind::reloadCalendar});
         QTest::qWait(50); // no second reload follows
         QCOMPARE(m_events.size(), 1);
-        QCOMPARE(savedDay(may(3)), QStringList{});
+        QCOMPARE(m_store->savedDay(may(3)), QStringList{});
     }
 
     // Repeat delete, only this one: its day closes up.
@@ -206,8 +201,8 @@ private slots:
         model->deleteTodo(Option::deleteToday);
         QTRY_COMPARE(results.count(), 1);
         QCOMPARE(m_events, QList{ZorimControl::Event::Kind::reloadCalendar});
-        QCOMPARE(savedDay(may(3)), (QStringList{"A", "B"}));
-        QCOMPARE(savedDay(may(4)), QStringList{"R4"});
+        QCOMPARE(m_store->savedDay(may(3)), (QStringList{"A", "B"}));
+        QCOMPARE(m_store->savedDay(may(4)), QStringList{"R4"});
     }
 
     // Repeat delete, all: every member of the series goes, whatever its date, the popup's own
@@ -246,8 +241,8 @@ private slots:
 
         QCOMPARE(m_store->transactions() - before, 1);
         for (int day = 2; day <= 22; day += 2)
-            QCOMPARE(savedDay(may(day)), (QStringList{QString("P%1").arg(day), QString("X%1").arg(day)}));
-        QCOMPARE(savedSomeday(), QStringList{"S"});
+            QCOMPARE(m_store->savedDay(may(day)), (QStringList{QString("P%1").arg(day), QString("X%1").arg(day)}));
+        QCOMPARE(m_store->savedSomeday(), QStringList{"S"});
         QCOMPARE(pendingIds(*m_center), QStringList{});
         QCOMPARE(m_events, QList{ZorimControl::Event::Kind::reloadCalendar});
     }

@@ -1,5 +1,5 @@
-#include "../../Common/PinnedTimeZone.h"
-#include "TodoWriteFixture.h"
+#include "PinnedTimeZone.h"
+#include "TodoWriteTest.h"
 
 #include "Common/Clock.h"
 #include "Data/TodoOptionList.h"
@@ -19,11 +19,10 @@ QDateTime may(int day, int hour = 9)
 
 } // namespace
 
-class TodoOptionPopupViewModelTests : public QObject
+class TodoOptionPopupViewModelTests : public TodoWriteTest
 {
     Q_OBJECT
 
-    std::unique_ptr<TodoWriteFixture> m_store;
     std::unique_ptr<ZorimControl> m_control;
     int m_reloads = 0;
 
@@ -36,15 +35,12 @@ class TodoOptionPopupViewModelTests : public QObject
                                                           m_store->useCase());
     }
 
-    QStringList savedDay(const QDateTime& day) const { return m_store->savedContiguous(Type::today, day); }
-    QStringList savedSomeday() const { return m_store->savedContiguous(Type::someday); }
-
 private slots:
     void initTestCase() { pinTimeZone("Europe/Berlin"); }
 
     void init()
     {
-        m_store = std::make_unique<TodoWriteFixture>();
+        TodoWriteTest::init();
         m_control = std::make_unique<ZorimControl>();
         m_reloads = 0;
         connect(m_control.get(), &ZorimControl::event, this, [this](const ZorimControl::Event& event) {
@@ -55,9 +51,8 @@ private slots:
     }
     void cleanup()
     {
-        Clock::unpin();
         m_control.reset();
-        m_store.reset();
+        TodoWriteTest::cleanup();
     }
 
     // An everyday series from the 1st to the 7th, moved from the 3rd to the someday list.
@@ -80,13 +75,13 @@ private slots:
         move->update();
         QTRY_COMPARE(m_reloads, 1);
 
-        QCOMPARE(savedSomeday(), (QStringList{"R3", "S"}));
+        QCOMPARE(m_store->savedSomeday(), (QStringList{"R3", "S"}));
         const TodoModel moved = m_store->find("R3");
         QVERIFY(!moved.repeatModel());
         QCOMPARE(moved.alarmDate(), may(3, 8));
         for (int day = 1; day <= 8; ++day) {
             const QStringList expected = day == 5 ? QStringList{"P5", "X5"} : QStringList{QString("P%1").arg(day)};
-            QCOMPARE(savedDay(may(day)), expected);
+            QCOMPARE(m_store->savedDay(may(day)), expected);
         }
         QTest::qWait(20); // no second reload follows
         QCOMPARE(m_reloads, 1);
@@ -105,9 +100,9 @@ private slots:
         pendingMove(m_store->find("R20"), Type::someday, may(20))->update();
         QTRY_COMPARE(m_reloads, 1);
 
-        QCOMPARE(savedSomeday(), QStringList{"R20"});
+        QCOMPARE(m_store->savedSomeday(), QStringList{"R20"});
         for (int day = 18; day <= 23; ++day)
-            QCOMPARE(savedDay(may(day)), QStringList{QString("P%1").arg(day)});
+            QCOMPARE(m_store->savedDay(may(day)), QStringList{QString("P%1").arg(day)});
     }
 
     void somedayTodoWithDdayMovedToTheTopOfTheDay()
@@ -120,8 +115,8 @@ private slots:
         pendingMove(m_store->find("S"), Type::today, may(2, 15))->update();
         QTRY_COMPARE(m_reloads, 1);
 
-        QCOMPARE(savedDay(may(2)), (QStringList{"S", "A", "B"}));
-        QCOMPARE(savedSomeday(), QStringList{"T"});
+        QCOMPARE(m_store->savedDay(may(2)), (QStringList{"S", "A", "B"}));
+        QCOMPARE(m_store->savedSomeday(), QStringList{"T"});
         const TodoModel moved = m_store->find("S");
         QCOMPARE(moved.date, may(2, 15));
         QVERIFY(!moved.ddayDate());
@@ -135,8 +130,8 @@ private slots:
 
         pendingMove(m_store->find("R1"), Type::someday, may(1))->update();
         QTRY_COMPARE(m_reloads, 1);
-        QCOMPARE(savedSomeday(), QStringList{"R1"});
-        QCOMPARE(savedDay(may(2)), QStringList{"R2"});
+        QCOMPARE(m_store->savedSomeday(), QStringList{"R1"});
+        QCOMPARE(m_store->savedDay(may(2)), QStringList{"R2"});
     }
 
     // The move and the deletion of the rest of the series are one transaction: all or nothing.
@@ -150,9 +145,9 @@ private slots:
 
         pendingMove(m_store->find("R1"), Type::someday, may(1))->update();
         QTRY_COMPARE(m_reloads, 1);
-        QCOMPARE(savedDay(may(1)), QStringList{"R1"});
-        QCOMPARE(savedDay(may(2)), QStringList{"R2"});
-        QCOMPARE(savedSomeday(), QStringList{});
+        QCOMPARE(m_store->savedDay(may(1)), QStringList{"R1"});
+        QCOMPARE(m_store->savedDay(may(2)), QStringList{"R2"});
+        QCOMPARE(m_store->savedSomeday(), QStringList{});
     }
 };
 

@@ -61,6 +61,34 @@ private slots:
         QCOMPARE(WheelDate::compose(start, dayOffset, hour, minute, components), expected);
     }
 
+    // The day column's rows a year and more from its start, out to its ends about 150 years
+    // away: each is that many calendar days on at the start's time, across every clock change
+    // and leap day between, reads back as the same row and names its year.
+    void farRowsAreWholeDays_data()
+    {
+        QTest::addColumn<int>("dayOffset");
+        QTest::addColumn<QDate>("day");
+        QTest::newRow("a year on, past no leap day") << 365 << QDate(2025, 5, 7);
+        QTest::newRow("400 days on") << 400 << QDate(2025, 6, 11);
+        QTest::newRow("a year back, past a leap day") << -366 << QDate(2023, 5, 7);
+        QTest::newRow("400 days back") << -400 << QDate(2023, 4, 3);
+        QTest::newRow("the column's last row") << 55000 << QDate(2174, 12, 7);
+        QTest::newRow("the column's first row") << -55000 << QDate(1873, 10, 6);
+    }
+    void farRowsAreWholeDays()
+    {
+        QFETCH(int, dayOffset);
+        QFETCH(QDate, day);
+        const QDateTime start(QDate(2024, 5, 7), QTime(9, 0));
+        const QDateTime composed = WheelDate::compose(start, dayOffset, 0, 0, Components::date);
+        QCOMPARE(composed, QDateTime(day, QTime(9, 0)));
+        QCOMPARE(WheelDate::dayOffset(start, composed), dayOffset);
+        Clock::pin(start);
+        const QString title = WheelDate::dayTitle(start, dayOffset);
+        Clock::unpin();
+        QVERIFY2(title.contains(QString::number(day.year())), qPrintable(title));
+    }
+
     // 02:30 where the clock jumps from 02:00 to 03:00 is 03:30, never an invalid time or now.
     void aSkippedTimeMovesOnByTheGap()
     {

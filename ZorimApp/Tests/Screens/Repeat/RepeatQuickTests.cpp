@@ -1,4 +1,4 @@
-#include "../Home/HomeBusLog.h"
+#include "HomeBusLog.h"
 
 #include "Common/Clock.h"
 #include "LocalTimeZone.h"

@@ -1,5 +1,5 @@
-#include "../../Common/PinnedTimeZone.h"
-#include "../Todo/TodoTestRun.h"
+#include "PinnedTimeZone.h"
+#include "TodoTestRun.h"
 #include "TodoWriteFixture.h"
 
 #include "Common/Clock.h"

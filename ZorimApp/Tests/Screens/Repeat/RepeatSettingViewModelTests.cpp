@@ -1,7 +1,7 @@
-#include "../../Common/PinnedTimeZone.h"
-#include "../Home/HomeBusLog.h"
-#include "../Todo/TodoTestRun.h"
-#include "TodoWriteFixture.h"
+#include "PinnedTimeZone.h"
+#include "HomeBusLog.h"
+#include "TodoTestRun.h"
+#include "TodoWriteTest.h"
 
 #include "Common/Clock.h"
 #include "Common/Date.h"
@@ -48,11 +48,10 @@ RepeatModel::RepeatType typeNamed(const QString& name)
 
 } // namespace
 
-class RepeatSettingViewModelTests : public QObject
+class RepeatSettingViewModelTests : public TodoWriteTest
 {
     Q_OBJECT
 
-    std::unique_ptr<TodoWriteFixture> m_store;
     std::shared_ptr<RepeatSettingUseCase> m_useCase;
     std::unique_ptr<ZorimControl> m_control;
     std::unique_ptr<HomeBusLog> m_bus;
@@ -110,7 +109,7 @@ private slots:
     void init()
     {
         Clock::pin(at(QDate(2024, 1, 20), QTime(12, 0)));
-        m_store = std::make_unique<TodoWriteFixture>();
+        TodoWriteTest::init();
         m_useCase = std::make_shared<RepeatSettingUseCase>(m_store->useCase());
         m_control = std::make_unique<ZorimControl>();
         m_bus = std::make_unique<HomeBusLog>(*m_control);
@@ -120,8 +119,7 @@ private slots:
         m_bus.reset();
         m_control.reset();
         m_useCase.reset();
-        m_store.reset();
-        Clock::unpin();
+        TodoWriteTest::cleanup();
     }
 
     // The screen opens with the rule's values; a kind chosen proposes its default end date

@@ -1,4 +1,4 @@
-#include "../../Common/LogCapture.h"
+#include "LogCapture.h"
 #include "BackupArchive.h"
 #include "Common/Localized.h"
 #include "Containers.h"

@@ -1,5 +1,5 @@
-#include "../../Common/PinnedTimeZone.h"
-#include "../../State/StateTestSupport.h"
+#include "PinnedTimeZone.h"
+#include "StateTestSupport.h"
 #include "Common/Clock.h"
 #include "Screens/Setting/SettingBriefSchedule.h"
 #include "State/ZRNotification.h"

@@ -1,5 +1,5 @@
-#include "../../State/StateTestSupport.h"
-#include "../Home/RecordingCoreData.h"
+#include "StateTestSupport.h"
+#include "RecordingCoreData.h"
 #include "BackupArchive.h"
 #include "Common/ContentLanguage.h"
 #include "Common/QtTranslations.h"

@@ -1,4 +1,4 @@
-#include "../Home/RecordingCoreData.h"
+#include "RecordingCoreData.h"
 #include "Screens/Setting/MailView.h"
 #include "Screens/Setting/SettingViewModel.h"
 

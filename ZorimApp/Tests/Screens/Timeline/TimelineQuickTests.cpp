@@ -1,5 +1,5 @@
 #include "TodoStoreFixture.h"
-#include "../Todo/TodoPageFixture.h"
+#include "TodoPageFixture.h"
 
 #include "Common/Clock.h"
 #include "Data/TodayTodoProvider.h"

@@ -1,6 +1,6 @@
-#include "../../Common/LogCapture.h"
-#include "../../Common/PinnedTimeZone.h"
-#include "TodoWriteFixture.h"
+#include "LogCapture.h"
+#include "PinnedTimeZone.h"
+#include "TodoWriteTest.h"
 
 #include "Common/Clock.h"
 #include "Common/ContentLanguage.h"
@@ -34,11 +34,10 @@ QStringList shown(const TimelineListModel& list)
 
 } // namespace
 
-class TimelineViewModelTests : public QObject
+class TimelineViewModelTests : public TodoWriteTest
 {
     Q_OBJECT
 
-    std::unique_ptr<TodoWriteFixture> m_store;
     std::unique_ptr<TimelineViewModel> m_viewModel;
     std::unique_ptr<QAbstractItemModelTester> m_tester;
 
@@ -64,7 +63,7 @@ private slots:
     void init()
     {
         Clock::pin(at(2024, 5, 15, 12));
-        m_store = std::make_unique<TodoWriteFixture>();
+        TodoWriteTest::init();
         auto useCase = std::make_shared<TimelineUseCase>(m_store->todayProvider(), m_store->useCase());
         m_viewModel = std::make_unique<TimelineViewModel>(useCase);
         m_viewModel->updateDate(at(2024, 5, 3));
@@ -75,8 +74,7 @@ private slots:
     {
         m_tester.reset();
         m_viewModel.reset();
-        m_store.reset();
-        Clock::unpin();
+        TodoWriteTest::cleanup();
         pinTimeZone("Europe/Berlin");
     }
 

@@ -1,4 +1,4 @@
-#include "../../Data/WatchLinkFixture.h"
+#include "WatchLinkFixture.h"
 #include "Screens/Todo/SomedayTodoUpside.h"
 #include "TemporaryHome.h"
 

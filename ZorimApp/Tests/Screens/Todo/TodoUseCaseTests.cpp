@@ -1,6 +1,6 @@
-#include "../../Common/PinnedTimeZone.h"
+#include "PinnedTimeZone.h"
 #include "TodoTestRun.h"
-#include "TodoWriteFixture.h"
+#include "TodoWriteTest.h"
 
 #include "Common/Date.h"
 #include "Data/TodoFetch.h"
@@ -34,11 +34,9 @@ const QByteArray unreadableOptions = R"([{"alarm":{"_0":736502400}},{"reminder":
 
 } // namespace
 
-class TodoUseCaseTests : public QObject
+class TodoUseCaseTests : public TodoWriteTest
 {
     Q_OBJECT
-
-    std::unique_ptr<TodoWriteFixture> m_store;
 
     TodoUseCase& useCase() { return *m_store->useCase(); }
 
@@ -105,10 +103,9 @@ private slots:
 
     void init()
     {
-        m_store = std::make_unique<TodoWriteFixture>();
+        TodoWriteTest::init();
         ZorimUserDefaults::Setting::needsReorderCompleteTodoToLast().setWrappedValue(false);
     }
-    void cleanup() { m_store.reset(); }
 
     void operations_data()
     {

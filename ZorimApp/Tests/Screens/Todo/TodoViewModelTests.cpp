@@ -1,6 +1,6 @@
-#include "../../Common/LogCapture.h"
-#include "../../Common/PinnedTimeZone.h"
-#include "TodoWriteFixture.h"
+#include "LogCapture.h"
+#include "PinnedTimeZone.h"
+#include "TodoWriteTest.h"
 
 #include "Common/Localized.h"
 #include "Data/TodoOptionList.h"
@@ -35,11 +35,10 @@ QString idOf(const TodoModel& todo)
 
 } // namespace
 
-class TodoViewModelTests : public QObject
+class TodoViewModelTests : public TodoWriteTest
 {
     Q_OBJECT
 
-    std::unique_ptr<TodoWriteFixture> m_store;
     std::unique_ptr<TodoViewModel> m_viewModel;
 
     // Today A, B, C on the day; someday S, T.
@@ -66,13 +65,13 @@ private slots:
 
     void init()
     {
-        m_store = std::make_unique<TodoWriteFixture>();
+        TodoWriteTest::init();
         m_viewModel = std::make_unique<TodoViewModel>(m_store->useCase());
     }
     void cleanup()
     {
         m_viewModel.reset();
-        m_store.reset();
+        TodoWriteTest::cleanup();
     }
 
     void fetchPublishesBothLists()

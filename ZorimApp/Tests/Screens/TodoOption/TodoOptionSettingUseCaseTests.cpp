@@ -1,5 +1,5 @@
-#include "../../Common/PinnedTimeZone.h"
-#include "TodoWriteFixture.h"
+#include "PinnedTimeZone.h"
+#include "TodoWriteTest.h"
 
 #include "Data/TodoOptionList.h"
 #include "Screens/TodoOption/TodoOptionSettingUseCase.h"
@@ -29,11 +29,10 @@ QCoro::Task<std::variant<Value, QString>> caught(QCoro::Task<Value> task)
 
 } // namespace
 
-class TodoOptionSettingUseCaseTests : public QObject
+class TodoOptionSettingUseCaseTests : public TodoWriteTest
 {
     Q_OBJECT
 
-    std::unique_ptr<TodoWriteFixture> m_store;
     std::unique_ptr<TodoOptionSettingUseCase> m_useCase;
 
     // Another writer changes the stored to-do while the sheet holds its copy.
@@ -44,22 +43,19 @@ class TodoOptionSettingUseCaseTests : public QObject
         }));
     }
 
-    QStringList savedDay(const QDateTime& day) const { return m_store->savedContiguous(Type::today, day); }
-    QStringList savedSomeday() const { return m_store->savedContiguous(Type::someday); }
-
 private slots:
     void initTestCase() { pinTimeZone("Europe/Berlin"); }
 
     void init()
     {
-        m_store = std::make_unique<TodoWriteFixture>();
+        TodoWriteTest::init();
         m_useCase = std::make_unique<TodoOptionSettingUseCase>(m_store->useCase());
     }
     void cleanup()
     {
         pinTimeZone("Europe/Berlin");
         m_useCase.reset();
-        m_store.reset();
+        TodoWriteTest::cleanup();
     }
 
     // B of the 2nd (A, B, C) changes only its date; the 3rd holds X, Y.
@@ -104,8 +100,8 @@ private slots:
             QCoro::waitFor(isTomorrow ? m_useCase->delayToTomorrow(copy) : m_useCase->changeDate(copy, date));
 
         QVERIFY(change);
-        QCOMPARE(savedDay(may(2)), oldDay);
-        QCOMPARE(savedDay(date), newDay);
+        QCOMPARE(m_store->savedDay(may(2)), oldDay);
+        QCOMPARE(m_store->savedDay(date), newDay);
         const TodoModel stored = m_store->find("B");
         QCOMPARE(stored.date, date);
         QVERIFY(stored.completed);
@@ -158,7 +154,7 @@ private slots:
         QVERIFY(!QCoro::waitFor(m_useCase->fetch(gone)));
         QTest::qWait(20); // nothing is written late
         QCOMPARE(m_store->transactions(), before);
-        QCOMPARE(savedDay(may(2)), QStringList{"A"});
+        QCOMPARE(m_store->savedDay(may(2)), QStringList{"A"});
     }
 
     // S2 of a someday list of five moves to a day holding three to-dos.
@@ -188,8 +184,8 @@ private slots:
         const std::optional<TodoModel> moved = QCoro::waitFor(m_useCase->changeTodoType(copy, may(2, 15)));
 
         QVERIFY(moved);
-        QCOMPARE(savedSomeday(), (QStringList{"S0", "S1", "S3", "S4"}));
-        QCOMPARE(savedDay(may(2)), day);
+        QCOMPARE(m_store->savedSomeday(), (QStringList{"S0", "S1", "S3", "S4"}));
+        QCOMPARE(m_store->savedDay(may(2)), day);
         const TodoModel stored = m_store->find("S2");
         QCOMPARE(stored.type, Type::today);
         QCOMPARE(stored.id, copy.id);
@@ -209,8 +205,8 @@ private slots:
         const auto answer = QCoro::waitFor(caught(m_useCase->changeTodoType(copy, may(2))));
 
         QVERIFY(std::holds_alternative<QString>(answer));
-        QCOMPARE(savedSomeday(), (QStringList{"S0", "S1"}));
-        QCOMPARE(savedDay(may(2)), QStringList{"D0"});
+        QCOMPARE(m_store->savedSomeday(), (QStringList{"S0", "S1"}));
+        QCOMPARE(m_store->savedDay(may(2)), QStringList{"D0"});
     }
 
     void alarmFollowsTheSwitch_data()

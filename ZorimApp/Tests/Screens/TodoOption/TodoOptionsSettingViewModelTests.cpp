@@ -1,7 +1,7 @@
-#include "../../Common/PinnedTimeZone.h"
-#include "../../State/StateTestSupport.h"
-#include "../Home/HomeBusLog.h"
-#include "TodoWriteFixture.h"
+#include "PinnedTimeZone.h"
+#include "StateTestSupport.h"
+#include "HomeBusLog.h"
+#include "TodoWriteTest.h"
 
 #include "Common/Clock.h"
 #include "Common/ContentLanguage.h"
@@ -38,11 +38,10 @@ QList<Result> resultsOf(const QSignalSpy& spy)
 
 } // namespace
 
-class TodoOptionsSettingViewModelTests : public QObject
+class TodoOptionsSettingViewModelTests : public TodoWriteTest
 {
     Q_OBJECT
 
-    std::unique_ptr<TodoWriteFixture> m_store;
     std::unique_ptr<ZorimControl> m_control;
     std::unique_ptr<HomeBusLog> m_bus;
     std::unique_ptr<CalendarControl> m_calendarControl;
@@ -94,7 +93,7 @@ private slots:
 
     void init()
     {
-        m_store = std::make_unique<TodoWriteFixture>();
+        TodoWriteTest::init();
         // The brief reads the store through the shared providers.
         TodayTodoProvider::shared().configure(m_store->store().newContext(), nullptr);
         SomedayTodoProvider::shared().configure(m_store->store().newContext(), nullptr);
@@ -109,7 +108,6 @@ private slots:
     {
         // A sheet's store work outlives it: let the last steps end before the store goes.
         QTest::qWait(300);
-        Clock::unpin();
         m_notification.reset();
         m_center.reset();
         m_calendarControl.reset();
@@ -117,7 +115,7 @@ private slots:
         m_control.reset();
         TodayTodoProvider::shared().configure(nullptr, nullptr);
         SomedayTodoProvider::shared().configure(nullptr, nullptr);
-        m_store.reset();
+        TodoWriteTest::cleanup();
     }
 
     void openingReadsTheTodoAsStored()

@@ -83,13 +83,15 @@ Item {
             compare(picker.date.getMinutes(), 37)
         }
 
-        function test_dayColumnPassesAYear() {
+        // One quick swipe carries the day column on many days at once, keeping the time of day;
+        // a turn after it moves one day more. Days a year and more away: WheelDateTests.
+        function test_aSwipeCarriesTheDaysOn() {
             const start = new Date(2024, 4, 7, 9, 0)
             const picker = make(start, WheelDate.Components.date, 1)
             const days = column(picker, "dayColumn")
-            for (let i = 0; i < 40 && picker.date.getTime() - start.getTime() < 400 * 86400000; ++i)
-                driver.swipe(days)
-            verify(picker.date.getTime() - start.getTime() > 366 * 86400000)
+            driver.swipe(days)
+            verify(WheelDate.dayOffset(start, picker.date) >= 20, picker.date)
+            compare(picker.date.getHours(), 9)
             const before = picker.date.getTime()
             driver.turn(days, 1)
             const after = new Date(before)

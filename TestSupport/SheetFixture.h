@@ -1,7 +1,7 @@
 #pragma once
 
-#include "../../Common/PinnedTimeZone.h"
-#include "../../State/StateTestSupport.h"
+#include "PinnedTimeZone.h"
+#include "StateTestSupport.h"
 #include "StoredTodos.h"
 
 #include "Common/Date.h"

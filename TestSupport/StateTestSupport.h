@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../Common/LogCapture.h"
+#include "LogCapture.h"
 #include "Data/SomedayTodoProvider.h"
 #include "Data/TodayTodoProvider.h"
 #include "Data/SharedProviders.h"
