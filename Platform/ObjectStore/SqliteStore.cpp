@@ -195,7 +195,9 @@ SqliteStore::SqliteStore(const QString& path, double timeoutSeconds, std::shared
     if (QFileInfo(m_path).isDir() || (!readOnly && !PrivateFiles::makeFolder(QFileInfo(m_path).absolutePath())))
         throw ObjectStoreError(ObjectStoreError::StoreOpenFailed,
                                QStringLiteral("Cannot open the store at %1").arg(m_path));
-    if (!readOnly)
+    // Frames in a write-ahead log beside it may hold later stamps than the close saw: another
+    // process wrote after it.
+    if (!readOnly && QFileInfo(m_path + QStringLiteral("-wal")).size() == 0)
         m_newestAtClose = ClosedStoreMark::newestStamp(m_path);
     if (!readOnly && QFileInfo(m_path).size() > 0 && !ClosedStoreMark::holds(m_path)) {
         // Looked at through a connection that cannot write: closing a writing one would fold
