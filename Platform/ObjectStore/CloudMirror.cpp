@@ -351,7 +351,8 @@ void CloudMirror::recordWrite(const LogWrite& write, qsizetype arrived)
 CloudMirror::LogWrite CloudMirror::appendWaitingChanges()
 {
     LogWrite append;
-    QByteArray lines;
+    QJsonObject imported;
+    qint64 last = 0; // the last outbox row this append takes
     {
         QMutexLocker locker(&m_store->mutex());
         SqliteDatabase& db = m_store->database();
@@ -362,35 +363,68 @@ CloudMirror::LogWrite CloudMirror::appendWaitingChanges()
         // Should the program have stopped between the export and the writing anew.
         append.through = append.stateDue ? due.columnInt(0) : 0;
         due.reset();
-        const QJsonObject imported = importedSeqs();
-        // The history the lines carry: every transaction committed before their changes were read.
+        imported = importedSeqs();
+        // The history the lines carry: every transaction committed before their changes were
+        // read. A save adds its outbox row in the transaction it commits, numbered past those
+        // before it, so the rows through `last` are all of that history's.
         SqliteStatement transactions(db, QStringLiteral("SELECT IFNULL(MAX(Z_PK), 0) FROM Z_TRANSACTION"));
         append.transaction = transactions.step() ? transactions.columnInt(0) : 0;
-        SqliteStatement pending(db,
-                                QStringLiteral("SELECT Z_SEQ, Z_PAYLOAD, Z_ZONE FROM Z_MIRROR_OUTBOX ORDER BY Z_SEQ"));
-        while (pending.step()) {
-            append.through = pending.columnInt(0);
-            QJsonObject line{{QStringLiteral("seq"), QString::number(append.through)},
+        SqliteStatement newest(db, QStringLiteral("SELECT IFNULL(MAX(Z_SEQ), 0) FROM Z_MIRROR_OUTBOX"));
+        last = newest.step() ? newest.columnInt(0) : 0;
+    }
+    struct WaitingSave
+    {
+        qint64 seq = 0;
+        QByteArray changes;
+        QString zone;
+    };
+    QByteArray lines;
+    // A piece at a time, each under the lock and turned into lines without it: the rows
+    // through `last` stay until this export records them as written, as no one else exports.
+    for (qint64 read = 0; read < last;) {
+        QList<WaitingSave> piece;
+        {
+            QMutexLocker locker(&m_store->mutex());
+            SqliteStatement pending(m_store->database(),
+                                    QStringLiteral("SELECT Z_SEQ, Z_PAYLOAD, Z_ZONE FROM Z_MIRROR_OUTBOX"
+                                                   " WHERE Z_SEQ > ? AND Z_SEQ <= ? ORDER BY Z_SEQ LIMIT ?"));
+            pending.bindAll({read, last, outboxRowsPerPiece});
+            int rows = 0;
+            qsizetype bytes = 0;
+            bool full = false;
+            while (!full && pending.step()) {
+                // Damaged rows too: once the lines are in the log, every row read is done.
+                read = append.through = pending.columnInt(0);
+                full = ++rows == outboxRowsPerPiece;
+                try {
+                    piece.append({read, OutboxPayload::records(pending, 1), pending.columnText(2)});
+                } catch (const ObjectStoreError& error) {
+                    // What that save changed goes out with all the store holds, written anew.
+                    qCWarning(lcMirror) << error.message();
+                    append.damaged = true;
+                    append.stateDue = true;
+                    continue;
+                }
+                bytes += piece.constLast().changes.size();
+                full = full || bytes >= outboxPieceBytes;
+            }
+            if (!full)
+                read = last;
+        }
+        if (m_outboxPieceRead)
+            m_outboxPieceRead();
+        for (const WaitingSave& save : std::as_const(piece)) {
+            QJsonObject line{{QStringLiteral("seq"), QString::number(save.seq)},
                              {QStringLiteral("origin"), m_store->identifier()},
                              {stampsKey, hybridStamps}};
             if (!imported.isEmpty())
                 line.insert(importedKey, imported);
-            if (const QString zone = pending.columnText(2); !zone.isEmpty())
-                line.insert(renumberedInKey, zone);
-            QByteArray changes;
-            try {
-                changes = OutboxPayload::records(pending, 1);
-            } catch (const ObjectStoreError& error) {
-                // What that save changed goes out with all the store holds, written anew.
-                qCWarning(lcMirror) << error.message();
-                append.damaged = true;
-                append.stateDue = true;
-                continue;
-            }
+            if (!save.zone.isEmpty())
+                line.insert(renumberedInKey, save.zone);
             // The changes as the save wrote them, not parsed and written again.
-            const QByteArray encoded = ChangeLogFile::encode(line, changes);
+            const QByteArray encoded = ChangeLogFile::encode(line, save.changes);
             lines += encoded;
-            append.lines.append({lines.size(), append.through, digestOf(encoded)});
+            append.lines.append({lines.size(), save.seq, digestOf(encoded)});
         }
     }
     if (lines.isEmpty())

@@ -55,6 +55,12 @@ public:
     // transaction: a join of some hundred thousand objects touches thousands of lists.
     static constexpr int importListsPerTransaction = 100;
 
+    // An append reads the outbox this many rows, or about this many bytes of records, at a
+    // time under the store's lock, which every read and save waits for: after a large fill
+    // the outbox holds tens of MB.
+    static constexpr int outboxRowsPerPiece = 200;
+    static constexpr qsizetype outboxPieceBytes = 4 * 1024 * 1024;
+
     // A sync tool may deliver a conflict copy in parts: it is merged once it ends with a whole
     // line and has not changed for this long.
     static constexpr int conflictCopySettleSeconds = 10;
@@ -96,6 +102,9 @@ public:
     // appends the saved changes not yet in the log, and returns what it appended, which
     // exportChanges then records as done. Throws ObjectStoreError as exportChanges.
     LogWrite appendWaitingChanges();
+    // Called each time an append has read a piece of the outbox, with the store's lock free
+    // again, so that a test can look into the store while the export is under way.
+    void setOutboxPieceRead(std::function<void()> pieceRead) { m_outboxPieceRead = std::move(pieceRead); }
     // Likewise, of compactWhenLarge: records in the store what it is about to write, then puts
     // in place of the own log one that holds the state through the line number `through`, and
     // returns what it wrote. Throws ObjectStoreError as exportChanges.
@@ -207,6 +216,7 @@ private:
         qint64 bytes = 0;
     };
     std::optional<CompactedSize> m_compacted;
+    std::function<void()> m_outboxPieceRead;
 };
 
 } // namespace Platform

@@ -22,6 +22,8 @@
 #include <QJsonObject>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QTest>
 #include <QTimeZone>
 #include <algorithm>
@@ -1277,6 +1279,58 @@ private slots:
         arrived.sort();
         saved.sort();
         QCOMPARE(arrived, saved);
+    }
+
+    // After a large fill the outbox holds tens of MB: the export reads it a piece at a time,
+    // and a read through the store goes on between two pieces instead of waiting for all.
+    void aReadGoesOnWhileAnExportReadsTheOutbox()
+    {
+        const QString log = logPath(m_a);
+        QVERIFY(QDir().mkpath(log)); // the saves wait in the outbox while this is in the log's way
+        const int saves = 2 * CloudMirror::outboxRowsPerPiece + 1;
+        for (int number = 0; number < saves; ++number)
+            saveItem(*m_a.context, QStringLiteral("item %1").arg(number));
+        m_a.close();
+        QVERIFY(QDir(log).removeRecursively());
+        const auto store = std::make_shared<SqliteStore>(m_home->filePath(QStringLiteral("A.sqlite")), 5.0,
+                                                         StoreFixture::model(), true, true);
+        CloudMirror mirror(store, cloudFolder(), m_compactionFloorBytes);
+        QSemaphore firstPieceRead;
+        QSemaphore goOn;
+        int pieces = 0;
+        mirror.setOutboxPieceRead([&] {
+            if (++pieces == 1) {
+                firstPieceRead.release();
+                goOn.acquire();
+            }
+        });
+        CloudMirror::LogWrite appended;
+        std::thread exporter([&] { appended = mirror.appendWaitingChanges(); });
+        firstPieceRead.acquire();
+        std::atomic<bool> read = false;
+        qint64 waiting = 0;
+        std::thread reader([&] {
+            QMutexLocker locker(&store->mutex());
+            SqliteStatement count(store->database(), QStringLiteral("SELECT count(*) FROM Z_MIRROR_OUTBOX"));
+            waiting = count.step() ? count.columnInt(0) : -1;
+            read = true;
+        });
+        bool finished = false;
+        const auto finish = [&] {
+            if (!std::exchange(finished, true)) {
+                goOn.release();
+                reader.join();
+                exporter.join();
+            }
+        };
+        const auto finishOnFailure = qScopeGuard(finish);
+        // Held for the whole export, the lock would keep the read waiting until it ends.
+        QTRY_VERIFY_WITH_TIMEOUT(read, 30000);
+        QCOMPARE(waiting, qint64(saves));
+        finish();
+        QVERIFY(pieces > 2);
+        QCOMPARE(appended.lines.size(), saves);
+        QCOMPARE(lineNumbers(log).size(), saves);
     }
 
     // A save's records kept compressed until the log takes them: damaged, they are not written
