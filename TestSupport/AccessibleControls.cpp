@@ -67,6 +67,9 @@ bool isInteractive(QAccessible::Role role)
 
 QStringList controls(QWindow* window)
 {
+    // Without a platform bridge (offscreen) nothing reports the interface active: the
+    // controls made so far give themselves their role and name only when told so.
+    activate();
     QStringList found;
     visit(QAccessible::queryAccessibleInterface(window), [&found](QAccessibleInterface* node) {
         if (isInteractive(node->role()))
@@ -77,6 +80,7 @@ QStringList controls(QWindow* window)
 
 QStringList unnamed(QWindow* window)
 {
+    activate();
     QStringList found;
     visit(QAccessible::queryAccessibleInterface(window), [&found](QAccessibleInterface* node) {
         if (isInteractive(node->role()) && node->text(QAccessible::Name).trimmed().isEmpty())

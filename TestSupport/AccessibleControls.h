@@ -9,7 +9,8 @@ class QWindow;
 // accessibility interface as an assistive program reads it.
 namespace AccessibleControls {
 
-// Turns the accessibility interface on; call before the window's items are made.
+// Turns the accessibility interface on, for the controls already made too; controls() and
+// unnamed() turn it on again before they read.
 void activate();
 
 // Each visible control that can be acted on, as "<role> '<name>'" in tree order.

@@ -3,11 +3,20 @@ import QtQuick.Controls.Basic
 import ZorimApp
 
 // The phone's own switch: a 51 x 31 track, green when on, with a 27-point knob. Callers
-// scale it to their row.
+// scale it to their row and name it with the row's title (Accessible.name). Space flips it,
+// as any switch; Return does too, as it acts on every other control.
 Switch {
     id: root
 
     padding: 0
+
+    Keys.onReturnPressed: root.flipByKey()
+    Keys.onEnterPressed: root.flipByKey()
+
+    function flipByKey() {
+        root.toggle()
+        root.toggled()
+    }
 
     QtObject {
         id: design
@@ -46,5 +55,9 @@ Switch {
             color: design.knob
             border.color: design.knobBorder
         }
+    }
+
+    FocusMark {
+        shown: root.visualFocus
     }
 }

@@ -15,6 +15,12 @@ Item {
     opacity: root.day.isCurrentMonth ? 1 : 0
     enabled: root.day.isCurrentMonth
 
+    // The grid takes the keys; a screen reader reads each day as a cell, named by its caller.
+    Accessible.role: Accessible.Cell
+    Accessible.selectable: true
+    Accessible.selected: root.isSelected
+    Accessible.ignored: !root.day.isCurrentMonth
+
     QtObject {
         id: design
         readonly property real numberFontSize: 15

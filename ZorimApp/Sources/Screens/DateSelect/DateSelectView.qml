@@ -7,8 +7,9 @@ import ZorimApp
 // day. Only days of the shown month can be picked. open() gives the sheet its to-do, once;
 // `confirmed` tells of every move the store has taken, with the to-do as stored. The sheet
 // never closes itself. Every tap handler of the sheet grabs its tap, so that the page under
-// the sheet never sees it.
-Item {
+// the sheet never sees it. Keys: the grid is one Tab stop whose arrows step the picked day
+// across months too, and Space or Return there confirms it.
+FocusScope {
     id: root
 
     property ZRNotification notification
@@ -20,6 +21,10 @@ Item {
 
     implicitWidth: 390
     implicitHeight: column.implicitHeight
+    focus: true
+
+    Accessible.role: Accessible.Dialog
+    Accessible.name: Localization.localized(viewStrings.title)
 
     QtObject {
         id: design
@@ -47,6 +52,10 @@ Item {
     QtObject {
         id: viewStrings
         readonly property string confirm: "bottom_sheet_date_select_confirm"
+        readonly property string title: "bottom_sheet_change_button"
+        readonly property string previous: "accessibility_date_select_previous"
+        readonly property string next: "accessibility_date_select_next"
+        readonly property string day: "accessibility_date_select_day"
     }
 
     function open(todo: todoModel) {
@@ -89,6 +98,12 @@ Item {
                     gesturePolicy: TapHandler.ReleaseWithinBounds
                     onTapped: sheetModel.showPreviousMonth()
                 }
+
+                KeyboardAction {
+                    focus: true
+                    name: Localization.localized(viewStrings.previous)
+                    onActivated: sheetModel.showPreviousMonth()
+                }
             }
 
             Text {
@@ -111,6 +126,11 @@ Item {
                     gesturePolicy: TapHandler.ReleaseWithinBounds
                     onTapped: sheetModel.showNextMonth()
                 }
+
+                KeyboardAction {
+                    name: Localization.localized(viewStrings.next)
+                    onActivated: sheetModel.showNextMonth()
+                }
             }
         }
 
@@ -127,8 +147,24 @@ Item {
         }
 
         Column {
+            id: grid
             objectName: "grid"
             width: parent.width
+            activeFocusOnTab: true
+
+            Accessible.role: Accessible.Table
+            Accessible.name: Localization.localizedDate(viewStrings.day, sheetModel.selectedDate)
+            Accessible.focusable: true
+
+            Keys.onLeftPressed: sheetModel.moveSelection(-1)
+            Keys.onRightPressed: sheetModel.moveSelection(1)
+            Keys.onUpPressed: sheetModel.moveSelection(-7)
+            Keys.onDownPressed: sheetModel.moveSelection(7)
+            Keys.onSpacePressed: confirmHandler.act()
+            Keys.onReturnPressed: confirmHandler.act()
+            Keys.onEnterPressed: confirmHandler.act()
+
+            FocusMark {}
 
             Repeater {
                 model: sheetModel.weekModels
@@ -154,6 +190,7 @@ Item {
                             objectName: "day" + week.index + "_" + dayItem.index
                             day: dayItem.modelData
                             isSelected: sheetModel.isSameDay(dayItem.modelData, sheetModel.selectedDate)
+                            Accessible.name: Localization.localizedDate(viewStrings.day, dayItem.modelData.asDate)
                             onTapped: sheetModel.select(dayItem.modelData)
                         }
                     }
@@ -183,7 +220,13 @@ Item {
             }
 
             OverlayActionTapHandler {
+                id: confirmHandler
                 onTriggered: sheetModel.confirm()
+            }
+
+            KeyboardAction {
+                name: Localization.localized(viewStrings.confirm)
+                onActivated: confirmHandler.act()
             }
         }
     }

@@ -95,6 +95,15 @@ void DateSelectViewModel::select(const CalendarDayModel& day)
     emit selectedDateChanged();
 }
 
+void DateSelectViewModel::moveSelection(int days)
+{
+    m_selectedDate = Date::startOfDay(Date::addDay(m_selectedDate, days));
+    emit selectedDateChanged();
+    if (Date::year(m_selectedDate) != Date::year(m_currentDate)
+        || Date::month(m_selectedDate) != Date::month(m_currentDate))
+        setCurrentDate(Date::startOfMonth(m_selectedDate));
+}
+
 bool DateSelectViewModel::isSameDay(const CalendarDayModel& day, const QDateTime& date)
 {
     return Date::isSameDay(day.asDate(), date);

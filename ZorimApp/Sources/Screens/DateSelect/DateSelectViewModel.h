@@ -54,6 +54,9 @@ public:
     // Only a day of the shown month can be picked; it is picked at its first moment.
     Q_INVOKABLE void select(const CalendarDayModel& day);
     Q_INVOKABLE static bool isSameDay(const CalendarDayModel& day, const QDateTime& date);
+    // Picks the day that many days from the picked one, as the arrow keys do; the shown
+    // month follows it.
+    Q_INVOKABLE void moveSelection(int days);
     // Each confirmation starts a move of its own.
     Q_INVOKABLE void confirm();
 

@@ -5,8 +5,9 @@ import ZorimApp
 // The repeat setting of one dated to-do in the home screen's bottom sheet: a title bar with
 // the confirm button, the three kinds (no repeat, every day, on weekdays), the weekday chips
 // for the last, and the end date at the bottom while the kind repeats. The screen is as high
-// for every kind. Everything it decides and sends is the view model's.
-Item {
+// for every kind. Everything it decides and sends is the view model's. Tab goes from
+// confirm through the kinds and chips to the end date.
+FocusScope {
     id: root
 
     // The to-do the home screen opened the screen for.
@@ -18,6 +19,10 @@ Item {
     readonly property var chosenWeekdays: repeatSetting.weekdays
 
     implicitHeight: content.height
+    focus: true
+
+    Accessible.role: Accessible.Dialog
+    Accessible.name: Localization.localized("set_repeat_title")
 
     QtObject {
         id: design
@@ -107,6 +112,7 @@ Item {
             }
 
             Text {
+                id: confirmButton
                 objectName: "confirmButton"
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
@@ -122,7 +128,14 @@ Item {
                     anchors.margins: -12
 
                     OverlayActionTapHandler {
+                        id: confirmHandler
                         onTriggered: repeatSetting.didTapConfirm()
+                    }
+
+                    KeyboardAction {
+                        focus: true
+                        name: confirmButton.text
+                        onActivated: confirmHandler.act()
                     }
                 }
             }
@@ -144,6 +157,10 @@ Item {
                 readonly property bool isSelected: repeatSetting.repeatType === modelData.kind // qmllint disable compiler
 
                 objectName: "optionRow" + index
+
+                function choose() {
+                    repeatSetting.repeatType = optionRow.modelData.kind // qmllint disable compiler
+                }
                 width: content.width
                 height: optionText.height + 2 * design.optionVertiacl + design.dividerHeight
 
@@ -179,7 +196,15 @@ Item {
                 // The whole row takes the tap, its empty middle too.
                 MouseArea {
                     anchors.fill: parent
-                    onClicked: repeatSetting.repeatType = optionRow.modelData.kind // qmllint disable compiler
+                    onClicked: optionRow.choose()
+                }
+
+                KeyboardAction {
+                    name: optionText.text
+                    Accessible.role: Accessible.RadioButton
+                    Accessible.checkable: true
+                    Accessible.checked: optionRow.isSelected
+                    onActivated: optionRow.choose()
                 }
             }
         }
@@ -231,6 +256,7 @@ Item {
                         }
 
                         Text {
+                            id: weekdayLabel
                             anchors.centerIn: parent
                             text: CalendarWeekdays.label(chip.index)
                             color: chip.isSelected ? design.selectedWeekdayTextColor : design.weekdayTextColor
@@ -242,6 +268,15 @@ Item {
                             anchors.fill: parent
                             enabled: repeatSetting.repeatType === RepeatSettingViewModel.RepeatKind.custom
                             onClicked: repeatSetting.handleWeekday(chip.index)
+                        }
+
+                        KeyboardAction {
+                            enabled: repeatSetting.repeatType === RepeatSettingViewModel.RepeatKind.custom
+                            name: weekdayLabel.text
+                            Accessible.role: Accessible.CheckBox
+                            Accessible.checkable: true
+                            Accessible.checked: chip.isSelected
+                            onActivated: repeatSetting.handleWeekday(chip.index)
                         }
                     }
                 }
@@ -315,8 +350,16 @@ Item {
         }
 
         OverlayActionTapHandler {
+            id: endDateHandler
             enabled: endDatePresence.to > 0
             onTriggered: repeatSetting.presentEndDatePicker()
+        }
+
+        KeyboardAction {
+            enabled: endDatePresence.to > 0
+            name: endDateTitle.text
+            Accessible.description: repeatSetting.endDateText
+            onActivated: endDateHandler.act()
         }
     }
 }

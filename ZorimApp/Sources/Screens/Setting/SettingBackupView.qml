@@ -155,6 +155,11 @@ Item {
                 TapHandler {
                     onTapped: model.backup(root.coreData)
                 }
+
+                KeyboardAction {
+                    name: buttonTitle.text
+                    onActivated: model.backup(root.coreData)
+                }
             }
         }
 

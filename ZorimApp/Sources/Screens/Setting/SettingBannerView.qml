@@ -31,6 +31,7 @@ Item {
     }
 
     Text {
+        id: noSee
         objectName: "noSee"
         anchors.right: picture.right
         anchors.rightMargin: design.noSeeTrailing
@@ -46,6 +47,11 @@ Item {
         MouseArea {
             anchors.fill: parent
             onClicked: root.noSeeDidTap()
+        }
+
+        KeyboardAction {
+            name: noSee.text
+            onActivated: root.noSeeDidTap()
         }
     }
 }

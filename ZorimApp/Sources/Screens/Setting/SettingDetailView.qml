@@ -5,8 +5,8 @@ import ZorimApp
 
 // A page pushed from the settings screen: the bar with a back button and the title over
 // the caller's content (its children), which scrolls under the fixed bar. The back button
-// pops the page.
-Item {
+// pops the page; the keys start there.
+FocusScope {
     id: root
 
     required property string title
@@ -40,6 +40,12 @@ Item {
 
             OverlayTapHandler {
                 onTapped: root.StackView.view.pop()
+            }
+
+            KeyboardAction {
+                focus: true
+                name: Localization.localized("accessibility_setting_back")
+                onActivated: root.StackView.view.pop()
             }
         }
         rightView: Item {

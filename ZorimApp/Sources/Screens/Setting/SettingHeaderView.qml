@@ -44,11 +44,30 @@ Item {
                     // A script list's entry: Qt 6.4 compiles no read of its fields.
                     required property var modelData
 
+                    function act() {
+                        switch (cell.modelData.name) { // qmllint disable compiler
+                        case "qna":
+                            root.viewModel.showMailView()
+                            break
+                        case "insta":
+                            root.viewModel.showInstagram()
+                            break
+                        default:
+                            root.viewModel.showFaq()
+                        }
+                    }
+
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
                     Layout.preferredHeight: design.itemHeight
 
                     // Only the icon and title take the tap.
+                    KeyboardAction {
+                        anchors.fill: label
+                        name: cellTitle.text
+                        onActivated: cell.act()
+                    }
+
                     Column {
                         id: label
                         objectName: cell.modelData.name + "Button" // qmllint disable compiler
@@ -66,6 +85,7 @@ Item {
                         }
 
                         Text {
+                            id: cellTitle
                             width: parent.width
                             horizontalAlignment: Text.AlignHCenter
                             text: Localization.localized(cell.modelData.key) // qmllint disable compiler
@@ -77,18 +97,7 @@ Item {
                         }
 
                         OverlayTapHandler {
-                            onTapped: {
-                                switch (cell.modelData.name) { // qmllint disable compiler
-                                case "qna":
-                                    root.viewModel.showMailView()
-                                    break
-                                case "insta":
-                                    root.viewModel.showInstagram()
-                                    break
-                                default:
-                                    root.viewModel.showFaq()
-                                }
-                            }
+                            onTapped: cell.act()
                         }
                     }
                 }

@@ -85,6 +85,7 @@ Item {
                 Layout.rightMargin: design.toggleTrailing
                 scale: design.toggleScale
                 checked: root.isOn
+                Accessible.name: root.title
                 onToggled: {
                     root.toggled(toggle.checked)
                     // The owner's value stands, whatever it made of the flip.

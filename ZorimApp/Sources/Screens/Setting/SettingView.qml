@@ -7,8 +7,9 @@ import ZorimApp
 // switch rows, the brief time under the brief switch, the backup row) and the banner
 // floating over the list's bottom, on a page stack of its own for the FAQ and backup pages.
 // Every switch writes its setting at once through the view model; the daily briefs follow
-// the brief switch and time from the moment the screen is shown.
-Item {
+// the brief switch and time from the moment the screen is shown. Each page starts the keys
+// at its first control, and Escape goes back a page.
+FocusScope {
     id: root
 
     required property ZorimState zorimState
@@ -19,6 +20,9 @@ Item {
 
     // The close button: the presenter takes the screen away.
     signal dismissRequested()
+
+    Accessible.role: Accessible.Dialog
+    Accessible.name: Localization.localized("setting_navigation_title")
 
     QtObject {
         id: design
@@ -105,6 +109,7 @@ Item {
         id: navigation
         objectName: "settingNavigation"
         anchors.fill: parent
+        focus: true
         enabled: !viewState.isShowBriefPopup
         anchors.topMargin: SafeArea.top
         initialItem: mainPage
@@ -118,7 +123,7 @@ Item {
     Component {
         id: mainPage
 
-        Item {
+        FocusScope {
             SettingNavigationView {
                 id: bar
                 x: design.horizontal
@@ -139,6 +144,12 @@ Item {
                     OverlayTapHandler {
                         onTapped: root.dismissRequested()
                     }
+
+                    KeyboardAction {
+                        focus: true
+                        name: Localization.localized("accessibility_setting_close")
+                        onActivated: root.dismissRequested()
+                    }
                 }
             }
 
@@ -157,6 +168,30 @@ Item {
                 // Its last row can scroll out from under the banner.
                 bottomMargin: banner.visible ? banner.height + SafeArea.bottom : 0
                 ScrollIndicator.vertical: ScrollIndicator {}
+
+                // A row the keys reach scrolls into sight, clear of the banner.
+                function showFocused() {
+                    const focused = list.Window.activeFocusItem
+                    let inside = focused
+                    while (inside && inside !== rows)
+                        inside = inside.parent
+                    if (!inside)
+                        return
+                    const top = focused.mapToItem(rows, 0, 0).y
+                    const bottom = top + focused.height
+                    const shown = list.height - list.bottomMargin
+                    if (top < list.contentY)
+                        list.contentY = top
+                    else if (bottom > list.contentY + shown)
+                        list.contentY = bottom - shown
+                }
+
+                Connections {
+                    target: list.Window
+                    function onActiveFocusItemChanged() {
+                        list.showFocused()
+                    }
+                }
 
                 Column {
                     id: rows
@@ -231,6 +266,12 @@ Item {
                                     onTapped: viewState.isShowBriefPopup = true
                                 }
 
+                                KeyboardAction {
+                                    name: briefDescription.text
+                                    Accessible.description: briefTime.text
+                                    onActivated: viewState.isShowBriefPopup = true
+                                }
+
                                 Row {
                                     id: briefBoxRow
                                     x: design.briefContentHorizontal
@@ -288,6 +329,11 @@ Item {
                         TapHandler {
                             onTapped: navigation.push(backupPage)
                         }
+
+                        KeyboardAction {
+                            name: backupRow.title
+                            onActivated: navigation.push(backupPage)
+                        }
                     }
                 }
             }
@@ -307,6 +353,11 @@ Item {
 
                 TapHandler {
                     onTapped: settingModel.openStorePage()
+                }
+
+                KeyboardAction {
+                    name: Localization.localized("accessibility_setting_banner")
+                    onActivated: settingModel.openStorePage()
                 }
 
                 Behavior on presence {

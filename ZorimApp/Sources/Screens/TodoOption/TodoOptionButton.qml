@@ -45,6 +45,12 @@ Rectangle {
     }
 
     OverlayActionTapHandler {
+        id: handler
         onTriggered: root.tapped()
+    }
+
+    KeyboardAction {
+        name: root.text
+        onActivated: handler.act()
     }
 }

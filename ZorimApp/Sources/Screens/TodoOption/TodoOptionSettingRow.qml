@@ -71,6 +71,13 @@ Item {
     }
 
     OverlayActionTapHandler {
+        id: handler
         onTriggered: root.tapped()
+    }
+
+    KeyboardAction {
+        name: root.title
+        Accessible.description: root.count.length > 0 ? root.count + " " + root.value : root.value
+        onActivated: handler.act()
     }
 }

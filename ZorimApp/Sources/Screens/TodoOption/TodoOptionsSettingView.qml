@@ -12,7 +12,9 @@ import ZorimApp
 // presenter decides what follows. open() gives the sheet its to-do, once; when
 // `isPresented` turns false the sheet has closed and its to-do's alarm follows the store.
 // Every tap handler of the sheet grabs its tap, so that the page under the sheet never sees it.
-Item {
+// Keys: Tab goes through the controls from the pencil on; Escape while the name is written
+// ends writing as a tap on the sheet's blank area does, and closes nothing.
+FocusScope {
     id: root
 
     property ZorimControl control
@@ -32,6 +34,10 @@ Item {
 
     implicitWidth: 390
     implicitHeight: column.implicitHeight + root.bottomPadding
+    focus: true
+
+    Accessible.role: Accessible.Dialog
+    Accessible.name: Localization.localized(viewStrings.title)
 
     QtObject {
         id: design
@@ -97,6 +103,8 @@ Item {
         readonly property string alertDescription: "notification_permission_alert_description"
         readonly property string alertCancel: "notification_permission_alert_cancel"
         readonly property string alertConfirm: "notification_permission_alert_confirm"
+        readonly property string edit: "accessibility_todo_option_edit"
+        readonly property string nameField: "accessibility_todo_option_name"
     }
 
     QtObject {
@@ -123,6 +131,12 @@ Item {
         resetEditMode()
     }
 
+    // Ended from the keyboard, the keys go on from the pencil.
+    function submitByKey() {
+        root.submit()
+        editAction.forceActiveFocus()
+    }
+
     function resetEditMode() {
         nameField.focus = false
         viewState.isTodoEditMode = false
@@ -131,7 +145,7 @@ Item {
 
     onIsPresentedChanged: {
         if (!root.isPresented) {
-            viewState.isTodoEditMode = false
+            root.resetEditMode()
             sheetModel.close()
         }
     }
@@ -166,6 +180,16 @@ Item {
         radius: design.containerCorner
         corners: RoundedCorners.TopLeftCorner | RoundedCorners.TopRightCorner
         color: design.container
+    }
+
+    // A tap on the sheet's blank area ends writing; the controls take their own taps.
+    Item {
+        anchors.fill: parent
+
+        OverlayTapHandler {
+            enabled: viewState.isTodoEditMode
+            onTapped: root.submit()
+        }
     }
 
     ColumnLayout {
@@ -229,6 +253,13 @@ Item {
                         gesturePolicy: TapHandler.ReleaseWithinBounds
                         onTapped: root.startEditing()
                     }
+
+                    KeyboardAction {
+                        id: editAction
+                        focus: true
+                        name: Localization.localized(viewStrings.edit)
+                        onActivated: root.startEditing()
+                    }
                 }
             }
 
@@ -247,7 +278,14 @@ Item {
                     color: design.todoNameTextColor
                     inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
                     EnterKey.type: Qt.EnterKeyDone
-                    onAccepted: root.submit()
+                    activeFocusOnTab: true
+                    Accessible.name: Localization.localized(viewStrings.nameField)
+                    onAccepted: root.submitByKey()
+                    Keys.onEscapePressed: root.submitByKey()
+                }
+
+                FocusMark {
+                    shown: nameField.activeFocus
                 }
 
                 Rectangle {
@@ -367,6 +405,7 @@ Item {
                 objectName: "alarmSwitch"
                 Layout.preferredWidth: design.toggleWidth
                 scale: design.toggleScale
+                Accessible.name: Localization.localized(viewStrings.alarm)
                 onToggled: sheetModel.switchAlarm(alarmSwitch.checked)
             }
         }
@@ -404,7 +443,14 @@ Item {
             }
 
             OverlayActionTapHandler {
+                id: alarmDateHandler
                 onTriggered: root.alarmDateTapped(sheetModel.todoModel)
+            }
+
+            KeyboardAction {
+                name: Localization.localized(viewStrings.alarmDescription)
+                Accessible.description: sheetModel.alarmDateText
+                onActivated: alarmDateHandler.act()
             }
         }
 
@@ -429,7 +475,13 @@ Item {
             }
 
             OverlayActionTapHandler {
+                id: deleteHandler
                 onTriggered: root.deleteTapped(sheetModel.todoModel)
+            }
+
+            KeyboardAction {
+                name: Localization.localized(viewStrings.deleteTodo)
+                onActivated: deleteHandler.act()
             }
         }
 

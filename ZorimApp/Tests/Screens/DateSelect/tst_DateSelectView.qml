@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import ZorimApp
+import "../../Common/qml" as Common
 
 // The date select over a real store, driven by taps: arrows, days, confirm.
 Item {
@@ -22,7 +23,14 @@ Item {
         signalName: "confirmed"
     }
 
+    Common.TabWalk {
+        id: tabs
+        test: testCase
+        window: root
+    }
+
     TestCase {
+        id: testCase
         name: "DateSelectView"
         when: windowShown
 
@@ -62,6 +70,40 @@ Item {
         function cleanup() {
             sheet.setMondayStart(false)
             sheet.setTimeZone("Europe/Berlin")
+        }
+
+        // The keys start at the first control, as the sheet's presenter gives them to it.
+        function test_tabReachesEveryControlInReadingOrder() {
+            open(sheet.seed("today", "Stops", 0, new Date(2026, 2, 18, 14, 0)))
+            view.forceActiveFocus()
+            compare(tabs.focusedName, "Previous month")
+            const stops = ["Next month", "Wednesday, March 18, 2026", "Confirm", "Previous month"]
+            compare(tabs.walk(Qt.Key_Tab, stops.length), stops)
+            compare(tabs.walk(Qt.Key_Backtab, stops.length), ["Confirm", "Wednesday, March 18, 2026", "Next month", "Previous month"])
+        }
+
+        // The grid's arrows step the picked day, into the next or last month too; Space or
+        // Return there moves the to-do to it.
+        function test_arrowsAndReturnChooseADay_data() {
+            return [
+                { tag: "right", keys: [Qt.Key_Right], confirm: Qt.Key_Return, day: new Date(2026, 2, 19), title: "March 2026", name: "Thursday, March 19, 2026" },
+                { tag: "up and left", keys: [Qt.Key_Up, Qt.Key_Left], confirm: Qt.Key_Space, day: new Date(2026, 2, 10), title: "March 2026", name: "Tuesday, March 10, 2026" },
+                { tag: "down into April", keys: [Qt.Key_Down, Qt.Key_Down], confirm: Qt.Key_Return, day: new Date(2026, 3, 1), title: "April 2026", name: "Wednesday, April 1, 2026" },
+                { tag: "back into February", keys: [Qt.Key_Up, Qt.Key_Up, Qt.Key_Up], confirm: Qt.Key_Enter, day: new Date(2026, 1, 25), title: "February 2026", name: "Wednesday, February 25, 2026" }
+            ]
+        }
+        function test_arrowsAndReturnChooseADay(data) {
+            open(sheet.seed("today", "Arrows " + data.tag, 0, new Date(2026, 2, 18, 14, 0)))
+            view.forceActiveFocus()
+            tabs.reach("Wednesday, March 18, 2026")
+            for (const key of data.keys)
+                keyClick(key)
+            compare(item("monthTitle").text, data.title)
+            verify(dayItem(data.day.getDate()).isSelected)
+            compare(tabs.focusedName, data.name)
+            keyClick(data.confirm)
+            tryCompare(confirmed, "count", 1)
+            compare(sheet.day(data.day), ["Arrows " + data.tag])
         }
 
         function test_opensOnTheTodosMonthWithItsDayPicked() {

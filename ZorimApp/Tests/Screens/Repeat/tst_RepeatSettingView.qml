@@ -1,12 +1,19 @@
 import QtQuick
 import QtTest
 import ZorimApp
+import "../../Common/qml" as Common
 
 // The repeat screen driven by taps: rows, chips, the end-date row and confirm.
 Item {
     id: root
     width: 390
     height: 844
+
+    Common.TabWalk {
+        id: tabs
+        test: testCase
+        window: root
+    }
 
     TestCase {
         id: testCase
@@ -113,6 +120,47 @@ Item {
             tapRow(view, 2)
             mouseClick(child(view, "confirmButton"))
             compare(testSupport.busLog, ["present:repeatModifyPopup"])
+        }
+
+        // The keys start at confirm, as the sheet's presenter gives them to the screen.
+        function test_tabReachesEveryControlInReadingOrder_data() {
+            const weekdays = [0, 1, 2, 3, 4, 5, 6].map(day => CalendarWeekdays.label(day))
+            return [
+                { tag: "none", kind: "", stops: ["Don't repeat", "Every day", "On weekdays", "Done"] },
+                { tag: "every day", kind: "everyday", stops: ["Don't repeat", "Every day", "On weekdays", "Ends", "Done"] },
+                { tag: "weekdays", kind: "custom", stops: ["Don't repeat", "Every day", "On weekdays"].concat(weekdays, ["Ends", "Done"]) }
+            ]
+        }
+        function test_tabReachesEveryControlInReadingOrder(data) {
+            const view = open(data.kind, data.kind === "custom" ? [1] : [])
+            tryCompare(child(view, "endDateRow"), "visible", data.kind !== "")
+            tryCompare(child(view, "weekdayChips"), "visible", data.kind === "custom")
+            view.forceActiveFocus()
+            compare(tabs.focusedName, "Done")
+            compare(tabs.walk(Qt.Key_Tab, data.stops.length), data.stops)
+            const back = data.stops.slice(0, -1).reverse().concat(["Done"])
+            compare(tabs.walk(Qt.Key_Backtab, data.stops.length), back)
+        }
+
+        // A rule set with the keys alone: a kind, two weekdays, then Done.
+        function test_keysSetARepeat() {
+            const view = open("")
+            view.forceActiveFocus()
+            tabs.reach("Every day")
+            keyClick(Qt.Key_Space)
+            compare(view.viewModel.repeatType, RepeatSettingViewModel.RepeatKind.everyday)
+            tabs.reach("On weekdays")
+            keyClick(Qt.Key_Return)
+            compare(view.viewModel.repeatType, RepeatSettingViewModel.RepeatKind.custom)
+            tryCompare(child(view, "weekdayChips"), "visible", true)
+            tabs.reach(CalendarWeekdays.label(1))
+            keyClick(Qt.Key_Space)
+            tabs.reach(CalendarWeekdays.label(3))
+            keyClick(Qt.Key_Return)
+            compare(view.viewModel.weekdays, [1, 3])
+            tabs.reach("Done")
+            keyClick(Qt.Key_Return)
+            verify(testSupport.busLog.indexOf("dismiss:repeatSetting(R)") >= 0, testSupport.busLog)
         }
 
         function test_endDateRowOpensTheWheel() {

@@ -47,9 +47,28 @@ Item {
         }
     }
 
+    // The sheet as the home screen presents it: topmost, with the keys; Escape asks to close it.
+    Component {
+        id: presentedSheet
+        PresentModifier {
+            id: presenter
+            property int dismissals: 0
+            width: root.width
+            height: root.height
+            builder: sheetComponent
+            onDismissRequested: presenter.dismissals++
+        }
+    }
+
     SignalSpy {
         id: results
         signalName: "result"
+    }
+
+    Common.TabWalk {
+        id: tabs
+        test: testCase
+        window: root
     }
 
     Common.OverlongPaste {
@@ -57,10 +76,26 @@ Item {
     }
 
     TestCase {
+        id: testCase
         name: "TodoOptionsSettingView"
         when: windowShown
 
         property var view: null
+
+        // Presented on the to-do, with the keys on its first control.
+        function present(todo) {
+            const presenter = createTemporaryObject(presentedSheet, root)
+            presenter.isShowing = true
+            tryVerify(() => presenter.contentItem !== null)
+            view = presenter.contentItem
+            view.open(todo)
+            results.target = view.viewModel
+            results.clear()
+            tryVerify(() => view.mapToItem(root, 0, 0).y + view.height <= root.height + 1)
+            waitForRendering(view)
+            tryCompare(tabs, "focusedName", "Edit the to-do")
+            return presenter
+        }
 
         function open(todo, notification) {
             view = createTemporaryObject(sheetComponent, root, {
@@ -304,6 +339,100 @@ Item {
             wait(50) // no tap reaches the page
             compare(page.taps, 0)
             verify(item("nameField").activeFocus || !item("nameField").visible)
+        }
+
+        function test_tabReachesEveryControlInReadingOrder_data() {
+            const today = ["Tomorrow", "Change date", "Repeat", "Alarm", "Delete", "Edit the to-do"]
+            return [
+                { tag: "today", type: "today", options: {}, stops: today },
+                { tag: "alarm on", type: "today", options: { receiveNotification: true, alarm: new Date(2026, 2, 5, 20, 0) },
+                  stops: ["Tomorrow", "Change date", "Repeat", "Alarm", "Alarm time", "Delete", "Edit the to-do"] },
+                { tag: "someday", type: "someday", options: {}, stops: ["Do it today", "D-day", "Alarm", "Delete", "Edit the to-do"] }
+            ]
+        }
+        function test_tabReachesEveryControlInReadingOrder(data) {
+            present(sheet.seed(data.type, "Stops " + data.tag, 0, data.type === "today" ? march(5) : new Date(NaN), data.options))
+            compare(tabs.walk(Qt.Key_Tab, data.stops.length), data.stops)
+            const back = data.stops.slice(0, -1).reverse().concat(["Edit the to-do"])
+            compare(tabs.walk(Qt.Key_Backtab, data.stops.length), back)
+        }
+
+        function test_keysSwitchTheAlarmOnAndAskForItsTime_data() {
+            return [{ tag: "space", key: Qt.Key_Space }, { tag: "return", key: Qt.Key_Return }]
+        }
+        function test_keysSwitchTheAlarmOnAndAskForItsTime(data) {
+            const todo = sheet.seed("today", "Alarm by " + data.tag, 0, march(5, 14))
+            present(todo)
+            tabs.reach("Alarm")
+            keyClick(data.key)
+            verify(item("alarmSwitch").checked)
+            tryCompare(results, "count", 1)
+            tryVerify(() => sheet.alarmOf("Alarm by " + data.tag).getTime() === march(5, 9).getTime())
+            const asked = signalSpy.createObject(root, { target: view, signalName: "alarmDateTapped" })
+            tabs.reach("Alarm time")
+            keyClick(data.key)
+            compare(asked.count, 1)
+            compare(asked.signalArguments[0][0].todo, "Alarm by " + data.tag)
+        }
+
+        function test_keysAskForTheRepeat_data() {
+            return [{ tag: "space", key: Qt.Key_Space }, { tag: "return", key: Qt.Key_Return }]
+        }
+        function test_keysAskForTheRepeat(data) {
+            present(sheet.seed("today", "Repeat by " + data.tag, 0, march(5)))
+            const repeat = signalSpy.createObject(root, { target: view, signalName: "repeatTapped" })
+            tabs.reach("Repeat")
+            keyClick(data.key)
+            compare(repeat.count, 1)
+            compare(repeat.signalArguments[0][0].todo, "Repeat by " + data.tag)
+        }
+
+        function test_keysMoveToTomorrow_data() {
+            return [{ tag: "space", key: Qt.Key_Space }, { tag: "return", key: Qt.Key_Return }]
+        }
+        function test_keysMoveToTomorrow(data) {
+            const presenter = present(sheet.seed("today", "Tomorrow by " + data.tag, 0, march(16)))
+            tabs.reach("Tomorrow")
+            keyClick(data.key)
+            tryCompare(results, "count", 1)
+            compare(results.signalArguments[0][0], TodoOptionsSettingViewModel.Result.didSuccessDelay)
+            verify(sheet.day(march(17)).indexOf("Tomorrow by " + data.tag) >= 0)
+            verify(sheet.day(march(16)).indexOf("Tomorrow by " + data.tag) < 0)
+            compare(presenter.dismissals, 0)
+        }
+
+        // Escape while the name is written ends writing as a tap on the sheet's blank area
+        // does: a text is kept, an empty one refused; the sheet stays until the next Escape.
+        function test_escapeEndsWritingAsABlankTapDoes_data() {
+            return [
+                { tag: "escape", typed: "Renamed", byKey: true, kept: "Renamed" },
+                { tag: "blank tap", typed: "Renamed", byKey: false, kept: "Renamed" },
+                { tag: "escape on nothing", typed: "", byKey: true, kept: "Named" },
+                { tag: "blank tap on nothing", typed: "", byKey: false, kept: "Named" }
+            ]
+        }
+        function test_escapeEndsWritingAsABlankTapDoes(data) {
+            const presenter = present(sheet.seed("today", "Named", 0, march(5)))
+            keyClick(Qt.Key_Return)
+            const field = item("nameField")
+            verify(field.activeFocus)
+            compare(field.text, "Named")
+            field.selectAll()
+            keyClick(Qt.Key_Backspace)
+            type(data.typed)
+            if (data.byKey)
+                keyClick(Qt.Key_Escape)
+            else
+                tap(item("title"))
+            verify(!field.visible)
+            verify(!field.activeFocus)
+            tryCompare(item("todoName"), "text", data.kept)
+            verify(sheet.stored(data.kept) !== null)
+            compare(presenter.dismissals, 0)
+            if (data.byKey)
+                compare(tabs.focusedName, "Edit the to-do")
+            keyClick(Qt.Key_Escape)
+            compare(presenter.dismissals, 1)
         }
 
         function test_closingSchedulesTheAlarmFromTheStore() {

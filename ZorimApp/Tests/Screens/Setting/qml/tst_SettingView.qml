@@ -68,6 +68,12 @@ Item {
         test: testCase
     }
 
+    Common.TabWalk {
+        id: tabs
+        test: testCase
+        window: root
+    }
+
     TestCase {
         id: testCase
         name: "SettingView"
@@ -666,6 +672,88 @@ Item {
             mouseClick(findChild(popup, "cancelButton"))
             mouseClick(findChild(popup, "confirmButton"))
             verify(popup.visible)
+        }
+
+        // The keys start at the close button, as the home screen gives them to the screen,
+        // and reach every header button, row and switch and the banner, in reading order.
+        function test_tabReachesEveryRowAndSwitch_data() {
+            const rows = ["Feedback", "Instagram", "FAQ", "Start the week on Monday", "Move completed to-dos down",
+                          "Mark past days with open to-dos", "Someday list on top", "Cloud sync",
+                          "Badge with today's open to-dos", "Daily brief"]
+            const banner = ["Don't show again", "Plan your money too", "Close"]
+            return [
+                { tag: "brief off", brief: false, stops: rows.concat(["Back up"], banner) },
+                { tag: "brief on", brief: true, stops: rows.concat(["Brief time", "Back up"], banner) }
+            ]
+        }
+        function test_tabReachesEveryRowAndSwitch(data) {
+            testSupport.storeSetting("shouldBriefAlarm", data.brief)
+            const setting = createSetting()
+            tryCompare(findChild(setting, "banner"), "presence", 1)
+            setting.forceActiveFocus()
+            compare(tabs.focusedName, "Close")
+            compare(tabs.walk(Qt.Key_Tab, data.stops.length), data.stops)
+            const back = data.stops.slice(0, -1).reverse().concat(["Close"])
+            compare(tabs.walk(Qt.Key_Backtab, data.stops.length), back)
+        }
+
+        // A row the keys reach scrolls into sight, clear of the banner.
+        function test_theReachedRowIsInSight() {
+            testSupport.storeSetting("shouldBriefAlarm", true)
+            const setting = createSetting()
+            const list = findChild(setting, "settingList")
+            const banner = findChild(setting, "banner")
+            tryCompare(banner, "presence", 1)
+            setting.forceActiveFocus()
+            const row = findChild(setting, "backupRow")
+            tryCompare(findChild(setting, "briefTimeBox").parent, "height", findChild(setting, "briefTimeBox").height)
+            verify(row.mapToItem(setting, 0, 0).y + row.height > banner.mapToItem(setting, 0, 0).y, "the row starts under the banner")
+            tabs.reach("Back up")
+            tryVerify(() => row.mapToItem(setting, 0, 0).y + row.height <= banner.mapToItem(setting, 0, 0).y + 1)
+            verify(row.mapToItem(setting, 0, 0).y >= list.mapToItem(setting, 0, 0).y)
+        }
+
+        function test_keysSwitchASetting_data() {
+            return [{ tag: "space", key: Qt.Key_Space }, { tag: "return", key: Qt.Key_Return }]
+        }
+        function test_keysSwitchASetting(data) {
+            testSupport.storeSetting("shouldStartWithMonday", true)
+            const setting = createSetting()
+            setting.forceActiveFocus()
+            tabs.reach("Start the week on Monday")
+            keyClick(data.key)
+            verify(!rowSwitch(setting, "needsStartWithMonday").checked)
+            verify(!testSupport.storedSetting("shouldStartWithMonday"))
+            keyClick(data.key)
+            verify(testSupport.storedSetting("shouldStartWithMonday"))
+        }
+
+        // A page opened with the keys starts them at its back button; Escape goes back to
+        // where the keys were.
+        function test_keysOpenThePagesAndEscapeGoesBack_data() {
+            return [
+                { tag: "faq", button: "FAQ", first: "Back", next: "Back" },
+                { tag: "backup", button: "Back up", first: "Back", next: "Back up my to-dos" }
+            ]
+        }
+        function test_keysOpenThePagesAndEscapeGoesBack(data) {
+            const setting = createSetting()
+            dismissed.target = setting
+            dismissed.clear()
+            const navigation = findChild(setting, "settingNavigation")
+            setting.forceActiveFocus()
+            tabs.reach(data.button)
+            keyClick(Qt.Key_Return)
+            tryCompare(navigation, "depth", 2)
+            tryCompare(navigation, "busy", false)
+            tryCompare(tabs, "focusedName", data.first)
+            compare(tabs.walk(Qt.Key_Tab, 1), [data.next])
+            keyClick(Qt.Key_Escape)
+            tryCompare(navigation, "depth", 1)
+            tryCompare(tabs, "focusedName", data.button)
+            compare(dismissed.count, 0)
+            keyClick(Qt.Key_Escape)
+            compare(dismissed.count, 1)
         }
 
         function test_theCloseButtonAsksToBeDismissed() {
