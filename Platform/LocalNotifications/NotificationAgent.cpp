@@ -242,8 +242,14 @@ void NotificationAgent::deliverDueRequests()
                     badge = record.badge = qMax(0, *notification.request.content.badge);
             }
         });
-        for (const DeliveredNotification& notification : std::as_const(due))
-            m_desktop->show(notification, true);
+        QList<DeliveredNotification> unshown;
+        for (const DeliveredNotification& notification : std::as_const(due)) {
+            if (!m_desktop->show(notification, true))
+                unshown << notification;
+        }
+        // The app tells of them at its next start.
+        if (!unshown.isEmpty())
+            NotificationRecord::update([&](NotificationRecord& record) { record.unshown << unshown; });
         if (badge)
             DesktopNotifications::publishBadge(*badge);
     }

@@ -148,6 +148,21 @@ private slots:
         QVERIFY(m_desktop.shown.at(0).body != m_desktop.shown.at(1).body);
     }
 
+    // The app tells of it at its next start.
+    void anAlarmTheDesktopRefusesIsKeptForTheApp()
+    {
+        keep({pendingAt(QStringLiteral("refused"), inSeconds(1))});
+        m_desktop.refuses = true;
+        RunningAgent agent;
+        QVERIFY(agent.start());
+        QTRY_VERIFY_WITH_TIMEOUT(agent.hasFinished(), 10000);
+        m_desktop.refuses = false;
+        const NotificationRecord record = NotificationRecord::read();
+        QVERIFY(record.pending.isEmpty());
+        QCOMPARE(record.unshown.size(), 1);
+        QCOMPARE(record.unshown.first().request.identifier, QStringLiteral("refused"));
+    }
+
     void theRunningAppDeliversAndTheAgentDoesNot()
     {
         RunningCopy app(RunningCopy::defaultFolder());

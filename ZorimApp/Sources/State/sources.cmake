@@ -34,6 +34,7 @@ zorim_app_sources(
     QML_FILES
         LaunchView.qml
         StoreNoticeDialog.qml
+        AlarmNoticeDialog.qml
 )
 target_link_libraries(ZorimAppLib PUBLIC PlatformLocalNotifications)
 set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/ZorimAppEntry.cpp APPEND PROPERTY
