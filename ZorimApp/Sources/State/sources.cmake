@@ -16,6 +16,8 @@ zorim_app_sources(
         ZorimControlEvent.cpp
         ZorimControl.h
         ZorimControl.cpp
+        LinkOpening.h
+        LinkOpening.cpp
         NotificationDateFormatter.h
         NotificationDateFormatter.cpp
         ZRNotification.h

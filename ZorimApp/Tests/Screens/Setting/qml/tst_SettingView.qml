@@ -20,6 +20,13 @@ Item {
         }
     }
 
+    // What the screen asks the home screen to show.
+    SignalSpy {
+        id: presented
+        target: testSupport.zorimState.control
+        signalName: "present"
+    }
+
     Component {
         id: reviewPopup
         AppReviewPopupView {
@@ -645,17 +652,23 @@ Item {
             verify(!findChild(next, "banner").visible)
         }
 
-        function test_aTapOnTheBannerOpensTheStorePageAndKeepsIt() {
+        // The other app has no page a desktop can open: a tap says so in a toast, and the
+        // banner stays.
+        function test_aTapOnTheBannerSaysItsPageCannotBeOpenedAndKeepsIt() {
             const setting = createSetting()
             const banner = findChild(setting, "banner")
             tryCompare(banner, "presence", 1)
             testSupport.takeOpenedUrls()
+            presented.clear()
             mouseClick(banner, banner.width / 4, banner.height / 2)
-            compare(testSupport.takeOpenedUrls(), ["https://apps.apple.com/app/id0000000001"])
+            compare(testSupport.takeOpenedUrls(), [])
+            compare(presented.count, 1)
+            compare(presented.signalArguments[0][0].message, Localization.localized("setting_banner_unavailable"))
             verify(setting.viewModel.needsShowBanner)
 
             mouseClick(findChild(banner, "noSee"))
             compare(testSupport.takeOpenedUrls(), [])
+            compare(presented.count, 1)
             verify(!setting.viewModel.needsShowBanner)
         }
 
