@@ -4,9 +4,9 @@ import QtQuick.Controls
 import QtQuick.Dialogs
 import ZorimApp
 
-// The backup page: a button that makes an archive of the store and offers it to a save
-// dialog under the name "Zorim_backup", and a guide under it. A place that holds a file
-// already is replaced only when the user says so. Shown inside a settings detail page.
+// The backup page: a button that opens a save dialog on the name "Zorim_backup", and a guide
+// under it. Once a place is chosen (one that holds a file already only when the user says
+// so) an archive of the store is made and written there. Shown inside a settings detail page.
 Item {
     id: root
 
@@ -77,19 +77,14 @@ Item {
 
     QtObject {
         id: viewState
-        // The latest archive.
-        property url backupURL
+        // Where the user chose to save.
         property url destination
         readonly property string destinationName: decodeURIComponent(String(destination).split("/").pop())
     }
 
     SettingBackupViewModel {
         id: model
-        onDidBackupAt: url => {
-            viewState.backupURL = url
-            fileExporter.selectedFile = String(root.exportFolder) + "/" + design.defaultFilename
-            fileExporter.open()
-        }
+        onDidBackupAt: url => model.exportBackup(url, viewState.destination)
     }
 
     Column {
@@ -153,7 +148,12 @@ Item {
                 }
 
                 TapHandler {
-                    onTapped: model.backup(root.coreData)
+                    onTapped: {
+                        if (model.isBackingUp)
+                            return
+                        fileExporter.selectedFile = String(root.exportFolder) + "/" + design.defaultFilename
+                        fileExporter.open()
+                    }
                 }
             }
         }
@@ -266,7 +266,7 @@ Item {
             if (model.isTaken(selectedFile))
                 replaceQuestion.open()
             else
-                model.exportBackup(viewState.backupURL, viewState.destination)
+                model.backup(root.coreData)
         }
     }
 
@@ -338,7 +338,7 @@ Item {
             Keys.onEnterPressed: replaceQuestion.accept()
         }
 
-        onAccepted: model.exportBackup(viewState.backupURL, viewState.destination)
+        onAccepted: model.backup(root.coreData)
         // No: back to the save dialog for another name.
         onRejected: fileExporter.open()
     }

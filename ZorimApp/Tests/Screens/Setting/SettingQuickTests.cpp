@@ -1,6 +1,7 @@
 #include "../../State/StateTestSupport.h"
 #include "../Home/RecordingCoreData.h"
 #include "BackupArchive.h"
+#include "Containers.h"
 #include "Common/ContentLanguage.h"
 #include "Common/QtTranslations.h"
 #include "DesktopAssociations.h"
@@ -11,6 +12,7 @@
 
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QQmlContext>
@@ -161,6 +163,7 @@ public:
         if (out.open(QIODevice::WriteOnly))
             out.write(text.toUtf8());
     }
+    Q_INVOKABLE bool makeFolder(const QUrl& folder) { return QDir().mkpath(folder.toLocalFile()); }
     Q_INVOKABLE QString fileText(const QUrl& file) const
     {
         QFile in(file.toLocalFile());
@@ -174,6 +177,11 @@ public:
         return m_readOnlyFolders.back()->holds();
     }
     Q_INVOKABLE bool fileExists(const QUrl& file) const { return QFileInfo::exists(file.toLocalFile()); }
+    // The files in the app's temporary folder, where a backup's copy of the store is made.
+    Q_INVOKABLE QStringList temporaryFiles() const
+    {
+        return QDir(Platform::Containers::temporaryDirectory()).entryList(QDir::Files);
+    }
     // "entries | integrity | someday to-dos with the text".
     Q_INVOKABLE QString readBackup(const QUrl& archive, const QString& somedayText) const
     {
