@@ -209,8 +209,8 @@ Item {
                         x: design.guideContentHorizontal
                         width: Math.min(implicitWidth, parent.width - 2 * design.guideContentHorizontal)
                         topPadding: design.guide1DescriptionTop
-                        wrapMode: Text.Wrap
-                        text: Localization.forceCharWrapping(Localization.localized(viewStrings.guideDescription1))
+                        wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+                        text: Localization.keepWordsWhole(Localization.localized(viewStrings.guideDescription1))
                         color: design.guideDescriptionTextColor
                         font.pixelSize: design.guideDescriptionFontSize
                         font.letterSpacing: design.guideDescriptionLetterSpace
@@ -238,8 +238,8 @@ Item {
                         width: parent.width - 2 * design.guideContentHorizontal
                         topPadding: design.guide2DescriptionTop
                         bottomPadding: design.guide2DescriptionBottom
-                        wrapMode: Text.Wrap
-                        text: Localization.forceCharWrapping(Localization.localized(viewStrings.guideDescription2))
+                        wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+                        text: Localization.keepWordsWhole(Localization.localized(viewStrings.guideDescription2))
                         color: design.guideDescriptionTextColor
                         font.pixelSize: design.guideDescriptionFontSize
                         font.letterSpacing: design.guideDescriptionLetterSpace

@@ -33,6 +33,8 @@ Item {
         readonly property color briefTimeTextColor: Colors.gray800
         readonly property color briefContent: Colors.gray100
         readonly property size arrow: Qt.size(7, 12)
+        // Between the brief time and its arrow.
+        readonly property real arrowLeading: 8
         readonly property real briefContentHorizontal: 16
         readonly property real briefContentVertical: 15
         readonly property real briefContentRadius: 4
@@ -252,6 +254,7 @@ Item {
                                     Text {
                                         id: briefTime
                                         objectName: "briefTime"
+                                        rightPadding: design.arrowLeading
                                         text: brief.briefTimeText
                                         color: design.briefTimeTextColor
                                         font.pixelSize: design.briefTimeFontSize
@@ -259,6 +262,7 @@ Item {
 
                                     Image {
                                         id: arrow
+                                        objectName: "briefArrow"
                                         anchors.verticalCenter: parent.verticalCenter
                                         width: design.arrow.width
                                         height: design.arrow.height
