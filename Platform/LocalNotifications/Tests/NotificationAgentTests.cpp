@@ -389,6 +389,8 @@ private slots:
         const QString text = QString::fromUtf8(entry.readAll());
         QVERIFY(text.contains(
             QStringLiteral("Exec=env \"ZORIM_HOME=%1\" \"/bin/true\" --deliver-notifications").arg(m_home->path())));
+        // Skipped by the desktop once the program is gone.
+        QVERIFY(text.contains(QStringLiteral("\nTryExec=/bin/true\n")));
 
         QVERIFY(NotificationRecord::update([](NotificationRecord& record) { record.pending.clear(); }));
         QVERIFY(autostart.entryList({QStringLiteral("*.desktop")}, QDir::Files).isEmpty());
@@ -493,9 +495,9 @@ private slots:
         QCOMPARE(entries.size(), 1);
         QFile entry(autostart.filePath(entries.first()));
         QVERIFY(entry.open(QIODevice::ReadOnly));
-        QVERIFY2(
-            QString::fromUtf8(entry.readAll()).contains(QStringLiteral(" \"%1\" --deliver-notifications\n").arg(named)),
-            qPrintable(entries.first()));
+        const QString text = QString::fromUtf8(entry.readAll());
+        QVERIFY2(text.contains(QStringLiteral(" \"%1\" --deliver-notifications\n").arg(named)), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("\nTryExec=%1\n").arg(named)), qPrintable(text));
         NotificationAgent::setProgram(QString());
         qunsetenv("XDG_DATA_HOME");
         qunsetenv("XDG_CONFIG_HOME");
