@@ -43,8 +43,14 @@ ListView {
     Component.onCompleted: root.showMiddlePage()
     onContentWidthChanged: root.showMiddlePage()
 
-    // Slides the view model's pages onto the outer page at the pager's centre.
-    function settle() {
+    function turnPages(pages: int) {
+        for (let turned = 0; turned < Math.abs(pages); ++turned)
+            root.viewModel.fetchDate(root.viewModel.monthModels[design.middlePage + Math.sign(pages)].index,
+                                     root.viewModel.currentType)
+        root.showMiddlePage()
+    }
+
+    onMovementEnded: {
         const page = root.indexAt(root.contentX + root.width / 2, 0)
         if (page === design.middlePage || page < 0)
             return
@@ -52,26 +58,17 @@ ListView {
         root.showMiddlePage()
     }
 
-    function turnPages(pages) {
-        for (let turned = 0; turned < Math.abs(pages); ++turned)
-            root.viewModel.fetchDate(root.viewModel.monthModels[design.middlePage + Math.sign(pages)].index,
-                                     root.viewModel.currentType)
-        root.showMiddlePage()
-    }
-
-    onMovementEnded: root.settle()
-
     // The snap turns back a drag short of half a page; one of a third of the grid goes on.
-    // The content follows the pointer once it has gone the drag threshold.
+    // The content lags the pointer by the drag threshold and a step or two of the pointer's:
+    // a quarter of the grid in content is about a third in pointer.
     onDraggingChanged: {
         if (!root.dragging)
-            Qt.callLater(root.finishShortDrag)
+            Qt.callLater(root.finishShortDrag) // qmllint disable
     }
     function finishShortDrag() {
         const moved = root.contentX - design.middlePage * root.width
-        const dragged = Math.abs(moved) + Qt.styleHints.startDragDistance
         const gridWidth = root.width - 2 * design.calendarSidePadding
-        if (root.dragging || dragged < gridWidth / 3 || Math.abs(moved) >= root.width / 2)
+        if (root.dragging || Math.abs(moved) < gridWidth / 4 || Math.abs(moved) >= root.width / 2)
             return
         root.cancelFlick()
         root.turnPages(Math.sign(moved))

@@ -132,7 +132,7 @@ Item {
             width: parent.width
 
             // A wheel notch, or a drag of a third of the grid's width, turns a month.
-            function turnMonths(months) {
+            function turnMonths(months: int) {
                 for (let turned = 0; turned < Math.abs(months); ++turned) {
                     if (months < 0)
                         sheetModel.showPreviousMonth()

@@ -125,12 +125,14 @@ Item {
                 { tag: "quick short flick to the previous", dx: 100, steps: 4, delay: 8, hold: 0, pages: -1 },
                 { tag: "slow short drag held before release snaps back", dx: -80, steps: 8, delay: 40, hold: 300,
                   pages: 0 },
-                // A third of the grid's width (350 wide) and a little, in small steps as a mouse
-                // moves, held still before the release.
-                { tag: "held drag of a third of the grid to the next", dx: -125, steps: 40, delay: 10, hold: 300,
+                // A third of the grid's width (350 wide), held still before the release: in fine
+                // steps as a mouse moves, and in coarse ones.
+                { tag: "held drag of a third of the grid to the next", dx: -117, steps: 40, delay: 10, hold: 300,
                   pages: 1 },
-                { tag: "held drag of a third of the grid to the previous", dx: 125, steps: 40, delay: 10,
+                { tag: "held drag of a third of the grid to the previous", dx: 117, steps: 40, delay: 10,
                   hold: 300, pages: -1 },
+                { tag: "held coarse drag of a third of the grid", dx: -117, steps: 10, delay: 30, hold: 300,
+                  pages: 1 },
             ]
         }
         function test_swipes(data) {
