@@ -206,6 +206,8 @@ Item {
                 verify(!toast.isShowing)
             else
                 tryVerify(() => toast.contentItem !== null && toast.contentItem.message === message)
+            if (!data.hasBrowser)
+                verify(toast.contentItem.width <= home.width)
             verify(home.isShowsFullCover)
             compare(findChild(home, "fullCoverPresentation").contentItem, notice)
         }
