@@ -163,7 +163,6 @@ public:
         if (out.open(QIODevice::WriteOnly))
             out.write(text.toUtf8());
     }
-    Q_INVOKABLE bool makeFolder(const QUrl& folder) { return QDir().mkpath(folder.toLocalFile()); }
     Q_INVOKABLE QString fileText(const QUrl& file) const
     {
         QFile in(file.toLocalFile());
