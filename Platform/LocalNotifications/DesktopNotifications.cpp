@@ -63,14 +63,14 @@ QString DesktopNotifications::desktopEntry()
     return Bundle::main().identifier().value_or(QStringLiteral("zorim"));
 }
 
-void DesktopNotifications::show(const DeliveredNotification& notification, bool withSound)
+bool DesktopNotifications::show(const DeliveredNotification& notification, bool withSound)
 {
     const NotificationContent& content = notification.request.content;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!notificationServicePresent(bus)) {
-        qCInfo(notificationsLog).noquote()
-            << "notification" << notification.request.identifier << ":" << content.title << "|" << bodyText(content);
-        return;
+        qCInfo(notificationsLog).noquote() << "no notification service for" << notification.request.identifier << ":"
+                                           << content.title << "|" << bodyText(content);
+        return false;
     }
     QVariantMap hints{{QStringLiteral("desktop-entry"), desktopEntry()}};
     if (withSound && content.playsDefaultSound)
@@ -81,10 +81,11 @@ void DesktopNotifications::show(const DeliveredNotification& notification, bool 
     const QDBusReply<uint> reply = bus.call(call, QDBus::Block, callTimeoutMs);
     if (!reply.isValid()) {
         qCWarning(notificationsLog) << "desktop notification failed:" << reply.error().message();
-        return;
+        return false;
     }
     QMutexLocker lock(&m_mutex);
     m_shown.insert(reply.value(), notification);
+    return true;
 }
 
 std::optional<DeliveredNotification> DesktopNotifications::takeShown(uint desktopId)

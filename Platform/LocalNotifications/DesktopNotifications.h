@@ -20,7 +20,8 @@ public:
     static inline const QString path = QStringLiteral("/org/freedesktop/Notifications");
     static inline const QString launcherEntryInterface = QStringLiteral("com.canonical.Unity.LauncherEntry");
 
-    void show(const DeliveredNotification& notification, bool withSound);
+    // False when the session has no notification service or it refused the notification.
+    bool show(const DeliveredNotification& notification, bool withSound);
     // The notification a desktop notification of that number shows, once; none when unknown.
     std::optional<DeliveredNotification> takeShown(uint desktopId);
     void forget(uint desktopId);

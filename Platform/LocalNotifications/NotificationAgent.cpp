@@ -89,10 +89,12 @@ QString loginProgram()
 void writeAutostartEntry()
 {
     const QString path = autostartPath();
+    const QString program = loginProgram();
     const QStringList command{QStringLiteral("env"), quoted(QStringLiteral("ZORIM_HOME=") + Containers::home()),
-                              quoted(loginProgram()), NotificationAgent::option};
-    const QByteArray text = "[Desktop Entry]\nType=Application\nName=Zorim alarms\nNoDisplay=true\nExec="
-        + command.join(QLatin1Char(' ')).toUtf8() + "\n";
+                              quoted(program), NotificationAgent::option};
+    // TryExec: after an uninstall the desktop skips the entry rather than start a missing program.
+    const QByteArray text = "[Desktop Entry]\nType=Application\nName=Zorim alarms\nNoDisplay=true\nTryExec="
+        + program.toUtf8() + "\nExec=" + command.join(QLatin1Char(' ')).toUtf8() + "\n";
     QFile existing(path);
     if (existing.open(QIODevice::ReadOnly) && existing.readAll() == text)
         return;
@@ -242,8 +244,14 @@ void NotificationAgent::deliverDueRequests()
                     badge = record.badge = qMax(0, *notification.request.content.badge);
             }
         });
-        for (const DeliveredNotification& notification : std::as_const(due))
-            m_desktop->show(notification, true);
+        QList<DeliveredNotification> unshown;
+        for (const DeliveredNotification& notification : std::as_const(due)) {
+            if (!m_desktop->show(notification, true))
+                unshown << notification;
+        }
+        // The app tells of them at its next start.
+        if (!unshown.isEmpty())
+            NotificationRecord::update([&](NotificationRecord& record) { record.unshown << unshown; });
         if (badge)
             DesktopNotifications::publishBadge(*badge);
     }

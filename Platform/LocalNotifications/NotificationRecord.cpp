@@ -28,6 +28,12 @@ QByteArray serialized(const NotificationRecord& record)
         pending.append(json);
     }
     QJsonObject root{{QStringLiteral("badge"), record.badge}, {QStringLiteral("pending"), pending}};
+    if (!record.unshown.isEmpty()) {
+        QJsonArray unshown;
+        for (const DeliveredNotification& notification : record.unshown)
+            unshown.append(notification.toJson());
+        root.insert(QStringLiteral("unshown"), unshown);
+    }
     if (record.authorized)
         root.insert(QStringLiteral("authorized"), *record.authorized);
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
@@ -90,6 +96,12 @@ NotificationRecord NotificationRecord::read(const QString& path)
         else if (!next.isUndefined())
             qCWarning(notificationsLog) << "request" << request->identifier << "has a date that cannot be read";
         record.pending << pending;
+    }
+    for (const QJsonValue& entry : root.value(QStringLiteral("unshown")).toArray()) {
+        if (const auto notification = DeliveredNotification::fromJson(entry.toObject()))
+            record.unshown << *notification;
+        else
+            qCWarning(notificationsLog) << "skipped an unshown notification that cannot be read in" << file.fileName();
     }
     return record;
 }

@@ -22,6 +22,8 @@ struct PLATFORM_LOCALNOTIFICATIONS_EXPORT NotificationRecord
     std::optional<bool> authorized;
     int badge = 0;
     QList<Pending> pending;
+    // Due notifications the desktop could not show, kept until the app has told the user.
+    QList<DeliveredNotification> unshown;
     // The file is there but not a record.
     bool damaged = false;
 

@@ -73,6 +73,8 @@ struct PLATFORM_LOCALNOTIFICATIONS_EXPORT DeliveredNotification
     QDateTime date;
     NotificationRequest request;
 
+    bool operator==(const DeliveredNotification&) const = default;
+
     QJsonObject toJson() const;
     static std::optional<DeliveredNotification> fromJson(const QJsonObject& json);
 };

@@ -73,6 +73,8 @@ public:
     void setDelegate(std::weak_ptr<UserNotificationCenterDelegate> delegate)
     {
         m_delegate = std::move(delegate);
+        m_toldUnshown.clear();
+        tellUnshown();
         for (const NotificationResponse& response : std::exchange(m_unanswered, {}))
             receive(response);
     }
@@ -138,6 +140,14 @@ public:
         return requests;
     }
 
+    void forgetUnshown(const QList<DeliveredNotification>& told)
+    {
+        change([&](NotificationRecord& record) {
+            record.unshown.removeIf([&](const DeliveredNotification& each) { return told.contains(each); });
+        });
+        tellUnshown();
+    }
+
     void setBadge(int count)
     {
         change([count](NotificationRecord& record) { record.badge = qMax(0, count); });
@@ -174,6 +184,7 @@ private slots:
         m_record = NotificationRecord::read(m_path);
         m_badge = m_record.badge;
         scheduleDelivery();
+        tellUnshown();
     }
 
 private:
@@ -203,12 +214,30 @@ private:
             qCInfo(notificationsLog) << "not shown while the app runs, no delegate:" << notification.request.identifier;
             return;
         }
-        delegate->willPresent(m_center, notification, [desktop = m_desktop, notification](PresentationOptions options) {
-            const PresentationOptions visible =
-                PresentationOption::banner | PresentationOption::alert | PresentationOption::list;
-            if (options & visible)
-                desktop->show(notification, options.testFlag(PresentationOption::sound));
-        });
+        delegate->willPresent(
+            m_center, notification, [worker = QPointer<Worker>(this), notification](PresentationOptions options) {
+                const PresentationOptions visible =
+                    PresentationOption::banner | PresentationOption::alert | PresentationOption::list;
+                if (worker && (options & visible)
+                    && !worker->m_desktop->show(notification, options.testFlag(PresentationOption::sound)))
+                    worker->keepUnshown(notification);
+            });
+    }
+
+    void keepUnshown(const DeliveredNotification& notification)
+    {
+        change([&](NotificationRecord& record) { record.unshown << notification; });
+        tellUnshown();
+    }
+
+    // Tells the delegate what the record holds now, when that changed since it was told.
+    void tellUnshown()
+    {
+        const auto delegate = m_delegate.lock();
+        if (!delegate || m_toldUnshown == m_record.unshown)
+            return;
+        m_toldUnshown = m_record.unshown;
+        delegate->couldNotShow(m_center, m_record.unshown);
     }
 
     void scheduleDelivery()
@@ -230,6 +259,8 @@ private:
     const QString m_path;
     NotificationRecord m_record;
     QList<NotificationResponse> m_unanswered;
+    // What the delegate last heard of the unshown notifications.
+    QList<DeliveredNotification> m_toldUnshown;
     Clock m_clock;
     std::weak_ptr<UserNotificationCenterDelegate> m_delegate;
     std::shared_ptr<DesktopNotifications> m_desktop = std::make_shared<DesktopNotifications>();
@@ -339,6 +370,11 @@ void UserNotificationCenter::getPendingNotificationRequests(
 void UserNotificationCenter::receive(const NotificationResponse& response)
 {
     d->post([worker = d->worker, response] { worker->receive(response); });
+}
+
+void UserNotificationCenter::forgetUnshown(const QList<DeliveredNotification>& told)
+{
+    d->post([worker = d->worker, told] { worker->forgetUnshown(told); });
 }
 
 void UserNotificationCenter::setBadgeCount(int count, std::function<void()> completionHandler)

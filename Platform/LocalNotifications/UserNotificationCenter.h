@@ -31,6 +31,14 @@ public:
     // The user opened a delivered notification.
     virtual void didReceive(UserNotificationCenter& center, const NotificationResponse& response,
                             std::function<void()> completionHandler) = 0;
+    // The due notifications the desktop could not show (in this run or while the app was
+    // closed), whenever that list changes, and when the delegate is set while there are any;
+    // they stay until forgetUnshown.
+    virtual void couldNotShow(UserNotificationCenter& center, const QList<DeliveredNotification>& unshown)
+    {
+        Q_UNUSED(center);
+        Q_UNUSED(unshown);
+    }
 };
 
 // Stands for the phone platform's user-notification centre and the app-icon badge.
@@ -78,6 +86,9 @@ public:
     // A notification shown while the app was not running was opened: the delegate hears of it,
     // once it is set.
     void receive(const NotificationResponse& response);
+
+    // The user has been told of these notifications the desktop could not show.
+    void forgetUnshown(const QList<DeliveredNotification>& told);
 
     void setBadgeCount(int count, std::function<void()> completionHandler = {});
     // The number last set, as it is kept on disk.

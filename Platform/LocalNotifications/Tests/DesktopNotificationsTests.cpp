@@ -1,4 +1,5 @@
 #include "Bundle.h"
+#include "NotificationRecord.h"
 #include "UserNotificationCenter.h"
 #include "NotificationTestSupport.h"
 #include "TemporaryHome.h"
@@ -66,6 +67,50 @@ private slots:
         // The centre has finished with the delivery once it answers the next question.
         pendingOf(center);
         QCOMPARE(m_desktop.shown.size(), 1);
+    }
+
+    void anAlarmTheDesktopCannotShowIsToldUntilForgotten_data()
+    {
+        QTest::addColumn<bool>("serviceThere");
+        QTest::newRow("the service refuses it") << true;
+        QTest::newRow("no service") << false;
+    }
+    // Told to the delegate at once, and again to the next run's, until the user has read it.
+    void anAlarmTheDesktopCannotShowIsToldUntilForgotten()
+    {
+        QFETCH(bool, serviceThere);
+        TemporaryHome home;
+        m_desktop.refuses = true;
+        if (!serviceThere)
+            m_desktop.stopServing();
+        NotificationRequest request;
+        request.identifier = QStringLiteral("3F2504E0-4F89-11D3-9A0C-0305E82C3301");
+        request.content = {QStringLiteral("Today"), QStringLiteral("Buy milk - PM 03:05"), QString(), {}, true, {}};
+        QList<DeliveredNotification> told;
+        {
+            UserNotificationCenter center;
+            auto delegate = std::make_shared<RecordingDelegate>(PresentationOption::banner);
+            center.setDelegate(delegate);
+            center.add(request);
+            QTRY_COMPARE(delegate->unshown().size(), 1);
+            told = delegate->unshown().first();
+        }
+        m_desktop.refuses = false;
+        if (!serviceThere)
+            QVERIFY(m_desktop.serveNotifications());
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told.first().request, request);
+        QCOMPARE(NotificationRecord::read().unshown, told);
+
+        UserNotificationCenter nextRun;
+        auto delegate = std::make_shared<RecordingDelegate>(PresentationOption::banner);
+        nextRun.setDelegate(delegate);
+        QTRY_COMPARE(delegate->unshown().size(), 1);
+        QCOMPARE(delegate->unshown().first(), told);
+        nextRun.forgetUnshown(told);
+        QTRY_COMPARE(delegate->unshown().size(), 2);
+        QVERIFY(delegate->unshown().last().isEmpty());
+        QVERIFY(NotificationRecord::read().unshown.isEmpty());
     }
 
     void badgeIsPublishedToTheLauncher()

@@ -148,6 +148,21 @@ private slots:
         QVERIFY(m_desktop.shown.at(0).body != m_desktop.shown.at(1).body);
     }
 
+    // The app tells of it at its next start.
+    void anAlarmTheDesktopRefusesIsKeptForTheApp()
+    {
+        keep({pendingAt(QStringLiteral("refused"), inSeconds(1))});
+        m_desktop.refuses = true;
+        RunningAgent agent;
+        QVERIFY(agent.start());
+        QTRY_VERIFY_WITH_TIMEOUT(agent.hasFinished(), 10000);
+        m_desktop.refuses = false;
+        const NotificationRecord record = NotificationRecord::read();
+        QVERIFY(record.pending.isEmpty());
+        QCOMPARE(record.unshown.size(), 1);
+        QCOMPARE(record.unshown.first().request.identifier, QStringLiteral("refused"));
+    }
+
     void theRunningAppDeliversAndTheAgentDoesNot()
     {
         RunningCopy app(RunningCopy::defaultFolder());
@@ -374,6 +389,8 @@ private slots:
         const QString text = QString::fromUtf8(entry.readAll());
         QVERIFY(text.contains(
             QStringLiteral("Exec=env \"ZORIM_HOME=%1\" \"/bin/true\" --deliver-notifications").arg(m_home->path())));
+        // Skipped by the desktop once the program is gone.
+        QVERIFY(text.contains(QStringLiteral("\nTryExec=/bin/true\n")));
 
         QVERIFY(NotificationRecord::update([](NotificationRecord& record) { record.pending.clear(); }));
         QVERIFY(autostart.entryList({QStringLiteral("*.desktop")}, QDir::Files).isEmpty());
@@ -478,9 +495,9 @@ private slots:
         QCOMPARE(entries.size(), 1);
         QFile entry(autostart.filePath(entries.first()));
         QVERIFY(entry.open(QIODevice::ReadOnly));
-        QVERIFY2(
-            QString::fromUtf8(entry.readAll()).contains(QStringLiteral(" \"%1\" --deliver-notifications\n").arg(named)),
-            qPrintable(entries.first()));
+        const QString text = QString::fromUtf8(entry.readAll());
+        QVERIFY2(text.contains(QStringLiteral(" \"%1\" --deliver-notifications\n").arg(named)), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("\nTryExec=%1\n").arg(named)), qPrintable(text));
         NotificationAgent::setProgram(QString());
         qunsetenv("XDG_DATA_HOME");
         qunsetenv("XDG_CONFIG_HOME");

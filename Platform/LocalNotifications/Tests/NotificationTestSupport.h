@@ -53,6 +53,12 @@ public:
         completionHandler();
     }
 
+    void couldNotShow(Platform::UserNotificationCenter&, const QList<Platform::DeliveredNotification>& unshown) override
+    {
+        QMutexLocker lock(&m_mutex);
+        m_unshown << unshown;
+    }
+
     QList<Platform::DeliveredNotification> presented() const
     {
         QMutexLocker lock(&m_mutex);
@@ -62,6 +68,12 @@ public:
     {
         QMutexLocker lock(&m_mutex);
         return m_received;
+    }
+    // Each list the centre told, in order.
+    QList<QList<Platform::DeliveredNotification>> unshown() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_unshown;
     }
     QList<QThread*> threads() const
     {
@@ -75,4 +87,5 @@ private:
     QList<Platform::DeliveredNotification> m_presented;
     QList<Platform::NotificationResponse> m_received;
     QList<QThread*> m_threads;
+    QList<QList<Platform::DeliveredNotification>> m_unshown;
 };

@@ -4,13 +4,14 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDBusContext>
 #include <QDBusMessage>
 #include <QTest>
 #include <functional>
 
 // What a desktop's notification service and launcher see on the session bus, on a
 // connection of the desktop's own, and the user's click on a shown notification.
-class FakeDesktop : public QObject
+class FakeDesktop : public QObject, protected QDBusContext
 {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
@@ -28,6 +29,8 @@ public:
     // Runs as each notification is shown, while its sender waits for the answer.
     std::function<void()> whenShown;
     QList<QVariantMap> launcherUpdates;
+    // Answers every notification with an error, as a failing service does.
+    bool refuses = false;
 
     explicit FakeDesktop(const QString& busAddress)
         : m_bus(QDBusConnection::connectToBus(busAddress, QStringLiteral("desktop")))
@@ -40,6 +43,12 @@ public:
         return m_bus.isConnected() && m_bus.registerService(QStringLiteral("org.freedesktop.Notifications"))
             && m_bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), this,
                                     QDBusConnection::ExportAllSlots);
+    }
+
+    void stopServing()
+    {
+        m_bus.unregisterObject(QStringLiteral("/org/freedesktop/Notifications"));
+        m_bus.unregisterService(QStringLiteral("org.freedesktop.Notifications"));
     }
 
     // Records the launcher's badge updates into launcherUpdates, from now on.
@@ -68,6 +77,10 @@ public slots:
     uint Notify(const QString& appName, uint, const QString& appIcon, const QString& summary, const QString& body,
                 const QStringList&, const QVariantMap& hints, int)
     {
+        if (refuses) {
+            sendErrorReply(QDBusError::Failed, QStringLiteral("refused"));
+            return 0;
+        }
         shown << Shown{appName, appIcon, summary, body, hints};
         if (whenShown)
             whenShown();

@@ -2,7 +2,7 @@
 
 #include "AppResources.h"
 #include "ContentLanguage.h"
-#include "ForceCharWrapping.h"
+#include "WordJoining.h"
 #include "Localized.h"
 
 Localization::Localization(QObject* parent)
@@ -25,9 +25,9 @@ QString Localization::localizedDate(const QString& key, const QDateTime& date) c
     return ::localizedDate(key, date);
 }
 
-QString Localization::forceCharWrapping(const QString& text) const
+QString Localization::keepWordsWhole(const QString& text) const
 {
-    return currentContentLanguage() == ContentLanguage::ko ? ::forceCharWrapping(text) : text;
+    return currentContentLanguage() == ContentLanguage::ko ? joinLettersOfWords(text) : text;
 }
 
 QUrl Localization::image(const QString& name) const

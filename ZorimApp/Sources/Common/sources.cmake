@@ -35,8 +35,8 @@ zorim_app_sources(
         StringsTable.cpp
         Localized.h
         Localized.cpp
-        ForceCharWrapping.h
-        ForceCharWrapping.cpp
+        WordJoining.h
+        WordJoining.cpp
         FailureReason.h
         FailureReason.cpp
         Localization.h

@@ -25,6 +25,7 @@ zorim_app_sources(
         TodoTextInput.qml
         FocusMark.qml
         KeyboardAction.qml
+        PageWheelHandler.qml
 )
 
 # The vector animations, at ":/ZorimApp/Resources/Animations/<name>.json".

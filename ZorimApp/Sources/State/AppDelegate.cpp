@@ -20,3 +20,9 @@ void AppDelegate::didReceive(Platform::UserNotificationCenter&, const Platform::
     m_pushControl.setReceiveTodoId(response.notification.request.identifier);
     completionHandler();
 }
+
+void AppDelegate::couldNotShow(Platform::UserNotificationCenter&, const QList<Platform::DeliveredNotification>& unshown)
+{
+    if (m_unshownHandler)
+        m_unshownHandler(unshown);
+}

@@ -51,6 +51,12 @@ Window {
         source: Qt.resolvedUrl("StoreNoticeDialog.qml")
     }
 
+    // The alarms the desktop could not show, after the store notice, until the user has read them.
+    Loader {
+        active: home.visible && ZorimApp.storeNotice.length === 0 && ZorimApp.alarmNotice.length > 0
+        source: Qt.resolvedUrl("AlarmNoticeDialog.qml")
+    }
+
     Component {
         id: launchView
         LaunchView {

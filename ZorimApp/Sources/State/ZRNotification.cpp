@@ -132,21 +132,23 @@ QCoro::Task<> removeAlarmsOfGoneTodos(UserNotificationCenter& center, std::weak_
         center.removePendingNotificationRequests(*gone);
 }
 
-QCoro::Task<> updateBadge(UserNotificationCenter& center)
+// Sets nothing once `alive` has gone: the centre may have gone with it.
+QCoro::Task<> updateBadge(UserNotificationCenter& center, std::weak_ptr<const void> alive)
 {
-    if (!ZorimUserDefaults::Setting::needsShowCountBadge().wrappedValue()) {
-        co_await setBadgeCount(center, 0);
-        co_return;
+    int count = 0;
+    if (ZorimUserDefaults::Setting::needsShowCountBadge().wrappedValue()) {
+        const QDateTime start = Date::startOfDay(Clock::now());
+        const QDateTime end = Date::startOfNextDay(start);
+        try {
+            const QList<TodoModel> todos = co_await TodayTodoProvider::shared().readTodo(start, end);
+            count = int(openCount(todos));
+        } catch (const std::exception& error) {
+            ZRLog::e(error, Logger::notification(), context, Logger::AnalyticsLogType::notification);
+            co_return;
+        }
     }
-    const QDateTime start = Date::startOfDay(Clock::now());
-    QList<TodoModel> todos;
-    try {
-        todos = co_await TodayTodoProvider::shared().readTodo(start, Date::startOfNextDay(start));
-    } catch (const std::exception& error) {
-        ZRLog::e(error, Logger::notification(), context, Logger::AnalyticsLogType::notification);
-        co_return;
-    }
-    co_await setBadgeCount(center, int(openCount(todos)));
+    if (alive.lock())
+        co_await setBadgeCount(center, count);
 }
 
 } // namespace
@@ -157,6 +159,10 @@ ZRNotification::ZRNotification(UserNotificationCenter& notificationCenter, QObje
 {
     requestAuthorization(m_notificationCenter, m_shared, {});
     connect(&TodoStoreChanges::shared(), &TodoStoreChanges::changed, this, &ZRNotification::removeAlarmsOfDeletedTodos);
+    connect(&TodoStoreChanges::shared(), &TodoStoreChanges::changed, this, [this](const TodoStoreChange& change) {
+        if (change.today)
+            recountBadge();
+    });
 }
 
 void ZRNotification::removeAlarmsOfDeletedTodos(const TodoStoreChange& change)
@@ -274,7 +280,29 @@ void ZRNotification::removeAllBriefNotification()
 
 QCoro::Task<> ZRNotification::updateBadgeCountIfNeeded()
 {
-    return updateBadge(m_notificationCenter);
+    return updateBadge(m_notificationCenter, m_shared);
+}
+
+void ZRNotification::recountBadge()
+{
+    if (m_shared->isCountingBadge) {
+        m_shared->needsBadgeCountAgain = true;
+        return;
+    }
+    m_shared->isCountingBadge = true;
+    [](UserNotificationCenter& center, std::weak_ptr<Shared> alive) -> QCoro::Task<> {
+        const std::weak_ptr<const void> counting = alive;
+        for (;;) {
+            co_await updateBadge(center, counting);
+            const auto shared = alive.lock();
+            if (!shared)
+                co_return;
+            if (!std::exchange(shared->needsBadgeCountAgain, false)) {
+                shared->isCountingBadge = false;
+                co_return;
+            }
+        }
+    }(m_notificationCenter, m_shared);
 }
 
 std::optional<Platform::NotificationAgent::BadgeOutlook> ZRNotification::closedAppBadgeOutlook()

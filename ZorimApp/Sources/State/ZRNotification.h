@@ -62,6 +62,11 @@ public:
     // Done once the centre has kept the number (or the store could not be read); callers
     // may drop the task.
     QCoro::Task<> updateBadgeCountIfNeeded();
+    // Counts the badge again, as updateBadgeCountIfNeeded does, without a task to wait for:
+    // counts asked for meanwhile run once after it, so the last one reads the latest store.
+    // Every change of a day's list asks for one, so the badge follows the store while the
+    // app runs.
+    void recountBadge();
 
     // The badge as updateBadgeCountIfNeeded sets it, counted at once from the store opened only
     // to read, for the delivery agent while the app is closed, and whether a later day shows
@@ -82,6 +87,9 @@ private:
     struct Shared
     {
         std::atomic<bool> isAuthorized{false};
+        // GUI thread only.
+        bool isCountingBadge = false;
+        bool needsBadgeCountAgain = false;
     };
 
     // The pending alarms of the to-dos the change deleted; of every to-do no longer stored

@@ -44,6 +44,16 @@ ZorimApp::ZorimApp(QObject* parent)
     instance = this;
     // Backups are named by the app's one clock.
     m_coreData->setClock([] { return Clock::now(); });
+    m_appDelegate->setUnshownHandler([](const QList<Platform::DeliveredNotification>& unshown) {
+        // Told on the centre's thread; the application object outlives the centre's worker.
+        QMetaObject::invokeMethod(
+            qApp,
+            [unshown] {
+                if (instance)
+                    instance->tellUnshownAlarms(unshown);
+            },
+            Qt::QueuedConnection);
+    });
     m_appDelegate->willFinishLaunching();
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) { changeScenePhase(phaseOf(state)); });
@@ -162,6 +172,37 @@ void ZorimApp::dismissStoreNotice()
     setStoreNotice({});
     if (told)
         m_coreData->setAsideTold(*told);
+}
+
+void ZorimApp::dismissAlarmNotice()
+{
+    Platform::UserNotificationCenter::current().forgetUnshown(std::exchange(m_unshownAlarms, {}));
+    if (m_alarmNotice.isEmpty())
+        return;
+    m_alarmNotice.clear();
+    emit alarmNoticeChanged();
+}
+
+void ZorimApp::tellUnshownAlarms(const QList<Platform::DeliveredNotification>& unshown)
+{
+    m_unshownAlarms = unshown;
+    QStringList lines;
+    for (const Platform::DeliveredNotification& each : unshown) {
+        const Platform::NotificationContent& content = each.request.content;
+        QStringList words{content.title};
+        for (const QString& line : {content.subtitle, content.body}) {
+            if (!line.isEmpty())
+                words << line;
+        }
+        lines << words.join(QStringLiteral(": "));
+    }
+    const QString notice = unshown.isEmpty()
+        ? QString()
+        : localizedFormat(localized(QStringLiteral("alarm_unshown_message")), {lines.join(QLatin1Char('\n'))});
+    if (m_alarmNotice == notice)
+        return;
+    m_alarmNotice = notice;
+    emit alarmNoticeChanged();
 }
 
 void ZorimApp::tellStoreSetAside(const QString& keptPath)

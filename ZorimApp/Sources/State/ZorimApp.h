@@ -33,6 +33,9 @@ class ZORIM_APP_EXPORT ZorimApp : public QObject
     // where an unreadable one was kept (at every start until read); empty when there is
     // nothing to say.
     Q_PROPERTY(QString storeNotice READ storeNotice NOTIFY storeNoticeChanged FINAL)
+    // The alarms the desktop could not show, in words, until the user has read them (also
+    // those of a run or an agent before); empty when there are none.
+    Q_PROPERTY(QString alarmNotice READ alarmNotice NOTIFY alarmNoticeChanged FINAL)
 
 public:
     enum class ScenePhase { active, inactive, background };
@@ -51,6 +54,7 @@ public:
     WatchCommandSender* watchCommandSender() const { return m_watchCommandSender; }
     bool isLaunch() const { return m_isLaunch; }
     QString storeNotice() const { return m_storeNotice; }
+    QString alarmNotice() const { return m_alarmNotice; }
 
     // The launch screen came into view: starts the platform services and loads the store;
     // the launch ends on a later turn of the event loop, however the load went.
@@ -61,6 +65,8 @@ public:
     Q_INVOKABLE bool closeScene();
     // The user has read the store notice.
     Q_INVOKABLE void dismissStoreNotice();
+    // The user has read the alarm notice: its alarms are not told again.
+    Q_INVOKABLE void dismissAlarmNotice();
 
     // Done when what the phase starts has finished.
     QCoro::Task<> changeScenePhase(ScenePhase phase);
@@ -68,6 +74,7 @@ public:
 signals:
     void isLaunchChanged();
     void storeNoticeChanged();
+    void alarmNoticeChanged();
 
 private:
     void configureCloudServices();
@@ -78,6 +85,7 @@ private:
     void tellStoreSetAside(const QString& keptPath);
     // `keptPath`: the file set aside that the notice tells of, if it tells of one.
     void setStoreNotice(const QString& notice, const std::optional<QString>& keptPath = std::nullopt);
+    void tellUnshownAlarms(const QList<Platform::DeliveredNotification>& unshown);
 
     const std::shared_ptr<AppDelegate> m_appDelegate;
     ZorimCoreData* const m_coreData;
@@ -86,6 +94,8 @@ private:
     bool m_isLaunch = true;
     QString m_storeNotice;
     std::optional<QString> m_noticeKeptPath;
+    QList<Platform::DeliveredNotification> m_unshownAlarms;
+    QString m_alarmNotice;
     enum class Closing { no, inBackgroundPhase, done };
     Closing m_closing = Closing::no;
 };

@@ -17,6 +17,8 @@
 #include "ZorimUserDefaults.h"
 
 #include <QDir>
+#include <cstdio>
+#include <optional>
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QQmlApplicationEngine>
@@ -72,10 +74,35 @@ void sizeImageAtlas()
     qputenv("QSG_ATLAS_HEIGHT", "256");
 }
 
+// What --help and --version print; they need no window and no data folder. None for any
+// other command line.
+std::optional<QByteArray> informationAsked(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (argument == "--version" || argument == "-v")
+            return QByteArrayLiteral("Zorim " ZORIM_VERSION "\n");
+        if (argument == "--help" || argument == "-h")
+            return QByteArrayLiteral("Usage: zorim [--help | --version]\n"
+                                     "Zorim, a personal to-do planner, opens its window.\n"
+                                     "\n"
+                                     "  -h, --help     print this help and exit\n"
+                                     "  -v, --version  print the version and exit\n"
+                                     "\n"
+                                     "Data lives in $ZORIM_HOME, else in ~/.local/share/Zorim. One copy runs per\n"
+                                     "data folder: a second start brings its window to the front.\n");
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 int runZorimApp(int argc, char* argv[])
 {
+    if (const auto information = informationAsked(argc, argv)) {
+        std::fwrite(information->constData(), 1, size_t(information->size()), stdout);
+        return std::fflush(stdout) == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
+    }
     // The settings framework and the application share one identifier.
     Platform::Bundle::setMain(
         Platform::Bundle(ZorimUserDefaults::serviceIdentifier(),

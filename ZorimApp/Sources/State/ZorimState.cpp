@@ -25,4 +25,6 @@ ZorimState::ZorimState(QObject* parent)
     , m_userDefaults(new ZorimUserDefaultState(this))
     , m_watchDependency(std::make_shared<ZorimWatchDependency>())
 {
+    connect(m_userDefaults, &ZorimUserDefaultState::needsShowCountBadgeChanged, m_notification,
+            &ZRNotification::recountBadge);
 }

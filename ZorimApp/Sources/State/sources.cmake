@@ -16,6 +16,8 @@ zorim_app_sources(
         ZorimControlEvent.cpp
         ZorimControl.h
         ZorimControl.cpp
+        LinkOpening.h
+        LinkOpening.cpp
         NotificationDateFormatter.h
         NotificationDateFormatter.cpp
         ZRNotification.h
@@ -34,6 +36,7 @@ zorim_app_sources(
     QML_FILES
         LaunchView.qml
         StoreNoticeDialog.qml
+        AlarmNoticeDialog.qml
 )
 target_link_libraries(ZorimAppLib PUBLIC PlatformLocalNotifications)
 set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/ZorimAppEntry.cpp APPEND PROPERTY

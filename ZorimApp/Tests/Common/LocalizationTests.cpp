@@ -1,6 +1,6 @@
 #include "Common/AppResources.h"
 #include "Common/ContentLanguage.h"
-#include "Common/ForceCharWrapping.h"
+#include "Common/WordJoining.h"
 #include "Common/Localization.h"
 #include "Common/Localized.h"
 #include "Common/StringsTable.h"
@@ -12,6 +12,8 @@
 #include <QStringConverter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QFontMetricsF>
+#include <QTextLayout>
 
 using Table = QHash<QString, QString>;
 
@@ -253,45 +255,69 @@ private slots:
         QCOMPARE(localizedCount(key, counts), expected);
     }
 
-    void forceCharWrapping_data()
+    void joinLettersOfWords_data()
     {
-        const QString zwsp(QChar(0x200B));
+        const QString joiner(QChar(0x2060));
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
         QTest::newRow("empty") << QString() << QString();
         QTest::newRow("one character") << "a"
                                        << "a";
-        QTest::newRow("abc") << "abc"
-                             << "a" + zwsp + "b" + zwsp + "c";
+        QTest::newRow("two words") << "ab cd"
+                                   << "a" + joiner + "b c" + joiner + "d";
         QTest::newRow("combining mark") << QString::fromUtf8("e\xCC\x81x")
-                                        << QString::fromUtf8("e\xCC\x81") + zwsp + "x";
+                                        << QString::fromUtf8("e\xCC\x81") + joiner + "x";
         const QString thumb = QString::fromUtf8("\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD");
-        QTest::newRow("emoji with modifier") << thumb + thumb << thumb + zwsp + thumb;
-        QTest::newRow("hangul") << QString::fromUtf8("백업")
-                                << QString::fromUtf8("백") + zwsp + QString::fromUtf8("업");
+        QTest::newRow("emoji with modifier") << thumb + thumb << thumb + joiner + thumb;
+        QTest::newRow("hangul") << QString::fromUtf8("함께 이\n백업")
+                                << QString::fromUtf8("함") + joiner + QString::fromUtf8("께 이\n백") + joiner
+                + QString::fromUtf8("업");
     }
-    void forceCharWrapping()
+    void joinLettersOfWords()
     {
         QFETCH(QString, text);
         QFETCH(QString, expected);
-        QCOMPARE(::forceCharWrapping(text), expected);
-        QCOMPARE(::forceCharWrapping(text).toUtf8().count("\xE2\x80\x8B"), expected.count(QChar(0x200B)));
+        QCOMPARE(::joinLettersOfWords(text), expected);
     }
 
-    // What the views show: Korean may break between any two letters, English between words.
-    void viewsBreakInsideWordsInKoreanOnly_data()
+    // What the views show, wrapped at word boundaries or anywhere: Korean breaks its lines at
+    // spaces as English does, inside a word only where the word is longer than the line.
+    void linesBreakBetweenWords_data()
     {
         QTest::addColumn<QString>("language");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("Korean") << "ko-KR" << QString::fromUtf8("백\u200B업");
-        QTest::newRow("English") << "en-US" << QString::fromUtf8("백업");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Korean") << "ko-KR" << QString::fromUtf8("백업 파일은 함께 이 컴퓨터의 원하는 폴더에 저장돼요");
+        QTest::newRow("English") << "en-US" << QString::fromUtf8("the backup is saved together in a folder of yours");
     }
-    void viewsBreakInsideWordsInKoreanOnly()
+    void linesBreakBetweenWords()
     {
         QFETCH(QString, language);
-        QFETCH(QString, expected);
+        QFETCH(QString, text);
         PreferredLanguages::override(QStringList{language});
-        QCOMPARE(Localization().forceCharWrapping(QString::fromUtf8("백업")), expected);
+        const QString shown = Localization().keepWordsWhole(text);
+        QCOMPARE(QString(shown).remove(QChar(0x2060)), text);
+        QFont font;
+        font.setPixelSize(16);
+        const auto lineStarts = [&](const QString& laidOut, qreal width) {
+            QTextLayout layout(laidOut, font);
+            QTextOption option;
+            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            layout.setTextOption(option);
+            QList<qsizetype> starts;
+            layout.beginLayout();
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(width);
+                starts << line.textStart();
+            }
+            layout.endLayout();
+            return starts;
+        };
+        const QList<qsizetype> starts = lineStarts(shown, QFontMetricsF(font).horizontalAdvance(text) / 3);
+        QVERIFY(starts.size() > 2);
+        for (qsizetype start : starts.mid(1))
+            QVERIFY2(shown.at(start - 1).isSpace(), qPrintable(shown.left(start)));
+        // A word longer than the line still breaks.
+        QVERIFY(lineStarts(shown, QFontMetricsF(font).horizontalAdvance(text.left(2))).size() > starts.size());
     }
 
     // Month and weekday names and the morning marker are in the language of the texts,

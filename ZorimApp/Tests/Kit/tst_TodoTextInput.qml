@@ -3,7 +3,8 @@ import QtTest
 import ZorimApp
 import "../Common/qml" as Common
 
-// A paste cut at the limit of a to-do's text never keeps half of an emoji.
+// A paste cut at the limit of a to-do's text never keeps half of an emoji; a pasted line
+// break becomes a space.
 Item {
     id: root
     width: 390
@@ -43,6 +44,24 @@ Item {
         }
 
         function test_aCutPasteKeepsWholeCharacters(data) {
+            pasteInto(data)
+        }
+
+        // A to-do's text is one line: each run of pasted line breaks becomes one space.
+        function test_aPastedLineBreakBecomesASpace_data() {
+            return [
+                { tag: "one break", held: "ab", cursor: 1, pasted: "x\ny", expected: "ax yb", cursorAfter: 4 },
+                { tag: "breaks of other systems and a blank line", held: "", cursor: 0,
+                  pasted: "buy\r\n\r\nmilk\u2029now", expected: "buy milk now", cursorAfter: 12 },
+                { tag: "a break at the end", held: "to", cursor: 2, pasted: " do\n", expected: "to do ",
+                  cursorAfter: 6 }
+            ]
+        }
+        function test_aPastedLineBreakBecomesASpace(data) {
+            pasteInto(data)
+        }
+
+        function pasteInto(data) {
             field.text = data.held
             field.forceActiveFocus()
             field.cursorPosition = data.cursor

@@ -59,7 +59,7 @@ TodoModel todo(TodoModel::TodoType type, const QString& text, std::optional<QDat
     return model;
 }
 
-// A badge no phase would set.
+// A badge the store never counts: whatever replaces it was counted.
 constexpr int unchangedBadge = 99;
 
 // Asks the app before closing, as the program's window does.
@@ -155,8 +155,9 @@ private slots:
         // Two open to-dos today, one completed, one tomorrow: the badge counts today's open ones.
         QTest::newRow("background, badge on") << ZorimApp::ScenePhase::background << true << 2 << false;
         QTest::newRow("background, badge off") << ZorimApp::ScenePhase::background << false << 0 << false;
-        QTest::newRow("inactive") << ZorimApp::ScenePhase::inactive << true << unchangedBadge << false;
-        QTest::newRow("active") << ZorimApp::ScenePhase::active << true << unchangedBadge << true;
+        // The badge follows the store's writes while the app runs, in every phase.
+        QTest::newRow("inactive") << ZorimApp::ScenePhase::inactive << true << 2 << false;
+        QTest::newRow("active") << ZorimApp::ScenePhase::active << true << 2 << true;
     }
     void scenePhases()
     {
@@ -170,6 +171,9 @@ private slots:
         TodayTodoProvider::shared().configure(app.coreData()->backgroundContext(), nullptr);
         SomedayTodoProvider::shared().configure(app.coreData()->backgroundContext(), nullptr);
         ZorimUserDefaults::Setting::needsShowCountBadge().setWrappedValue(badgeSetting);
+        auto& center = Platform::UserNotificationCenter::current();
+        center.setBadgeCount(unchangedBadge, {});
+        QTRY_COMPARE(center.badgeCount(), unchangedBadge);
         const QDateTime today = Clock::now();
         const QDateTime nextWeek = Date::addDay(today, 7);
         for (const auto& model :
@@ -180,18 +184,12 @@ private slots:
         const TodoModel opened = todo(TodoModel::TodoType::today, "opened", nextWeek, false);
         QCoro::waitFor(TodayTodoProvider::shared().createTodo(opened));
 
-        auto& center = Platform::UserNotificationCenter::current();
-        center.setBadgeCount(unchangedBadge, {});
-        QTRY_COMPARE(center.badgeCount(), unchangedBadge);
         app.appDelegate().pushControl().setReceiveTodoId(uuidText(opened.id));
         CalendarControl* calendar = ZorimState::shared().calendarControl();
         calendar->changeSelectedDate(today);
 
         QCoro::waitFor(app.changeScenePhase(phase));
-        if (badge == unchangedBadge)
-            QCOMPARE(center.badgeCount(), badge);
-        else
-            QTRY_COMPARE(center.badgeCount(), badge);
+        QTRY_COMPARE(center.badgeCount(), badge);
         if (selectsOpenedDay)
             QTRY_VERIFY(Date::isSameDay(calendar->currentSelectedDate(), nextWeek));
         else

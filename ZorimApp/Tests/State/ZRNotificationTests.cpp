@@ -7,6 +7,7 @@
 #include "Common/ZorimUserDefaultState.h"
 #include "Data/TodoFetch.h"
 #include "Data/UuidText.h"
+#include "NotificationRecord.h"
 #include "PersistenceController.h"
 #include "PersistentStoreCoordinator.h"
 #include "Screens/Repeat/RepeatSettingUseCase.h"
@@ -406,6 +407,30 @@ private slots:
         ZorimUserDefaults::Setting::needsShowCountBadge().setWrappedValue(false);
         QCoro::waitFor(m_notification->updateBadgeCountIfNeeded());
         QCOMPARE(m_center->badgeCount(), 0);
+    }
+
+    // While the app runs, each change of a day's list counts the badge again, the record too.
+    void theBadgeFollowsTheStore()
+    {
+        Clock::pin(local(2024, 10, 27, 12));
+        ZorimUserDefaults::Setting::needsShowCountBadge().setWrappedValue(true);
+        const auto useCase = TodoUseCase::shared();
+        TodoModel open = m_store->add(Kind::today, "open", local(2024, 10, 27, 9));
+        QCoro::waitFor(m_notification->updateBadgeCountIfNeeded());
+        QCOMPARE(m_center->badgeCount(), 1);
+
+        TodoModel another;
+        another.id = QUuid::createUuid();
+        another.type = Kind::today;
+        another.todo = QStringLiteral("another");
+        another.date = local(2024, 10, 27, 10);
+        another.index = 1;
+        QVERIFY(succeeds(useCase->create(another)));
+        QTRY_COMPARE(m_center->badgeCount(), 2);
+        QVERIFY(succeeds(useCase->deleteTodo(open)));
+        QVERIFY(succeeds(useCase->deleteTodo(another)));
+        QTRY_COMPARE(m_center->badgeCount(), 0);
+        QTRY_COMPARE(Platform::NotificationRecord::read().badge, 0);
     }
 
     // What the delivery agent shows while the app is closed: the same count, read beside the

@@ -6,7 +6,8 @@ import ZorimApp
 // swiped horizontally without end. A swipe that settles on an outer page hands its index to
 // the view model, which slides its pages by one at once; the pager stands on the middle page
 // again within the same handler, so no frame shows a stale page. A drag snaps to the nearer
-// page, a flick moves one page; pages lie at the top, clipped to the pager.
+// page, or turns the page once it has gone a third of the grid's width; a flick moves one
+// page; a wheel notch turns one. Pages lie at the top, clipped to the pager.
 ListView {
     id: root
 
@@ -42,12 +43,39 @@ ListView {
     Component.onCompleted: root.showMiddlePage()
     onContentWidthChanged: root.showMiddlePage()
 
+    function turnPages(pages: int) {
+        for (let turned = 0; turned < Math.abs(pages); ++turned)
+            root.viewModel.fetchDate(root.viewModel.monthModels[design.middlePage + Math.sign(pages)].index,
+                                     root.viewModel.currentType)
+        root.showMiddlePage()
+    }
+
     onMovementEnded: {
         const page = root.indexAt(root.contentX + root.width / 2, 0)
         if (page === design.middlePage || page < 0)
             return
         root.viewModel.fetchDate(root.viewModel.monthModels[page].index, root.viewModel.currentType)
         root.showMiddlePage()
+    }
+
+    // The snap turns back a drag short of half a page; one of a third of the grid goes on.
+    // The content lags the pointer by the drag threshold and a step or two of the pointer's:
+    // a quarter of the grid in content is about a third in pointer.
+    onDraggingChanged: {
+        if (!root.dragging)
+            Qt.callLater(root.finishShortDrag) // qmllint disable
+    }
+    function finishShortDrag() {
+        const moved = root.contentX - design.middlePage * root.width
+        const gridWidth = root.width - 2 * design.calendarSidePadding
+        if (root.dragging || Math.abs(moved) < gridWidth / 4 || Math.abs(moved) >= root.width / 2)
+            return
+        root.cancelFlick()
+        root.turnPages(Math.sign(moved))
+    }
+
+    PageWheelHandler {
+        onPagesTurned: (pages) => root.turnPages(pages)
     }
 
     delegate: Item {

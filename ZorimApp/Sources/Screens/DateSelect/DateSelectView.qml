@@ -166,6 +166,31 @@ FocusScope {
 
             FocusMark {}
 
+            // A wheel notch, or a drag of a third of the grid's width, turns a month.
+            function turnMonths(months: int) {
+                for (let turned = 0; turned < Math.abs(months); ++turned) {
+                    if (months < 0)
+                        sheetModel.showPreviousMonth()
+                    else
+                        sheetModel.showNextMonth()
+                }
+            }
+
+            PageWheelHandler {
+                onPagesTurned: (pages) => grid.turnMonths(pages)
+            }
+
+            DragHandler {
+                objectName: "monthDrag"
+                target: null
+                xAxis.enabled: true
+                yAxis.enabled: false
+                onActiveChanged: {
+                    if (!active && Math.abs(translation.x) >= grid.width / 3)
+                        grid.turnMonths(translation.x < 0 ? 1 : -1)
+                }
+            }
+
             Repeater {
                 model: sheetModel.weekModels
 

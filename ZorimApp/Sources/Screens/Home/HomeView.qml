@@ -273,6 +273,8 @@ Item {
     ToastModifier {
         id: toast
         objectName: "toastPresentation"
+        // Over the settings cover too, whose links say there what they could not open.
+        z: 1
         anchors.fill: parent
         anchors.bottomMargin: SafeArea.bottom
         builder: root.presentToast()

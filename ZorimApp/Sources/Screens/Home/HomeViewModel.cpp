@@ -8,7 +8,7 @@
 #include "Data/TodayTodoProvider.h"
 #include "Data/UuidText.h"
 #include "Data/ZorimWatchConnection.h"
-#include "UrlOpener.h"
+#include "State/LinkOpening.h"
 #include "ZorimUserDefaults.h"
 
 #include <QUrl>
@@ -339,9 +339,8 @@ void HomeViewModel::appBadReviewConfirm()
 
 void HomeViewModel::legacyEmailTapped() const
 {
-    const QUrl url(legacyFormLink, QUrl::StrictMode);
-    if (url.isValid())
-        Platform::UrlOpener::open(url);
+    openLinkOrTell(control(), QUrl(legacyFormLink, QUrl::StrictMode),
+                   localized(QStringLiteral("legacy_sheet_form_unavailable")));
 }
 
 ZorimControl* HomeViewModel::control() const
@@ -379,8 +378,5 @@ QUrl HomeViewModel::storePageUrl()
 
 void HomeViewModel::didTapGotoReview() const
 {
-    const QUrl url = storePageUrl();
-    if (Platform::UrlOpener::canOpen(url) && Platform::UrlOpener::open(url))
-        return;
-    present(PresentType::messageToast(localized(QStringLiteral("popup_review_store_unavailable"))));
+    openLinkOrTell(control(), storePageUrl(), localized(QStringLiteral("popup_review_store_unavailable")));
 }

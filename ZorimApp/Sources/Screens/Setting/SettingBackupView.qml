@@ -4,9 +4,9 @@ import QtQuick.Controls
 import QtQuick.Dialogs
 import ZorimApp
 
-// The backup page: a button that makes an archive of the store and offers it to a save
-// dialog under the name "Zorim_backup", and a guide under it. A place that holds a file
-// already is replaced only when the user says so. Shown inside a settings detail page.
+// The backup page: a button that opens a save dialog on the name "Zorim_backup", and a guide
+// under it. Once a place is chosen (one that holds a file already only when the user says
+// so) an archive of the store is made and written there. Shown inside a settings detail page.
 Item {
     id: root
 
@@ -77,19 +77,14 @@ Item {
 
     QtObject {
         id: viewState
-        // The latest archive.
-        property url backupURL
+        // Where the user chose to save.
         property url destination
         readonly property string destinationName: decodeURIComponent(String(destination).split("/").pop())
     }
 
     SettingBackupViewModel {
         id: model
-        onDidBackupAt: url => {
-            viewState.backupURL = url
-            fileExporter.selectedFile = String(root.exportFolder) + "/" + design.defaultFilename
-            fileExporter.open()
-        }
+        onDidBackupAt: url => model.exportBackup(url, viewState.destination)
     }
 
     Column {
@@ -153,7 +148,12 @@ Item {
                 }
 
                 TapHandler {
-                    onTapped: model.backup(root.coreData)
+                    onTapped: {
+                        if (model.isBackingUp)
+                            return
+                        fileExporter.selectedFile = String(root.exportFolder) + "/" + design.defaultFilename
+                        fileExporter.open()
+                    }
                 }
 
                 KeyboardAction {
@@ -214,8 +214,8 @@ Item {
                         x: design.guideContentHorizontal
                         width: Math.min(implicitWidth, parent.width - 2 * design.guideContentHorizontal)
                         topPadding: design.guide1DescriptionTop
-                        wrapMode: Text.Wrap
-                        text: Localization.forceCharWrapping(Localization.localized(viewStrings.guideDescription1))
+                        wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+                        text: Localization.keepWordsWhole(Localization.localized(viewStrings.guideDescription1))
                         color: design.guideDescriptionTextColor
                         font.pixelSize: design.guideDescriptionFontSize
                         font.letterSpacing: design.guideDescriptionLetterSpace
@@ -243,8 +243,8 @@ Item {
                         width: parent.width - 2 * design.guideContentHorizontal
                         topPadding: design.guide2DescriptionTop
                         bottomPadding: design.guide2DescriptionBottom
-                        wrapMode: Text.Wrap
-                        text: Localization.forceCharWrapping(Localization.localized(viewStrings.guideDescription2))
+                        wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+                        text: Localization.keepWordsWhole(Localization.localized(viewStrings.guideDescription2))
                         color: design.guideDescriptionTextColor
                         font.pixelSize: design.guideDescriptionFontSize
                         font.letterSpacing: design.guideDescriptionLetterSpace
@@ -271,7 +271,7 @@ Item {
             if (model.isTaken(selectedFile))
                 replaceQuestion.open()
             else
-                model.exportBackup(viewState.backupURL, viewState.destination)
+                model.backup(root.coreData)
         }
     }
 
@@ -343,7 +343,7 @@ Item {
             Keys.onEnterPressed: replaceQuestion.accept()
         }
 
-        onAccepted: model.exportBackup(viewState.backupURL, viewState.destination)
+        onAccepted: model.backup(root.coreData)
         // No: back to the save dialog for another name.
         onRejected: fileExporter.open()
     }

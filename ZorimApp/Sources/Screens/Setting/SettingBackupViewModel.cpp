@@ -26,12 +26,17 @@ QString backupFailureReason(const Platform::ObjectStoreError& error)
 }
 
 // The file a save dialog chose. Qt Quick's own dialog gives a name typed into it as a bare
-// path, without the file scheme.
+// path, without the file scheme, and joins a full path typed as the name to its folder: the
+// typed path starts at the doubled slash, which no folder's path holds.
 QString localPath(const QUrl& file)
 {
+    QString path;
     if (file.isLocalFile())
-        return file.toLocalFile();
-    return file.scheme().isEmpty() && QDir::isAbsolutePath(file.path()) ? file.path() : QString();
+        path = file.toLocalFile();
+    else if (file.scheme().isEmpty() && QDir::isAbsolutePath(file.path()))
+        path = file.path();
+    const qsizetype typed = path.lastIndexOf(QStringLiteral("//"));
+    return typed < 0 ? path : path.mid(typed + 1);
 }
 
 } // namespace

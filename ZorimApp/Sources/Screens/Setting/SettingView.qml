@@ -37,6 +37,8 @@ FocusScope {
         readonly property color briefTimeTextColor: Colors.gray800
         readonly property color briefContent: Colors.gray100
         readonly property size arrow: Qt.size(7, 12)
+        // Between the brief time and its arrow.
+        readonly property real arrowLeading: 8
         readonly property real briefContentHorizontal: 16
         readonly property real briefContentVertical: 15
         readonly property real briefContentRadius: 4
@@ -293,6 +295,7 @@ FocusScope {
                                     Text {
                                         id: briefTime
                                         objectName: "briefTime"
+                                        rightPadding: design.arrowLeading
                                         text: brief.briefTimeText
                                         color: design.briefTimeTextColor
                                         font.pixelSize: design.briefTimeFontSize
@@ -300,6 +303,7 @@ FocusScope {
 
                                     Image {
                                         id: arrow
+                                        objectName: "briefArrow"
                                         anchors.verticalCenter: parent.verticalCenter
                                         width: design.arrow.width
                                         height: design.arrow.height

@@ -2,6 +2,8 @@
 
 #include "MailComposer.h"
 #include "MailView.h"
+#include "Common/Localized.h"
+#include "State/LinkOpening.h"
 #include "UrlOpener.h"
 #include "ZorimUserDefaults.h"
 
@@ -162,15 +164,14 @@ void SettingViewModel::showMailFailure()
 void SettingViewModel::showInstagram()
 {
     const QUrl appUrl(instagramAppUrl, QUrl::StrictMode);
-    const QUrl webUrl(instagramWebUrl, QUrl::StrictMode);
-    if (!appUrl.isValid() || !webUrl.isValid())
-        return;
-    Platform::UrlOpener::open(Platform::UrlOpener::canOpen(appUrl) ? appUrl : webUrl);
+    openLinkOrTell(m_control, Platform::UrlOpener::canOpen(appUrl) ? appUrl : QUrl(instagramWebUrl, QUrl::StrictMode),
+                   localized(QStringLiteral("setting_instagram_unavailable")));
 }
 
 void SettingViewModel::openStorePage()
 {
-    const QUrl url(storePageUrl, QUrl::StrictMode);
-    if (url.isValid() && Platform::UrlOpener::canOpen(url))
-        Platform::UrlOpener::open(url);
+    // The other app has no page a desktop can open yet.
+    if (m_control)
+        emit m_control->present(
+            ZorimControl::PresentType::messageToast(localized(QStringLiteral("setting_banner_unavailable"))));
 }

@@ -50,8 +50,6 @@ public:
     // The maker's profile, in the social app when the desktop can open it, else on the web.
     static inline const QString instagramAppUrl = QStringLiteral("instagram://user?username=zorim.todo");
     static inline const QString instagramWebUrl = QStringLiteral("https://www.instagram.com/zorim.todo");
-    // The maker's other app in its store, which the banner shows.
-    static inline const QString storePageUrl = QStringLiteral("https://apps.apple.com/app/id0000000001");
 
     explicit SettingViewModel(QObject* parent = nullptr);
     SettingViewModel(ZorimControl* control, ZorimCoreData* coreData, ZorimUserDefaultState* userDefaultState,
@@ -97,8 +95,9 @@ public:
     // Puts the support address on the clipboard and shows the notice that says where to
     // write instead.
     Q_INVOKABLE void showMailFailure();
+    // Without a program for either address, a toast says so.
     Q_INVOKABLE void showInstagram();
-    // The banner's store page, when the desktop can open it.
+    // The banner's app has no page to open here: a toast says so.
     Q_INVOKABLE void openStorePage();
 
 signals:

@@ -1,5 +1,7 @@
 #include "TimelineListModel.h"
 
+#include "Common/Clock.h"
+#include "Common/Date.h"
 #include "Common/Localized.h"
 #include "Screens/Todo/TodoListModel.h"
 
@@ -36,7 +38,11 @@ const TimelineRow& TimelineListModel::row(int row) const
 
 QString TimelineListModel::title(const QDateTime& day)
 {
-    return contentLocale().toUpper(localizedDate(QStringLiteral("timeline_section_title_format"), day));
+    // A day of another year than the present one says which.
+    const QString format = Date::year(day) == Date::year(Clock::now())
+        ? QStringLiteral("timeline_section_title_format")
+        : QStringLiteral("timeline_section_title_format_year");
+    return contentLocale().toUpper(localizedDate(format, day));
 }
 
 QVariant TimelineListModel::data(const QModelIndex& index, int role) const

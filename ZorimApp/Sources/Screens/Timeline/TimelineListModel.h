@@ -58,6 +58,7 @@ public:
     // The rows of each of the days become the given rows of that day (none: the day goes).
     void assignDays(const QList<QDate>& days, const QList<TimelineRow>& rows);
 
+    // The day's header, with its year when that is not the present one.
     static QString title(const QDateTime& day);
 
 signals:

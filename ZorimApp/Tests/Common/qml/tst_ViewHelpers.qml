@@ -228,7 +228,7 @@ TestCase {
         verify(Localization.localized("calendar_monday") !== "calendar_monday")
         compare(Localization.localized("no_such_key"), "no_such_key")
         // English breaks its lines at spaces: its text stays as it is.
-        compare(Localization.forceCharWrapping("ab"), "ab")
+        compare(Localization.keepWordsWhole("ab cd"), "ab cd")
     }
 
     SignalSpy {

@@ -125,6 +125,14 @@ Item {
                 { tag: "quick short flick to the previous", dx: 100, steps: 4, delay: 8, hold: 0, pages: -1 },
                 { tag: "slow short drag held before release snaps back", dx: -80, steps: 8, delay: 40, hold: 300,
                   pages: 0 },
+                // A third of the grid's width (350 wide), held still before the release: in fine
+                // steps as a mouse moves, and in coarse ones.
+                { tag: "held drag of a third of the grid to the next", dx: -117, steps: 40, delay: 10, hold: 300,
+                  pages: 1 },
+                { tag: "held drag of a third of the grid to the previous", dx: 117, steps: 40, delay: 10,
+                  hold: 300, pages: -1 },
+                { tag: "held coarse drag of a third of the grid", dx: -117, steps: 10, delay: 30, hold: 300,
+                  pages: 1 },
             ]
         }
         function test_swipes(data) {
@@ -134,6 +142,30 @@ Item {
             compare(firstShownDay(view).toDateString(), dayAfter(before, 7 * data.pages))
             // The view model's pages and the pager's: the middle page is on screen.
             compare(pager(view).indexAt(pager(view).contentX + 10, 10), 1)
+        }
+
+        // One notch a page, down on and up back, in the week strip and in the month; the
+        // list around the pager does not scroll.
+        function test_theWheelTurnsAPageANotch() {
+            const view = createView()
+            const area = pager(view)
+            const before = firstShownDay(view)
+            mouseWheel(area, area.width / 2, area.height / 2, 0, -120)
+            compare(firstShownDay(view).toDateString(), dayAfter(before, 7))
+            mouseWheel(area, area.width / 2, area.height / 2, 0, 120)
+            mouseWheel(area, area.width / 2, area.height / 2, 0, 120)
+            compare(firstShownDay(view).toDateString(), dayAfter(before, -7))
+
+            tapTypeButton(view, DateGenerateHelper.DateGenerateType.monthly)
+            const start = shownMonth(view)
+            for (let i = 1; i <= 3; ++i) {
+                mouseWheel(area, area.width / 2, area.height / 2, 0, -120)
+                compare(shownMonth(view), start + i)
+            }
+            mouseWheel(area, area.width / 2, area.height / 2, 0, 120)
+            compare(shownMonth(view), start + 2)
+            fuzzyCompare(area.contentX, area.width, 0.5)
+            tryCompare(area, "height", view.viewModel.currentWeekCount * 62)
         }
 
         function test_tenMonthSwipesEachWay() {

@@ -134,6 +134,37 @@ Item {
             compare(item("monthTitle").text, "February 2025")
         }
 
+        // One notch a month, down on and up back, and a drag of a third of the grid's width;
+        // a shorter drag turns nothing and picks no day.
+        function test_theWheelAndADragTurnMonths() {
+            open(sheet.seed("today", "Paged", 0, new Date(2026, 2, 18, 14, 0)))
+            const grid = item("grid")
+            const y = grid.height / 2
+            mouseWheel(grid, grid.width / 2, y, 0, -120)
+            compare(item("monthTitle").text, "April 2026")
+            mouseWheel(grid, grid.width / 2, y, 0, 120)
+            mouseWheel(grid, grid.width / 2, y, 0, 120)
+            compare(item("monthTitle").text, "February 2026")
+            // Half a notch and another half, as a touchpad turns.
+            mouseWheel(grid, grid.width / 2, y, 0, -60)
+            compare(item("monthTitle").text, "February 2026")
+            mouseWheel(grid, grid.width / 2, y, 0, -60)
+            compare(item("monthTitle").text, "March 2026")
+
+            const third = Math.ceil(grid.width / 3) + 2
+            const shortDrag = grid.width / 5
+            for (const step of [{ dx: -third, month: "April 2026" }, { dx: third, month: "March 2026" },
+                                { dx: -shortDrag, month: "March 2026" }]) {
+                const x = step.dx < 0 ? grid.width * 0.8 : grid.width * 0.2
+                mousePress(grid, x, y)
+                for (let i = 1; i <= 10; ++i)
+                    mouseMove(grid, x + step.dx * i / 10, y, 20, Qt.LeftButton)
+                mouseRelease(grid, x + step.dx, y, Qt.LeftButton, Qt.NoModifier, 20)
+                compare(item("monthTitle").text, step.month)
+            }
+            compare(sheet.localText(view.viewModel.selectedDate), "2026-03-18 14:00")
+        }
+
         function test_mondayStart() {
             sheet.setMondayStart(true)
             open(sheet.seed("today", "Monday", 0, new Date(2026, 2, 18, 9, 0)))

@@ -214,12 +214,14 @@ public:
     Q_INVOKABLE void presentAppReview() { m_state.control()->present(ZorimControl::PresentType::appReview()); }
     Q_INVOKABLE void openUrl(const QUrl& url) { m_openedUrls << url.toString(); }
     // A desktop of its own, with or without a software centre for "appstream:" addresses.
-    Q_INVOKABLE void useDesktop(bool hasSoftwareCentre)
+    Q_INVOKABLE void useDesktop(bool hasSoftwareCentre, bool hasBrowser = false)
     {
         m_desktop.reset();
         m_desktop = std::make_unique<DesktopAssociations>();
         if (hasSoftwareCentre)
             m_desktop->addProgram(QStringLiteral("appstream"));
+        if (hasBrowser)
+            m_desktop->addProgram(QStringLiteral("https"));
     }
     // The component id of the AppStream metadata that the build installs.
     Q_INVOKABLE QString installedComponentId() const

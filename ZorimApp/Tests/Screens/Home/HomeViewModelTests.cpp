@@ -248,6 +248,10 @@ private slots:
                                          << QStringList{"dismiss:appReview",
                                                         "present:messageToast("
                                                             + localized("popup_review_store_unavailable") + ")"};
+        // Nor a browser for the form that asks for the old to-dos.
+        QTest::newRow("P old to-dos asked for")
+            << none << Callback([](auto& vm) { vm.legacyEmailTapped(); })
+            << QStringList{"present:messageToast(" + localized("legacy_sheet_form_unavailable") + ")"};
         QTest::newRow("Q follow-up closed")
             << none << Callback([](auto& vm) { vm.appBadReviewConfirm(); }) << QStringList{"dismiss:appBadReview"};
     }

@@ -148,6 +148,23 @@ private slots:
                  hasArchive && line.contains("Done") ? QByteArray("archive bytes") : QByteArray());
     }
 
+    // Qt Quick's own dialog joins a full path typed as the name to the folder it shows.
+    void aTypedFullPathIsTheTarget()
+    {
+        SettingBackupViewModel viewModel;
+        const QUrl archive = madeBackup(viewModel);
+        QTemporaryDir shown;
+        QTemporaryDir typed;
+        const QString destination = typed.filePath("mine.zip");
+        const QUrl joined = QUrl::fromLocalFile(shown.path() + "/" + destination);
+        QVERIFY(!viewModel.isTaken(joined));
+        viewModel.exportBackup(archive, joined);
+        QVERIFY(QFile::exists(destination));
+        QVERIFY(viewModel.isTaken(joined));
+        QCOMPARE(viewModel.property("outcome").toString(),
+                 localizedFormat(localized("backup_save_done"), {destination}));
+    }
+
     void aSavedBackupSaysWhereItWentAndKeepsNoCopy()
     {
         SettingBackupViewModel viewModel;

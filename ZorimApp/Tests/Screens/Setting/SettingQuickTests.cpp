@@ -1,6 +1,7 @@
 #include "StateTestSupport.h"
 #include "RecordingCoreData.h"
 #include "BackupArchive.h"
+#include "Containers.h"
 #include "Common/ContentLanguage.h"
 #include "Common/QtTranslations.h"
 #include "DesktopAssociations.h"
@@ -11,6 +12,7 @@
 
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QQmlContext>
@@ -174,6 +176,11 @@ public:
         return m_readOnlyFolders.back()->holds();
     }
     Q_INVOKABLE bool fileExists(const QUrl& file) const { return QFileInfo::exists(file.toLocalFile()); }
+    // The files in the app's temporary folder, where a backup's copy of the store is made.
+    Q_INVOKABLE QStringList temporaryFiles() const
+    {
+        return QDir(Platform::Containers::temporaryDirectory()).entryList(QDir::Files);
+    }
     // "entries | integrity | someday to-dos with the text".
     Q_INVOKABLE QString readBackup(const QUrl& archive, const QString& somedayText) const
     {

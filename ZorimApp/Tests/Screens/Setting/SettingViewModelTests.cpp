@@ -1,6 +1,8 @@
+#include "HomeBusLog.h"
 #include "RecordingCoreData.h"
 #include "Screens/Setting/MailView.h"
 #include "Screens/Setting/SettingViewModel.h"
+#include "Common/Localized.h"
 
 #include "DesktopAssociations.h"
 #include "TemporaryHome.h"
@@ -183,32 +185,47 @@ private slots:
         QVERIFY(!m_viewModel->needsShowMailFailure());
     }
 
-    void theProfileOpensInTheAppOrElseOnTheWeb()
+    void theProfileOpensInTheAppOrElseOnTheWebOrElseSaysSo_data()
     {
+        QTest::addColumn<QStringList>("programs");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("the social app") << QStringList{"instagram", "https"} << SettingViewModel::instagramAppUrl;
+        QTest::newRow("a browser") << QStringList{"https"} << SettingViewModel::instagramWebUrl;
+        QTest::newRow("neither") << QStringList{} << QString();
+    }
+    void theProfileOpensInTheAppOrElseOnTheWebOrElseSaysSo()
+    {
+        QFETCH(QStringList, programs);
+        QFETCH(QString, opened);
         DesktopAssociations desktop;
-        UrlReceiver web;
-        UrlReceiver app;
-        QDesktopServices::setUrlHandler("https", &web, "open");
-        QDesktopServices::setUrlHandler("instagram", &app, "open");
-        m_viewModel->showInstagram();
-        desktop.addProgram("instagram");
+        for (const QString& scheme : programs)
+            desktop.addProgram(scheme);
+        UrlReceiver receiver;
+        QDesktopServices::setUrlHandler("https", &receiver, "open");
+        QDesktopServices::setUrlHandler("instagram", &receiver, "open");
+        HomeBusLog bus(m_control);
         m_viewModel->showInstagram();
         QDesktopServices::unsetUrlHandler("https");
         QDesktopServices::unsetUrlHandler("instagram");
-        QCOMPARE(web.received, QList<QUrl>{QUrl(SettingViewModel::instagramWebUrl)});
-        QCOMPARE(app.received, QList<QUrl>{QUrl(SettingViewModel::instagramAppUrl)});
+        QCOMPARE(receiver.received, opened.isEmpty() ? QList<QUrl>{} : QList<QUrl>{QUrl(opened)});
+        QCOMPARE(bus.take(),
+                 opened.isEmpty()
+                     ? QStringList{"present:messageToast(" + localized("setting_instagram_unavailable") + ")"}
+                     : QStringList{});
     }
 
-    void theStorePageOpensOnlyWhenTheDesktopCan()
+    // The banner's app has no page a desktop opens: whatever programs there are, it says so.
+    void theBannerSaysItsPageCannotBeOpened()
     {
         DesktopAssociations desktop;
+        desktop.addProgram("https");
         UrlReceiver web;
         QDesktopServices::setUrlHandler("https", &web, "open");
-        m_viewModel->openStorePage();
-        desktop.addProgram("https");
+        HomeBusLog bus(m_control);
         m_viewModel->openStorePage();
         QDesktopServices::unsetUrlHandler("https");
-        QCOMPARE(web.received, QList<QUrl>{QUrl(SettingViewModel::storePageUrl)});
+        QVERIFY(web.received.isEmpty());
+        QCOMPARE(bus.take(), QStringList{"present:messageToast(" + localized("setting_banner_unavailable") + ")"});
     }
 
 private:

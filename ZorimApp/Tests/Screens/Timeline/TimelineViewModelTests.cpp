@@ -109,6 +109,8 @@ private slots:
         QCOMPARE(m_viewModel->countText(), "1/4");
         QCOMPARE(m_viewModel->monthTitle(), "MAY 2024");
         QCOMPARE(list().data(list().index(2), TimelineListModel::TitleRole).toString(), "MAY 1, WED");
+        // A day of another year says which.
+        QCOMPARE(list().data(list().index(0), TimelineListModel::TitleRole).toString(), "MAY 3, 2023, WED");
         QCOMPARE(list().data(list().index(2), TimelineListModel::DayRole).toDateTime(), at(2024, 5, 1, 0));
     }
 
@@ -139,20 +141,28 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("monthTitle");
         QTest::addColumn<QString>("dayTitle");
+        QTest::addColumn<QDateTime>("day");
         QTest::newRow("en") << "en"
                             << "MAY 2024"
-                            << "MAY 1, WED";
+                            << "MAY 1, WED" << at(2024, 5, 1);
         QTest::newRow("ko") << "ko"
                             << "2024년 5월"
-                            << "5월 1일 수";
+                            << "5월 1일 수" << at(2024, 5, 1);
+        QTest::newRow("en, next year") << "en"
+                                       << "MAY 2024"
+                                       << "FEB 3, 2025, MON" << at(2025, 2, 3);
+        QTest::newRow("ko, next year") << "ko"
+                                       << "2024년 5월"
+                                       << "2025년 2월 3일 월" << at(2025, 2, 3);
     }
     void titlesFollowTheContentLanguage()
     {
         QFETCH(QString, language);
         QFETCH(QString, monthTitle);
         QFETCH(QString, dayTitle);
+        QFETCH(QDateTime, day);
         PreferredLanguages::override(QStringList{language});
-        seed("May 1", 0, at(2024, 5, 1));
+        seed("the day", 0, day);
         load();
         QCOMPARE(m_viewModel->monthTitle(), monthTitle);
         QCOMPARE(list().data(list().index(0), TimelineListModel::TitleRole).toString(), dayTitle);

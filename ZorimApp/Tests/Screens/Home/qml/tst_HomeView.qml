@@ -186,14 +186,28 @@ Item {
             verify(!home.isPush)
         }
 
-        // Its button opens the web form as often as it is tapped; the sheet stays.
-        function test_theLegacyNoticesButtonOpensTheForm() {
+        // Its button opens the web form as often as it is tapped, or says that no program can;
+        // the sheet stays.
+        function test_theLegacyNoticesButtonOpensTheForm_data() {
+            return [{ tag: "a browser", hasBrowser: true }, { tag: "no browser", hasBrowser: false }]
+        }
+        function test_theLegacyNoticesButtonOpensTheForm(data) {
+            testSupport.useDesktop(false, data.hasBrowser)
             const home = createHomeWithNotice()
             const notice = findChild(home, "fullCoverPresentation").contentItem
             testSupport.takeOpenedUrls()
             mouseClick(findChild(notice, "emailButton"))
             mouseClick(findChild(notice, "emailButton"))
-            compare(testSupport.takeOpenedUrls(), ["https://forms.zorim.app/legacy", "https://forms.zorim.app/legacy"])
+            const form = "https://forms.zorim.app/legacy"
+            compare(testSupport.takeOpenedUrls(), data.hasBrowser ? [form, form] : [])
+            const message = Localization.localized("legacy_sheet_form_unavailable")
+            const toast = findChild(home, "toastPresentation")
+            if (data.hasBrowser)
+                verify(!toast.isShowing)
+            else
+                tryVerify(() => toast.contentItem !== null && toast.contentItem.message === message)
+            if (!data.hasBrowser)
+                verify(toast.contentItem.width <= home.width)
             verify(home.isShowsFullCover)
             compare(findChild(home, "fullCoverPresentation").contentItem, notice)
         }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtTest
+import Qt.labs.folderlistmodel
 import ZorimApp
 import "../../Popup/qml" as Popup
 import "../../../Common/qml" as Common
@@ -18,6 +19,13 @@ Item {
             zorimState: testSupport.zorimState
             coreData: testSupport.coreData
         }
+    }
+
+    // What the screen asks the home screen to show.
+    SignalSpy {
+        id: presented
+        target: testSupport.zorimState.control
+        signalName: "present"
     }
 
     Component {
@@ -126,6 +134,19 @@ Item {
         // The window the page's save dialog is drawn in.
         function saveWindow(page) {
             return findChild(page, "saveWindow")
+        }
+
+        // The save dialog's name field, once the dialog has read its folder (which sets the
+        // name again), with the keys and its text selected.
+        function selectedNameField(page) {
+            const list = dialogItem(page, "fileDialogListView")
+            tryCompare(list.model, "status", FolderListModel.Ready)
+            const name = dialogItem(page, "fileNameTextField")
+            mouseClick(name)
+            tryVerify(() => name.activeFocus)
+            keyClick(Qt.Key_A, Qt.ControlModifier)
+            compare(name.selectedText, name.text)
+            return name
         }
 
         // A shown item of the save dialog, drawn in its window.
@@ -361,6 +382,45 @@ Item {
             tryVerify(() => testSupport.readBackup(saved, "saved a moment before") === "Zorim.sqlite | ok | 1")
         }
 
+        // The store is copied for the archive once a place is chosen, not while the dialog
+        // waits, and not at all when it is cancelled.
+        function test_theStoreIsCopiedOnlyOnceAPlaceIsChosen() {
+            const folder = testSupport.emptyFolder()
+            const page = openBackupPage(createSetting(), folder)
+            const before = testSupport.temporaryFiles()
+            mouseClick(findChild(page, "backupButton"))
+            const cancel = dialogButton(page, "Cancel")
+            compare(page.viewModel.isBackingUp, false)
+            compare(testSupport.temporaryFiles(), before)
+            mouseClick(cancel)
+            tryVerify(() => !saveWindow(page).visible)
+            compare(testSupport.temporaryFiles(), before)
+
+            mouseClick(findChild(page, "backupButton"))
+            mouseClick(dialogButton(page, Localization.localized("backup_save_button")))
+            tryVerify(() => testSupport.fileExists(folder + "/Zorim_backup.zip"))
+            tryCompare(page.viewModel, "isBackingUp", false)
+            compare(testSupport.temporaryFiles(), before)
+        }
+
+        // A full path typed as the name is where the backup goes, whatever folder is shown.
+        function test_aTypedFullPathIsWhereTheBackupGoes() {
+            const shown = testSupport.emptyFolder()
+            const target = testSupport.emptyFolder()
+            const page = openBackupPage(createSetting(), shown)
+            const outcome = findChild(page, "backupOutcome")
+            mouseClick(findChild(page, "backupButton"))
+            selectedNameField(page)
+            const typed = decodeURIComponent(String(target).replace("file://", "")) + "/typed.zip"
+            for (const character of typed)
+                keyClick(character)
+            keyClick(Qt.Key_Return)
+            mouseClick(dialogButton(page, Localization.localized("backup_save_button")))
+            tryVerify(() => outcome.visible)
+            compare(outcome.text, Localization.localizedFormat("backup_save_done", [typed]))
+            verify(testSupport.fileExists("file://" + typed))
+        }
+
         function test_theBackupSaysWhereItWent() {
             const folder = testSupport.emptyFolder()
             const page = openBackupPage(createSetting(), folder)
@@ -387,9 +447,7 @@ Item {
             const page = openBackupPage(createSetting(), folder)
             const outcome = findChild(page, "backupOutcome")
             mouseClick(findChild(page, "backupButton"))
-            const name = dialogItem(page, "fileNameTextField")
-            mouseClick(name)
-            keyClick(Qt.Key_A, Qt.ControlModifier)
+            selectedNameField(page)
             for (const character of data.typed)
                 keyClick(character === " " ? Qt.Key_Space : character)
             keyClick(Qt.Key_Return)
@@ -651,17 +709,23 @@ Item {
             verify(!findChild(next, "banner").visible)
         }
 
-        function test_aTapOnTheBannerOpensTheStorePageAndKeepsIt() {
+        // The other app has no page a desktop can open: a tap says so in a toast, and the
+        // banner stays.
+        function test_aTapOnTheBannerSaysItsPageCannotBeOpenedAndKeepsIt() {
             const setting = createSetting()
             const banner = findChild(setting, "banner")
             tryCompare(banner, "presence", 1)
             testSupport.takeOpenedUrls()
+            presented.clear()
             mouseClick(banner, banner.width / 4, banner.height / 2)
-            compare(testSupport.takeOpenedUrls(), ["https://apps.apple.com/app/id0000000001"])
+            compare(testSupport.takeOpenedUrls(), [])
+            compare(presented.count, 1)
+            compare(presented.signalArguments[0][0].message, Localization.localized("setting_banner_unavailable"))
             verify(setting.viewModel.needsShowBanner)
 
             mouseClick(findChild(banner, "noSee"))
             compare(testSupport.takeOpenedUrls(), [])
+            compare(presented.count, 1)
             verify(!setting.viewModel.needsShowBanner)
         }
 

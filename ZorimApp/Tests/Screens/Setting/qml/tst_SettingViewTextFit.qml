@@ -61,6 +61,19 @@ Item {
             return setting
         }
 
+        // The brief time's arrow keeps a space from the time's text, in both languages.
+        function test_theBriefArrowStandsApartFromTheTime_data() {
+            return [{ tag: "English", language: "en" }, { tag: "Korean", language: "ko" }]
+        }
+        function test_theBriefArrowStandsApartFromTheTime(data) {
+            const setting = createSetting(data.language)
+            const time = findChild(setting, "briefTime")
+            const arrow = findChild(setting, "briefArrow")
+            const textEnd = time.mapToItem(setting, time.leftPadding + time.contentWidth, 0).x
+            const arrowStart = arrow.mapToItem(setting, 0, 0).x
+            verify(arrowStart - textEnd >= 6, "the arrow stands " + (arrowStart - textEnd) + " px from the time")
+        }
+
         // Drags or wheels the list until it stands at its end.
         function scrollToEnd(list, by) {
             for (let i = 0; i < 10 && !list.atYEnd; ++i) {
@@ -152,18 +165,21 @@ Item {
             compare(textFit.problems(banner), [])
         }
 
-        // English breaks its lines between words; Korean may break between any two letters.
-        function test_theBackupGuideBreaksLinesWhereItsLanguageDoes_data() {
+        // Both languages break their lines between words (Korean's letters of a word held
+        // together), inside a word only when it is longer than the line.
+        function test_theBackupGuideBreaksLinesBetweenWords_data() {
             return [
-                { tag: "English", language: "en", breaksInsideWords: false },
-                { tag: "Korean", language: "ko", breaksInsideWords: true },
+                { tag: "English", language: "en", joinsLetters: false },
+                { tag: "Korean", language: "ko", joinsLetters: true },
             ]
         }
-        function test_theBackupGuideBreaksLinesWhereItsLanguageDoes(data) {
+        function test_theBackupGuideBreaksLinesBetweenWords(data) {
             const page = openBackupPage(createSetting(data.language))
             for (const name of ["guideDescription1", "guideDescription2"]) {
                 const description = findChild(page, name)
-                compare(description.text.indexOf("\u200B") >= 0, data.breaksInsideWords, name)
+                compare(description.text.indexOf("\u200B"), -1, name)
+                compare(description.text.indexOf("\u2060") >= 0, data.joinsLetters, name)
+                compare(description.wrapMode, Text.WrapAtWordBoundaryOrAnywhere, name)
                 verify(description.lineCount > 1, name)
             }
             compare(textFit.problems(page), [])

@@ -1,0 +1,13 @@
+#include "LinkOpening.h"
+
+#include "UrlOpener.h"
+#include "ZorimControl.h"
+
+void openLinkOrTell(ZorimControl* control, const QUrl& url, const QString& unavailableText)
+{
+    // Opening alone proves nothing: the desktop's opener starts even without a program.
+    if (Platform::UrlOpener::canOpen(url) && Platform::UrlOpener::open(url))
+        return;
+    if (control)
+        emit control->present(ZorimControl::PresentType::messageToast(unavailableText));
+}

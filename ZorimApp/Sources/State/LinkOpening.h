@@ -1,0 +1,12 @@
+#pragma once
+
+#include "ZorimAppExport.h"
+
+#include <QString>
+#include <QUrl>
+
+class ZorimControl;
+
+// Hands the address to the program the desktop names for it; when there is none, or it did
+// not take the address, a toast on the bus says so in `unavailableText`.
+ZORIM_APP_EXPORT void openLinkOrTell(ZorimControl* control, const QUrl& url, const QString& unavailableText);
