@@ -24,6 +24,7 @@ zorim_app_sources(
         SwipeActionsModifier.qml
         TodoTextInput.qml
         FocusMark.qml
+        TapButton.qml
 )
 
 # The vector animations, at ":/ZorimApp/Resources/Animations/<name>.json".
