@@ -75,12 +75,14 @@ Item {
             root.zorimState.control.executeIsWritingMode(null, false)
     }
 
-    // Once nothing lies over the page and the keyboard is nowhere on it (at the start, or
-    // after what had it left), it goes to the day's list.
+    // Once nothing lies over the page and the keyboard is on none of its controls or fields
+    // (at the start, or after what had it left), it goes to the day's list.
     function focusPageIfIdle() {
         if (!root.isLoaded || root.isShowsSheet || root.isShowsFullCover || root.isShowsPopup || root.isPush)
             return
-        for (let item = root.Window.activeFocusItem; item; item = item.parent) {
+        const focused = root.Window.activeFocusItem
+        const isControl = focused !== null && (focused.activeFocusOnTab || (focused as TextInput) !== null)
+        for (let item = focused; isControl && item; item = item.parent) {
             if (item === navigation)
                 return
         }

@@ -246,7 +246,8 @@ Item {
             keyClick(data.key)
             tryCompare(navigation, "depth", 1)
             verify(!home.isPush)
-            tryVerify(() => focused(home) !== null && isInside(focused(home), navigation))
+            // Back on the day's list.
+            tryVerify(() => focused(home) !== null && focused(home).objectName === "emptyAddButton")
         }
 
         function test_theSettingsOpenByKeysAndTheScreenBehindTakesNoKeys() {
