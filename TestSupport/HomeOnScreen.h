@@ -37,6 +37,7 @@ public:
     // Why the view is not shown; empty when it is.
     const QString& error() const { return m_error; }
     PhoneScreen& screen() { return *m_screen; }
+    QQuickItem* view() const { return qobject_cast<QQuickItem*>(m_view.get()); }
 
 private:
     std::unique_ptr<QObject> m_view;

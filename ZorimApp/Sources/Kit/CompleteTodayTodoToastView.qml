@@ -7,6 +7,9 @@ Row {
     id: root
 
     readonly property string message: design.completeMessages[Math.floor(Math.random() * design.completeMessages.length)]
+    // Read out as it appears.
+    Accessible.role: Accessible.AlertMessage
+    Accessible.name: root.message
 
     QtObject {
         id: design

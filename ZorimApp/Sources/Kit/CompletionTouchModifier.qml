@@ -2,8 +2,9 @@ import QtQuick
 import ZorimApp
 
 // Marks an area whose tap ends writing mode. While writing mode is on, a tap anywhere on the
-// area but in the field being typed in announces isWritingMode(no to-do, isWrite false); the
-// tap is seen alongside the taps of the content, so a button inside both acts and ends
+// area but in the field being typed in announces isWritingMode(no to-do, isWrite false) and
+// takes the keyboard from the field, which then ends its edit as on Escape; the tap is seen
+// alongside the taps of the content, so a button inside both acts and ends
 // writing. Off writing mode the content alone receives taps. Each area starts idle and keeps
 // the flag of the last writing-mode event that reached it. The content is the area's children.
 //
@@ -64,8 +65,12 @@ Item {
                     isTap = !root.isInFocusedField(point.scenePressPosition)
                     return
                 }
-                if (isTap)
+                if (isTap) {
+                    const field = root.Window.activeFocusItem as TextInput
                     root.control.executeIsWritingMode(null, false)
+                    if (field)
+                        field.focus = false
+                }
                 isTap = false
             }
             onPointChanged: {

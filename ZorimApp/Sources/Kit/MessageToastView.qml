@@ -7,6 +7,9 @@ Rectangle {
 
     // Shown as given: callers pass text they have already localised.
     property string message
+    // Read out as it appears.
+    Accessible.role: Accessible.AlertMessage
+    Accessible.name: root.message
 
     QtObject {
         id: design

@@ -7,7 +7,8 @@ import ZorimApp
 // to set it false. A modifier declared later lies above those declared before it. While it
 // shows, keys reach what it presents and never a text field under it; once it closes they go
 // back to where they were, if that is still on screen. Escape asks to close it as a tap
-// outside does; any other key the content does not take goes nowhere. Of the taps on its
+// outside does; Tab and Shift+Tab move along its controls, and any other key the content does
+// not take goes nowhere. Of the taps on its
 // actions only the first acts (see OverlayActionTapHandler).
 FocusScope {
     id: root
@@ -74,7 +75,7 @@ FocusScope {
         if (root.presentType === PresentModifier.PresentType.BottomSheet || root.needsDismissOnBackgroundTap)
             root.dismissRequested()
     }
-    Keys.onPressed: event => event.accepted = true
+    Keys.onPressed: event => event.accepted = event.key !== Qt.Key_Tab && event.key !== Qt.Key_Backtab
 
     ContentSlot {
         id: container

@@ -13,6 +13,8 @@ Item {
     required property CalendarViewModel viewModel
     property CalendarControl calendarControl
     property bool usesRedColor: false
+    // The keyboard's day mark stands on this day.
+    property bool isMarked: false
 
     readonly property bool isCurrentMonth: !root.viewModel.isMonthView || root.model.isCurrentMonth
     readonly property calendarDaySummary summary: root.viewModel.daySummaries.of(root.model.asDate)
@@ -131,11 +133,22 @@ Item {
         }
     }
 
+    function select() {
+        if (root.calendarControl)
+            root.calendarControl.changeSelectedDate(root.model.asDate)
+    }
+
+    Accessible.role: Accessible.Button
+    Accessible.name: Localization.localizedDate("a11y_calendar_day_format", root.model.asDate)
+    Accessible.selected: root.tint === CalendarViewModel.Selected
+    Accessible.onPressAction: root.select()
+
     MouseArea {
         anchors.fill: parent
-        onClicked: {
-            if (root.calendarControl)
-                root.calendarControl.changeSelectedDate(root.model.asDate)
-        }
+        onClicked: root.select()
+    }
+
+    FocusMark {
+        shown: root.isMarked
     }
 }

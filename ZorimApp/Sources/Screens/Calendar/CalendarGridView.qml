@@ -13,6 +13,8 @@ Column {
     property var weekModels: []
     property CalendarControl calendarControl
     property bool usesRedColor: false
+    // The day that shows the keyboard's focus mark; an invalid date for none.
+    property date markedDay: new Date(NaN)
     // A row and the space under it, as the cells' fonts make them (taller in Korean); 0
     // while the grid has no row.
     readonly property real rowHeight: rows.count > 0 && rows.itemAt(0) ? rows.itemAt(0).height + spacing : 0
@@ -56,6 +58,7 @@ Column {
                         viewModel: root.viewModel
                         calendarControl: root.calendarControl
                         usesRedColor: root.usesRedColor
+                        isMarked: root.markedDay.toDateString() === slot.modelData.asDate.toDateString()
                     }
                 }
             }

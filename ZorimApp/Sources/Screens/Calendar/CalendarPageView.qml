@@ -7,7 +7,9 @@ import ZorimApp
 // the view model, which slides its pages by one at once; the pager stands on the middle page
 // again within the same handler, so no frame shows a stale page. A drag snaps to the nearer
 // page, or turns the page once it has gone a third of the grid's width; a flick moves one
-// page; a wheel notch turns one. Pages lie at the top, clipped to the pager.
+// page; a wheel notch turns one. Pages lie at the top, clipped to the pager. With the keyboard
+// it is one Tab stop: the arrow keys walk a day mark over the days, turning the page at its
+// edge, and Space or Return selects the marked day.
 ListView {
     id: root
 
@@ -16,6 +18,15 @@ ListView {
     property bool usesRedColor: false
     // The pages' row height (see CalendarGridView), once a page has rows.
     property real rowHeight: 0
+    // The day the arrow keys stand on; the selected day when the pager takes the keyboard.
+    property date keyDay
+
+    activeFocusOnTab: true
+    keyNavigationEnabled: false
+    // No page holds the keyboard: the pager keeps it for its keys.
+    currentIndex: -1
+    Accessible.role: Accessible.List
+    Accessible.name: Localization.localized("a11y_calendar")
 
     orientation: ListView.Horizontal
     snapMode: ListView.SnapToItem
@@ -33,6 +44,41 @@ ListView {
         readonly property real calendarSidePadding: 20
         readonly property int middlePage: 1
     }
+
+    // The page (0, 1, 2) that shows the day as one of its own; -1 when none does.
+    function pageOf(day: date): int {
+        for (let page = 0; page < root.viewModel.monthModels.length; ++page) {
+            for (const week of root.viewModel.monthModels[page].weekModels) {
+                for (const cell of week.dayModels) {
+                    if ((cell.isCurrentMonth || !root.viewModel.isMonthView)
+                            && cell.asDate.toDateString() === day.toDateString())
+                        return page
+                }
+            }
+        }
+        return -1
+    }
+
+    function moveKeyDay(days: int) {
+        const next = new Date(root.keyDay)
+        next.setDate(next.getDate() + days)
+        root.keyDay = next
+        const page = root.pageOf(next)
+        if (page === 0 || page === 2)
+            root.viewModel.fetchDate(root.viewModel.monthModels[page].index, root.viewModel.currentType)
+    }
+
+    onActiveFocusChanged: {
+        if (activeFocus && root.calendarControl)
+            root.keyDay = root.calendarControl.currentSelectedDate
+    }
+    Keys.onLeftPressed: root.moveKeyDay(-1)
+    Keys.onRightPressed: root.moveKeyDay(1)
+    Keys.onUpPressed: root.moveKeyDay(-7)
+    Keys.onDownPressed: root.moveKeyDay(7)
+    Keys.onSpacePressed: root.calendarControl?.changeSelectedDate(root.keyDay)
+    Keys.onReturnPressed: root.calendarControl?.changeSelectedDate(root.keyDay)
+    Keys.onEnterPressed: root.calendarControl?.changeSelectedDate(root.keyDay)
 
     function showMiddlePage() {
         root.positionViewAtIndex(design.middlePage, ListView.Beginning)
@@ -95,6 +141,7 @@ ListView {
             weekModels: page.pageModel.weekModels
             calendarControl: root.calendarControl
             usesRedColor: root.usesRedColor
+            markedDay: root.activeFocus ? root.keyDay : new Date(NaN)
             onRowHeightChanged: {
                 if (rowHeight > 0)
                     root.rowHeight = rowHeight

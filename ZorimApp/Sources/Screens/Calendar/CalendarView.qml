@@ -181,14 +181,19 @@ Item {
                                 height: parent.height
                                 checkable: true
                                 ButtonGroup.group: typeGroup
+                                text: root.viewModel.typeLabel(typeButton.type)
                                 onClicked: root.viewModel.currentType = typeButton.type
+                                Keys.onReturnPressed: typeButton.click()
+                                Keys.onEnterPressed: typeButton.click()
+
+                                FocusMark { shown: typeButton.visualFocus }
 
                                 background: Rectangle {
                                     radius: height / 2
                                     color: typeButton.checked ? design.toggleSelectedColor : "transparent"
                                 }
                                 contentItem: Text {
-                                    text: root.viewModel.typeLabel(typeButton.type)
+                                    text: typeButton.text
                                     horizontalAlignment: Text.AlignHCenter
                                     verticalAlignment: Text.AlignVCenter
                                     color: design.toggleTextColor

@@ -30,6 +30,13 @@ Item {
         readonly property real todayLeading: 24
     }
 
+    QtObject {
+        id: viewStrings
+        readonly property string settings: "a11y_settings"
+        readonly property string timeline: "a11y_timeline"
+        readonly property string quickToday: "a11y_quick_today"
+    }
+
     readonly property bool showsToolTip: viewModel.isShowSettingGuide() && root.isShowGuide
 
     function presentSetting() {
@@ -57,16 +64,22 @@ Item {
             width: touchArea.width - 2 * design.contentHorizontal
             height: design.headerIconSize.height
 
-            Image {
+            // The keyboard's way to the settings; the title beside it takes taps only.
+            TapButton {
                 id: icon
                 objectName: "headerIcon"
                 anchors.verticalCenter: parent.verticalCenter
                 width: design.headerIconSize.width
                 height: design.headerIconSize.height
-                sourceSize.width: design.headerIconSize.width
-                sourceSize.height: design.headerIconSize.height
-                source: Localization.image(design.headerIconName)
-                TapHandler { onTapped: root.presentSetting() }
+                name: Localization.localized(viewStrings.settings)
+                onActivated: root.presentSetting()
+
+                Image {
+                    anchors.fill: parent
+                    sourceSize.width: design.headerIconSize.width
+                    sourceSize.height: design.headerIconSize.height
+                    source: Localization.image(design.headerIconName)
+                }
             }
 
             // The leading padding belongs to the title's tap area.
@@ -97,6 +110,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 size: design.quickTodayButtonSize
                 imageName: design.timelineImageName
+                text: Localization.localized(viewStrings.timeline)
                 onClicked: viewModel.pushTimeline()
             }
 
@@ -107,6 +121,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 size: design.quickTodayButtonSize
                 imageName: design.quickTodayImageName
+                text: Localization.localized(viewStrings.quickToday)
                 onClicked: viewModel.selectToday()
             }
 

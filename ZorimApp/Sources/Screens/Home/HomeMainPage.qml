@@ -20,6 +20,18 @@ Item {
         readonly property real mainTop: 20
     }
 
+    // The keyboard goes to the day's list.
+    function focusDayList() {
+        todoView.focusDayList()
+    }
+
+    // Control-N writes a new to-do into the day's list, while the page is topmost.
+    Shortcut {
+        sequence: "Ctrl+N"
+        enabled: root.enabled && root.visible
+        onActivated: todoView.startWriting()
+    }
+
     // Each time the home screen comes into view again: the page reads the store anew.
     function appear() {
         calendar.appear()

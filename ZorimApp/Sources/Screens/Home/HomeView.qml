@@ -46,6 +46,8 @@ Item {
     QtObject {
         id: viewState
         property HomeMainPage mainPage: null
+        // The last writing-mode event on the bus said writing.
+        property bool isWriting: false
         property var popup: ({})
         // The views presented over the screen, built when one is first asked for, from their
         // file (HomePresentedViews), so that their types load then and not with the screen.
@@ -65,6 +67,26 @@ Item {
                                          }))
         }
         return built[0]
+    }
+
+    // Whatever comes over the screen or leaves it ends the writing on it.
+    function endWriting() {
+        if (viewState.isWriting)
+            root.zorimState.control.executeIsWritingMode(null, false)
+    }
+
+    // Once nothing lies over the page and the keyboard is on none of its controls or fields
+    // (at the start, or after what had it left), it goes to the day's list.
+    function focusPageIfIdle() {
+        if (!root.isLoaded || root.isShowsSheet || root.isShowsFullCover || root.isShowsPopup || root.isPush)
+            return
+        const focused = root.Window.activeFocusItem
+        const isControl = focused !== null && (focused.activeFocusOnTab || (focused as TextInput) !== null)
+        for (let item = focused; isControl && item; item = item.parent) {
+            if (item === navigation)
+                return
+        }
+        viewState.mainPage?.focusDayList()
     }
 
     function appear() {
@@ -172,6 +194,13 @@ Item {
     }
 
     Connections {
+        target: root.zorimState.control
+        function onIsWritingMode(todo: var, isWrite: bool) {
+            viewState.isWriting = isWrite
+        }
+    }
+
+    Connections {
         target: router
         function onSheetStateChanged() {
             root.isShowsSheet = router.sheetCase !== HomeViewState.SheetCase.none
@@ -210,18 +239,30 @@ Item {
 
     // What the first presentation will need loads while the user looks at the screen.
     onIsLoadedChanged: {
+        Qt.callLater(root.focusPageIfIdle)
         if (isLoaded && !viewState.presentedViewsFile)
             viewState.presentedViewsFile = Qt.createComponent(Qt.resolvedUrl("HomePresentedViews.qml"),
                                                               Component.Asynchronous)
     }
 
     onIsShowsSheetChanged: {
+        root.endWriting()
         if (!isShowsSheet)
             appear()
+        Qt.callLater(root.focusPageIfIdle)
+    }
+    onIsShowsFullCoverChanged: {
+        root.endWriting()
+        Qt.callLater(root.focusPageIfIdle)
+    }
+    onIsShowsPopupChanged: {
+        root.endWriting()
+        Qt.callLater(root.focusPageIfIdle)
     }
 
     // Only back navigation clears the flag (below), so the page is already gone then.
     onIsPushChanged: {
+        root.endWriting()
         const page = push()
         if (isPush && page !== emptyView)
             navigation.push(page)
@@ -240,6 +281,7 @@ Item {
             if (depth === 1 && root.isPush) {
                 root.isPush = false
                 root.appear()
+                Qt.callLater(root.focusPageIfIdle)
             }
         }
     }

@@ -8,7 +8,8 @@ import ZorimApp
 // confirm button sharing the row equally whatever their labels, or the confirm button alone
 // across it. Long texts wrap and the card grows with them. Its width is the popup container's.
 // The popups' tap handlers grab their taps, so that the page under the popup never sees them.
-// Return confirms, as the confirm button does.
+// Return confirms, as the confirm button does, unless the keyboard is on the cancel button.
+// A screen reader announces it as a dialog named by its title.
 Rectangle {
     id: root
 
@@ -42,6 +43,8 @@ Rectangle {
 
     Keys.onReturnPressed: confirmButton.act()
     Keys.onEnterPressed: confirmButton.act()
+    Accessible.role: Accessible.Dialog
+    Accessible.name: root.title
 
     QtObject {
         id: design
@@ -63,6 +66,7 @@ Rectangle {
         readonly property real buttonRadius: 6
     }
 
+    // A Tab stop that Space and Return press, named by its label.
     component CardButton: Rectangle {
         id: button
 
@@ -79,6 +83,14 @@ Rectangle {
         Layout.preferredWidth: 1
         implicitHeight: label.implicitHeight + 2 * design.buttonTitleVertical
         radius: design.buttonRadius
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Button
+        Accessible.name: label.text
+        Accessible.focusable: true
+        Accessible.onPressAction: button.act()
+        Keys.onSpacePressed: button.act()
+        Keys.onReturnPressed: button.act()
+        Keys.onEnterPressed: button.act()
 
         Text {
             id: label
@@ -94,6 +106,8 @@ Rectangle {
             id: action
             onTriggered: button.tapped()
         }
+
+        FocusMark {}
     }
 
     ColumnLayout {

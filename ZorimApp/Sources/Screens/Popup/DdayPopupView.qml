@@ -61,10 +61,13 @@ WheelPopupCard {
 
         // An item around the text: a Text passes a press on to the items under it, which
         // would take the tap over.
-        Item {
+        TapButton {
             objectName: "unsetButton"
             width: root.width
             implicitHeight: unsetLabel.implicitHeight
+            name: unsetLabel.text
+            takesTaps: false
+            onActivated: unsetAction.act()
 
             Text {
                 id: unsetLabel
@@ -78,6 +81,7 @@ WheelPopupCard {
             }
 
             OverlayActionTapHandler {
+                id: unsetAction
                 onTriggered: viewModel.deleteDday()
             }
         }

@@ -94,7 +94,7 @@ ConfirmationCard {
                         {"option": RepeatDeletePopupViewModel.RepeatDeleteOption.deleteToday, "key": viewStrings.deleteToday}
                     ]
 
-                    Item {
+                    TapButton {
                         id: row
                         // A script list's entry: Qt 6.4 compiles no read of its fields.
                         required property var modelData
@@ -103,6 +103,12 @@ ConfirmationCard {
                         objectName: "option" + modelData.option // qmllint disable compiler
                         width: rows.width
                         height: Math.max(design.checkSize, label.implicitHeight)
+                        name: label.text
+                        takesTaps: false
+                        Accessible.role: Accessible.RadioButton
+                        Accessible.checkable: true
+                        Accessible.checked: row.isSelected
+                        onActivated: viewState.currentSelectedOption = row.modelData.option // qmllint disable compiler
 
                         Image {
                             objectName: "check"
@@ -126,7 +132,7 @@ ConfirmationCard {
                         }
 
                         OverlayTapHandler {
-                            onTapped: viewState.currentSelectedOption = row.modelData.option // qmllint disable compiler
+                            onTapped: row.activated()
                         }
                     }
                 }

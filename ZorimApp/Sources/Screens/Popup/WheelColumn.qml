@@ -24,6 +24,10 @@ Item {
 
     clip: true
     activeFocusOnTab: true
+    // Heard as a spin box named by the value it stands on.
+    Accessible.role: Accessible.SpinBox
+    Accessible.name: root.count > 0 ? root.labelAt(root.currentIndex) : ""
+    Accessible.focusable: true
 
     QtObject {
         id: viewState
@@ -177,4 +181,9 @@ Item {
 
     Keys.onUpPressed: root.turn(-1)
     Keys.onDownPressed: root.turn(1)
+
+    // Inside the edge: the column clips what lies outside it.
+    FocusMark {
+        anchors.margins: 2
+    }
 }

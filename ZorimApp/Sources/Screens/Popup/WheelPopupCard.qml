@@ -32,6 +32,8 @@ Rectangle {
 
     Keys.onReturnPressed: completeAction.act()
     Keys.onEnterPressed: completeAction.act()
+    Accessible.role: Accessible.Dialog
+    Accessible.name: root.title
 
     QtObject {
         id: design
@@ -61,12 +63,15 @@ Rectangle {
 
             // Each button is an item around its text: a Text passes a press on to the items
             // under it, which would take the tap over.
-            Item {
+            TapButton {
                 objectName: "cancelButton"
                 x: design.titleEdgePadding
                 anchors.verticalCenter: parent.verticalCenter
                 implicitWidth: cancelLabel.implicitWidth
                 implicitHeight: cancelLabel.implicitHeight
+                name: cancelLabel.text
+                takesTaps: false
+                onActivated: cancelAction.act()
 
                 Text {
                     id: cancelLabel
@@ -77,6 +82,7 @@ Rectangle {
                 }
 
                 OverlayActionTapHandler {
+                    id: cancelAction
                     onTriggered: root.cancelTapped()
                 }
             }
@@ -91,13 +97,16 @@ Rectangle {
                 font.bold: true
             }
 
-            Item {
+            TapButton {
                 objectName: "completeButton"
                 anchors.right: parent.right
                 anchors.rightMargin: design.titleEdgePadding
                 anchors.verticalCenter: parent.verticalCenter
                 implicitWidth: completeLabel.implicitWidth
                 implicitHeight: completeLabel.implicitHeight
+                name: completeLabel.text
+                takesTaps: false
+                onActivated: completeAction.act()
 
                 Text {
                     id: completeLabel

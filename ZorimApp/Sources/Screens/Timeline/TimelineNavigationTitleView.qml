@@ -9,6 +9,10 @@ Item {
 
     signal back()
 
+    function focusBackButton() {
+        backButton.forceActiveFocus()
+    }
+
     implicitWidth: 390
     implicitHeight: Math.max(design.backSize + 2 * design.backVertical, title.implicitHeight)
 
@@ -21,24 +25,24 @@ Item {
         readonly property real backSize: 40
         readonly property string backImageName: "btnBack"
         readonly property string title: "timeline_title"
+        readonly property string back: "a11y_back"
     }
 
-    Item {
+    TapButton {
         id: backButton
         objectName: "backButton"
         x: design.backLeading
         y: design.backVertical
         width: design.backSize
         height: design.backSize
+        name: Localization.localized(design.back)
+        onActivated: root.back()
 
         Image {
             anchors.fill: parent
             source: Localization.image(design.backImageName)
             sourceSize.width: design.backSize
             sourceSize.height: design.backSize
-        }
-        TapHandler {
-            onTapped: root.back()
         }
     }
 

@@ -6,7 +6,8 @@ import ZorimApp
 // The pushed timeline page: title bar, month progress band and the day list, with the
 // go-to-today capsule floating over the lower trailing corner. It owns the view model for
 // its lifetime, loads when it is built (the store's changes and `reloadCalendar` load again)
-// and goes back from its back button; the home's stack also pops it on an edge swipe.
+// and goes back from its back button or Escape; the home's stack also pops it on an edge
+// swipe. The keyboard starts on the back button.
 Item {
     id: root
 
@@ -46,6 +47,13 @@ Item {
         model.fetch()
     }
 
+    function back() {
+        root.StackView.view.pop()
+    }
+
+    StackView.onActivated: titleBar.focusBackButton()
+    Keys.onEscapePressed: root.back()
+
     Connections {
         target: model
         function onShowGoToTodayButton(isShow: bool) {
@@ -63,7 +71,7 @@ Item {
             id: titleBar
             objectName: "titleBar"
             width: parent.width
-            onBack: root.StackView.view.pop()
+            onBack: root.back()
         }
 
         TimelineProgressView {
@@ -117,6 +125,14 @@ Item {
         // The capsule floats over the rows: its tap is its own.
         OverlayTapHandler {
             onTapped: model.goToToday()
+        }
+
+        // The keyboard's way to the capsule's action.
+        TapButton {
+            anchors.fill: parent
+            name: label.text
+            takesTaps: false
+            onActivated: model.goToToday()
         }
     }
 }

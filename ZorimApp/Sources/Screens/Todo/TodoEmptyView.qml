@@ -43,6 +43,8 @@ Item {
         property bool isWritingMode: false
         property bool isHandedOver: false
         property string draft
+        // The add button of the illustration while it is shown.
+        property Item addButton: null
         onIsWritingModeChanged: root.calendarControl.changeCalendarExpand(false)
     }
 
@@ -51,6 +53,15 @@ Item {
     function handOverWriting(): string {
         viewState.isHandedOver = true
         return viewState.draft
+    }
+
+    function focusAddButton() {
+        viewState.addButton?.forceActiveFocus()
+    }
+
+    function startWriting() {
+        viewState.isWritingMode = true
+        root.control.executeIsWritingMode(null, true)
     }
 
     // The illustration or the writer, built afresh at each switch. Qt 6.4's Loader cannot
@@ -86,14 +97,22 @@ Item {
                         source: Localization.image(design.imageName)
                     }
 
-                    Rectangle {
+                    TapButton {
+                        id: addButton
                         objectName: "emptyAddButton"
                         anchors.horizontalCenter: parent.horizontalCenter
                         transform: Translate { y: -design.offsetY }
                         width: addText.implicitWidth + 2 * design.buttonHorizontalPadding
                         height: addText.implicitHeight + 2 * design.buttonVerticalPadding
-                        radius: height / 2
-                        color: design.buttonColor
+                        name: addText.text
+                        onActivated: root.startWriting()
+                        Component.onCompleted: viewState.addButton = addButton
+
+                        Rectangle {
+                            anchors.fill: parent
+                            radius: height / 2
+                            color: design.buttonColor
+                        }
 
                         Text {
                             id: addText
@@ -102,13 +121,6 @@ Item {
                             color: design.buttonTextColor
                             font.pixelSize: design.buttonTextFontSize
                             font.bold: true
-                        }
-
-                        TapHandler {
-                            onTapped: {
-                                viewState.isWritingMode = true
-                                root.control.executeIsWritingMode(null, true)
-                            }
                         }
                     }
 

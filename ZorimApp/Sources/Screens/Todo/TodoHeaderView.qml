@@ -15,6 +15,10 @@ Item {
 
     signal add()
 
+    function focusAddButton() {
+        addButton.forceActiveFocus()
+    }
+
     implicitWidth: 390
     implicitHeight: design.containerHeight
 
@@ -44,6 +48,7 @@ Item {
         id: viewStrings
         readonly property string someday: "todo_list_someday_section_title"
         readonly property string addTitle: "todo_list_header_add"
+        readonly property string addTo: "a11y_add_todo_to"
     }
 
     QtObject {
@@ -78,6 +83,7 @@ Item {
         }
 
         Text {
+            id: title
             objectName: "title"
             width: parent.width - x - addButton.width - design.headerSpacing
             anchors.verticalCenter: parent.verticalCenter
@@ -89,14 +95,21 @@ Item {
             font.bold: true
         }
 
-        Rectangle {
+        TapButton {
             id: addButton
             objectName: "addButton"
             width: addContent.implicitWidth + 2 * design.buttonHorizontalPadding
             height: addText.implicitHeight + 2 * design.buttonVerticalPadding
-            radius: height / 2
-            color: design.buttonColor
             anchors.verticalCenter: parent.verticalCenter
+            name: Localization.localizedFormat(viewStrings.addTo, [title.text])
+            takesTaps: false
+            onActivated: root.add()
+
+            Rectangle {
+                anchors.fill: parent
+                radius: height / 2
+                color: design.buttonColor
+            }
 
             Row {
                 id: addContent
@@ -123,7 +136,7 @@ Item {
             // Takes the press whole, so the tap that ends writing mode does not see it.
             MouseArea {
                 anchors.fill: parent
-                onClicked: root.add()
+                onClicked: addButton.activated()
             }
         }
     }

@@ -22,6 +22,8 @@ Item {
     signal moreRequested()
     // Inline editing started (true) or ended (false).
     signal writingModeChanged(bool isWrite)
+    // Alt with Up (-1) or Down (1) on the row's text asks to move the row by one place.
+    signal moveRequested(int step)
 
     implicitWidth: 390
     implicitHeight: column.implicitHeight
@@ -59,6 +61,14 @@ Item {
     }
 
     QtObject {
+        id: viewStrings
+        readonly property string edit: "a11y_todo_edit"
+        readonly property string options: "a11y_todo_options"
+        readonly property string repeat: "a11y_todo_repeat"
+        readonly property string textField: "a11y_todo_text_field"
+    }
+
+    QtObject {
         id: viewState
         property bool isEditing: false
         // The edit layout's field while it is made.
@@ -87,6 +97,13 @@ Item {
         field.forceActiveFocus()
     }
 
+    // Untyped: Qt 6.4 names no type for a key event.
+    function moveByKey(event, step: int) {
+        event.accepted = (event.modifiers & Qt.AltModifier) !== 0
+        if (event.accepted)
+            root.moveRequested(step)
+    }
+
     Component.onDestruction: {
         if (viewState.isEditing)
             submit()
@@ -107,10 +124,15 @@ Item {
                 visible: !viewState.isEditing
                 anchors.fill: parent
 
-                Item {
+                TapButton {
                     objectName: "checkButton"
                     width: design.iconSize.width + design.iconTrailingPadding
                     height: parent.height
+                    name: root.todoItem?.todo ?? "" // qmllint disable compiler
+                    Accessible.role: Accessible.CheckBox
+                    Accessible.checkable: true
+                    Accessible.checked: !!root.todoItem?.completed // qmllint disable compiler
+                    onActivated: root.complete()
 
                     Image {
                         width: design.iconSize.width
@@ -119,16 +141,24 @@ Item {
                         fillMode: Image.Pad
                         source: Localization.image(root.todoItem?.completed ? design.doneImageName : design.offImageName) // qmllint disable compiler
                     }
-                    TapHandler {
-                        onTapped: root.complete()
-                    }
                 }
 
+                // Return edits the text; Alt with an arrow moves the row up or down its list.
                 Item {
                     id: textArea
                     objectName: "textArea"
                     width: parent.width - x - trailingButtons.width
                     height: parent.height
+                    activeFocusOnTab: true
+                    Accessible.role: Accessible.Button
+                    Accessible.name: Localization.localizedFormat(viewStrings.edit, [todoText.text])
+                    Accessible.focusable: true
+                    Accessible.onPressAction: root.startEditing()
+                    Keys.onReturnPressed: root.startEditing()
+                    Keys.onEnterPressed: root.startEditing()
+                    Keys.onSpacePressed: root.startEditing()
+                    Keys.onUpPressed: event => root.moveByKey(event, -1)
+                    Keys.onDownPressed: event => root.moveByKey(event, 1)
 
                     Text {
                         id: todoText
@@ -147,17 +177,20 @@ Item {
                     TapHandler {
                         onTapped: root.startEditing()
                     }
+                    FocusMark {}
                 }
 
                 Row {
                     id: trailingButtons
                     height: parent.height
 
-                    Item {
+                    TapButton {
                         objectName: "repeatButton"
                         visible: !!root.todoItem?.hasRepeat // qmllint disable compiler
                         width: design.repeatButtonSize.width + 2 * design.repeatButtonHorizontalPadding
                         height: parent.height
+                        name: Localization.localizedFormat(viewStrings.repeat, [todoText.text])
+                        onActivated: root.repeatRequested()
 
                         Image {
                             anchors.centerIn: parent
@@ -166,9 +199,6 @@ Item {
                             sourceSize.width: design.repeatButtonSize.width
                             sourceSize.height: design.repeatButtonSize.height
                             source: Localization.image(design.repeatButtonImage)
-                        }
-                        TapHandler {
-                            onTapped: root.repeatRequested()
                         }
                     }
 
@@ -197,10 +227,12 @@ Item {
                         }
                     }
 
-                    Item {
+                    TapButton {
                         objectName: "moreButton"
                         width: design.rowButtonSize
                         height: parent.height
+                        name: Localization.localizedFormat(viewStrings.options, [todoText.text])
+                        onActivated: root.moreRequested()
 
                         Image {
                             anchors.centerIn: parent
@@ -208,9 +240,6 @@ Item {
                             height: design.rowButtonSize
                             fillMode: Image.Pad
                             source: Localization.image(design.rowMoreButtonName)
-                        }
-                        TapHandler {
-                            onTapped: root.moreRequested()
                         }
                     }
                 }
@@ -243,6 +272,7 @@ Item {
                             id: editField
                             objectName: "editField"
                             width: parent.width
+                            Accessible.name: Localization.localized(viewStrings.textField)
                             font.pixelSize: design.editFontSize
                             clip: true
                             inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
@@ -252,8 +282,9 @@ Item {
                                 if (!activeFocus && viewState.isEditing)
                                     root.submit()
                             }
-                            // As a tap elsewhere does: the field lets go and the edit is sent.
-                            Keys.onEscapePressed: editField.focus = false
+                            // As a tap elsewhere does: the field lets go and the edit is sent; the
+                            // keyboard stays on the row.
+                            Keys.onEscapePressed: textArea.forceActiveFocus()
                             Component.onCompleted: viewState.editField = editField
                         }
 

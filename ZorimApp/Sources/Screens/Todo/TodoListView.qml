@@ -75,6 +75,54 @@ Item {
             writing.text = draft
     }
 
+    // A row moved one place by keys, as a drag over its neighbour moves it.
+    function moveByKey(type: int, todoId: string, step: int) {
+        const list = type === TodoViewModel.Today ? root.viewModel.todayTodoList : root.viewModel.somedayTodoList
+        let from = -1
+        for (let i = 0; i < list.count && from < 0; ++i) {
+            if (list.get(i).todoId === todoId)
+                from = i
+        }
+        const to = from + step
+        if (from < 0 || to < 0 || to >= list.count)
+            return
+        root.viewModel.startDrag(todoId)
+        root.viewModel.dragEnter(type, list.get(to).todoId)
+        root.viewModel.drop(root.calendarControl.currentSelectedDate)
+    }
+
+    // The keyboard goes to the day's list: its first row, or its add button when it has none.
+    function focusDayList() {
+        const first = findRowText(todaySection)
+        if (first)
+            first.forceActiveFocus()
+        else
+            todayHeader.focusAddButton()
+    }
+
+    function findRowText(item: Item): Item {
+        for (let i = 0; i < item.children.length; ++i) {
+            const child = item.children[i]
+            if (child.objectName === "textArea" && child.visible)
+                return child
+            const found = findRowText(child)
+            if (found)
+                return found
+        }
+        return null
+    }
+
+    // Tab follows the order of the items: the section shown below moves to the end of them,
+    // as an item given a parent again does.
+    function orderSections() {
+        const lower = root.showsSomedayTodoUpside ? todaySection : somedaySection
+        lower.parent = null
+        lower.parent = root
+    }
+
+    onShowsSomedayTodoUpsideChanged: orderSections()
+    Component.onCompleted: orderSections()
+
     function isDragged(todoId: string): bool {
         return root.viewModel.draggingTodoId === todoId
     }
@@ -131,6 +179,7 @@ Item {
             dragLayer: root.dragLayer
 
             TodoHeaderView {
+                id: somedayHeader
                 objectName: "somedayHeader"
                 width: parent.width
                 isWritingMode: viewState.isWritingMode && viewState.writingTodoType === TodoViewModel.Someday
@@ -219,6 +268,7 @@ Item {
             dragLayer: root.dragLayer
 
             TodoHeaderView {
+                id: todayHeader
                 objectName: "todayHeader"
                 width: parent.width
                 isWritingMode: viewState.isWritingMode && viewState.writingTodoType === TodoViewModel.Today
@@ -297,6 +347,7 @@ Item {
             viewModel: root.viewModel
             control: root.bus.control
             onIsShowChanged: viewState.isWritingMode = isShow
+            onLeftByKey: (viewState.writingTodoType === TodoViewModel.Today ? todayHeader : somedayHeader).focusAddButton()
         }
     }
 
@@ -349,11 +400,16 @@ Item {
                         id: rowView
                         width: root.width
                         todoItem: rowTarget
+                        onMoveRequested: step => root.moveByKey(rowTarget.type, rowTarget.todoId, step)
                         onComplete: root.viewModel.updateCompletion(rowTarget.todoId)
                         onEdit: text => root.viewModel.updateText(rowTarget.todoId, text)
                         onRepeatRequested: root.viewModel.presentRepeatSetting(rowTarget.todoId)
                         onMoreRequested: root.viewModel.presentTodoSetting(rowTarget.todoId)
-                        onWritingModeChanged: isWrite => root.viewModel.executeWritingMode(rowTarget.todoId, isWrite)
+                        // An edit left for a writer of these lists: writing goes on there.
+                        onWritingModeChanged: isWrite => {
+                            if (isWrite || !viewState.isWritingMode)
+                                root.viewModel.executeWritingMode(rowTarget.todoId, isWrite)
+                        }
                     }
                 }
             }

@@ -37,6 +37,24 @@ Item {
         control: root.control
     }
 
+    // The keyboard goes to the day's list.
+    function focusDayList() {
+        const list = listContent.itemAt(0) as TodoListView
+        if (list)
+            list.focusDayList()
+        else
+            (emptyContent.itemAt(0) as TodoEmptyView)?.focusAddButton()
+    }
+
+    // Writing begins in the day's list, as its add button begins it.
+    function startWriting() {
+        const list = listContent.itemAt(0) as TodoListView
+        if (list)
+            list.startWriting(TodoViewModel.Today, "")
+        else
+            (emptyContent.itemAt(0) as TodoEmptyView)?.startWriting()
+    }
+
     function reload() {
         root.viewModel.fetch(root.calendarControl.currentSelectedDate)
     }
@@ -46,9 +64,21 @@ Item {
         const emptyView = emptyContent.itemAt(0) as TodoEmptyView
         const keepsWriting = !root.showsEmptyState && (emptyView?.isWritingMode ?? false)
         const draft = keepsWriting ? emptyView.handOverWriting() : ""
+        const keepsFocus = !keepsWriting && root.holdsFocus()
         viewState.showsEmptyView = root.showsEmptyState
         if (keepsWriting)
             (listContent.itemAt(0) as TodoListView).startWriting(TodoViewModel.Today, draft)
+        // The keyboard stays on the page whose content it was on.
+        if (keepsFocus)
+            root.focusDayList()
+    }
+
+    function holdsFocus(): bool {
+        for (let item = root.Window.activeFocusItem; item; item = item.parent) {
+            if (item === root)
+                return true
+        }
+        return false
     }
 
     onShowsEmptyStateChanged: showContent()

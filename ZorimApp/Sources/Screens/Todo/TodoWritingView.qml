@@ -23,6 +23,9 @@ Item {
     // The text went on to the writer that took this one's place: leaving stores nothing.
     property bool isDraftCarriedAway: false
 
+    // Escape ended writing here: the keyboard wants a place to go on from.
+    signal leftByKey()
+
     implicitWidth: 390
     implicitHeight: column.implicitHeight
 
@@ -61,7 +64,8 @@ Item {
         // focus then must not write it again.
         field.text = ""
         root.viewModel.create(text, root.todoType, root.selectedDate)
-        if (!root.isHandedOver)
+        // A writer that writing mode left keeps the keyboard no more.
+        if (!root.isHandedOver && root.isShow)
             field.forceActiveFocus()
     }
 
@@ -110,8 +114,12 @@ Item {
                         if (!activeFocus)
                             root.submit()
                     }
+                    Accessible.name: Localization.localized(viewStrings.placeholder)
                     // As a tap outside the lists does.
-                    Keys.onEscapePressed: root.control.executeIsWritingMode(null, false)
+                    Keys.onEscapePressed: {
+                        root.control.executeIsWritingMode(null, false)
+                        root.leftByKey()
+                    }
 
                     Text {
                         visible: field.text.length === 0 && field.preeditText.length === 0

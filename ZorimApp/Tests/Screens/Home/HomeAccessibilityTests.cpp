@@ -1,0 +1,148 @@
+#include "HomeOnScreen.h"
+
+#include "AccessibleControls.h"
+#include "Common/Clock.h"
+#include "Common/ContentLanguage.h"
+#include "Data/RepeatModel.h"
+#include "Data/SomedayTodoProvider.h"
+#include "Data/TodayTodoProvider.h"
+#include "State/ZorimState.h"
+#include "TemporaryHome.h"
+#include "ZorimCoreData.h"
+
+#include <QCoroTask>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <algorithm>
+
+namespace {
+
+TodoModel todo(TodoModel::TodoType type, qint64 index, const QString& text)
+{
+    TodoModel model;
+    model.id = QUuid::createUuid();
+    model.type = type;
+    model.index = index;
+    model.todo = text;
+    if (type == TodoModel::TodoType::today)
+        model.date = Clock::now();
+    return model;
+}
+
+QCoro::Task<bool> seed()
+{
+    using Type = TodoModel::TodoType;
+    TodoModel repeating = todo(Type::today, 1, QStringLiteral("Water the plants"));
+    repeating.options = {
+        TodoModel::Option::repeat(RepeatModel(QUuid::createUuid(), RepeatModel::RepeatType::everyday(), Clock::now()))};
+    try {
+        QCoro::Task<> first =
+            TodayTodoProvider::shared().createTodo(todo(Type::today, 0, QStringLiteral("Call grandma")));
+        co_await std::move(first);
+        QCoro::Task<> second = TodayTodoProvider::shared().createTodo(repeating);
+        co_await std::move(second);
+        QCoro::Task<> third =
+            SomedayTodoProvider::shared().createTodo(todo(Type::someday, 0, QStringLiteral("Learn to make kimchi")));
+        co_await std::move(third);
+        co_return true;
+    } catch (const std::exception&) {
+        co_return false;
+    }
+}
+
+QQuickItem* findItem(QQuickItem* item, const QString& name)
+{
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem* child : item->childItems()) {
+        if (QQuickItem* found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// What a screen reader finds on the home screen and on a popup over it, in both languages:
+// every control a person can act on has a name.
+class HomeAccessibilityTests : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        AccessibleControls::activate();
+        m_engine.addImportPath(QStringLiteral(ZORIM_QML_DIR));
+        Clock::pin(QDateTime(QDate(2026, 3, 5), QTime(10, 0)));
+        m_state.calendarControl()->changeSelectedDate(Clock::now());
+        m_coreData.load({});
+        TodayTodoProvider::shared().configure(m_coreData.backgroundContext(), nullptr);
+        SomedayTodoProvider::shared().configure(m_coreData.backgroundContext(), nullptr);
+        QVERIFY(QCoro::waitFor(seed()));
+        // The screen configures the providers itself before its page reads.
+        TodayTodoProvider::shared().configure(nullptr, nullptr);
+        SomedayTodoProvider::shared().configure(nullptr, nullptr);
+    }
+
+    void cleanupTestCase()
+    {
+        PreferredLanguages::override(std::nullopt);
+        Clock::unpin();
+    }
+
+    void everyControlHasAName_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("popup");
+        // The start of one control's entry that must be there.
+        QTest::addColumn<QString>("named");
+        QTest::newRow("home en") << QStringLiteral("en") << QString() << QStringLiteral("Button 'Settings'");
+        QTest::newRow("home ko") << QStringLiteral("ko") << QString() << QStringLiteral("Button '설정'");
+        QTest::newRow("delete popup en") << QStringLiteral("en") << QStringLiteral("delete")
+                                         << QStringLiteral("Button 'Delete'");
+        QTest::newRow("alarm popup ko") << QStringLiteral("ko") << QStringLiteral("alarm")
+                                        << QStringLiteral("SpinBox '");
+    }
+
+    void everyControlHasAName()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, popup);
+        QFETCH(QString, named);
+        PreferredLanguages::override(QStringList{language});
+
+        HomeOnScreen home(m_engine, m_state, m_coreData);
+        QVERIFY2(home.error().isEmpty(), qPrintable(home.error()));
+        QQuickWindow* window = home.view()->window();
+        // The stored rows are shown.
+        QTRY_VERIFY_WITH_TIMEOUT(findItem(home.view(), QStringLiteral("moreButton")) != nullptr, 20000);
+        if (popup == QLatin1String("delete"))
+            m_state.control()->present(
+                ZorimControl::PresentType::deletePopup(todo(TodoModel::TodoType::today, 0, "A")));
+        else if (popup == QLatin1String("alarm"))
+            m_state.control()->present(
+                ZorimControl::PresentType::datePickerAlarmPopup(todo(TodoModel::TodoType::today, 0, "A")));
+        if (!popup.isEmpty())
+            QTRY_VERIFY_WITH_TIMEOUT(findItem(home.view(), QStringLiteral("confirmButton")) != nullptr
+                                         || findItem(home.view(), QStringLiteral("completeButton")) != nullptr,
+                                     20000);
+
+        const QStringList controls = AccessibleControls::controls(window);
+        QVERIFY2(std::any_of(controls.cbegin(), controls.cend(), [&](const QString& c) { return c.startsWith(named); }),
+                 qPrintable(controls.join(QLatin1String(", "))));
+        QCOMPARE(AccessibleControls::unnamed(window), QStringList());
+    }
+
+private:
+    TemporaryHome m_home;
+    QQmlEngine m_engine;
+    ZorimCoreData m_coreData;
+    ZorimState m_state{nullptr};
+};
+
+QTEST_MAIN(HomeAccessibilityTests)
+#include "HomeAccessibilityTests.moc"

@@ -1,0 +1,323 @@
+import QtQuick
+import QtTest
+import ZorimApp
+
+// The home screen driven by keys alone: Tab and Shift+Tab reach its controls in reading order
+// with a visible focus mark, Space and Return act on them, and writing always ends.
+Item {
+    id: root
+    width: 390
+    height: 844
+
+    Component {
+        id: homeComponent
+        HomeView {
+            width: 390
+            height: 844
+            zorimState: testSupport.zorimState
+            coreData: testSupport.coreData
+        }
+    }
+
+    TestCase {
+        name: "HomeKeyboard"
+        when: windowShown
+
+        // A new screen, its notice closed with Escape, with these to-dos stored for the day.
+        function createHome(texts) {
+            testSupport.clearBusLog()
+            const home = createTemporaryObject(homeComponent, root)
+            verify(home)
+            const cover = findChild(home, "fullCoverPresentation")
+            tryVerify(() => cover.contentItem !== null && cover.contentItem.objectName === "legacyView")
+            keyClick(Qt.Key_Escape)
+            tryCompare(home, "isShowsFullCover", false)
+            tryVerify(() => cover.contentItem === null)
+            tryVerify(() => home.isLoaded, 20000)
+            for (const text of texts)
+                verify(testSupport.storeTodayTodo(text))
+            if (texts.length > 0)
+                tryVerify(() => rows(home) !== null && rows(home).count === texts.length)
+            return home
+        }
+
+        function rows(home) {
+            return findChild(home, "todayRows")
+        }
+
+        function focused(home) {
+            return home.Window.activeFocusItem
+        }
+
+        // Whether the focused item shows the kit's focus mark; the calendar shows it on its
+        // marked day.
+        function showsMark(item) {
+            if (item.objectName === "pager")
+                return findChildren(item, "dayCell").some(cell => cell.isMarked && showsMark(cell))
+            for (let i = 0; i < item.children.length; ++i) {
+                const child = item.children[i]
+                if (child.border !== undefined && child.border.color.toString() === "#3d7bff" && child.visible)
+                    return true
+            }
+            return false
+        }
+
+        function isInside(item, ancestor) {
+            for (let at = item; at; at = at.parent) {
+                if (at === ancestor)
+                    return true
+            }
+            return false
+        }
+
+        // Tab until the focused item passes `found`; fails after a round of the screen.
+        function tabTo(home, found) {
+            for (let i = 0; i < 40; ++i) {
+                keyClick(Qt.Key_Tab)
+                const item = focused(home)
+                if (item && found(item)) {
+                    verify(showsMark(item), item.objectName + " shows no focus mark")
+                    return item
+                }
+            }
+            fail("no Tab stop found")
+        }
+
+        function findChildren(item, name) {
+            let found = item.objectName === name ? [item] : []
+            for (let i = 0; i < item.children.length; ++i)
+                found = found.concat(findChildren(item.children[i], name))
+            if (item.contentItem && item.contentItem !== item && item.contentItem.parent === item)
+                found = found.concat(findChildren(item.contentItem, name))
+            return found
+        }
+
+        function named(name) {
+            return item => item.objectName === name
+        }
+
+        // The control of that name in the day's list.
+        function inDayList(home, name) {
+            return item => item.objectName === name && isInside(item, findChild(home, "todaySection"))
+        }
+
+        function init() {
+            wait(0)
+            testSupport.setStoredSettingGuide(false)
+            testSupport.setReviewAlreadyAsked()
+        }
+
+        function cleanup() {
+            verify(testSupport.removeTodayTodos())
+        }
+
+        function test_theKeyboardStartsOnTheDayListAndTabsInReadingOrder() {
+            const home = createHome(["Post the letter"])
+            tryVerify(() => focused(home) !== null && focused(home).objectName === "textArea")
+            verify(isInside(focused(home), findChild(home, "todaySection")))
+
+            // From the row's text: its more button, then round from the top of the screen; the
+            // someday list's add button where that list is shown.
+            const somedayFirst = findChild(home, "todoView").showsSomedayTodoUpside
+            const order = ["moreButton"].concat(somedayFirst ? [] : ["addButton"],
+                                               ["headerIcon", "timelineButton", "quickTodayButton",
+                                                "typeButton0", "typeButton1", "pager"],
+                                               somedayFirst ? ["addButton"] : [],
+                                               ["addButton", "checkButton", "textArea"])
+            const seen = []
+            for (let i = 0; i < order.length; ++i) {
+                keyClick(Qt.Key_Tab)
+                const item = focused(home)
+                verify(item !== null)
+                verify(showsMark(item), item.objectName + " shows no focus mark")
+                seen.push(item.objectName)
+            }
+            compare(seen.join(), order.join())
+            // Back the same way.
+            keyClick(Qt.Key_Backtab)
+            compare(focused(home).objectName, "checkButton")
+            keyClick(Qt.Key_Backtab)
+            compare(focused(home).objectName, "addButton")
+        }
+
+        function test_theKeysWriteAToDoAndEscapeEndsWriting() {
+            const home = createHome([])
+            // The empty day: its add button, then the writer.
+            tryVerify(() => focused(home) !== null && focused(home).objectName === "emptyAddButton")
+            keyClick(Qt.Key_Space)
+            tryVerify(() => findChild(home, "writeField") !== null && findChild(home, "writeField").activeFocus)
+            keyClick("m")
+            keyClick("i")
+            keyClick(Qt.Key_Return)
+            tryVerify(() => testSupport.storedTodayTexts().join() === "mi")
+            tryVerify(() => rows(home) !== null && rows(home).count === 1)
+            tryVerify(() => findChild(home, "writeField") !== null && findChild(home, "writeField").activeFocus)
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => findChild(home, "writeField") === null)
+            compare(focused(home).objectName, "addButton")
+            verify(home.isLoaded && !home.isShowsFullCover && !home.isShowsSheet)
+
+            // Control-N opens the writer wherever the keyboard is on the page.
+            tabTo(home, named("timelineButton"))
+            keySequence("Ctrl+N")
+            tryVerify(() => findChild(home, "writeField") !== null && findChild(home, "writeField").activeFocus)
+            keyClick("o")
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => findChild(home, "writeField") === null)
+            tryVerify(() => testSupport.storedTodayTexts().join() === "mi,o")
+        }
+
+        function test_spaceCompletesARow() {
+            const home = createHome(["Feed the cat"])
+            tabTo(home, inDayList(home, "checkButton"))
+            keyClick(Qt.Key_Space)
+            tryVerify(() => rows(home).itemAt(0).completed)
+        }
+
+        function test_returnOnTheMoreButtonOpensTheOptionSheetAndEscapeComesBack() {
+            const home = createHome(["Mend the fence"])
+            const more = tabTo(home, inDayList(home, "moreButton"))
+            keyClick(Qt.Key_Return)
+            tryCompare(home.homeState, "fullCoverCase", HomeViewState.FullCoverCase.showsTodoOption)
+            verify(home.isShowsFullCover)
+            // Nothing of the page behind takes the keyboard.
+            for (let i = 0; i < 12; ++i) {
+                keyClick(Qt.Key_Tab)
+                verify(!isInside(focused(home), findChild(home, "navigation")))
+            }
+            keyClick(Qt.Key_Escape)
+            tryCompare(home, "isShowsFullCover", false)
+            tryCompare(more, "activeFocus", true)
+        }
+
+        function test_altWithAnArrowMovesARow() {
+            const home = createHome(["First", "Second"])
+            const top = rows(home).itemAt(0).todo
+            const bottom = rows(home).itemAt(1).todo
+            // The keyboard starts on the first row.
+            tryVerify(() => focused(home) === findChild(rows(home).itemAt(0), "textArea"))
+            keyClick(Qt.Key_Down)
+            compare(rows(home).itemAt(0).todo, top)
+            keyClick(Qt.Key_Down, Qt.AltModifier)
+            tryCompare(rows(home).itemAt(0), "todo", bottom)
+            compare(rows(home).itemAt(1).todo, top)
+        }
+
+        function test_theArrowKeysChooseADay() {
+            const home = createHome([])
+            const calendar = testSupport.zorimState.calendarControl
+            const today = new Date(calendar.currentSelectedDate)
+            tabTo(home, named("pager"))
+            keyClick(Qt.Key_Right)
+            // Only Return or Space chooses the marked day.
+            compare(calendar.currentSelectedDate.toDateString(), today.toDateString())
+            keyClick(Qt.Key_Return)
+            const tomorrow = new Date(today)
+            tomorrow.setDate(today.getDate() + 1)
+            tryVerify(() => calendar.currentSelectedDate.toDateString() === tomorrow.toDateString())
+            keyClick(Qt.Key_Up)
+            keyClick(Qt.Key_Left)
+            keyClick(Qt.Key_Space)
+            const weekBefore = new Date(today)
+            weekBefore.setDate(today.getDate() - 7)
+            tryVerify(() => calendar.currentSelectedDate.toDateString() === weekBefore.toDateString())
+            // A day of another page turns the page: the mark stays visible.
+            const marked = findChild(home, "pager").keyDay
+            compare(marked.toDateString(), weekBefore.toDateString())
+            // Back to today for the next tests.
+            calendar.changeSelectedDate(today)
+        }
+
+        function test_theTimelineOpensByKeysAndEscapeLeavesIt_data() {
+            return [{ tag: "escape", key: Qt.Key_Escape }, { tag: "back button", key: Qt.Key_Return }]
+        }
+
+        function test_theTimelineOpensByKeysAndEscapeLeavesIt(data) {
+            const home = createHome([])
+            const navigation = findChild(home, "navigation")
+            tabTo(home, named("timelineButton"))
+            keyClick(Qt.Key_Space)
+            tryCompare(home, "isPush", true)
+            tryCompare(navigation, "busy", false)
+            compare(navigation.depth, 2)
+            // The page has the keyboard, starting on its back button; nothing behind it takes it.
+            tryCompare(focused(home), "objectName", "backButton")
+            verify(showsMark(focused(home)))
+            keyClick(data.key)
+            tryCompare(navigation, "depth", 1)
+            verify(!home.isPush)
+            // Back on the day's list.
+            tryVerify(() => focused(home) !== null && focused(home).objectName === "emptyAddButton")
+        }
+
+        function test_theSettingsOpenByKeysAndTheScreenBehindTakesNoKeys() {
+            const home = createHome([])
+            tabTo(home, named("headerIcon"))
+            keyClick(Qt.Key_Return)
+            tryCompare(home, "isShowsSheet", true)
+            verify(findChild(home, "settingView") !== null)
+            for (let i = 0; i < 12; ++i) {
+                keyClick(Qt.Key_Tab)
+                verify(!isInside(focused(home), findChild(home, "navigation")))
+            }
+            keyClick(Qt.Key_Escape)
+            tryCompare(home, "isShowsSheet", false)
+        }
+
+        // The option sheet's title edited and left with Escape, which closes the sheet: the
+        // row's edit that follows still ends as any edit does.
+        function test_writingEndsAfterTheOptionSheetClosed_data() {
+            return [{ tag: "blank click", endsByClick: true }, { tag: "escape", endsByClick: false }]
+        }
+
+        function test_writingEndsAfterTheOptionSheetClosed(data) {
+            const home = createHome(["Milk"])
+            mouseClick(findChild(rows(home).itemAt(0), "moreButton"))
+            const cover = findChild(home, "fullCoverPresentation")
+            tryVerify(() => cover.contentItem !== null && cover.contentItem.viewModel !== undefined)
+            const sheet = cover.contentItem
+            tryVerify(() => Math.abs(sheet.mapToItem(home, 0, sheet.height).y - home.height) < 0.5, 5000)
+            mouseClick(findChild(sheet, "editButton"))
+            tryVerify(() => findChild(sheet, "nameField").activeFocus)
+            keyClick("x")
+            // The first Escape may end the title's edit only; the second closes the sheet.
+            keyClick(Qt.Key_Escape)
+            if (home.isShowsFullCover)
+                keyClick(Qt.Key_Escape)
+            tryCompare(home, "isShowsFullCover", false)
+            tryVerify(() => cover.contentItem === null)
+
+            const row = rows(home).itemAt(0)
+            mouseClick(findChild(row, "textArea"))
+            const field = findChild(row, "editField")
+            tryVerify(() => field !== null && field.activeFocus)
+            keyClick("y")
+            const typed = field.text
+            verify(typed.endsWith("y"))
+            if (data.endsByClick)
+                mouseClick(findChild(home, "blankArea"))
+            else
+                keyClick(Qt.Key_Escape)
+            tryVerify(() => !findChild(row, "editField"))
+            tryVerify(() => testSupport.storedTodayTexts().join() === typed)
+            // Escape closed nothing else.
+            verify(!home.isShowsFullCover && !home.isShowsPopup && !home.isShowsSheet)
+        }
+
+        function test_theKeysStayOnAPopupAndReturnOnCancelCloses() {
+            const home = createHome([])
+            testSupport.presentDeletePopup()
+            tryCompare(home, "isShowsPopup", true)
+            const popup = findChild(home, "popupPresentation")
+            tryVerify(() => popup.contentItem !== null)
+            const cancel = tabTo(home, named("cancelButton"))
+            keyClick(Qt.Key_Tab)
+            compare(focused(home).objectName, "confirmButton")
+            verify(showsMark(focused(home)))
+            keyClick(Qt.Key_Tab)
+            compare(focused(home), cancel)
+            keyClick(Qt.Key_Return)
+            tryCompare(home, "isShowsPopup", false)
+        }
+    }
+}
