@@ -9,6 +9,7 @@
 #include "Data/SharedProviders.h"
 #include "Data/WatchCommandSender.h"
 #include "Data/ZorimWatchConnection.h"
+#include "ZRNotification.h"
 #include "ZorimState.h"
 
 #include <QDir>
@@ -106,6 +107,9 @@ void ZorimApp::coreDataHandler()
             [this] {
                 m_isLaunch = false;
                 emit isLaunchChanged();
+                // Started in another zone than the alarms were scheduled in, or after peers'
+                // changes came in while the app was closed.
+                ZorimState::shared().notification()->alignAlarms();
             },
             Qt::QueuedConnection);
     });
@@ -123,11 +127,16 @@ QCoro::Task<> ZorimApp::changeScenePhase(ScenePhase phase)
     case ScenePhase::background:
         co_await updateBadgeCountIfNeeded();
         break;
-    case ScenePhase::active:
-        // The user may have travelled or changed the zone while away.
+    case ScenePhase::active: {
+        // The user may have travelled or changed the zone while away: alarms of to-dos planned
+        // without a zone show another clock time now.
+        const QTimeZone before = Platform::LocalTimeZone::current();
         Platform::LocalTimeZone::reload();
         fetchCurrentDateIfNeeded();
+        if (Platform::LocalTimeZone::current() != before)
+            co_await ZorimState::shared().notification()->alignAlarms();
         break;
+    }
     case ScenePhase::inactive:
         break;
     }
