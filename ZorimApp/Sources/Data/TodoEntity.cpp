@@ -108,8 +108,8 @@ void copyStoredValues(const TodoManagedObject& from, TodoManagedObject& to)
 TodoManagedObject& make(TodoManagedObject& entity, const TodoModel& model)
 {
     entity.setId(model.id);
-    // A to-do keeps the zone it was planned in: its day is told in it on every machine.
-    entity.setTimeZone(model.timeZone ? model.timeZone : TodoDay::plannedZone());
+    // A dated to-do keeps the zone it was planned in: its day is told in it on every machine.
+    entity.setTimeZone(model.timeZone || !model.date ? model.timeZone : TodoDay::plannedZone());
     update(entity, model);
     return entity;
 }

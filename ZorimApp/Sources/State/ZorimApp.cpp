@@ -107,9 +107,9 @@ void ZorimApp::coreDataHandler()
             [this] {
                 m_isLaunch = false;
                 emit isLaunchChanged();
-                // Started in another zone than the alarms were scheduled in, or after peers'
-                // changes came in while the app was closed.
-                ZorimState::shared().notification()->alignAlarms();
+                // Started in another zone than the alarms were scheduled in.
+                if (qGuiApp && qGuiApp->applicationState() == Qt::ApplicationActive)
+                    alignAlarmsToZone();
             },
             Qt::QueuedConnection);
     });
@@ -130,16 +130,23 @@ QCoro::Task<> ZorimApp::changeScenePhase(ScenePhase phase)
     case ScenePhase::active: {
         // The user may have travelled or changed the zone while away: alarms of to-dos planned
         // without a zone show another clock time now.
-        const QTimeZone before = Platform::LocalTimeZone::current();
         Platform::LocalTimeZone::reload();
         fetchCurrentDateIfNeeded();
-        if (Platform::LocalTimeZone::current() != before)
-            co_await ZorimState::shared().notification()->alignAlarms();
+        co_await alignAlarmsToZone();
         break;
     }
     case ScenePhase::inactive:
         break;
     }
+}
+
+QCoro::Task<> ZorimApp::alignAlarmsToZone()
+{
+    const QTimeZone zone = Platform::LocalTimeZone::current();
+    if (m_isLaunch || !m_storeNotice.isEmpty() || m_alarmsZone == zone)
+        co_return;
+    m_alarmsZone = zone;
+    co_await ZorimState::shared().notification()->alignAlarms();
 }
 
 QCoro::Task<> ZorimApp::updateBadgeCountIfNeeded()
