@@ -6,6 +6,7 @@
 
 #include "Common/Date.h"
 #include "Data/TodoBatch.h"
+#include "Data/TodoDay.h"
 #include "Data/TodoEntity.h"
 #include "Data/TodoFetch.h"
 #include "Data/TodoOptionList.h"
@@ -87,7 +88,7 @@ void ProviderWorkload::moveToTop(const TodoModel& from, const TodoModel& to)
 void ProviderWorkload::createSeries(const QList<TodoModel>& series)
 {
     finish(m_todos.perform([&series](TodoBatch& batch) {
-        batch.readDays(*series.first().date, Date::startOfNextDay(*series.last().date));
+        batch.readDays(TodoDay::of(series.first()), TodoDay::of(series.last()).addDays(1));
         for (const TodoModel& todo : series)
             TodoUseCase::create(batch, todo);
     }));
@@ -96,7 +97,7 @@ void ProviderWorkload::createSeries(const QList<TodoModel>& series)
 void ProviderWorkload::createSeriesInOneHop(const QList<TodoModel>& series)
 {
     auto work = [this, &series] {
-        const auto days = TodoFetch::dayWindow(*series.first().date, Date::startOfNextDay(*series.last().date));
+        const auto days = TodoFetch::dayWindow(TodoDay::of(series.first()), TodoDay::of(series.last()).addDays(1));
         for (const auto& object : m_context->fetch<TodoManagedObject>(TodoFetch::sorted(TodayTodo::entityName, days)))
             object->setIndex(object->index() + 1);
         for (const TodoModel& todo : series)
@@ -109,7 +110,7 @@ void ProviderWorkload::createSeriesInOneHop(const QList<TodoModel>& series)
 void ProviderWorkload::deleteSeries(const QList<TodoModel>& series)
 {
     finish(m_todos.perform([&series](TodoBatch& batch) {
-        batch.readDays(*series.first().date, Date::startOfNextDay(*series.last().date));
+        batch.readDays(TodoDay::of(series.first()), TodoDay::of(series.last()).addDays(1));
         for (const TodoModel& todo : series)
             TodoUseCase::deleteTodo(batch, todo);
     }));
@@ -152,7 +153,7 @@ void ProviderWorkload::rewriteSeriesInOneHop(const TodoModel& origin, const std:
             ? RepeatSettingUseCase::occurrenceDates(*origin.date, 1, *rule->endDate, allWeekDays())
             : QList<QDateTime>();
         const QByteArray options = rule ? TodoOptionList::encode({TodoOption::repeat(*rule)}) : QByteArray();
-        const auto days = TodoFetch::dayWindow(Date::startOfDay(*origin.date), Date::startOfNextDay(lastDay));
+        const auto days = TodoFetch::dayWindow(TodoDay::of(origin), TodoDay::chosen(lastDay).addDays(1));
         std::map<QDate, QList<std::shared_ptr<TodoManagedObject>>> kept;
         for (auto& object : m_context->fetch<TodoManagedObject>(TodoFetch::sorted(TodayTodo::entityName, days))) {
             const auto stored = TodoEntity::toModel(*object);
@@ -164,7 +165,7 @@ void ProviderWorkload::rewriteSeriesInOneHop(const TodoModel& origin, const std:
             }
             if (isOrigin)
                 object->setOptions(options);
-            kept[TodoBatch::dayOf(object->date())].append(std::move(object));
+            kept[TodoBatch::dayOf(*object)].append(std::move(object));
         }
         std::set<QDate> topTaken;
         for (const QDateTime& date : dates) {
@@ -174,7 +175,7 @@ void ProviderWorkload::rewriteSeriesInOneHop(const TodoModel& origin, const std:
             occurrence.date = date;
             occurrence.options = {TodoOption::repeat(*rule)};
             TodoEntity::make(*m_context->insertNewObject<TodoManagedObject>(TodayTodo::entityName), occurrence);
-            topTaken.insert(TodoBatch::dayOf(date));
+            topTaken.insert(TodoDay::of(date, origin.timeZone));
         }
         for (auto& [day, objects] : kept) {
             qint64 index = topTaken.contains(day) ? 1 : 0;

@@ -822,7 +822,7 @@ QList<ObjectChange> CloudMirror::applyChanges(QList<LogChange>& changes, const B
         StampedRows::Listed listed;
         const bool merged =
             m_store->mergeRemote(incoming.change, incoming.stamp, incoming.carried, &displaced, &listed);
-        for (const std::optional<QVariant>& value : {listed.before, listed.after}) {
+        for (const std::optional<OrderedLists::Listing>& value : {listed.before, listed.after}) {
             if (value)
                 touched->lists.add(entity, OrderedLists::listOf(entity, *value, touched->days));
         }

@@ -1,5 +1,6 @@
 #include "LocalDays.h"
 #include "LocalTimeZone.h"
+#include "ZonedDay.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -7,11 +8,31 @@
 namespace Platform {
 
 LocalDays::LocalDays()
-    : m_zone(LocalTimeZone::current())
+    : m_local(LocalTimeZone::current())
 {
 }
 
-QDate LocalDays::dayOf(qint64 msecs)
+QDate LocalDays::dayOf(qint64 msecs, const QString& zone)
+{
+    return calendarOf(zone).dayOf(msecs);
+}
+
+LocalDays::Calendar& LocalDays::calendarOf(const QString& zone)
+{
+    auto found = m_calendars.find(zone);
+    if (found == m_calendars.end()) {
+        // A zone this system does not know tells days as the local zone does, as ZonedDay says.
+        found = m_calendars.insert(zone, Calendar(ZonedDay::named(zone).value_or(m_local)));
+    }
+    return *found;
+}
+
+LocalDays::Calendar::Calendar(QTimeZone zone)
+    : m_zone(std::move(zone))
+{
+}
+
+QDate LocalDays::Calendar::dayOf(qint64 msecs)
 {
     if (auto after = m_byStart.upper_bound(msecs); after != m_byStart.begin()) {
         const auto& [start, window] = *std::prev(after);
@@ -26,7 +47,7 @@ QDate LocalDays::dayOf(qint64 msecs)
     return day;
 }
 
-std::pair<qint64, qint64> LocalDays::boundsOf(const QDate& day)
+std::pair<qint64, qint64> LocalDays::Calendar::boundsOf(const QDate& day)
 {
     const auto known = m_bounds.constFind(day.toJulianDay());
     if (known != m_bounds.cend())

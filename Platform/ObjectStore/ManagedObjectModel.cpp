@@ -120,13 +120,17 @@ std::shared_ptr<const EntityDescription> entityFromJson(const QJsonObject& json)
                              [&](const AttributeDescription& a) { return a.name == *order->listedBy; }))
                 return nullptr;
         }
-        if (const QJsonValue key = object.value(QLatin1String("key")); !key.isUndefined()) {
-            order->key = key.toString();
-            if (!std::any_of(attributes.cbegin(), attributes.cend(), [&](const AttributeDescription& a) {
-                    return a.name == *order->key && a.type == AttributeType::String;
-                }))
-                return nullptr;
-        }
+        const auto textAttribute = [&](const char* name, std::optional<QString>* into) {
+            const QJsonValue value = object.value(QLatin1String(name));
+            if (value.isUndefined())
+                return true;
+            *into = value.toString();
+            return std::any_of(attributes.cbegin(), attributes.cend(), [&](const AttributeDescription& a) {
+                return a.name == **into && a.type == AttributeType::String;
+            });
+        };
+        if (!textAttribute("key", &order->key) || !textAttribute("zonedBy", &order->zonedBy))
+            return nullptr;
     }
     return std::make_shared<EntityDescription>(name, attributes, order);
 }

@@ -28,7 +28,9 @@ struct AttributeDescription
 
 // An entity whose objects stand in ordered lists: each object's place in its list is the
 // integer attribute `attribute`, 0 to n-1. Objects of one value of `listedBy` form one list
-// (for a date, of one local calendar day); without it the entity is one list.
+// (for a date, of one local calendar day); without it the entity is one list. With `zonedBy`
+// (a text attribute), a date's day is told in the time zone that attribute names (see
+// ZonedDay), so that every installation makes the same lists whatever its own zone.
 // With `key` (a text attribute), a move within a list keeps its intent across
 // installations: each object's place is told by its key (see PlaceKeys), and `attribute`
 // follows it.
@@ -37,6 +39,7 @@ struct ListOrder
     QString attribute;
     std::optional<QString> listedBy;
     std::optional<QString> key;
+    std::optional<QString> zonedBy;
 };
 
 class PLATFORM_OBJECTSTORE_EXPORT EntityDescription
@@ -69,7 +72,8 @@ private:
 // (default: base64 text). "optional" defaults to true, "indexed" to false. A text or binary
 // attribute may declare "maxLength", an int64 one "minimum" and "maximum". Names are letters,
 // digits and underscores and do not start with a digit or "Z_".
-// An entity may declare "order": {"attribute": "rank", "listedBy": "due"} (see ListOrder).
+// An entity may declare "order": {"attribute": "rank", "listedBy": "due", "zonedBy": "zone"}
+// (see ListOrder).
 // An optional top-level "sharedIdentity" names a UUID attribute whose value stands for one
 // object across the entities that have it (an object moved from one entity to another keeps
 // it): cloud merges keep one object per value.

@@ -5,6 +5,7 @@
 #include "StampedRows.h"
 #include "LocalTimeZone.h"
 #include "PlaceKeys.h"
+#include "ZonedDay.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -102,8 +103,9 @@ void appendMisplaced(QList<Entry>& entries, const ListOrder& order, QList<Placem
     }
 }
 
-// The query of the rows' places, the stamps that wrote them and their list's attribute, of
-// the given list, with its bindings.
+// The query of the rows' places, the stamps that wrote them, their list's attribute and zone,
+// of the given list, with its bindings. For days told in zones of the rows' own, the rows the
+// day may hold in any zone: the caller tells which of them are the day's (see ofList).
 std::pair<QString, QVariantList> rowsOf(const EntityDescription& entity, const std::optional<QVariant>& list,
                                         LocalDays& days)
 {
@@ -116,7 +118,8 @@ std::pair<QString, QVariantList> rowsOf(const EntityDescription& entity, const s
         if (list->isNull()) {
             where = QStringLiteral(" WHERE %1 IS NULL").arg(column);
         } else if (by->type == AttributeType::Date) {
-            const auto [start, end] = days.boundsOf(list->toDate());
+            const QDate day = list->toDate();
+            const auto [start, end] = zonedBy(entity) ? ZonedDay::reach(day, day.addDays(1)) : days.boundsOf(day);
             where = QStringLiteral(" WHERE %1 >= ?1 AND %1 < ?2").arg(column);
             bindings << start << end;
         } else {
@@ -127,10 +130,26 @@ std::pair<QString, QVariantList> rowsOf(const EntityDescription& entity, const s
     const auto column = [](const std::optional<QString>& name) {
         return name ? QStringLiteral("t.") + SqliteStore::quoted(*name) : QStringLiteral("NULL");
     };
-    const QString query = QStringLiteral("SELECT t.Z_ID, t.%1, t.Z_STAMP, t.Z_ORIGIN, %2, t.Z_FIELDS, %3 FROM %4 t%5")
-                              .arg(SqliteStore::quoted(order.attribute), by ? column(by->name) : QStringLiteral("NULL"),
-                                   column(order.key), SqliteStore::quoted(entity.name()), where);
+    const QString query =
+        QStringLiteral("SELECT t.Z_ID, t.%1, t.Z_STAMP, t.Z_ORIGIN, %2, t.Z_FIELDS, %3, %4 FROM %5 t%6")
+            .arg(SqliteStore::quoted(order.attribute), by ? column(by->name) : QStringLiteral("NULL"),
+                 column(order.key), column(order.zonedBy), SqliteStore::quoted(entity.name()), where);
     return {query, bindings};
+}
+
+// The list of a row that rowsOf's query read.
+QVariant listOfRow(const EntityDescription& entity, const SqliteStatement& rows, LocalDays& days)
+{
+    const AttributeDescription* by = listedBy(entity);
+    return by ? listOf(entity, {AttributeValues::fromStorage(by->type, rows, 4), rows.columnText(7)}, days)
+              : QVariant();
+}
+
+// Whether a row that rowsOf's query read for the list is of it: a read of a day told in the
+// rows' zones holds rows of the days around it too.
+bool ofList(const EntityDescription& entity, const QVariant& list, const SqliteStatement& rows, LocalDays& days)
+{
+    return !zonedBy(entity) || list.isNull() || keyOf(listOfRow(entity, rows, days)) == keyOf(list);
 }
 
 // An entry of a row that rowsOf's query read.
@@ -161,28 +180,66 @@ ListKey keyOf(const QVariant& list)
     return {list.typeId(), list.toString()};
 }
 
-QVariant listOf(const EntityDescription& entity, const QVariant& listedByValue, LocalDays& days)
+const AttributeDescription* zonedBy(const EntityDescription& entity)
+{
+    const auto& order = entity.order();
+    const AttributeDescription* by = listedBy(entity);
+    return by && by->type == AttributeType::Date && order->zonedBy ? entity.attribute(*order->zonedBy) : nullptr;
+}
+
+bool writesListing(const EntityDescription& entity, const QHash<QString, QVariant>& values)
 {
     const AttributeDescription* by = listedBy(entity);
-    if (!by || !listedByValue.isValid() || listedByValue.isNull())
+    const AttributeDescription* zone = zonedBy(entity);
+    return (by && values.contains(by->name)) || (zone && values.contains(zone->name));
+}
+
+Listing listingIn(const EntityDescription& entity, const QHash<QString, QVariant>& values)
+{
+    const AttributeDescription* by = listedBy(entity);
+    const AttributeDescription* zone = zonedBy(entity);
+    return {by ? values.value(by->name) : QVariant(), zone ? values.value(zone->name).toString() : QString()};
+}
+
+Listing listingAfter(const EntityDescription& entity, const Listing& before, const QHash<QString, QVariant>& written)
+{
+    const AttributeDescription* by = listedBy(entity);
+    const AttributeDescription* zone = zonedBy(entity);
+    return {by && written.contains(by->name) ? written.value(by->name) : before.value,
+            zone && written.contains(zone->name) ? written.value(zone->name).toString() : before.zone};
+}
+
+QVariant listOf(const EntityDescription& entity, const Listing& listing, LocalDays& days)
+{
+    const AttributeDescription* by = listedBy(entity);
+    if (!by || !listing.value.isValid() || listing.value.isNull())
         return {};
     if (by->type == AttributeType::Date)
-        return days.dayOf(listedByValue.toDateTime().toMSecsSinceEpoch());
-    return listedByValue;
+        return days.dayOf(listing.value.toDateTime().toMSecsSinceEpoch(), zonedBy(entity) ? listing.zone : QString());
+    return listing.value;
+}
+
+std::optional<Listing> storedListing(SqliteDatabase& db, const EntityDescription& entity, const QUuid& id)
+{
+    const AttributeDescription* by = listedBy(entity);
+    const AttributeDescription* zone = zonedBy(entity);
+    const auto column = [](const AttributeDescription* attribute) {
+        return attribute ? SqliteStore::quoted(attribute->name) : QStringLiteral("NULL");
+    };
+    SqliteStatement row(db,
+                        QStringLiteral("SELECT %1, %2 FROM %3 WHERE Z_ID = ?")
+                            .arg(column(by), column(zone), SqliteStore::quoted(entity.name())));
+    row.bind(1, AttributeValues::uuidText(id));
+    if (!row.step())
+        return std::nullopt;
+    return Listing{by ? AttributeValues::fromStorage(by->type, row, 0) : QVariant(), row.columnText(1)};
 }
 
 std::optional<QVariant> storedListOf(SqliteDatabase& db, const EntityDescription& entity, const QUuid& id,
                                      LocalDays& days)
 {
-    const AttributeDescription* by = listedBy(entity);
-    SqliteStatement row(
-        db,
-        QStringLiteral("SELECT %1 FROM %2 WHERE Z_ID = ?")
-            .arg(by ? SqliteStore::quoted(by->name) : QStringLiteral("NULL"), SqliteStore::quoted(entity.name())));
-    row.bind(1, AttributeValues::uuidText(id));
-    if (!row.step())
-        return std::nullopt;
-    return by ? listOf(entity, AttributeValues::fromStorage(by->type, row, 0), days) : QVariant();
+    const auto listing = storedListing(db, entity, id);
+    return listing ? std::optional(listOf(entity, *listing, days)) : std::nullopt;
 }
 
 void ListSet::add(const EntityDescription& entity, const QVariant& list)
@@ -236,7 +293,6 @@ QList<ListSet> ListSet::parts(qsizetype lists) const
 QList<Placement> misplaced(SqliteDatabase& db, const EntityDescription& entity, const std::optional<QVariant>& list,
                            LocalDays& days)
 {
-    const AttributeDescription* by = listedBy(entity);
     const auto [query, bindings] = rowsOf(entity, list, days);
     SqliteStatement rows(db, query);
     rows.bindAll(bindings);
@@ -245,13 +301,12 @@ QList<Placement> misplaced(SqliteDatabase& db, const EntityDescription& entity, 
     QList<Entry> asked;
     std::map<ListKey, QList<Entry>> lists;
     while (rows.step()) {
-        Entry entry = entryFrom(rows);
         if (list) {
-            asked.append(std::move(entry));
+            if (ofList(entity, *list, rows, days))
+                asked.append(entryFrom(rows));
             continue;
         }
-        const QVariant key = by ? listOf(entity, AttributeValues::fromStorage(by->type, rows, 4), days) : QVariant();
-        lists[keyOf(key)].append(std::move(entry));
+        lists[keyOf(listOfRow(entity, rows, days))].append(entryFrom(rows));
     }
     const ListOrder& order = *entity.order();
     QList<Placement> result;
@@ -268,8 +323,10 @@ QList<Member> members(SqliteDatabase& db, const EntityDescription& entity, const
     SqliteStatement rows(db, query);
     rows.bindAll(bindings);
     QList<Entry> entries;
-    while (rows.step())
-        entries.append(entryFrom(rows));
+    while (rows.step()) {
+        if (ofList(entity, list, rows, days))
+            entries.append(entryFrom(rows));
+    }
     sortByStamps(entries, entity.order()->attribute);
     QList<Member> ordered;
     ordered.reserve(entries.size());

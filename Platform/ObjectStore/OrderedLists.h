@@ -25,15 +25,32 @@ class SqliteDatabase;
 // by the object's id.
 namespace OrderedLists {
 
-// The local time zone the days of a list are told in; installations in another zone make
-// other lists of the same rows.
+// The local time zone the days of a list without a zone of its own are told in; installations
+// in another zone make other lists of the same rows.
 QString zone();
 
 // The attribute whose values name the lists of an ordered entity, when it has one.
 const AttributeDescription* listedBy(const EntityDescription& entity);
-// Which list of its entity an object is in: the local day of its date, the value of its
+// The attribute naming the zone a date's day is told in, when the entity has one.
+const AttributeDescription* zonedBy(const EntityDescription& entity);
+// Whether values written to an object may take it to another list.
+bool writesListing(const EntityDescription& entity, const QHash<QString, QVariant>& values);
+// What tells an object's list: its listedBy value and, for a date, the zone its day is told in
+// (empty: the local one).
+struct Listing
+{
+    QVariant value;
+    QString zone;
+};
+// The listing of an object's values, where they name it.
+Listing listingIn(const EntityDescription& entity, const QHash<QString, QVariant>& values);
+// The listing of a row that held `before` once the values are written over it.
+Listing listingAfter(const EntityDescription& entity, const Listing& before, const QHash<QString, QVariant>& written);
+// Which list of its entity an object is in: the day of its date in its zone, the value of its
 // other listedBy attribute, or null (no value, or an entity that is one list).
-QVariant listOf(const EntityDescription& entity, const QVariant& listedByValue, LocalDays& days);
+QVariant listOf(const EntityDescription& entity, const Listing& listing, LocalDays& days);
+// The listing of the stored object, or none when there is no such row.
+std::optional<Listing> storedListing(SqliteDatabase& db, const EntityDescription& entity, const QUuid& id);
 // The list of the stored object, or none when there is no such row.
 std::optional<QVariant> storedListOf(SqliteDatabase& db, const EntityDescription& entity, const QUuid& id,
                                      LocalDays& days);

@@ -37,7 +37,6 @@ void SaveMoves::add(const ObjectChange& change)
     if (!entity || !entity->order() || !entity->order()->key)
         return;
     const ListOrder& order = *entity->order();
-    const AttributeDescription* by = OrderedLists::listedBy(*entity);
     // A delete moves nothing; the object leaves its list when the save settles, which may read
     // the list after this.
     if (change.type == PersistentHistoryChangeType::Delete) {
@@ -46,7 +45,7 @@ void SaveMoves::add(const ObjectChange& change)
     }
     // Most edits leave the object where it is.
     if (change.type == PersistentHistoryChangeType::Update && !change.values.contains(order.attribute)
-        && !(by && change.values.contains(by->name)))
+        && !OrderedLists::writesListing(*entity, change.values))
         return;
     // Where the object stands, and where the change puts it.
     std::optional<ListId> from;
@@ -70,10 +69,16 @@ void SaveMoves::add(const ObjectChange& change)
     if (!from && change.type != PersistentHistoryChangeType::Insert)
         return; // no such object: the save passes it over
     ListId to;
-    const bool listChanges = by && change.values.contains(by->name);
+    const bool listChanges = OrderedLists::writesListing(*entity, change.values);
     if (listChanges || !from) {
-        const QVariant list =
-            OrderedLists::listOf(*entity, listChanges ? change.values.value(by->name) : QVariant(), m_days);
+        // What the change leaves as it was tells the list as stored.
+        const std::optional<OrderedLists::Listing> stored =
+            listChanges && change.type != PersistentHistoryChangeType::Insert
+            ? OrderedLists::storedListing(m_db, *entity, change.id.uuid)
+            : std::nullopt;
+        const OrderedLists::Listing listing = stored ? OrderedLists::listingAfter(*entity, *stored, change.values)
+                                                     : OrderedLists::listingIn(*entity, change.values);
+        const QVariant list = OrderedLists::listOf(*entity, listing, m_days);
         read(*entity, list);
         to = idOf(*entity, list);
     } else {

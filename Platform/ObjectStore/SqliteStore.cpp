@@ -233,6 +233,7 @@ SqliteStore::SqliteStore(const QString& path, double timeoutSeconds, std::shared
             sqlite3_wal_hook(db().handle(), &SqliteStore::committed, this);
             sqlite3_rollback_hook(db().handle(), &SqliteStore::rolledBack, this);
             createSchema();
+            orderListsOfNewZone();
             if (m_mirrored)
                 exportRestoredState();
             m_marksCleanClose = true;
@@ -392,6 +393,30 @@ void SqliteStore::createSchema()
         readApart([&](SqliteDatabase& reader) { newest = StampedRows::newest(reader, *m_model); });
         return newest;
     });
+}
+
+void SqliteStore::orderListsOfNewZone()
+{
+    const QString zone = OrderedLists::zone();
+    SqliteStatement told(db(), QStringLiteral("SELECT Z_VALUE FROM Z_METADATA WHERE Z_KEY = 'listsZone'"));
+    const std::optional<QString> last = told.step() ? std::optional(told.columnText(0)) : std::nullopt;
+    told.reset();
+    if (last == zone)
+        return;
+    SqliteTransaction transaction(db());
+    // A store that never told its zone is taken as it is.
+    if (last) {
+        OrderedLists::ListSet lists;
+        for (const auto& entity : m_model->entities())
+            lists.addEvery(*entity);
+        LocalDays days;
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        appendHistory(std::nullopt, now, renumberLists(lists, days, now));
+    }
+    SqliteStatement record(db(), QStringLiteral("INSERT OR REPLACE INTO Z_METADATA VALUES ('listsZone', ?)"));
+    record.bind(1, zone);
+    record.step();
+    transaction.commit();
 }
 
 HybridClock& SqliteStore::stampClock()
@@ -937,7 +962,7 @@ SavedChanges SqliteStore::write(const WriteRequest& request)
                 if (change.type == PersistentHistoryChangeType::Delete
                     || (order
                         && (change.values.contains(order->attribute)
-                            || (order->listedBy && change.values.contains(*order->listedBy)))))
+                            || OrderedLists::writesListing(*merged, change.values))))
                     lists.addEvery(*merged);
                 outbox.add(change, stamp.first, {});
                 written.changes.append(change);
@@ -953,8 +978,7 @@ SavedChanges SqliteStore::write(const WriteRequest& request)
         // the last import or save put it.
         const auto& order = entity->order();
         const bool leavesLists = change.type == PersistentHistoryChangeType::Update && order
-            && !change.values.contains(order->attribute)
-            && (!order->listedBy || !change.values.contains(*order->listedBy));
+            && !change.values.contains(order->attribute) && !OrderedLists::writesListing(*entity, change.values);
         if (stored && m_mirrored && !leavesLists)
             lists.add(*entity, OrderedLists::listOf(*entity, stored->listed, days));
         if (change.type == PersistentHistoryChangeType::Delete)
@@ -973,7 +997,7 @@ SavedChanges SqliteStore::write(const WriteRequest& request)
             : QList<ObjectChange>();
         // An update that leaves the attribute telling its list alone stays in the list it was in.
         const bool staysInList = change.type == PersistentHistoryChangeType::Update && order
-            && (!order->listedBy || !change.values.contains(*order->listedBy));
+            && !OrderedLists::writesListing(*entity, change.values);
         if (change.type != PersistentHistoryChangeType::Delete && !staysInList)
             touchListOf(*entity, change.id.uuid);
         // The lists the displaced objects left are not known any more: all of their entities'.

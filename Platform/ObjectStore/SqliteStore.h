@@ -180,6 +180,9 @@ public:
 private:
     SqliteDatabase& db();
     void createSchema();
+    // The days of lists without a zone of their own follow the local zone: opened in another
+    // zone than the last time, every list is put back in order, 0 to n-1, once.
+    void orderListsOfNewZone();
     // Under the lock, or as the store goes: closes the connections, marking a file known whole
     // as closed cleanly.
     void closeFile();

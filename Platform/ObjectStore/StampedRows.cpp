@@ -58,7 +58,7 @@ struct Held
 {
     std::optional<Stamp> made; // the row's insert
     qint64 version = 0;
-    QVariant listed; // the row's value of the entity's listedBy attribute
+    OrderedLists::Listing listed; // what tells the row's list
     std::optional<Tombstone> buried;
 };
 
@@ -75,7 +75,7 @@ Held held(SqliteDatabase& db, const Tables& tables, const EntityDescription& ent
             found.made = stamp;
             found.version = statement.columnInt(3);
             if (listedBy)
-                found.listed = AttributeValues::fromStorage(listedBy->type, statement, 6);
+                found.listed = {AttributeValues::fromStorage(listedBy->type, statement, 6), statement.columnText(7)};
         } else {
             found.buried = Tombstone{stamp, statement.column(4), statement.columnText(5)};
         }
@@ -463,15 +463,19 @@ Tables::Tables(const ManagedObjectModel& model)
             columns.append(SqliteStore::quoted(attribute.name));
         Entity sql;
         sql.made = QStringLiteral("SELECT Z_STAMP, Z_ORIGIN, Z_OPT FROM %1 WHERE Z_ID = ?").arg(table);
-        const AttributeDescription* listedBy = OrderedLists::listedBy(*entity);
-        const QString stored = QStringLiteral("SELECT Z_OPT, Z_ORIGIN, Z_FIELDS, %2, rowid FROM %1")
-                                   .arg(table, listedBy ? SqliteStore::quoted(listedBy->name) : QStringLiteral("NULL"));
+        const auto column = [](const AttributeDescription* attribute) {
+            return attribute ? SqliteStore::quoted(attribute->name) : QStringLiteral("NULL");
+        };
+        const QString listedBy = column(OrderedLists::listedBy(*entity));
+        const QString zonedBy = column(OrderedLists::zonedBy(*entity));
+        const QString stored =
+            QStringLiteral("SELECT Z_OPT, Z_ORIGIN, Z_FIELDS, %2, rowid, %3 FROM %1").arg(table, listedBy, zonedBy);
         sql.stored = stored + QStringLiteral(" WHERE Z_ID = ?");
         sql.storedAt = stored + QStringLiteral(" WHERE rowid = ? AND Z_ID = ?");
-        sql.held = QStringLiteral("SELECT 0, Z_STAMP, Z_ORIGIN, Z_OPT, NULL, NULL, %2 FROM %1 WHERE Z_ID = ?1"
-                                  " UNION ALL SELECT 1, Z_STAMP, Z_ORIGIN, NULL, Z_IDENTITY, Z_VALUES, NULL"
+        sql.held = QStringLiteral("SELECT 0, Z_STAMP, Z_ORIGIN, Z_OPT, NULL, NULL, %2, %3 FROM %1 WHERE Z_ID = ?1"
+                                  " UNION ALL SELECT 1, Z_STAMP, Z_ORIGIN, NULL, Z_IDENTITY, Z_VALUES, NULL, NULL"
                                   " FROM Z_TOMBSTONE WHERE Z_ENTITY = ?2 AND Z_OBJECT = ?1")
-                       .arg(table, listedBy ? SqliteStore::quoted(listedBy->name) : QStringLiteral("NULL"));
+                       .arg(table, listedBy, zonedBy);
         const QString listed = columns.join(QLatin1String(", "));
         sql.insert =
             QStringLiteral("INSERT INTO %1 (Z_ID, Z_OPT, Z_STAMP, Z_ORIGIN, Z_FIELDS%2) VALUES (?, 1, ?, ?, ?%3)")
@@ -505,8 +509,12 @@ std::optional<HeldRow> heldRowFrom(SqliteStatement& statement, const EntityDescr
     if (!statement.step())
         return std::nullopt;
     const AttributeDescription* listedBy = OrderedLists::listedBy(entity);
-    return HeldRow{statement.columnInt(4), statement.columnInt(0), statement.columnText(1), statement.columnText(2),
-                   listedBy ? AttributeValues::fromStorage(listedBy->type, statement, 3) : QVariant()};
+    return HeldRow{
+        statement.columnInt(4),
+        statement.columnInt(0),
+        statement.columnText(1),
+        statement.columnText(2),
+        {listedBy ? AttributeValues::fromStorage(listedBy->type, statement, 3) : QVariant(), statement.columnText(5)}};
 }
 
 } // namespace
@@ -622,8 +630,7 @@ bool merge(SqliteDatabase& db, const Tables& tables, const EntityDescription& en
     qint64 version = object.version;
     // The row's list value after the merge, where the merge writes or removes it; otherwise it
     // stays as it was.
-    const AttributeDescription* listedBy = OrderedLists::listedBy(entity);
-    const auto leaves = [&](const std::optional<QVariant>& after) {
+    const auto leaves = [&](const std::optional<OrderedLists::Listing>& after) {
         if (listed)
             listed->after = after;
     };
@@ -663,8 +670,8 @@ bool merge(SqliteDatabase& db, const Tables& tables, const EntityDescription& en
         const QHash<QString, QVariant> taken = absorbInto(db, entity, incoming, entity, id, *rowMade, &version);
         if (taken.isEmpty())
             return false;
-        if (listedBy && taken.contains(listedBy->name))
-            leaves(taken.value(listedBy->name));
+        if (OrderedLists::writesListing(entity, taken))
+            leaves(OrderedLists::listingAfter(entity, object.listed, taken));
         change = {change.id, PersistentHistoryChangeType::Update, taken, version};
         return true;
     }
@@ -708,7 +715,7 @@ bool merge(SqliteDatabase& db, const Tables& tables, const EntityDescription& en
             absorb(db, tables, *gone.entity, fromStoredValues(*gone.entity, gone.values), entity, id, &change.version);
     }
     change.values = rowValues(db, tables, entity, id);
-    leaves(listedBy ? change.values.value(listedBy->name) : QVariant());
+    leaves(OrderedLists::listingIn(entity, change.values));
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "HybridClock.h"
 #include "ManagedObjectModel.h"
+#include "OrderedLists.h"
 #include "SavedChanges.h"
 
 #include <QHash>
@@ -41,7 +42,7 @@ public:
         QString stored;   // what a local save reads of a row before writing over it (see HeldRow)
         QString storedAt; // the same, by the row's number and its id
         QString held;     // the same and the object's tombstone, one row each (0 and 1 first), and the
-                          // row's value of the entity's listedBy attribute last
+                          // row's values of the entity's listedBy and zonedBy attributes last
         QString insert;   // a new row with its field stamps and every attribute
         QString values;   // every attribute of a row
         QString remove;
@@ -66,9 +67,9 @@ struct HeldRow
 {
     qint64 rowId = 0;
     qint64 version = 0;
-    QString origin;      // of the row's insert
-    QString fieldStamps; // as stored, decoded only by a write
-    QVariant listed;     // the row's value of the entity's listedBy attribute
+    QString origin;               // of the row's insert
+    QString fieldStamps;          // as stored, decoded only by a write
+    OrderedLists::Listing listed; // what tells the row's list
 };
 // None when there is no such row.
 std::optional<HeldRow> heldRow(SqliteDatabase& db, const Tables& tables, const EntityDescription& entity,
@@ -107,13 +108,12 @@ QList<ObjectChange> takeOver(SqliteDatabase& db, const Tables& tables, ObjectCha
 // model's shared identity, the one inserted last (the newest move) stays with the newer
 // values of the others; the others are removed, and added to displaced as deletes. A delete
 // of one of them later than that insert leaves none: of a move and a delete, the later wins.
-// listed: the value of the entity's listedBy attribute the object's row held before the merge
-// and holds after it (none without a row; null for an entity listed by nothing), told from what
-// the merge reads and writes anyway.
+// listed: what told the object's list before the merge and tells it after it (none without a
+// row; null for an entity listed by nothing), told from what the merge reads and writes anyway.
 struct Listed
 {
-    std::optional<QVariant> before;
-    std::optional<QVariant> after;
+    std::optional<OrderedLists::Listing> before;
+    std::optional<OrderedLists::Listing> after;
 };
 bool merge(SqliteDatabase& db, const Tables& tables, const EntityDescription& entity, ObjectChange& change,
            const Stamp& stamp, const QHash<QString, Stamp>& carried, QList<ObjectChange>* displaced,

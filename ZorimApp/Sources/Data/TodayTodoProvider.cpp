@@ -1,4 +1,5 @@
 #include "TodayTodoProvider.h"
+#include "TodoDay.h"
 #include "TodoFetch.h"
 
 TodayTodoProvider& TodayTodoProvider::shared()
@@ -25,7 +26,10 @@ QCoro::Task<> TodayTodoProvider::readAllUnsorted(std::function<void(QList<TodoMo
 
 QCoro::Task<QList<TodoModel>> TodayTodoProvider::readTodo(QDateTime start, QDateTime end)
 {
+    const QDate first = TodoDay::chosen(start);
+    const QDate last = TodoDay::chosen(end);
     // Built outside the co_await expression, where GCC 12 mishandles temporaries.
-    auto filter = TodoFetch::dayWindow(start, end);
-    co_return co_await read(std::move(filter));
+    auto filter = TodoFetch::dayWindow(first, last);
+    QList<TodoModel> read = co_await this->read(std::move(filter));
+    co_return TodoFetch::onDays(std::move(read), first, last);
 }

@@ -1,4 +1,5 @@
 #include "TodoBatch.h"
+#include "TodoDay.h"
 #include "TodoEntity.h"
 #include "TodoFetch.h"
 
@@ -63,25 +64,24 @@ TodoBatch::TodoBatch(Platform::ManagedObjectContext& context)
 {
 }
 
-QDate TodoBatch::dayOf(const std::optional<QDateTime>& date)
+QDate TodoBatch::dayOf(const TodoManagedObject& object)
 {
-    if (!date)
-        return {};
-    // The day's start is on the day itself: its date needs no start formed.
-    const QDate day = Platform::LocalTimeZone::of(*date).date();
-    return day.isValid() ? day : Date::startOfDay(*date).date();
+    return TodoDay::of(object.date(), object.timeZone());
 }
 
 TodoBatch::List TodoBatch::readList(TodoModel::TodoType type, std::optional<QDate> day)
 {
     std::optional<Predicate> predicate;
     if (day) {
-        predicate = day->isValid()
-            ? TodoFetch::dayWindow(Date::startOfDay(*day), Date::startOfNextDay(Date::startOfDay(*day)))
-            : Predicate::equal(QStringLiteral("date"), QVariant());
+        predicate = day->isValid() ? TodoFetch::dayWindow(*day, day->addDays(1))
+                                   : Predicate::equal(QStringLiteral("date"), QVariant());
     }
     const auto request = TodoFetch::sorted(TodoEntity::entityName(type), std::move(predicate));
-    return List(type, m_context.fetch<TodoManagedObject>(request));
+    QList<std::shared_ptr<TodoManagedObject>> objects = m_context.fetch<TodoManagedObject>(request);
+    // The window holds the days around the day too, as other zones tell them.
+    if (day && day->isValid())
+        objects.removeIf([&](const auto& object) { return dayOf(*object) != *day; });
+    return List(type, std::move(objects));
 }
 
 TodoBatch::List& TodoBatch::somedayList()
@@ -99,10 +99,10 @@ TodoBatch::List& TodoBatch::todayList(QDate day)
     return found->second;
 }
 
-QList<QDate> TodoBatch::readDays(const QDateTime& start, const QDateTime& end)
+QList<QDate> TodoBatch::readDays(QDate first, QDate end)
 {
     QList<QDate> days;
-    for (QDate day = dayOf(start); day.isValid() && day < dayOf(end); day = day.addDays(1))
+    for (QDate day = first; day.isValid() && day < end; day = day.addDays(1))
         days.append(day);
     if (days.isEmpty())
         return days;
@@ -110,10 +110,10 @@ QList<QDate> TodoBatch::readDays(const QDateTime& start, const QDateTime& end)
         std::all_of(days.cbegin(), days.cend(), [this](const QDate& day) { return m_days.contains(day); });
     if (allRead)
         return days;
-    const auto request = TodoFetch::sorted(TodayTodo::entityName, TodoFetch::dayWindow(start, end));
+    const auto request = TodoFetch::sorted(TodayTodo::entityName, TodoFetch::dayWindow(first, end));
     std::map<QDate, QList<std::shared_ptr<TodoManagedObject>>> byDay;
     for (auto& object : m_context.fetch<TodoManagedObject>(request)) {
-        const QDate day = dayOf(object->date());
+        const QDate day = dayOf(*object);
         byDay[day].append(std::move(object));
     }
     for (const QDate& day : std::as_const(days)) {
@@ -130,7 +130,7 @@ QList<TodoModel> TodoBatch::todayTodosWhere(const Predicate& candidates,
     std::set<QUuid> ids;
     for (const auto& object :
          m_context.fetch<TodoManagedObject>(TodoFetch::unsorted(TodayTodo::entityName, candidates))) {
-        days.insert(dayOf(object->date()));
+        days.insert(dayOf(*object));
         ids.insert(object->id().value_or(QUuid()));
     }
     // Each run of following days is read with one fetch.
@@ -139,7 +139,7 @@ QList<TodoModel> TodoBatch::todayTodosWhere(const Predicate& candidates,
         while (std::next(last) != days.cend() && day->isValid() && *std::next(last) == last->addDays(1))
             ++last;
         if (day->isValid() && last != day)
-            readDays(Date::startOfDay(*day), Date::startOfDay(last->addDays(1)));
+            readDays(*day, last->addDays(1));
         else
             todayList(*day);
         day = std::next(last);
@@ -156,7 +156,7 @@ QList<TodoModel> TodoBatch::todayTodosWhere(const Predicate& candidates,
 
 TodoBatch::List& TodoBatch::listFor(const TodoModel& todo)
 {
-    return todo.type == TodoModel::TodoType::someday ? somedayList() : todayList(dayOf(todo.date));
+    return todo.type == TodoModel::TodoType::someday ? somedayList() : todayList(TodoDay::of(todo));
 }
 
 std::optional<TodoBatch::Place> TodoBatch::find(TodoModel::TodoType type, const QUuid& id)
@@ -169,7 +169,7 @@ std::optional<TodoBatch::Place> TodoBatch::find(TodoModel::TodoType type, const 
         const auto found = m_context.fetch<TodoManagedObject>(TodoFetch::byId(TodayTodo::entityName, id));
         if (found.isEmpty())
             return std::nullopt;
-        list = &todayList(dayOf(found.first()->date()));
+        list = &todayList(dayOf(*found.first()));
     }
     const auto position = list->position(id);
     if (!position)
@@ -182,7 +182,7 @@ std::optional<TodoBatch::Place> TodoBatch::find(const TodoModel& todo)
     // That day's list is read for the write anyway; the lookup by id is left for a copy that
     // another writer has since moved to another day.
     if (todo.type == TodoModel::TodoType::today && todo.date) {
-        List& list = todayList(dayOf(todo.date));
+        List& list = todayList(TodoDay::of(todo));
         if (const auto position = list.position(todo.id))
             return Place{&list, *position};
     }
@@ -234,10 +234,20 @@ void TodoBatch::transfer(const Place& from, List& target, qsizetype position, co
     if (target.type() != from.list->type()) {
         const auto moved = m_context.insertNewObject<TodoManagedObject>(TodoEntity::entityName(target.type()));
         TodoEntity::copyStoredValues(*object, *moved);
+        // Put on a day here and now: planned in this zone.
+        if (target.type() == TodoModel::TodoType::today)
+            moved->setTimeZone(TodoDay::plannedZone());
         m_context.deleteObject(object);
         object = moved;
     }
+    const std::optional<QDateTime> stored = object->date();
     TodoEntity::apply(*object, values, fields);
+    // A day chosen here, as this zone shows days, is written as that day's start in the zone
+    // the to-do is planned in.
+    if (fields.testFlag(TodoField::date) && values.date && values.date != stored
+        && target.type() == TodoModel::TodoType::today && object->timeZone()
+        && *object->timeZone() != TodoDay::plannedZone())
+        object->setDate(TodoDay::startOf(TodoDay::chosen(values.date), object->timeZone()));
     target.m_objects.insert(clamped(position, target.size()), object);
     target.m_changed = true;
 }

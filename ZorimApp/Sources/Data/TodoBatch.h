@@ -55,8 +55,8 @@ public:
         qsizetype position;
     };
 
-    // The local calendar day of a today to-do's list; the invalid date for none.
-    static QDate dayOf(const std::optional<QDateTime>& date);
+    // The calendar day of a stored today to-do's list (see TodoDay); the invalid date for none.
+    static QDate dayOf(const TodoManagedObject& object);
 
     explicit TodoBatch(Platform::ManagedObjectContext& context);
     TodoBatch(const TodoBatch&) = delete;
@@ -65,9 +65,9 @@ public:
     List& somedayList();
     // The to-dos of a local calendar day; the invalid date stands for to-dos without a date.
     List& todayList(QDate day);
-    // Reads every day of [start's day, end's day) that is not read yet with one fetch, and
-    // returns those days in order.
-    QList<QDate> readDays(const QDateTime& start, const QDateTime& end);
+    // Reads every day of [first, end) that is not read yet with one fetch, and returns those
+    // days in order.
+    QList<QDate> readDays(QDate first, QDate end);
     // Finds the today to-dos the candidates predicate matches (a cheap filter in the store),
     // reads the lists of their days not read yet, and gives those of the candidates that pass
     // the test, day by day in index order.

@@ -1,5 +1,6 @@
 #include "TodoEntity.h"
 #include "JsonReading.h"
+#include "TodoDay.h"
 #include "TodoOptionList.h"
 #include "UuidText.h"
 
@@ -107,7 +108,8 @@ void copyStoredValues(const TodoManagedObject& from, TodoManagedObject& to)
 TodoManagedObject& make(TodoManagedObject& entity, const TodoModel& model)
 {
     entity.setId(model.id);
-    entity.setTimeZone(model.timeZone);
+    // A dated to-do keeps the zone it was planned in: its day is told in it on every machine.
+    entity.setTimeZone(model.timeZone || !model.date ? model.timeZone : TodoDay::plannedZone());
     update(entity, model);
     return entity;
 }

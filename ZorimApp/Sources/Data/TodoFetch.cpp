@@ -1,5 +1,7 @@
 #include "TodoFetch.h"
+#include "TodoDay.h"
 #include "TodoEntity.h"
+#include "ZonedDay.h"
 
 #include "Common/Date.h"
 
@@ -67,11 +69,21 @@ FetchRequest byId(const QString& entityName, const QUuid& id)
     return request;
 }
 
-Predicate dayWindow(const QDateTime& start, const QDateTime& end)
+Predicate dayWindow(QDate first, QDate end)
 {
     const QString dateKey = QStringLiteral("date");
-    return Predicate::andPredicate(
-        {Predicate::greaterOrEqual(dateKey, Date::startOfDay(start)), Predicate::less(dateKey, Date::startOfDay(end))});
+    const auto [from, to] = Platform::ZonedDay::reach(first, end);
+    return Predicate::andPredicate({Predicate::greaterOrEqual(dateKey, QDateTime::fromMSecsSinceEpoch(from, Qt::UTC)),
+                                    Predicate::less(dateKey, QDateTime::fromMSecsSinceEpoch(to, Qt::UTC))});
+}
+
+QList<TodoModel> onDays(QList<TodoModel> todos, QDate first, QDate end)
+{
+    todos.removeIf([&](const TodoModel& todo) {
+        const QDate day = TodoDay::of(todo);
+        return day < first || day >= end;
+    });
+    return todos;
 }
 
 ReadOrder ReadOrder::of(const TodoModel& todo)

@@ -1,6 +1,6 @@
 #include "TodoStoreChanges.h"
 
-#include "Common/Date.h"
+#include "TodoDay.h"
 
 #include "NotificationCenter.h"
 #include "PersistentStoreCoordinator.h"
@@ -9,6 +9,16 @@
 #include "TodayTodo.h"
 
 namespace {
+
+// The days a to-do dated so is on: in its zone when the change names it, else any that zones
+// can tell of the date (a to-do keeps its zone, so an update of the date does not write it).
+QSet<QDate> daysOf(const QDateTime& date, const QVariant& zone)
+{
+    if (zone.isValid() && !zone.isNull())
+        return {TodoDay::of(date, zone.toString())};
+    const QDate local = TodoDay::chosen(date);
+    return {local.addDays(-1), local, local.addDays(1)};
+}
 
 TodoStoreChange changeOf(const Platform::Notification& notification)
 {
@@ -49,7 +59,7 @@ TodoStoreChange changeOf(const Platform::Notification& notification)
             if (date == object.values.cend())
                 change.everyDay = true;
             else if (date->isValid())
-                change.days.insert(Date::startOfDay(date->toDateTime()).date());
+                change.days.unite(daysOf(date->toDateTime(), object.values.value(QStringLiteral("timeZone"))));
         }
     }
     if (change.deletedIds)

@@ -17,6 +17,10 @@ zorim_app_sources(
         TodoOptionList.cpp
         TodoModel.h
         TodoModel.cpp
+        TodoDay.h
+        TodoDay.cpp
+        TodoAlarm.h
+        TodoAlarm.cpp
         TodoText.h
         TodoText.cpp
         TodoFields.h

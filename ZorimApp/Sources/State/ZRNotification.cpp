@@ -9,10 +9,14 @@
 #include "Common/ZRLog.h"
 #include "Data/SomedayTodoProvider.h"
 #include "Data/TodayTodoProvider.h"
+#include "Data/TodoAlarm.h"
+#include "Data/TodoDay.h"
 #include "Data/TodoFetch.h"
 #include "Data/TodoStoreChanges.h"
 #include "Data/UuidText.h"
+#include "NotificationCenter.h"
 #include "NotificationDateFormatter.h"
+#include "PersistentStoreCoordinator.h"
 #include "PersistentContainer.h"
 #include "TodayTodo.h"
 #include "ZorimCoreData.h"
@@ -163,6 +167,53 @@ ZRNotification::ZRNotification(UserNotificationCenter& notificationCenter, QObje
         if (change.today)
             recountBadge();
     });
+    // Posted on the thread that imported, when changes of peers or another program came in.
+    Platform::NotificationCenter::defaultCenter().addObserver(
+        Platform::PersistentStoreRemoteChangeNotification, nullptr,
+        [this](const Platform::Notification&) {
+            QMetaObject::invokeMethod(
+                this, [this] { alignAlarms(); }, Qt::QueuedConnection);
+        },
+        this);
+}
+
+ZRNotification::~ZRNotification()
+{
+    Platform::NotificationCenter::defaultCenter().removeObservers(this);
+}
+
+QCoro::Task<> ZRNotification::alignAlarms()
+{
+    const std::weak_ptr<Shared> alive = m_shared;
+    const QSet<QUuid> alarmed = co_await alarmedTodos(m_notificationCenter);
+    auto todos = std::make_shared<QList<TodoModel>>();
+    try {
+        QCoro::Task<> reading =
+            TodayTodoProvider::shared().readAllUnsorted([todos](QList<TodoModel> read) { *todos = std::move(read); });
+        co_await std::move(reading);
+        const QList<TodoModel> someday = co_await SomedayTodoProvider::shared().readTodo();
+        todos->append(someday);
+    } catch (const std::exception& error) {
+        ZRLog::e(error, Logger::notification(), context, Logger::AnalyticsLogType::notification);
+        co_return;
+    }
+    if (!alive.lock())
+        co_return;
+    const QDateTime now = Clock::now();
+    QSet<QUuid> coming;
+    for (const TodoModel& todo : std::as_const(*todos)) {
+        if (const auto at = TodoAlarm::clock(todo); at && *at > now) {
+            addTodoNotification(todo);
+            coming.insert(todo.id);
+        }
+    }
+    QStringList gone;
+    for (const QUuid& id : alarmed) {
+        if (!coming.contains(id))
+            gone.append(uuidText(id));
+    }
+    if (!gone.isEmpty())
+        m_notificationCenter.removePendingNotificationRequests(gone);
 }
 
 void ZRNotification::removeAlarmsOfDeletedTodos(const TodoStoreChange& change)
@@ -203,7 +254,7 @@ void ZRNotification::checkAuthorized(std::function<void(bool)> completion)
 
 void ZRNotification::addTodoNotification(const TodoModel& todoModel)
 {
-    const auto alarmDate = todoModel.alarmDate();
+    const auto alarmDate = TodoAlarm::clock(todoModel);
     if (!alarmDate)
         return;
     NotificationRequest request;
@@ -327,8 +378,11 @@ std::optional<Platform::NotificationAgent::BadgeOutlook> ZRNotification::closedA
         QList<TodoModel> todos;
         bool anyOpenLater = false;
         store->performAndWait([&] {
-            todos =
-                TodoFetch::records(*store, TodoFetch::sorted(TodayTodo::entityName, TodoFetch::dayWindow(start, next)));
+            const QDate today = TodoDay::chosen(start);
+            todos = TodoFetch::onDays(
+                TodoFetch::records(
+                    *store, TodoFetch::sorted(TodayTodo::entityName, TodoFetch::dayWindow(today, today.addDays(1)))),
+                today, today.addDays(1));
             // Whether there is any, in no order: a sorted read would sort every later to-do first.
             Platform::FetchRequest later = TodoFetch::unsorted(
                 TodayTodo::entityName,

@@ -37,6 +37,8 @@ public:
         Platform::UserNotificationCenter& notificationCenter = Platform::UserNotificationCenter::current(),
         QObject* parent = nullptr);
 
+    ~ZRNotification() override;
+
     Platform::UserNotificationCenter& notificationCenter() const { return m_notificationCenter; }
     // The answer of the latest permission request.
     bool isAuthorized() const { return m_shared->isAuthorized; }
@@ -48,6 +50,10 @@ public:
     // alarm date nothing changes.
     void addTodoNotification(const TodoModel& todoModel);
     void removeTodoNotification(const TodoModel& todoModel);
+    // Brings the pending alarms in line with the store: each to-do whose alarm is still to come
+    // has one, at its clock time with its text; no other to-do has one. After an import from
+    // peers (done unasked), at start and after a change of time zone. Callers may drop the task.
+    QCoro::Task<> alignAlarms();
 
     // Schedules, replaces or removes the brief of the day of `date`: at the brief time of
     // that day, telling the open to-dos of that day and the open someday to-dos. Only while

@@ -9,6 +9,7 @@
 #include "Data/SharedProviders.h"
 #include "Data/WatchCommandSender.h"
 #include "Data/ZorimWatchConnection.h"
+#include "ZRNotification.h"
 #include "ZorimState.h"
 
 #include <QDir>
@@ -116,6 +117,9 @@ void ZorimApp::coreDataHandler()
             [this] {
                 m_isLaunch = false;
                 emit isLaunchChanged();
+                // Started in another zone than the alarms were scheduled in.
+                if (qGuiApp && qGuiApp->applicationState() == Qt::ApplicationActive)
+                    alignAlarmsToZone();
             },
             Qt::QueuedConnection);
     });
@@ -133,14 +137,26 @@ QCoro::Task<> ZorimApp::changeScenePhase(ScenePhase phase)
     case ScenePhase::background:
         co_await updateBadgeCountIfNeeded();
         break;
-    case ScenePhase::active:
-        // The user may have travelled or changed the zone while away.
+    case ScenePhase::active: {
+        // The user may have travelled or changed the zone while away: alarms of to-dos planned
+        // without a zone show another clock time now.
         Platform::LocalTimeZone::reload();
         fetchCurrentDateIfNeeded();
+        co_await alignAlarmsToZone();
         break;
+    }
     case ScenePhase::inactive:
         break;
     }
+}
+
+QCoro::Task<> ZorimApp::alignAlarmsToZone()
+{
+    const QTimeZone zone = Platform::LocalTimeZone::current();
+    if (m_isLaunch || !m_storeNotice.isEmpty() || m_alarmsZone == zone)
+        co_return;
+    m_alarmsZone = zone;
+    co_await ZorimState::shared().notification()->alignAlarms();
 }
 
 QCoro::Task<> ZorimApp::updateBadgeCountIfNeeded()

@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
+#include <QTimeZone>
 #include <optional>
 
 class QJSEngine;
@@ -80,6 +81,9 @@ private:
     void configureCloudServices();
     void coreDataHandler();
     QCoro::Task<> updateBadgeCountIfNeeded();
+    // Once the store is loaded, in a zone other than the pending alarms were last brought in
+    // line with in this run (or not yet): brings them in line with the store.
+    QCoro::Task<> alignAlarmsToZone();
     void fetchCurrentDateIfNeeded();
     // Tells where the unreadable store file was kept, until the user has read it.
     void tellStoreSetAside(const QString& keptPath);
@@ -98,4 +102,5 @@ private:
     QString m_alarmNotice;
     enum class Closing { no, inBackgroundPhase, done };
     Closing m_closing = Closing::no;
+    std::optional<QTimeZone> m_alarmsZone;
 };

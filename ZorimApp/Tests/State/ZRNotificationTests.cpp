@@ -5,6 +5,7 @@
 #include "Common/ContentLanguage.h"
 #include "Common/Localized.h"
 #include "Common/ZorimUserDefaultState.h"
+#include "Data/TodoBatch.h"
 #include "Data/TodoFetch.h"
 #include "Data/UuidText.h"
 #include "NotificationRecord.h"
@@ -21,6 +22,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QTest>
+#include <QTimeZone>
 #include <vector>
 
 using Platform::DateComponents;
@@ -229,6 +231,99 @@ private slots:
         });
 
         QTRY_VERIFY_WITH_TIMEOUT(!pendingWithId(*m_center, uuidText(todo.id)), 10000);
+    }
+
+    // A to-do with an alarm written on a peer in another zone: pending here at its clock time
+    // with its text, moved when the peer moves it and gone when the peer takes it away.
+    void aPeersAlarmIsPendingAtItsClockTime()
+    {
+        m_notification.reset();
+        m_center.reset();
+        m_store.reset();
+        pinTimeZone("Asia/Seoul");
+        Clock::pin(local(2026, 12, 1));
+        m_store = std::make_unique<LoadedStore>(LoadedStore::Mirroring::on);
+        m_center = std::make_unique<UserNotificationCenter>();
+        m_notification = std::make_unique<ZRNotification>(*m_center);
+        pinTimeZone("America/Los_Angeles");
+        PersistenceController peer(QStringLiteral("Zorim"), m_store->home().path() + QStringLiteral("/peer"), true,
+                                   true, bundleModel(QStringLiteral("Zorim")));
+        peer.configure();
+        peer.container()->loadPersistentStores(
+            [](const Platform::PersistentStoreDescription&, const std::optional<Platform::ObjectStoreError>& error) {
+                QVERIFY(!error);
+            });
+        const auto context = peer.container()->newBackgroundContext();
+        const auto write = [&](const std::function<void(TodoBatch&)>& work) {
+            pinTimeZone("America/Los_Angeles");
+            context->performAndWait([&] {
+                TodoBatch batch(*context);
+                work(batch);
+                batch.numberChangedLists();
+                context->save();
+            });
+            pinTimeZone("Asia/Seoul");
+        };
+        const auto losAngeles = [](int hour, int minute = 0) {
+            return QDateTime(QDate(2026, 12, 20), QTime(hour, minute), QTimeZone("America/Los_Angeles"));
+        };
+        TodoModel todo{.id = QUuid::createUuid(),
+                       .todo = QStringLiteral("Call home"),
+                       .date = losAngeles(0),
+                       .options = {TodoOption::alarm(losAngeles(9))}};
+        write([&](TodoBatch& batch) { TodoUseCase::create(batch, todo); });
+        const auto pendingAt = [&](const DateComponents& at, const QString& clock) {
+            const auto pending = pendingWithId(*m_center, uuidText(todo.id));
+            return pending && pending->trigger->dateComponents == at
+                && pending->content.subtitle == QStringLiteral("Call home - ") + clock;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(pendingAt({2026, 12, 20, 9, 0, std::nullopt}, "AM 09:00"), 10000);
+
+        write([&](TodoBatch& batch) {
+            TodoModel later = todo;
+            later.options = {TodoOption::alarm(losAngeles(10, 30))};
+            TodoUseCase::update(batch, later, TodoField::options, false);
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(pendingAt({2026, 12, 20, 10, 30, std::nullopt}, "AM 10:30"), 10000);
+
+        write([&](TodoBatch& batch) {
+            TodoModel silent = todo;
+            silent.options = {};
+            TodoUseCase::update(batch, silent, TodoField::options, false);
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(!pendingWithId(*m_center, uuidText(todo.id)), 10000);
+    }
+
+    // After a change of zone, at start or while running, each pending alarm rings at the clock
+    // time the app shows for it, and says so: a to-do planned in a zone keeps its clock time, one
+    // stored without a zone (by earlier versions) shows its moment on the new clock.
+    void alarmsFollowAChangeOfZone()
+    {
+        Clock::pin(local(2024, 1, 1));
+        const auto add = [](const QString& text, std::optional<QString> zone) {
+            TodoModel todo{.id = QUuid::createUuid(),
+                           .todo = text,
+                           .date = local(2024, 3, 5),
+                           .timeZone = std::move(zone),
+                           .options = {TodoOption::alarm(local(2024, 3, 5, 9))}};
+            QCoro::waitFor(TodayTodoProvider::shared().createTodo(todo));
+            return todo;
+        };
+        const TodoModel planned = add(QStringLiteral("Planned"), std::nullopt);
+        const TodoModel older = add(QStringLiteral("Older"), QString());
+        m_notification->addTodoNotification(planned);
+        m_notification->addTodoNotification(older);
+        pinTimeZone("Asia/Tokyo");
+        QCoro::waitFor(m_notification->alignAlarms());
+        const auto planneds = pendingWithId(*m_center, uuidText(planned.id));
+        QVERIFY(planneds);
+        QCOMPARE(planneds->trigger->dateComponents, (DateComponents{2024, 3, 5, 9, 0, std::nullopt}));
+        QCOMPARE(planneds->content.subtitle, QStringLiteral("Planned - AM 09:00"));
+        // 9:00 in Berlin is 17:00 in Tokyo.
+        const auto olders = pendingWithId(*m_center, uuidText(older.id));
+        QVERIFY(olders);
+        QCOMPARE(olders->trigger->dateComponents, (DateComponents{2024, 3, 5, 17, 0, std::nullopt}));
+        QCOMPARE(olders->content.subtitle, QStringLiteral("Older - PM 05:00"));
     }
 
     // The counts read in the language's plural form.

@@ -1,5 +1,6 @@
 #include "CalendarDaySummary.h"
 
+#include "Data/TodoDay.h"
 #include "LocalTimeZone.h"
 
 CalendarDaySummaries::CalendarDaySummaries(const QList<TodoModel>& todos)
@@ -7,7 +8,7 @@ CalendarDaySummaries::CalendarDaySummaries(const QList<TodoModel>& todos)
     for (const TodoModel& todo : todos) {
         if (!todo.date)
             continue;
-        CalendarDaySummary& day = m_days[Platform::LocalTimeZone::of(*todo.date).date()];
+        CalendarDaySummary& day = m_days[TodoDay::of(todo)];
         if (todo.completed)
             ++day.completedCount;
         else

@@ -6,6 +6,7 @@
 #include "Common/ZRLog.h"
 #include "Data/SomedayTodoProvider.h"
 #include "Data/TodayTodoProvider.h"
+#include "Data/TodoDay.h"
 #include "Data/UuidText.h"
 #include "Data/ZorimWatchConnection.h"
 #include "State/LinkOpening.h"
@@ -225,7 +226,7 @@ void HomeViewModel::todoOptionDday(const TodoModel& current)
 
 void HomeViewModel::dateSelectConfirm(const TodoModel& saved)
 {
-    const qint64 day = saved.date ? Date::day(*saved.date) : 0;
+    const qint64 day = saved.date ? TodoDay::of(saved).day() : 0;
     const QString message = localizedFormat(changeDateToastMessage(), {QString::number(day)});
     execute(Event::reloadCalendar());
     present(PresentType::imageToast(changeDateImageName, message));

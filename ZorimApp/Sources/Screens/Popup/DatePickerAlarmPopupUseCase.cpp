@@ -1,6 +1,7 @@
 #include "DatePickerAlarmPopupUseCase.h"
 
 #include "LocalTimeZone.h"
+#include "Data/TodoAlarm.h"
 #include "Data/TodoFields.h"
 #include "Screens/Todo/TodoUseCase.h"
 
@@ -18,7 +19,8 @@ QCoro::Task<> DatePickerAlarmPopupUseCase::update(TodoModel todoModel, QDateTime
 TodoModel DatePickerAlarmPopupUseCase::updatedTodoModel(TodoModel todoModel, const QDateTime& alarmDate)
 {
     todoModel.options.removeIf([](const TodoOption& option) { return option.kind() == TodoOption::Kind::alarm; });
-    todoModel.options.append(TodoOption::alarm(DatePickerAlarmPopupUseCase::alarmDate(alarmDate)));
+    todoModel.options.append(
+        TodoOption::alarm(TodoAlarm::stored(todoModel, DatePickerAlarmPopupUseCase::alarmDate(alarmDate))));
     return todoModel;
 }
 

@@ -2,6 +2,7 @@
 #include "PopupWrite.h"
 
 #include "Common/Clock.h"
+#include "Data/TodoAlarm.h"
 #include "Screens/Todo/TodoUseCase.h"
 
 DatePickerAlarmPopupViewModel::DatePickerAlarmPopupViewModel(QObject* parent)
@@ -17,7 +18,7 @@ DatePickerAlarmPopupViewModel::DatePickerAlarmPopupViewModel(std::shared_ptr<Tod
 
 QDateTime DatePickerAlarmPopupViewModel::startDate() const
 {
-    return todoModel().alarmDate().value_or(Clock::now());
+    return TodoAlarm::clock(todoModel()).value_or(Clock::now());
 }
 
 void DatePickerAlarmPopupViewModel::update(const QDateTime& date)

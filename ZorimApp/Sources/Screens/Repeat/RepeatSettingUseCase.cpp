@@ -2,6 +2,7 @@
 
 #include "Common/Clock.h"
 #include "Common/Date.h"
+#include "Data/TodoDay.h"
 #include "Data/TodoOptionList.h"
 #include "Screens/Todo/TodoUseCase.h"
 
@@ -105,7 +106,8 @@ bool RepeatSettingUseCase::write(TodoBatch& batch, const RepeatModel& repeatMode
     // The new days are read before the first change, so that their read need not look
     // through this batch's changes.
     if (!dates.isEmpty())
-        batch.readDays(dates.first(), Date::addDay(dates.last(), 1));
+        batch.readDays(TodoDay::of(dates.first(), origin.timeZone),
+                       TodoDay::of(dates.last(), origin.timeZone).addDays(1));
 
     batch.setStoredOptions(*place, options);
     TodoUseCase::deleteSeries(batch, repeatModel.id, origin.id);
@@ -115,6 +117,7 @@ bool RepeatSettingUseCase::write(TodoBatch& batch, const RepeatModel& repeatMode
                                    .index = 0,
                                    .todo = origin.todo,
                                    .date = date,
+                                   .timeZone = origin.timeZone,
                                    .options = origin.options};
         TodoUseCase::create(batch, occurrence);
         // Index 0: create put it at the top of its day.

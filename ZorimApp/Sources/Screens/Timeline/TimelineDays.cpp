@@ -1,7 +1,7 @@
 #include "TimelineDays.h"
 
 #include "Common/Date.h"
-#include "LocalTimeZone.h"
+#include "ZonedDay.h"
 #include "Common/ZoneOffsets.h"
 #include "Data/TodoFetch.h"
 
@@ -32,15 +32,24 @@ TimelineDays TimelineDays::group(QList<TodoModel> todos)
     }
     if (first > last)
         return {};
-    // The zone's offsets over the span, read once rather than for each to-do.
-    const ZoneOffsets offsets(Platform::LocalTimeZone::current(), QDateTime::fromMSecsSinceEpoch(first, Qt::UTC),
-                              QDateTime::fromMSecsSinceEpoch(last, Qt::UTC));
+    // Each zone's offsets over the span, read once rather than for each to-do: a to-do's day
+    // is told in the zone it was planned in (see TodoDay).
+    QHash<QString, ZoneOffsets> offsets;
+    const auto dayOf = [&](const TodoModel& todo) {
+        auto zone = offsets.find(todo.timeZoneOrEmpty());
+        if (zone == offsets.end())
+            zone = offsets.insert(todo.timeZoneOrEmpty(),
+                                  ZoneOffsets(Platform::ZonedDay::zone(todo.timeZoneOrEmpty()),
+                                              QDateTime::fromMSecsSinceEpoch(first, Qt::UTC),
+                                              QDateTime::fromMSecsSinceEpoch(last, Qt::UTC)));
+        return zone->dateOf(*todo.date);
+    };
     std::vector<Placed> placed;
     placed.reserve(size_t(todos.size()));
     for (qsizetype position = 0; position < todos.size(); ++position) {
         const TodoModel& todo = std::as_const(todos).at(position);
         if (isDated(todo))
-            placed.push_back({offsets.dateOf(*todo.date).toJulianDay(), TodoFetch::ReadOrder::of(todo), position});
+            placed.push_back({dayOf(todo).toJulianDay(), TodoFetch::ReadOrder::of(todo), position});
     }
     std::sort(placed.begin(), placed.end());
 

@@ -2,6 +2,7 @@
 
 #include "Data/SomedayTodoProvider.h"
 #include "Data/TodayTodoProvider.h"
+#include "Data/TodoDay.h"
 #include "Data/UuidText.h"
 
 #include "Predicate.h"
@@ -138,7 +139,7 @@ QList<TodoModel> TodoUseCase::deleteSeries(TodoBatch& batch, const QUuid& ruleId
     QList<TodoModel> deleted = series(batch, ruleId);
     deleted.removeIf([&sparing](const TodoModel& todo) { return todo.id == sparing; });
     for (const TodoModel& todo : deleted) {
-        TodoBatch::List& list = batch.todayList(TodoBatch::dayOf(todo.date));
+        TodoBatch::List& list = batch.todayList(TodoDay::of(todo));
         if (const auto position = list.position(todo.id))
             batch.remove({&list, *position});
     }
@@ -152,9 +153,11 @@ void TodoUseCase::update(TodoBatch& batch, const TodoModel& todo, TodoFields fie
         return;
     const auto stored = place->list->at(place->position);
     if (fields.testFlag(TodoField::date)) {
-        const bool changesDay = TodoBatch::dayOf(todo.date) != TodoBatch::dayOf(stored ? stored->date : std::nullopt);
+        // A date other than the stored one names the day chosen here.
+        const bool changesDay =
+            stored && todo.date != stored->date && TodoDay::chosen(todo.date) != TodoDay::of(*stored);
         if (changesDay)
-            batch.transfer(*place, batch.listFor(todo), todo.index, todo, fields);
+            batch.transfer(*place, batch.todayList(TodoDay::chosen(todo.date)), todo.index, todo, fields);
         else
             batch.transfer(*place, *place->list, place->position, todo, fields);
         return;
@@ -169,8 +172,10 @@ void TodoUseCase::update(TodoBatch& batch, const TodoModel& todo, TodoFields fie
 void TodoUseCase::updateType(TodoBatch& batch, const TodoModel& oldModel, qint64 position, TodoModel newModel,
                              const QDateTime& selectedDate, TodoFields fields)
 {
-    if (oldModel.type == TodoModel::TodoType::someday && newModel.type == TodoModel::TodoType::today)
+    if (oldModel.type == TodoModel::TodoType::someday && newModel.type == TodoModel::TodoType::today) {
         newModel.date = selectedDate;
+        newModel.timeZone = TodoDay::plannedZone();
+    }
     const auto from = batch.find(oldModel);
     if (!from)
         return;
@@ -180,8 +185,8 @@ void TodoUseCase::updateType(TodoBatch& batch, const TodoModel& oldModel, qint64
 void TodoUseCase::changeDate(TodoBatch& batch, const TodoBatch::Place& place, const std::optional<QDateTime>& date)
 {
     const auto stored = place.list->at(place.position);
-    const bool staysOnDay = stored && TodoBatch::dayOf(stored->date) == TodoBatch::dayOf(date);
-    TodoBatch::List& target = staysOnDay ? *place.list : batch.todayList(TodoBatch::dayOf(date));
+    const bool staysOnDay = stored && (stored->date == date || TodoDay::of(*stored) == TodoDay::chosen(date));
+    TodoBatch::List& target = staysOnDay ? *place.list : batch.todayList(TodoDay::chosen(date));
     const qsizetype position = staysOnDay ? place.position : target.size();
     TodoModel values;
     values.date = date;

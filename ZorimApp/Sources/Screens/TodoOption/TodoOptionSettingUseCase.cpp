@@ -3,6 +3,8 @@
 #include "Common/Date.h"
 #include "LocalTimeZone.h"
 #include "Data/TodoBatch.h"
+#include "Data/TodoAlarm.h"
+#include "Data/TodoDay.h"
 #include "Screens/Todo/TodoUseCase.h"
 #include "State/ZRNotification.h"
 
@@ -28,7 +30,7 @@ std::optional<TodoModel> storedAt(TodoBatch& batch, const TodoModel& todo)
 // The to-do in the list of the day of `date`, where this batch has put it.
 std::optional<TodoModel> onDay(TodoBatch& batch, const QUuid& id, const std::optional<QDateTime>& date)
 {
-    TodoBatch::List& list = batch.todayList(TodoBatch::dayOf(date));
+    TodoBatch::List& list = batch.todayList(TodoDay::chosen(date));
     const auto position = list.position(id);
     return position ? list.at(*position) : std::nullopt;
 }
@@ -89,7 +91,8 @@ TodoModel TodoOptionSettingUseCase::withAlarm(TodoModel todo, bool isOn, const Q
 {
     todo.options.removeIf([](const TodoOption& option) { return option.kind() == TodoOption::Kind::alarm; });
     if (isOn)
-        todo.options.append(TodoOption::alarm(nineOClock(todo.date.value_or(now))));
+        todo.options.append(TodoOption::alarm(
+            TodoAlarm::stored(todo, nineOClock(todo.date ? TodoDay::startOf(TodoDay::of(todo), std::nullopt) : now))));
     todo.receiveNotification = isOn;
     return todo;
 }

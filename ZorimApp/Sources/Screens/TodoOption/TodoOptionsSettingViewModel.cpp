@@ -8,6 +8,7 @@
 #include "Common/SerialExecutor.h"
 #include "Common/WeekDay.h"
 #include "Common/ZRLog.h"
+#include "Data/TodoAlarm.h"
 #include "Screens/Todo/TodoDateTexts.h"
 #include "Screens/Popup/TodoOptionPopupViewModel.h"
 #include "Screens/Todo/TodoUseCase.h"
@@ -143,7 +144,7 @@ QString TodoOptionsSettingViewModel::ddayDateText() const
 
 QString TodoOptionsSettingViewModel::alarmDateText() const
 {
-    const auto alarmDate = m_todoModel.alarmDate();
+    const auto alarmDate = TodoAlarm::clock(m_todoModel);
     return alarmDate ? NotificationDateFormatter::stringForDisplay(*alarmDate) : QString();
 }
 

@@ -4,6 +4,7 @@
 #include "Common/Date.h"
 #include "Common/ZorimUserDefaultState.h"
 #include "Data/ContextSave.h"
+#include "Data/TodoDay.h"
 #include "Data/TodoFetch.h"
 
 #include "FetchRequest.h"
@@ -98,7 +99,8 @@ bool ZorimWatchDependencyRepository::showsSomedayTodoUpside() const
     return m_showsSomedayTodoUpside;
 }
 
-std::optional<QList<WatchTodoModel>> ZorimWatchDependencyRepository::read(const FetchRequest& request) const
+std::optional<QList<WatchTodoModel>> ZorimWatchDependencyRepository::read(const FetchRequest& request,
+                                                                          std::optional<QDate> day) const
 {
     const auto context = this->context();
     if (!context)
@@ -107,7 +109,10 @@ std::optional<QList<WatchTodoModel>> ZorimWatchDependencyRepository::read(const 
     context->performAndWait([&] {
         try {
             QList<WatchTodoModel> records;
-            for (const TodoModel& model : TodoFetch::records(*context, request))
+            QList<TodoModel> models = TodoFetch::records(*context, request);
+            if (day)
+                models = TodoFetch::onDays(std::move(models), *day, day->addDays(1));
+            for (const TodoModel& model : std::as_const(models))
                 records.append(toWatchModel(model));
             list = std::move(records);
         } catch (const Platform::ObjectStoreError& error) {
@@ -119,8 +124,8 @@ std::optional<QList<WatchTodoModel>> ZorimWatchDependencyRepository::read(const 
 
 std::optional<QList<WatchTodoModel>> ZorimWatchDependencyRepository::todayTodoList()
 {
-    const QDateTime now = Clock::now();
-    return read(TodoFetch::sorted(TodayTodo::entityName, TodoFetch::dayWindow(now, Date::startOfNextDay(now))));
+    const QDate today = TodoDay::chosen(Clock::now());
+    return read(TodoFetch::sorted(TodayTodo::entityName, TodoFetch::dayWindow(today, today.addDays(1))), today);
 }
 
 std::optional<QList<WatchTodoModel>> ZorimWatchDependencyRepository::somedayTodoList()

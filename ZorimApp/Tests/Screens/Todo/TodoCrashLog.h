@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Data/TodoBatch.h"
+#include "Data/TodoDay.h"
 #include "Data/TodoModel.h"
 
 #include <QString>
@@ -25,7 +26,7 @@ inline QString listText(const TodoModel& todo)
 {
     if (todo.type == TodoModel::TodoType::someday)
         return QStringLiteral("someday");
-    return QStringLiteral("today ") + TodoBatch::dayOf(todo.date).toString(Qt::ISODate);
+    return QStringLiteral("today ") + TodoDay::of(todo).toString(Qt::ISODate);
 }
 
 } // namespace TodoCrashLog

@@ -1,0 +1,33 @@
+#include "TodoDay.h"
+
+#include "LocalTimeZone.h"
+#include "ZonedDay.h"
+
+namespace TodoDay {
+
+QString plannedZone()
+{
+    return QString::fromUtf8(Platform::LocalTimeZone::current().id());
+}
+
+QDate of(const std::optional<QDateTime>& date, const std::optional<QString>& zone)
+{
+    return date ? Platform::ZonedDay::of(*date, zone.value_or(QString())) : QDate();
+}
+
+QDate of(const TodoModel& todo)
+{
+    return of(todo.date, todo.timeZone);
+}
+
+QDate chosen(const std::optional<QDateTime>& date)
+{
+    return of(date, std::nullopt);
+}
+
+QDateTime startOf(QDate day, const std::optional<QString>& zone)
+{
+    return Platform::ZonedDay::startOf(day, zone.value_or(QString())).toTimeZone(Platform::LocalTimeZone::current());
+}
+
+} // namespace TodoDay

@@ -1,0 +1,259 @@
+#include "../Common/PinnedTimeZone.h"
+
+#include "BundleModel.h"
+#include "Data/TodoBatch.h"
+#include "Data/TodoDay.h"
+#include "ManagedObjectContext.h"
+#include "PersistenceController.h"
+#include "PersistentStoreCoordinator.h"
+#include "Screens/Todo/TodoUseCase.h"
+#include "TemporaryHome.h"
+#include "TodayTodo.h"
+#include "TodoManagedObject.h"
+
+#include <QTest>
+#include <QTimeZone>
+#include <memory>
+
+using Type = TodoModel::TodoType;
+
+namespace {
+
+// One installation: its own data folder, the cloud folder of the home shared with the others.
+// The zone is the process's, pinned while the installation works: the app reads no other.
+class Installation
+{
+public:
+    Installation(const QString& folder, QByteArray zone)
+        : m_zone(std::move(zone))
+    {
+        pinTimeZone(m_zone);
+        m_controller = std::make_unique<PersistenceController>(QStringLiteral("Zorim"), folder, true, true,
+                                                               bundleModel(QStringLiteral("Zorim")));
+        m_controller->configure();
+        m_controller->container()->loadPersistentStores(
+            [](const Platform::PersistentStoreDescription&, const std::optional<Platform::ObjectStoreError>& error) {
+                QVERIFY(!error);
+            });
+        coordinator()->holdImports(true);
+        m_context = m_controller->container()->newBackgroundContext();
+    }
+
+    // Writes through the app's own operations, as its screens do.
+    void write(const std::function<void(TodoBatch&)>& work)
+    {
+        pinTimeZone(m_zone);
+        m_context->performAndWait([&] {
+            TodoBatch batch(*m_context);
+            work(batch);
+            batch.numberChangedLists();
+            m_context->save();
+        });
+    }
+
+    // The day's list as the app reads it: "title:index" in order.
+    QStringList list(QDate day)
+    {
+        pinTimeZone(m_zone);
+        QStringList read;
+        m_context->performAndWait([&] {
+            TodoBatch batch(*m_context);
+            for (const TodoModel& todo : batch.todayList(day).todos())
+                read.append(todo.todo + QLatin1Char(':') + QString::number(todo.index));
+        });
+        return read;
+    }
+
+    // A day's start on this installation's calendar, as the calendar hands it to the writer.
+    QDateTime startOf(QDate day)
+    {
+        pinTimeZone(m_zone);
+        return TodoDay::startOf(day, std::nullopt);
+    }
+
+    void sync()
+    {
+        pinTimeZone(m_zone);
+        coordinator()->syncNow();
+    }
+
+private:
+    Platform::PersistentStoreCoordinator* coordinator() const
+    {
+        return m_controller->container()->persistentStoreCoordinator().get();
+    }
+
+    QByteArray m_zone;
+    std::unique_ptr<PersistenceController> m_controller;
+    std::shared_ptr<Platform::ManagedObjectContext> m_context;
+};
+
+TodoModel todayTodo(const QString& text, const QDateTime& date, qint64 index = 0)
+{
+    return TodoModel{.id = QUuid::createUuid(), .type = Type::today, .index = index, .todo = text, .date = date};
+}
+
+QStringList numbered(const QStringList& titles)
+{
+    QStringList list;
+    for (qsizetype position = 0; position < titles.size(); ++position)
+        list.append(titles.at(position) + QLatin1Char(':') + QString::number(position));
+    return list;
+}
+
+} // namespace
+
+// Two installations in different zones on one cloud folder, and one started again in another
+// zone: a to-do stays on the day it was planned for, and every list is the same whole list.
+class TodoZoneTests : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { pinTimeZone("Europe/Berlin"); }
+
+    void zones_data()
+    {
+        QTest::addColumn<QByteArray>("zoneA");
+        QTest::addColumn<QByteArray>("zoneB");
+        QTest::addColumn<QDate>("day");
+        QTest::newRow("Seoul and Los Angeles")
+            << QByteArray("Asia/Seoul") << QByteArray("America/Los_Angeles") << QDate(2026, 12, 20);
+        QTest::newRow("Berlin and UTC") << QByteArray("Europe/Berlin") << QByteArray("UTC") << QDate(2026, 12, 20);
+        // Summer time ends in Berlin on the night of 25 October.
+        QTest::newRow("across the end of summer time")
+            << QByteArray("Europe/Berlin") << QByteArray("America/New_York") << QDate(2026, 10, 25);
+    }
+
+    void bothSidesKeepTheDaysAndWholeLists_data() { zones_data(); }
+    void bothSidesKeepTheDaysAndWholeLists()
+    {
+        QFETCH(QByteArray, zoneA);
+        QFETCH(QByteArray, zoneB);
+        QFETCH(QDate, day);
+        TemporaryHome home;
+        Installation a(home.filePath(QStringLiteral("A")), zoneA);
+        Installation b(home.filePath(QStringLiteral("B")), zoneB);
+        const QDateTime onA = a.startOf(day);
+        a.write([&](TodoBatch& batch) {
+            for (const char* text : {"a3", "a2", "a1"})
+                TodoUseCase::create(batch, todayTodo(QString::fromLatin1(text), onA));
+        });
+        // B's own to-dos of the day before and of the day.
+        const QDateTime onB = b.startOf(day);
+        b.write([&](TodoBatch& batch) {
+            TodoUseCase::create(batch, todayTodo(QStringLiteral("b-before"), b.startOf(day.addDays(-1))));
+            for (const char* text : {"b2", "b1"})
+                TodoUseCase::create(batch, todayTodo(QString::fromLatin1(text), onB));
+        });
+        a.sync();
+        b.sync();
+        a.sync();
+        const QStringList expected = a.list(day);
+        QCOMPARE(expected.size(), 5);
+        QCOMPARE(b.list(day), expected);
+        const auto titlesOf = [](const QStringList& list) {
+            QStringList titles;
+            for (const QString& entry : list)
+                titles.append(entry.section(QLatin1Char(':'), 0, 0));
+            return titles;
+        };
+        QCOMPARE(expected, numbered(titlesOf(expected)));
+        // Each side's order of its own to-dos stays.
+        const QStringList titles = titlesOf(expected);
+        QVERIFY(titles.indexOf("a1") < titles.indexOf("a2") && titles.indexOf("a2") < titles.indexOf("a3"));
+        QVERIFY(titles.indexOf("b1") < titles.indexOf("b2"));
+        QCOMPARE(a.list(day.addDays(-1)), numbered({"b-before"}));
+        QCOMPARE(b.list(day.addDays(-1)), numbered({"b-before"}));
+
+        // A to-do written at the top after the exchange is on top on both sides.
+        a.write([&](TodoBatch& batch) { TodoUseCase::create(batch, todayTodo(QStringLiteral("a0"), onA)); });
+        a.sync();
+        b.sync();
+        QCOMPARE(titlesOf(b.list(day)), QStringList{"a0"} + titles);
+        QCOMPARE(b.list(day), a.list(day));
+
+        // At the same time A moves the last to the top, B the third to the end.
+        const auto reorder = [&](Installation& side, qsizetype from, qint64 to) {
+            side.write([&](TodoBatch& batch) {
+                TodoBatch::List& list = batch.todayList(day);
+                TodoUseCase::reorder(batch, *list.at(from), to);
+            });
+        };
+        const QString movedByA = titles.last();
+        const QString movedByB = titles.at(1);
+        reorder(a, 5, 0);
+        reorder(b, 2, 5);
+        a.sync();
+        b.sync();
+        a.sync();
+        const QStringList after = a.list(day);
+        QCOMPARE(b.list(day), after);
+        QCOMPARE(after.first().section(QLatin1Char(':'), 0, 0), movedByA);
+        QCOMPARE(after.last().section(QLatin1Char(':'), 0, 0), movedByB);
+        QCOMPARE(after, numbered(titlesOf(after)));
+    }
+
+    // The same data folder opened again in another zone, as after a flight: the to-dos planned
+    // in a zone stay on their days, those stored without one (by earlier versions) are read on
+    // the days of the zone of the moment, and every list is numbered 0 to n-1 again.
+    void startedInAnotherZoneKeepsTheDaysAndWholeLists()
+    {
+        TemporaryHome home;
+        const QString folder = home.filePath(QStringLiteral("A"));
+        const QDate day(2026, 12, 20);
+        {
+            Installation seoul(folder, "Asia/Seoul");
+            seoul.write([&](TodoBatch& batch) {
+                for (const char* text : {"p3", "p2", "p1"})
+                    TodoUseCase::create(batch, todayTodo(QString::fromLatin1(text), seoul.startOf(day)));
+                // 9:00 in Seoul on the 21st is still the 20th in Los Angeles.
+                const QDateTime nextMorning = seoul.startOf(day.addDays(1)).addSecs(9 * 3600);
+                for (const char* text : {"o2", "o1"})
+                    TodoUseCase::create(batch, todayTodo(QString::fromLatin1(text), nextMorning));
+            });
+        }
+        forgetZones(folder, {"o1", "o2"});
+        {
+            // A store of earlier versions reads as it did.
+            Installation seoul(folder, "Asia/Seoul");
+            QCOMPARE(seoul.list(day), numbered({"p1", "p2", "p3"}));
+            QCOMPARE(seoul.list(day.addDays(1)), numbered({"o1", "o2"}));
+        }
+        Installation losAngeles(folder, "America/Los_Angeles");
+        const QStringList read = losAngeles.list(day);
+        QStringList titles;
+        for (const QString& entry : read)
+            titles.append(entry.section(QLatin1Char(':'), 0, 0));
+        QCOMPARE(read, numbered(titles));
+        titles.sort();
+        QCOMPARE(titles, (QStringList{"o1", "o2", "p1", "p2", "p3"}));
+        QCOMPARE(losAngeles.list(day.addDays(-1)), QStringList());
+        QCOMPARE(losAngeles.list(day.addDays(1)), QStringList());
+    }
+
+private:
+    // The to-dos lose the zone they were planned in, as rows of earlier versions have none.
+    static void forgetZones(const QString& folder, const QStringList& titles)
+    {
+        PersistenceController controller(QStringLiteral("Zorim"), folder, false, true,
+                                         bundleModel(QStringLiteral("Zorim")));
+        controller.configure();
+        controller.container()->loadPersistentStores(
+            [](const Platform::PersistentStoreDescription&, const std::optional<Platform::ObjectStoreError>& error) {
+                QVERIFY(!error);
+            });
+        const auto context = controller.container()->newBackgroundContext();
+        context->performAndWait([&] {
+            for (const auto& object :
+                 context->fetch<TodoManagedObject>(Platform::FetchRequest(TodayTodo::entityName))) {
+                if (titles.contains(object->todo().value_or(QString())))
+                    object->setTimeZone(std::nullopt);
+            }
+            context->save();
+        });
+    }
+};
+
+QTEST_GUILESS_MAIN(TodoZoneTests)
+#include "TodoZoneTests.moc"
