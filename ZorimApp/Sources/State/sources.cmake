@@ -16,6 +16,10 @@ zorim_app_sources(
         ZorimControlEvent.cpp
         ZorimControl.h
         ZorimControl.cpp
+        TodoRowRequests.h
+        TodoRowRequests.cpp
+        TodoOptionPopupViewModel.h
+        TodoOptionPopupViewModel.cpp
         NotificationDateFormatter.h
         NotificationDateFormatter.cpp
         ZRNotification.h

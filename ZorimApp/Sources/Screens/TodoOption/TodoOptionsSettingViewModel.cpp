@@ -8,9 +8,9 @@
 #include "Common/SerialExecutor.h"
 #include "Common/WeekDay.h"
 #include "Common/ZRLog.h"
-#include "Screens/Todo/TodoDateTexts.h"
-#include "Screens/Popup/TodoOptionPopupViewModel.h"
-#include "Screens/Todo/TodoUseCase.h"
+#include "Common/TodoDateTexts.h"
+#include "State/TodoOptionPopupViewModel.h"
+#include "Data/TodoUseCase.h"
 #include "State/NotificationDateFormatter.h"
 
 #include "ImpactFeedbackGenerator.h"

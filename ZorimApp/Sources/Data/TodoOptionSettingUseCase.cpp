@@ -3,7 +3,7 @@
 #include "Common/Date.h"
 #include "LocalTimeZone.h"
 #include "Data/TodoBatch.h"
-#include "Screens/Todo/TodoUseCase.h"
+#include "Data/TodoUseCase.h"
 #include "State/ZRNotification.h"
 
 #include <functional>

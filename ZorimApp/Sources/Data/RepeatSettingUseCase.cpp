@@ -3,7 +3,7 @@
 #include "Common/Clock.h"
 #include "Common/Date.h"
 #include "Data/TodoOptionList.h"
-#include "Screens/Todo/TodoUseCase.h"
+#include "Data/TodoUseCase.h"
 
 #include <QUuid>
 
