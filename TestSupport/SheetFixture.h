@@ -8,7 +8,7 @@
 #include "Common/ZorimUserDefaultState.h"
 #include "Data/TodoOptionList.h"
 #include "Data/UuidText.h"
-#include "Screens/Todo/TodoUseCase.h"
+#include "Data/TodoUseCase.h"
 #include "State/CalendarControl.h"
 #include "State/ZRNotification.h"
 #include "State/ZorimControl.h"

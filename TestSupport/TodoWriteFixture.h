@@ -7,7 +7,7 @@
 #include "Data/SomedayTodoProvider.h"
 #include "Data/TodoEntity.h"
 #include "Data/TodayTodoProvider.h"
-#include "Screens/Todo/TodoUseCase.h"
+#include "Data/TodoUseCase.h"
 
 #include "NotificationCenter.h"
 #include "PersistentStoreCoordinator.h"

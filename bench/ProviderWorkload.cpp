@@ -10,7 +10,7 @@
 #include "Data/TodoEntity.h"
 #include "Data/TodoFetch.h"
 #include "Data/TodoOptionList.h"
-#include "Screens/Repeat/RepeatSettingUseCase.h"
+#include "Data/RepeatSettingUseCase.h"
 
 #include "TodayTodo.h"
 #include "TodoManagedObject.h"

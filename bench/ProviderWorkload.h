@@ -5,7 +5,7 @@
 #include "Data/RepeatModel.h"
 #include "Data/SomedayTodoProvider.h"
 #include "Data/TodayTodoProvider.h"
-#include "Screens/Todo/TodoUseCase.h"
+#include "Data/TodoUseCase.h"
 
 #include <QTemporaryDir>
 #include <memory>

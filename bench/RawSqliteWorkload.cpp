@@ -3,7 +3,7 @@
 
 #include "Common/Date.h"
 #include "Data/TodoOptionList.h"
-#include "Screens/Repeat/RepeatSettingUseCase.h"
+#include "Data/RepeatSettingUseCase.h"
 
 #include <algorithm>
 #include <sqlite3.h>

@@ -20,6 +20,12 @@ zorim_app_sources(
         CalendarWeekModel.cpp
         CalendarMonthModel.h
         CalendarMonthModel.cpp
+        DateGenerateHelper.h
+        DateGenerateHelper.cpp
+        CalendarMonthCacheStore.h
+        CalendarMonthCacheStore.cpp
+        TodoDateTexts.h
+        TodoDateTexts.cpp
         LogMessage.h
         Logger.h
         Logger.cpp

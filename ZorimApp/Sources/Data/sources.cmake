@@ -49,6 +49,12 @@ zorim_app_sources(
         TodayTodoProvider.cpp
         SomedayTodoProvider.h
         SomedayTodoProvider.cpp
+        TodoUseCase.h
+        TodoUseCase.cpp
+        RepeatSettingUseCase.h
+        RepeatSettingUseCase.cpp
+        TodoOptionSettingUseCase.h
+        TodoOptionSettingUseCase.cpp
 )
 # The to-do data works on the object store and talks to the watch.
 target_link_libraries(ZorimAppLib PUBLIC PlatformObjectStore PlatformWatchSession)

@@ -18,6 +18,10 @@ zorim_app_sources(
         ZorimControl.cpp
         LinkOpening.h
         LinkOpening.cpp
+        TodoRowRequests.h
+        TodoRowRequests.cpp
+        TodoOptionPopupViewModel.h
+        TodoOptionPopupViewModel.cpp
         NotificationDateFormatter.h
         NotificationDateFormatter.cpp
         ZRNotification.h

@@ -2,7 +2,7 @@
 
 #include "PinnedTimeZone.h"
 
-#include "Screens/Todo/TodoUseCase.h"
+#include "Data/TodoUseCase.h"
 #include "TemporaryHome.h"
 #include "ZorimCoreData.h"
 

@@ -7,8 +7,8 @@
 
 #include "PinnedTimeZone.h"
 
-#include "Screens/Repeat/RepeatSettingUseCase.h"
-#include "Screens/Todo/TodoUseCase.h"
+#include "Data/RepeatSettingUseCase.h"
+#include "Data/TodoUseCase.h"
 #include "ZorimCoreData.h"
 
 #include <QCoreApplication>

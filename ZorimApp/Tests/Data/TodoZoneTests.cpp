@@ -1,4 +1,4 @@
-#include "../Common/PinnedTimeZone.h"
+#include "PinnedTimeZone.h"
 
 #include "BundleModel.h"
 #include "Data/TodoBatch.h"
@@ -6,7 +6,7 @@
 #include "ManagedObjectContext.h"
 #include "PersistenceController.h"
 #include "PersistentStoreCoordinator.h"
-#include "Screens/Todo/TodoUseCase.h"
+#include "Data/TodoUseCase.h"
 #include "TemporaryHome.h"
 #include "TodayTodo.h"
 #include "TodoManagedObject.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DateGenerateHelper.h"
+#include "Common/DateGenerateHelper.h"
 #include "ZorimAppExport.h"
 
 #include <QDateTime>

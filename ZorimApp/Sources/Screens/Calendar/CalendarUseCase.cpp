@@ -1,7 +1,7 @@
 #include "CalendarUseCase.h"
 
 #include "Common/Date.h"
-#include "Screens/Todo/TodoUseCase.h"
+#include "Data/TodoUseCase.h"
 
 CalendarUseCase::CalendarUseCase()
     : CalendarUseCase([](QDateTime start, QDateTime end) { return TodoUseCase::shared()->todayTodos(start, end); })

@@ -3,7 +3,7 @@
 #include "CalendarDaySummary.h"
 #include "Common/CalendarMonthModel.h"
 #include "Data/TodoModel.h"
-#include "DateGenerateHelper.h"
+#include "Common/DateGenerateHelper.h"
 #include "ZorimAppExport.h"
 
 #include <QDateTime>

@@ -1,9 +1,5 @@
 zorim_app_sources(
     SOURCES
-        DateGenerateHelper.h
-        DateGenerateHelper.cpp
-        CalendarMonthCacheStore.h
-        CalendarMonthCacheStore.cpp
         CalendarDaySummary.h
         CalendarDaySummary.cpp
         CalendarUseCase.h

@@ -5,9 +5,9 @@
 #include "Common/Localized.h"
 #include "Common/Logger.h"
 #include "Common/ZRLog.h"
-#include "Screens/Calendar/CalendarMonthCacheStore.h"
-#include "Screens/Todo/TodoUseCase.h"
-#include "Screens/TodoOption/TodoOptionSettingUseCase.h"
+#include "Common/CalendarMonthCacheStore.h"
+#include "Data/TodoUseCase.h"
+#include "Data/TodoOptionSettingUseCase.h"
 
 #include "ZorimUserDefaults.h"
 

@@ -2,7 +2,7 @@
 
 #include "Data/TodoModel.h"
 #include "State/ZorimControl.h"
-#include "Screens/Popup/TodoOptionPopupViewModel.h"
+#include "State/TodoOptionPopupViewModel.h"
 #include "ZorimAppExport.h"
 
 #include <QDateTime>

@@ -3,7 +3,7 @@
 #include "LocalTimeZone.h"
 #include "Data/TodoAlarm.h"
 #include "Data/TodoFields.h"
-#include "Screens/Todo/TodoUseCase.h"
+#include "Data/TodoUseCase.h"
 
 DatePickerAlarmPopupUseCase::DatePickerAlarmPopupUseCase(std::shared_ptr<TodoUseCase> useCase)
     : m_useCase(std::move(useCase))

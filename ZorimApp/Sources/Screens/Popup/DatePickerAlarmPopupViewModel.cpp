@@ -3,7 +3,7 @@
 
 #include "Common/Clock.h"
 #include "Data/TodoAlarm.h"
-#include "Screens/Todo/TodoUseCase.h"
+#include "Data/TodoUseCase.h"
 
 DatePickerAlarmPopupViewModel::DatePickerAlarmPopupViewModel(QObject* parent)
     : DatePickerAlarmPopupViewModel(TodoUseCase::shared(), parent)

@@ -2,7 +2,7 @@
 
 #include "Common/Clock.h"
 #include "Common/Date.h"
-#include "Screens/Repeat/RepeatSettingUseCase.h"
+#include "Data/RepeatSettingUseCase.h"
 
 void DatePickerRepeatPopupViewModel::setTodoModel(const TodoModel& todoModel)
 {

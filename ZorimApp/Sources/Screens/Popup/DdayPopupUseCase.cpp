@@ -3,7 +3,7 @@
 #include "Common/Clock.h"
 #include "Common/Date.h"
 #include "Data/TodoFields.h"
-#include "Screens/Todo/TodoUseCase.h"
+#include "Data/TodoUseCase.h"
 
 DdayPopupUseCase::DdayPopupUseCase(std::shared_ptr<TodoUseCase> useCase)
     : m_useCase(std::move(useCase))

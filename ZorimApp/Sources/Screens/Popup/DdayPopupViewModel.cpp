@@ -2,7 +2,7 @@
 #include "PopupWrite.h"
 
 #include "Common/Clock.h"
-#include "Screens/Todo/TodoUseCase.h"
+#include "Data/TodoUseCase.h"
 
 DdayPopupViewModel::DdayPopupViewModel(QObject* parent)
     : DdayPopupViewModel(TodoUseCase::shared(), parent)

@@ -1,7 +1,7 @@
 #include "DeletePopupViewModelBase.h"
 #include "PopupWrite.h"
 
-#include "Screens/Todo/TodoUseCase.h"
+#include "Data/TodoUseCase.h"
 
 DeletePopupViewModelBase::DeletePopupViewModelBase(std::shared_ptr<TodoUseCase> useCase, QObject* parent)
     : TodoPopupViewModel(parent)

@@ -2,7 +2,7 @@
 
 #include "Common/Logger.h"
 #include "Common/ZRLog.h"
-#include "Screens/Todo/TodoRowRequests.h"
+#include "State/TodoRowRequests.h"
 
 QCoro::Task<> runPopupWrite(TodoPopupViewModel* viewModel, std::function<QCoro::Task<>()> write,
                             std::function<void()> reported, std::function<void()> unreported)

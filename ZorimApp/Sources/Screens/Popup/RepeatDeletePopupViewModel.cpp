@@ -1,6 +1,6 @@
 #include "RepeatDeletePopupViewModel.h"
 
-#include "Screens/Todo/TodoUseCase.h"
+#include "Data/TodoUseCase.h"
 
 namespace {
 

@@ -4,8 +4,6 @@ zorim_app_sources(
         PopupWrite.cpp
         TodoPopupViewModel.h
         TodoPopupViewModel.cpp
-        TodoOptionPopupViewModel.h
-        TodoOptionPopupViewModel.cpp
         DeletePopupViewModelBase.h
         DeletePopupViewModelBase.cpp
         DeletePopupViewModel.h

@@ -7,7 +7,7 @@
 #include "Common/Localized.h"
 #include "Common/Logger.h"
 #include "Common/ZRLog.h"
-#include "Screens/Todo/TodoUseCase.h"
+#include "Data/TodoUseCase.h"
 
 #include "ObjectStoreError.h"
 

@@ -1,7 +1,5 @@
 zorim_app_sources(
     SOURCES
-        RepeatSettingUseCase.h
-        RepeatSettingUseCase.cpp
         RepeatSettingViewModel.h
         RepeatSettingViewModel.cpp
     QML_FILES

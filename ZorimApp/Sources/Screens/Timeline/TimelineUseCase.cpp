@@ -2,7 +2,7 @@
 
 #include "Data/TodayTodoProvider.h"
 #include "Common/Date.h"
-#include "Screens/Todo/TodoUseCase.h"
+#include "Data/TodoUseCase.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 #include "Data/TodoFailureLog.h"
 #include "Data/TodoStoreChanges.h"
 #include "Data/UuidText.h"
-#include "Screens/Todo/TodoRowRequests.h"
+#include "State/TodoRowRequests.h"
 
 namespace {
 

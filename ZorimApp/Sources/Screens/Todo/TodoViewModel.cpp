@@ -1,5 +1,5 @@
 #include "TodoViewModel.h"
-#include "Screens/Popup/TodoOptionPopupViewModel.h"
+#include "State/TodoOptionPopupViewModel.h"
 #include "TodoRowRequests.h"
 #include "TodoUseCase.h"
 

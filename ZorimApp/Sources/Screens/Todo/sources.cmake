@@ -1,7 +1,5 @@
 zorim_app_sources(
     SOURCES
-        TodoUseCase.h
-        TodoUseCase.cpp
         TodoListModel.h
         TodoListModel.cpp
         TodoListWindow.h
@@ -10,12 +8,8 @@ zorim_app_sources(
         TodoViewModel.cpp
         TodoPageBus.h
         TodoPageBus.cpp
-        TodoRowRequests.h
-        TodoRowRequests.cpp
         AppReviewCounter.h
         AppReviewCounter.cpp
-        TodoDateTexts.h
-        TodoDateTexts.cpp
         SomedayTodoUpside.h
         SomedayTodoUpside.cpp
     QML_FILES

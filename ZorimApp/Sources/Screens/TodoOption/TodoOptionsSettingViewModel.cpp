@@ -8,10 +8,10 @@
 #include "Common/SerialExecutor.h"
 #include "Common/WeekDay.h"
 #include "Common/ZRLog.h"
+#include "Common/TodoDateTexts.h"
 #include "Data/TodoAlarm.h"
-#include "Screens/Todo/TodoDateTexts.h"
-#include "Screens/Popup/TodoOptionPopupViewModel.h"
-#include "Screens/Todo/TodoUseCase.h"
+#include "Data/TodoUseCase.h"
+#include "State/TodoOptionPopupViewModel.h"
 #include "State/NotificationDateFormatter.h"
 
 #include "ImpactFeedbackGenerator.h"

@@ -1,7 +1,5 @@
 zorim_app_sources(
     SOURCES
-        TodoOptionSettingUseCase.h
-        TodoOptionSettingUseCase.cpp
         TodoOptionsSettingViewModel.h
         TodoOptionsSettingViewModel.cpp
     QML_FILES

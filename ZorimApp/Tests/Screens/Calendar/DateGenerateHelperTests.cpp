@@ -1,7 +1,7 @@
 #include "Common/Date.h"
 #include "LocalTimeZone.h"
+#include "Common/DateGenerateHelper.h"
 #include "PinnedTimeZone.h"
-#include "Screens/Calendar/DateGenerateHelper.h"
 
 #include <QTest>
 

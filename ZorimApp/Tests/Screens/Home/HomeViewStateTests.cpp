@@ -1,5 +1,5 @@
 #include "Screens/Home/HomeViewState.h"
-#include "Screens/Popup/TodoOptionPopupViewModel.h"
+#include "State/TodoOptionPopupViewModel.h"
 
 #include <QCoreApplication>
 #include <QMetaEnum>

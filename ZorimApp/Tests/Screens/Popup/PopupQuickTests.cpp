@@ -4,7 +4,7 @@
 #include "Common/Clock.h"
 #include "Data/SomedayTodoProvider.h"
 #include "Data/TodayTodoProvider.h"
-#include "Screens/Popup/TodoOptionPopupViewModel.h"
+#include "State/TodoOptionPopupViewModel.h"
 #include "State/ZRNotification.h"
 #include "State/ZorimControl.h"
 

@@ -4,7 +4,7 @@
 #include "Common/ContentLanguage.h"
 #include "Common/Date.h"
 #include "LocalTimeZone.h"
-#include "Screens/Popup/TodoOptionPopupViewModel.h"
+#include "State/TodoOptionPopupViewModel.h"
 #include "State/ZorimState.h"
 #include "TemporaryHome.h"
 #include "ZorimCoreData.h"

@@ -3,8 +3,8 @@
 
 #include "Common/Clock.h"
 #include "Data/TodoOptionList.h"
-#include "Screens/Popup/TodoOptionPopupViewModel.h"
-#include "Screens/Todo/TodoUseCase.h"
+#include "State/TodoOptionPopupViewModel.h"
+#include "Data/TodoUseCase.h"
 
 #include <QTest>
 

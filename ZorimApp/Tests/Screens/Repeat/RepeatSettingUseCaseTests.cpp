@@ -6,7 +6,7 @@
 #include "Common/Date.h"
 #include "Data/TodoOptionList.h"
 #include "Data/UuidText.h"
-#include "Screens/Repeat/RepeatSettingUseCase.h"
+#include "Data/RepeatSettingUseCase.h"
 
 #include <QJsonDocument>
 #include <QRegularExpression>

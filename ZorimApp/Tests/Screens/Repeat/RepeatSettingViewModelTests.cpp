@@ -5,7 +5,7 @@
 
 #include "Common/Clock.h"
 #include "Common/Date.h"
-#include "Screens/Repeat/RepeatSettingUseCase.h"
+#include "Data/RepeatSettingUseCase.h"
 #include "Screens/Repeat/RepeatSettingViewModel.h"
 
 #include <QSignalSpy>

@@ -7,7 +7,7 @@
 
 #include "Data/SomedayTodoProvider.h"
 #include "Data/TodayTodoProvider.h"
-#include "Screens/Todo/TodoUseCase.h"
+#include "Data/TodoUseCase.h"
 
 #include "ZorimUserDefaults.h"
 

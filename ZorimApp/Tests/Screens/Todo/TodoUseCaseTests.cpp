@@ -4,7 +4,7 @@
 
 #include "Common/Date.h"
 #include "Data/TodoFetch.h"
-#include "Screens/Todo/TodoUseCase.h"
+#include "Data/TodoUseCase.h"
 
 #include "TodoManagedObject.h"
 #include "ZorimUserDefaults.h"

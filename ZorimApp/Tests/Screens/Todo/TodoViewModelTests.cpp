@@ -5,8 +5,8 @@
 #include "Common/Localized.h"
 #include "Data/TodoOptionList.h"
 #include "Data/UuidText.h"
-#include "Screens/Popup/TodoOptionPopupViewModel.h"
-#include "Screens/Todo/TodoUseCase.h"
+#include "State/TodoOptionPopupViewModel.h"
+#include "Data/TodoUseCase.h"
 #include "Screens/Todo/TodoViewModel.h"
 #include "State/Watch/ZorimWatchDependencyRepository.h"
 

@@ -2,7 +2,7 @@
 #include "Common/Clock.h"
 #include "Common/ContentLanguage.h"
 #include "TemporaryHome.h"
-#include "TodoDateTexts.h"
+#include "Common/TodoDateTexts.h"
 #include "ZorimUserDefaults.h"
 
 #include <QSignalSpy>

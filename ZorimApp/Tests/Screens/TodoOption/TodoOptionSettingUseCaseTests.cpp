@@ -2,7 +2,7 @@
 #include "TodoWriteTest.h"
 
 #include "Data/TodoOptionList.h"
-#include "Screens/TodoOption/TodoOptionSettingUseCase.h"
+#include "Data/TodoOptionSettingUseCase.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
 #include "TodoOptionPopupViewModel.h"
-#include "Screens/Todo/TodoUseCase.h"
+#include "Data/TodoUseCase.h"
 
 #include "Common/Logger.h"
 #include "Common/ZRLog.h"

@@ -4,7 +4,7 @@
 #include "Common/Date.h"
 #include "Data/TodoDay.h"
 #include "Data/TodoOptionList.h"
-#include "Screens/Todo/TodoUseCase.h"
+#include "Data/TodoUseCase.h"
 
 #include <QUuid>
 

@@ -5,7 +5,7 @@
 #include "Data/TodoBatch.h"
 #include "Data/TodoAlarm.h"
 #include "Data/TodoDay.h"
-#include "Screens/Todo/TodoUseCase.h"
+#include "Data/TodoUseCase.h"
 #include "State/ZRNotification.h"
 
 #include <functional>
