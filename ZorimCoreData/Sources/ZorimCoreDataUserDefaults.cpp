@@ -20,7 +20,7 @@ const QString& ZorimCoreDataUserDefaults::appGroupIdentifier()
 
 bool ZorimCoreDataUserDefaults::Setting::needsUseICloudSync()
 {
-    static const ZorimCoreDataUserDeault<bool> storage(appGroupIdentifier(), QStringLiteral("shouldUseICloudSync"),
+    static const ZorimCoreDataUserDefault<bool> storage(appGroupIdentifier(), QStringLiteral("shouldUseICloudSync"),
                                                        true);
     return storage.wrappedValue();
 }

@@ -8,7 +8,7 @@
 
 // The store framework's accessor of one settings key, as the settings framework has it.
 template<typename T>
-using ZorimCoreDataUserDeault = Platform::DefaultsValue<T>;
+using ZorimCoreDataUserDefault = Platform::DefaultsValue<T>;
 
 // The store framework's own reading of the cloud-sync choice, from the suite of the
 // running application's group.

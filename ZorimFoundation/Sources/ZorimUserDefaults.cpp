@@ -29,8 +29,9 @@ constexpr std::array<const char*, 9> settingKeys{
     "shouldShowBanner",
     "shouldShowCountBadge",
     "shouldBriefAlarm",
-    "breifTime",
+    "breifTime", // spelt as stored files hold it
 };
+// "complteCount" is spelt as stored files hold it.
 constexpr std::array<const char*, 3> appReviewKeys{"todoCount", "complteCount", "shouldShowAppReviewPopup"};
 constexpr std::array<const char*, 1> guideKeys{"shouldShowSetting"};
 

@@ -75,14 +75,14 @@ QCoro::Task<> scheduleBrief(UserNotificationCenter& center, QDateTime date, QStr
 
     NotificationRequest request;
     request.identifier = identifier;
-    request.content.title = localized(QStringLiteral("notification_breif_title"));
+    request.content.title = localized(QStringLiteral("notification_brief_title"));
     if (todayCount > 0 && somedayCount > 0)
         request.content.body =
-            localizedCount(QStringLiteral("notification_breif_all_subTitle"), {todayCount, somedayCount});
+            localizedCount(QStringLiteral("notification_brief_all_subTitle"), {todayCount, somedayCount});
     else if (todayCount > 0)
-        request.content.body = localizedCount(QStringLiteral("notification_breif_today_subTitle"), {todayCount});
+        request.content.body = localizedCount(QStringLiteral("notification_brief_today_subTitle"), {todayCount});
     else
-        request.content.body = localizedCount(QStringLiteral("notification_breif_someday_subTitle"), {somedayCount});
+        request.content.body = localizedCount(QStringLiteral("notification_brief_someday_subTitle"), {somedayCount});
     request.trigger = CalendarNotificationTrigger{briefTimeOn(start), true};
     center.add(request);
 }

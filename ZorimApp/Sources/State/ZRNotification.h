@@ -29,7 +29,7 @@ class ZORIM_APP_EXPORT ZRNotification : public QObject
     QML_UNCREATABLE("Reached through the root state")
 
 public:
-    // The prefix of every brief's identifier.
+    // The prefix of every brief's identifier, spelt as pending requests and the watch hold it.
     static inline const QString briefID = QStringLiteral("Breif");
 
     // Asks for alert, badge and sound permission.

@@ -338,10 +338,10 @@ private slots:
         QTest::newRow("Korean day") << "ko-KR"
                                     << "popup_date_picker_day_format" << QString::fromUtf8("3월 5일 (목)");
         QTest::newRow("English time") << "en-US"
-                                      << "setting_row_breif_date_format"
+                                      << "setting_row_brief_date_format"
                                       << "9:30 AM";
         QTest::newRow("Korean time") << "ko-KR"
-                                     << "setting_row_breif_date_format" << QString::fromUtf8("오전 9:30");
+                                     << "setting_row_brief_date_format" << QString::fromUtf8("오전 9:30");
     }
     void datesSpeakTheContentLanguage()
     {

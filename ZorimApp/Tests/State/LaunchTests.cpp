@@ -4,6 +4,7 @@
 #include "Data/TodayTodoProvider.h"
 #include "State/ZorimApp.h"
 #include "State/ZorimState.h"
+#include "QuickItems.h"
 #include "TemporaryHome.h"
 #include "ZorimCoreData.h"
 
@@ -27,19 +28,6 @@ bool isLoaded(const QString& name)
     return maps.open(QIODevice::ReadOnly) && QString::fromLocal8Bit(maps.readAll()).contains(name);
 }
 
-// The item named `name` at or under `item`, through the visual tree: what a Repeater builds
-// has no object parent.
-QQuickItem* findItem(QQuickItem* item, const QString& name)
-{
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem* child : item->childItems()) {
-        if (QQuickItem* found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
 // A shown button with these words at or under `item`.
 QQuickItem* findButton(QQuickItem* item, const QString& text)
 {
@@ -50,14 +38,6 @@ QQuickItem* findButton(QQuickItem* item, const QString& text)
             return found;
     }
     return nullptr;
-}
-
-// The window of Main.qml, loaded by the engine for the app.
-QQuickWindow* launchedWindow(QQmlApplicationEngine& engine)
-{
-    engine.addImportPath(QStringLiteral(ZORIM_QML_DIR));
-    engine.load(QUrl(QStringLiteral("qrc:/ZorimApp/Sources/State/Main.qml")));
-    return engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
 }
 
 } // namespace
@@ -169,7 +149,7 @@ private slots:
         TemporaryHome home;
         ZorimApp app(nullptr);
         QQmlApplicationEngine engine;
-        QQuickWindow* window = launchedWindow(engine);
+        QQuickWindow* window = launchedWindow(engine, QStringLiteral(ZORIM_QML_DIR));
         QVERIFY(window);
         QTRY_VERIFY(!window->findChild<QQuickItem*>(QStringLiteral("launchView")));
         QVERIFY(!isLoaded("fusionstyle"));
@@ -215,7 +195,7 @@ private slots:
         {
             ZorimApp app(nullptr);
             QQmlApplicationEngine engine;
-            QQuickWindow* window = launchedWindow(engine);
+            QQuickWindow* window = launchedWindow(engine, QStringLiteral(ZORIM_QML_DIR));
             QVERIFY(window);
             QTRY_VERIFY(!window->findChild<QQuickItem*>(QStringLiteral("launchView")));
             const QStringList kept = QFileInfo(store).dir().entryList({"Zorim.sqlite.damaged-*"}, QDir::Files);
@@ -252,7 +232,7 @@ private slots:
 
         ZorimApp nextRun(nullptr);
         QQmlApplicationEngine engine;
-        QQuickWindow* window = launchedWindow(engine);
+        QQuickWindow* window = launchedWindow(engine, QStringLiteral(ZORIM_QML_DIR));
         QVERIFY(window);
         QTRY_VERIFY(!window->findChild<QQuickItem*>(QStringLiteral("launchView")));
         QVERIFY(nextRun.property("storeNotice").toString().isEmpty());
@@ -288,7 +268,7 @@ private slots:
             ZorimApp app(nullptr);
             QQmlApplicationEngine engine;
             if (shownFirst) {
-                QQuickWindow* window = launchedWindow(engine);
+                QQuickWindow* window = launchedWindow(engine, QStringLiteral(ZORIM_QML_DIR));
                 QVERIFY(window);
                 QQuickItem* text = nullptr;
                 QTRY_VERIFY((text = findItem(window->contentItem(), QStringLiteral("storeNoticeText")))
@@ -305,7 +285,7 @@ private slots:
         {
             ZorimApp nextRun(nullptr);
             QQmlApplicationEngine engine;
-            QQuickWindow* window = launchedWindow(engine);
+            QQuickWindow* window = launchedWindow(engine, QStringLiteral(ZORIM_QML_DIR));
             QVERIFY(window);
             QPointer<QQuickItem> text;
             QTRY_VERIFY((text = findItem(window->contentItem(), QStringLiteral("storeNoticeText")))
@@ -317,7 +297,7 @@ private slots:
 
         ZorimApp laterRun(nullptr);
         QQmlApplicationEngine engine;
-        QQuickWindow* window = launchedWindow(engine);
+        QQuickWindow* window = launchedWindow(engine, QStringLiteral(ZORIM_QML_DIR));
         QVERIFY(window);
         QTRY_VERIFY(!window->findChild<QQuickItem*>(QStringLiteral("launchView")));
         QVERIFY(laterRun.storeNotice().isEmpty());

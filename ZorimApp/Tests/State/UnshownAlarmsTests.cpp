@@ -1,5 +1,6 @@
 #include "NotificationRecord.h"
 #include "State/ZorimApp.h"
+#include "QuickItems.h"
 #include "TemporaryHome.h"
 #include "UserNotificationCenter.h"
 
@@ -10,25 +11,6 @@
 #include <QTest>
 
 namespace {
-
-// The item named `name` at or under `item`, through the visual tree.
-QQuickItem* findItem(QQuickItem* item, const QString& name)
-{
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem* child : item->childItems()) {
-        if (QQuickItem* found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
-QQuickWindow* launchedWindow(QQmlApplicationEngine& engine)
-{
-    engine.addImportPath(QStringLiteral(ZORIM_QML_DIR));
-    engine.load(QUrl(QStringLiteral("qrc:/ZorimApp/Sources/State/Main.qml")));
-    return engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
-}
 
 Platform::NotificationRequest alarm(const QString& text)
 {
@@ -62,7 +44,7 @@ private slots:
         {
             ZorimApp app(nullptr);
             QQmlApplicationEngine engine;
-            QQuickWindow* window = launchedWindow(engine);
+            QQuickWindow* window = launchedWindow(engine, QStringLiteral(ZORIM_QML_DIR));
             QVERIFY(window);
             QTRY_VERIFY(!window->findChild<QQuickItem*>(QStringLiteral("launchView")));
             QVERIFY(!findItem(window->contentItem(), QStringLiteral("alarmNoticeText")));
@@ -81,7 +63,7 @@ private slots:
         {
             ZorimApp nextRun(nullptr);
             QQmlApplicationEngine engine;
-            QQuickWindow* window = launchedWindow(engine);
+            QQuickWindow* window = launchedWindow(engine, QStringLiteral(ZORIM_QML_DIR));
             QVERIFY(window);
             QPointer<QQuickItem> text;
             QTRY_VERIFY((text = findItem(window->contentItem(), QStringLiteral("alarmNoticeText")))

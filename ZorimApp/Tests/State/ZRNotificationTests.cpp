@@ -366,9 +366,9 @@ private slots:
 
         const auto brief = pendingWithId(*m_center, "Breif_2024.3.5");
         QVERIFY(brief);
-        QCOMPARE(brief->content.title, localized("notification_breif_title"));
+        QCOMPARE(brief->content.title, localized("notification_brief_title"));
         // Worded by the texts' tables, not left as their keys.
-        QVERIFY(brief->content.title != QLatin1String("notification_breif_title"));
+        QVERIFY(brief->content.title != QLatin1String("notification_brief_title"));
         QCOMPARE(brief->content.body, body);
         QVERIFY(brief->content.subtitle.isEmpty());
         QVERIFY(!brief->content.playsDefaultSound);

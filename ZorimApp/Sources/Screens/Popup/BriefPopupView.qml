@@ -23,8 +23,8 @@ Item {
 
     QtObject {
         id: viewStrings
-        readonly property string briefPopupTitle: "popup_breif_title"
-        readonly property string briefPopupDescription: "popup_breif_description"
+        readonly property string briefPopupTitle: "popup_brief_title"
+        readonly property string briefPopupDescription: "popup_brief_description"
     }
 
     QtObject {

@@ -41,7 +41,7 @@ FocusScope {
         readonly property color endDateDescriptionTextColor: Colors.gray800
 
         readonly property real commonHorizontal: 20
-        readonly property real optionVertiacl: 16
+        readonly property real optionVertical: 16
         readonly property real weekdaysSpace: 4
         readonly property real weekdaysTop: 14
         readonly property real endDateBottom: 20
@@ -49,7 +49,7 @@ FocusScope {
         readonly property real endDateArrowTrailing: 16
         readonly property real endDateTitleVertical: 15
         readonly property real endDateTop: 134
-        readonly property real endDartArrowLeading: 5
+        readonly property real endDateArrowLeading: 5
 
         readonly property size check: Qt.size(24, 24)
         readonly property real weekday: 44
@@ -60,7 +60,7 @@ FocusScope {
 
         readonly property color weekdayBackground: Colors.gray200
         readonly property color selectedWeekdayBackground: Colors.zorimPink
-        readonly property color endData: Colors.gray100
+        readonly property color endDateColor: Colors.gray100
         readonly property color container: Colors.white
         readonly property color divider: Colors.gray200
 
@@ -144,7 +144,7 @@ FocusScope {
         Repeater {
             model: [
                 { "kind": RepeatSettingViewModel.RepeatKind.none, "key": "set_repeat_custom_none" },
-                { "kind": RepeatSettingViewModel.RepeatKind.everyday, "key": "set_repeat_custom_everday" },
+                { "kind": RepeatSettingViewModel.RepeatKind.everyday, "key": "set_repeat_custom_everyday" },
                 { "kind": RepeatSettingViewModel.RepeatKind.custom, "key": "set_repeat_custom_custom" }
             ]
 
@@ -162,11 +162,11 @@ FocusScope {
                     repeatSetting.repeatType = optionRow.modelData.kind // qmllint disable compiler
                 }
                 width: content.width
-                height: optionText.height + 2 * design.optionVertiacl + design.dividerHeight
+                height: optionText.height + 2 * design.optionVertical + design.dividerHeight
 
                 Text {
                     id: optionText
-                    y: design.optionVertiacl
+                    y: design.optionVertical
                     text: Localization.localized(optionRow.modelData.key) // qmllint disable compiler
                     color: design.optionTextColor
                     font.pixelSize: design.optionFontSize
@@ -312,7 +312,7 @@ FocusScope {
         Rectangle {
             anchors.fill: parent
             radius: design.endDateRadius
-            color: design.endData
+            color: design.endDateColor
         }
 
         Text {
@@ -329,7 +329,7 @@ FocusScope {
         Text {
             objectName: "endDateText"
             anchors.right: arrow.left
-            anchors.rightMargin: design.endDartArrowLeading
+            anchors.rightMargin: design.endDateArrowLeading
             anchors.verticalCenter: parent.verticalCenter
             text: repeatSetting.endDateText
             color: design.endDateDescriptionTextColor

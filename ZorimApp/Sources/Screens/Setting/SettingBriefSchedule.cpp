@@ -42,7 +42,7 @@ void SettingBriefSchedule::setZorimState(ZorimState* zorimState)
 
 QString SettingBriefSchedule::briefTimeText() const
 {
-    return localizedDate(QStringLiteral("setting_row_breif_date_format"), m_briefDate);
+    return localizedDate(QStringLiteral("setting_row_brief_date_format"), m_briefDate);
 }
 
 void SettingBriefSchedule::appear()

@@ -212,7 +212,7 @@ FocusScope {
                             { "flag": "needsFillRedColorLastTodo", "key": "setting_row_complete_red", "image": "icSetRed" },
                             { "flag": "needsPinSomedayTodoToTopSide", "key": "setting_row_todo_pin", "image": "icSomedayTodo" },
                             { "flag": "needsUseICloudSync", "key": "setting_row_sync", "image": "icSetSync" },
-                            { "flag": "needsShowCountBadgee", "key": "setting_row_badge_count", "image": "icSetBadge" }
+                            { "flag": "needsShowCountBadge", "key": "setting_row_badge_count", "image": "icSetBadge" }
                         ]
 
                         SettingRowView {
@@ -234,7 +234,7 @@ FocusScope {
                         objectName: "needsBriefAlarmRow"
                         width: rows.width
                         image: "icBriefAlarm"
-                        title: Localization.localized("setting_row_breif_title")
+                        title: Localization.localized("setting_row_brief_title")
                         isShowSwitch: true
                         isOn: settingModel.needsBriefAlarm
                         onToggled: isOn => settingModel.needsBriefAlarm = isOn
@@ -282,7 +282,7 @@ FocusScope {
 
                                     Text {
                                         id: briefDescription
-                                        text: Localization.localized("setting_row_breif_description")
+                                        text: Localization.localized("setting_row_brief_description")
                                         color: design.briefDescriptionTextColor
                                         font.pixelSize: design.briefDescriptionFontSize
                                     }

@@ -29,7 +29,7 @@ SettingViewModel::SettingViewModel(ZorimControl* control, ZorimCoreData* coreDat
     , m_needsFillRedColorLastTodo(Setting::needsFillRedColorLastTodo().wrappedValue())
     , m_needsPinSomedayTodoToTopSide(Setting::needsPinSomedayTodoToTopSide().wrappedValue())
     , m_needsUseICloudSync(Setting::needsUseICloudSync().wrappedValue())
-    , m_needsShowCountBadgee(Setting::needsShowCountBadge().wrappedValue())
+    , m_needsShowCountBadge(Setting::needsShowCountBadge().wrappedValue())
     , m_needsBriefAlarm(Setting::needsBriefAlarm().wrappedValue())
     , m_needsShowBanner(Setting::needsShowBanner().wrappedValue())
 {
@@ -98,9 +98,9 @@ void SettingViewModel::setNeedsUseICloudSync(bool value)
         m_coreData->reload();
 }
 
-void SettingViewModel::setNeedsShowCountBadgee(bool value)
+void SettingViewModel::setNeedsShowCountBadge(bool value)
 {
-    assignFlag(m_needsShowCountBadgee, value, &Change::showCountBadge, &SettingViewModel::needsShowCountBadgeeChanged);
+    assignFlag(m_needsShowCountBadge, value, &Change::showCountBadge, &SettingViewModel::needsShowCountBadgeChanged);
 }
 
 void SettingViewModel::setNeedsBriefAlarm(bool value)

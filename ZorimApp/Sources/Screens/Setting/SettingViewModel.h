@@ -35,8 +35,8 @@ class ZORIM_APP_EXPORT SettingViewModel : public QObject
                    NOTIFY needsPinSomedayTodoToTopSideChanged FINAL)
     Q_PROPERTY(bool needsUseICloudSync READ needsUseICloudSync WRITE setNeedsUseICloudSync NOTIFY
                    needsUseICloudSyncChanged FINAL)
-    Q_PROPERTY(bool needsShowCountBadgee READ needsShowCountBadgee WRITE setNeedsShowCountBadgee NOTIFY
-                   needsShowCountBadgeeChanged FINAL)
+    Q_PROPERTY(bool needsShowCountBadge READ needsShowCountBadge WRITE setNeedsShowCountBadge NOTIFY
+                   needsShowCountBadgeChanged FINAL)
     Q_PROPERTY(bool needsBriefAlarm READ needsBriefAlarm WRITE setNeedsBriefAlarm NOTIFY needsBriefAlarmChanged FINAL)
     Q_PROPERTY(bool needsShowBanner READ needsShowBanner WRITE setNeedsShowBanner NOTIFY needsShowBannerChanged FINAL)
     Q_PROPERTY(bool needsShowsFaq READ needsShowsFaq WRITE setNeedsShowsFaq NOTIFY needsShowsFaqChanged FINAL)
@@ -72,8 +72,8 @@ public:
     void setNeedsPinSomedayTodoToTopSide(bool value);
     bool needsUseICloudSync() const { return m_needsUseICloudSync; }
     void setNeedsUseICloudSync(bool value);
-    bool needsShowCountBadgee() const { return m_needsShowCountBadgee; }
-    void setNeedsShowCountBadgee(bool value);
+    bool needsShowCountBadge() const { return m_needsShowCountBadge; }
+    void setNeedsShowCountBadge(bool value);
     bool needsBriefAlarm() const { return m_needsBriefAlarm; }
     void setNeedsBriefAlarm(bool value);
     bool needsShowBanner() const { return m_needsShowBanner; }
@@ -109,7 +109,7 @@ signals:
     void needsFillRedColorLastTodoChanged();
     void needsPinSomedayTodoToTopSideChanged();
     void needsUseICloudSyncChanged();
-    void needsShowCountBadgeeChanged();
+    void needsShowCountBadgeChanged();
     void needsBriefAlarmChanged();
     void needsShowBannerChanged();
     void needsShowsFaqChanged();
@@ -129,7 +129,7 @@ private:
     bool m_needsFillRedColorLastTodo;
     bool m_needsPinSomedayTodoToTopSide;
     bool m_needsUseICloudSync;
-    bool m_needsShowCountBadgee;
+    bool m_needsShowCountBadge;
     bool m_needsBriefAlarm;
     bool m_needsShowBanner;
     bool m_needsShowsFaq = false;

@@ -7,6 +7,7 @@
 #include "Data/SomedayTodoProvider.h"
 #include "Data/TodayTodoProvider.h"
 #include "State/ZorimState.h"
+#include "QuickItems.h"
 #include "TemporaryHome.h"
 #include "ZorimCoreData.h"
 
@@ -51,17 +52,6 @@ QCoro::Task<bool> seed()
     } catch (const std::exception&) {
         co_return false;
     }
-}
-
-QQuickItem* findItem(QQuickItem* item, const QString& name)
-{
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem* child : item->childItems()) {
-        if (QQuickItem* found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
 }
 
 } // namespace

@@ -38,7 +38,7 @@ const QList<Flag>& flags()
         {"needsPinSomedayTodoToTopSide", &ZorimUserDefaultState::pinSomedayTodoChanged,
          &Setting::needsPinSomedayTodoToTopSide},
         {"needsUseICloudSync", &ZorimUserDefaultState::useICloudChanged, &Setting::needsUseICloudSync},
-        {"needsShowCountBadgee", &ZorimUserDefaultState::needsShowCountBadgeChanged, &Setting::needsShowCountBadge},
+        {"needsShowCountBadge", &ZorimUserDefaultState::needsShowCountBadgeChanged, &Setting::needsShowCountBadge},
         {"needsBriefAlarm", &ZorimUserDefaultState::needsBriefAlarmChanged, &Setting::needsBriefAlarm},
         {"needsShowBanner", &ZorimUserDefaultState::showBannerChanged, &Setting::needsShowBanner},
     };

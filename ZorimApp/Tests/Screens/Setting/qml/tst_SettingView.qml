@@ -198,7 +198,7 @@ Item {
                 { tag: "completed to the end", flag: "needsReorderCompleteTodoToLast", key: "shouldReorderCompleteTodoToLast", mirror: "reorderCompleteTodo" },
                 { tag: "red days", flag: "needsFillRedColorLastTodo", key: "shouldFillRedColorLastTodo", mirror: "fillRedLastTodo" },
                 { tag: "someday on top", flag: "needsPinSomedayTodoToTopSide", key: "shouldPinSomedayTodoToTopSide", mirror: "pinSomedayTodo" },
-                { tag: "badge", flag: "needsShowCountBadgee", key: "shouldShowCountBadge", mirror: "needsShowCountBadge" }
+                { tag: "badge", flag: "needsShowCountBadge", key: "shouldShowCountBadge", mirror: "needsShowCountBadge" }
             ]
         }
         function test_eachSwitchStoresItsSettingAtOnce(data) {
@@ -272,9 +272,9 @@ Item {
             testSupport.saveToday("open today")
             const setting = createSetting()
             compare(testSupport.badgeAfterUpdate(), 1)
-            mouseClick(rowSwitch(setting, "needsShowCountBadgee"))
+            mouseClick(rowSwitch(setting, "needsShowCountBadge"))
             compare(testSupport.badgeAfterUpdate(), 0)
-            mouseClick(rowSwitch(setting, "needsShowCountBadgee"))
+            mouseClick(rowSwitch(setting, "needsShowCountBadge"))
             compare(testSupport.badgeAfterUpdate(), 1)
         }
 
