@@ -65,7 +65,7 @@ ListView {
         root.keyDay = next
         const page = root.pageOf(next)
         if (page === 0 || page === 2)
-            root.viewModel.fetchDate(root.viewModel.monthModels[page].index, root.viewModel.currentType)
+            root.turnPages(page - design.middlePage)
     }
 
     onActiveFocusChanged: {

@@ -182,9 +182,10 @@ Item {
                                 checkable: true
                                 ButtonGroup.group: typeGroup
                                 text: root.viewModel.typeLabel(typeButton.type)
+                                Accessible.name: text
                                 onClicked: root.viewModel.currentType = typeButton.type
-                                Keys.onReturnPressed: typeButton.click()
-                                Keys.onEnterPressed: typeButton.click()
+                                Keys.onReturnPressed: typeButton.clicked()
+                                Keys.onEnterPressed: typeButton.clicked()
 
                                 FocusMark { shown: typeButton.visualFocus }
 

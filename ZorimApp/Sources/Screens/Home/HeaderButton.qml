@@ -13,8 +13,10 @@ AbstractButton {
     implicitWidth: size.width
     implicitHeight: size.height
     opacity: pressed ? 0.2 : 1
-    Keys.onReturnPressed: button.click()
-    Keys.onEnterPressed: button.click()
+    // Set here too: a control names itself from its text only when a reader is on as it is made.
+    Accessible.name: text
+    Keys.onReturnPressed: button.clicked()
+    Keys.onEnterPressed: button.clicked()
 
     FocusMark { shown: button.visualFocus }
 

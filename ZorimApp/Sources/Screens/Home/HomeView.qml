@@ -89,6 +89,13 @@ Item {
         viewState.mainPage?.focusDayList()
     }
 
+    // Once the change that called for it has settled (a presentation gone, the page shown).
+    Timer {
+        id: focusAfterChange
+        interval: 0
+        onTriggered: root.focusPageIfIdle()
+    }
+
     function appear() {
         model.appear()
         // The first one comes before the page exists.
@@ -239,7 +246,7 @@ Item {
 
     // What the first presentation will need loads while the user looks at the screen.
     onIsLoadedChanged: {
-        Qt.callLater(root.focusPageIfIdle)
+        focusAfterChange.restart()
         if (isLoaded && !viewState.presentedViewsFile)
             viewState.presentedViewsFile = Qt.createComponent(Qt.resolvedUrl("HomePresentedViews.qml"),
                                                               Component.Asynchronous)
@@ -249,15 +256,15 @@ Item {
         root.endWriting()
         if (!isShowsSheet)
             appear()
-        Qt.callLater(root.focusPageIfIdle)
+        focusAfterChange.restart()
     }
     onIsShowsFullCoverChanged: {
         root.endWriting()
-        Qt.callLater(root.focusPageIfIdle)
+        focusAfterChange.restart()
     }
     onIsShowsPopupChanged: {
         root.endWriting()
-        Qt.callLater(root.focusPageIfIdle)
+        focusAfterChange.restart()
     }
 
     // Only back navigation clears the flag (below), so the page is already gone then.
@@ -281,7 +288,7 @@ Item {
             if (depth === 1 && root.isPush) {
                 root.isPush = false
                 root.appear()
-                Qt.callLater(root.focusPageIfIdle)
+                focusAfterChange.restart()
             }
         }
     }

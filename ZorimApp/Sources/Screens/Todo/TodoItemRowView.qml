@@ -97,11 +97,12 @@ Item {
         field.forceActiveFocus()
     }
 
-    // Untyped: Qt 6.4 names no type for a key event.
-    function moveByKey(event, step: int) {
-        event.accepted = (event.modifiers & Qt.AltModifier) !== 0
-        if (event.accepted)
+    // Alt with an arrow moves the row; whether the key was taken.
+    function moveByKey(modifiers: int, step: int): bool {
+        const taken = (modifiers & Qt.AltModifier) !== 0
+        if (taken)
             root.moveRequested(step)
+        return taken
     }
 
     Component.onDestruction: {
@@ -157,8 +158,8 @@ Item {
                     Keys.onReturnPressed: root.startEditing()
                     Keys.onEnterPressed: root.startEditing()
                     Keys.onSpacePressed: root.startEditing()
-                    Keys.onUpPressed: event => root.moveByKey(event, -1)
-                    Keys.onDownPressed: event => root.moveByKey(event, 1)
+                    Keys.onUpPressed: event => event.accepted = root.moveByKey(event.modifiers, -1)
+                    Keys.onDownPressed: event => event.accepted = root.moveByKey(event.modifiers, 1)
 
                     Text {
                         id: todoText

@@ -124,7 +124,8 @@ private slots:
         const QStringList controls = AccessibleControls::controls(window);
         QVERIFY2(std::any_of(controls.cbegin(), controls.cend(), [&](const QString& c) { return c.startsWith(named); }),
                  qPrintable(controls.join(QLatin1String(", "))));
-        QCOMPARE(AccessibleControls::unnamed(window), QStringList());
+        const QStringList unnamed = AccessibleControls::unnamed(window);
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1String(", "))));
     }
 
 private:

@@ -258,10 +258,11 @@ private slots:
         QSignalSpy changed(viewModel.get(), &TodoOptionsSettingViewModel::todoModelChanged);
         viewModel->open(copy);
         viewModel->checkCanDelayToTomorrow();
+        // The sheet's own reads: the badge, recounted after the seed's save, reads too.
         const auto errors = [&] {
             int count = 0;
             for (const auto& line : log.lines())
-                count += line.type == QtCriticalMsg;
+                count += line.type == QtCriticalMsg && line.category == QLatin1String("ZORIM_todolist");
             return count;
         };
         // The opening's read fails, however long a loaded machine takes; no read follows the check.
