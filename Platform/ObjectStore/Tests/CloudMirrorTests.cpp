@@ -8,6 +8,7 @@
 #include <ChangeLogFile.h>
 #include <CloudMirror.h>
 #include <FreedHeap.h>
+#include <HistoryChanges.h>
 #include <HybridClock.h>
 #include <SqliteStore.h>
 #include <StampedRows.h>
@@ -27,6 +28,7 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <limits>
 #include <sqlite3.h>
 #include <sys/inotify.h>
 #include <numeric>
@@ -138,6 +140,9 @@ private:
         std::shared_ptr<ManagedObjectContext> context;
         // Milliseconds after the base instant; the store's monitor reads it on its own thread.
         std::atomic<qint64> clock = 0;
+        // The folder under the home the side's cloud folder is in: one for both sides, unless a
+        // test gives each its own.
+        QString cloud = QStringLiteral("Cloud");
 
         void close()
         {
@@ -159,7 +164,7 @@ private:
         // exchange as the store loads.
         side.container = loadedContainer(
             m_home->filePath(file),
-            {true, true, true, m_home->filePath(QStringLiteral("Cloud")), m_compactionFloorBytes, false,
+            {true, true, true, m_home->filePath(side.cloud), m_compactionFloorBytes, false,
              [&side] { return QDateTime::fromMSecsSinceEpoch(1'700'000'000'000 + side.clock, QTimeZone::utc()); }});
         side.context = configuredContext(*side.container, QStringLiteral("ZorimCoreData"));
         // A side imports when the test says so: what the two sides write in between is
@@ -194,9 +199,12 @@ private:
         return side.container->persistentStoreCoordinator()->persistentStores().first()->identifier();
     }
 
+    QString cloudFolder(const Side& side) const { return m_home->filePath(side.cloud + QStringLiteral("/Fixture")); }
+
+    // The side's own log, in its cloud folder.
     QString logPath(const Side& side) const
     {
-        return QDir(cloudFolder()).filePath(identifier(side) + QStringLiteral(".jsonl"));
+        return QDir(cloudFolder(side)).filePath(identifier(side) + QStringLiteral(".jsonl"));
     }
 
     static QList<PersistentHistoryTransaction> imports(Side& side)
@@ -758,6 +766,113 @@ private:
                     .isEmpty();
     }
 
+    // The places of a side's Tasks and the transactions of its history after a given one, as
+    // one read beside the store finds them.
+    struct PlacesRead
+    {
+        struct Row
+        {
+            QUuid task;
+            QString list; // as OrderedTasks::dayOf names it
+            QString key;
+            Stamp keyStamp; // the stamp that wrote the key
+            qint64 rank = 0;
+            Stamp rankStamp;
+        };
+        struct Transaction
+        {
+            qint64 number = 0;
+            QString author;
+            QByteArray changes;
+        };
+        QList<Transaction> transactions;   // oldest first
+        QHash<QString, Row> rows;          // by the object's row id
+        QHash<QString, QStringList> lists; // the row ids of each list, in the store's order
+
+        // The neighbours of the object in its list: the one before it and the one after it,
+        // null at either end.
+        std::pair<QString, QString> neighbours(const QString& object) const
+        {
+            const QStringList& list = lists.value(rows.value(object).list);
+            const qsizetype at = list.indexOf(object);
+            return {at > 0 ? list.at(at - 1) : QString(), at + 1 < list.size() ? list.at(at + 1) : QString()};
+        }
+    };
+    static PlacesRead placesRead(const Side& side, qint64 after)
+    {
+        PlacesRead read;
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(QFile::encodeName(storePath(side)).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        const auto each = [db](const char* query, qint64 bound, const std::function<void(sqlite3_stmt*)>& row) {
+            sqlite3_stmt* statement = nullptr;
+            sqlite3_prepare_v2(db, query, -1, &statement, nullptr);
+            sqlite3_bind_int64(statement, 1, bound);
+            while (sqlite3_step(statement) == SQLITE_ROW)
+                row(statement);
+            sqlite3_finalize(statement);
+        };
+        const auto text = [](sqlite3_stmt* statement, int column) {
+            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)));
+        };
+        // One read transaction: the rows are those the newest transaction read left.
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        each("SELECT Z_PK, IFNULL(Z_AUTHOR, ''), Z_CHANGES FROM Z_TRANSACTION WHERE Z_PK > ?1 ORDER BY Z_PK", after,
+             [&](sqlite3_stmt* row) {
+                 read.transactions.append(
+                     {sqlite3_column_int64(row, 0), text(row, 1),
+                      QByteArray(static_cast<const char*>(sqlite3_column_blob(row, 2)), sqlite3_column_bytes(row, 2))});
+             });
+        each("SELECT Z_ID, \"id\", \"due\", IFNULL(\"placeKey\", ''), \"rank\", Z_STAMP, Z_ORIGIN,"
+             " IFNULL(Z_FIELDS, '') FROM Task",
+             0, [&](sqlite3_stmt* row) {
+                 const Stamp made{sqlite3_column_int64(row, 5), text(row, 6)};
+                 const auto stamps = StampedRows::decodeFieldStamps(text(row, 7), made.second);
+                 const QString list = sqlite3_column_type(row, 2) == SQLITE_NULL
+                     ? QString()
+                     : QDateTime::fromMSecsSinceEpoch(sqlite3_column_int64(row, 2)).date().toString(Qt::ISODate);
+                 read.rows.insert(text(row, 0),
+                                  {QUuid::fromString(text(row, 1)), list, text(row, 3),
+                                   stamps.value(QStringLiteral("placeKey"), made), sqlite3_column_int64(row, 4),
+                                   stamps.value(QStringLiteral("rank"), made)});
+             });
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        for (auto row = read.rows.cbegin(); row != read.rows.cend(); ++row)
+            read.lists[row->list].append(row.key());
+        // As every installation orders a list: by key, then by place and the stamp that wrote it,
+        // then by id (see OrderedLists).
+        for (QStringList& list : read.lists) {
+            std::sort(list.begin(), list.end(), [&](const QString& left, const QString& right) {
+                const PlacesRead::Row& l = read.rows[left];
+                const PlacesRead::Row& r = read.rows[right];
+                return std::tie(l.key, l.rank, l.rankStamp, left) < std::tie(r.key, r.rank, r.rankStamp, right);
+            });
+        }
+        return read;
+    }
+
+    // The Tasks of each of a side's lists, by place.
+    static QMap<QString, QList<QUuid>> listsByPlace(const Side& side)
+    {
+        const PlacesRead read = placesRead(side, std::numeric_limits<qint64>::max());
+        QMap<QString, QList<const PlacesRead::Row*>> rows;
+        for (const PlacesRead::Row& row : read.rows)
+            rows[row.list].append(&row);
+        QMap<QString, QList<QUuid>> lists;
+        for (auto list = rows.begin(); list != rows.end(); ++list) {
+            std::sort(list->begin(), list->end(),
+                      [](const auto* left, const auto* right) { return left->rank < right->rank; });
+            for (const PlacesRead::Row* row : std::as_const(*list))
+                lists[list.key()].append(row->task);
+        }
+        return lists;
+    }
+
+    static qint64 newestTransaction(const Side& side)
+    {
+        return qMax<qint64>(0, numberFrom(storePath(side), "SELECT IFNULL(MAX(Z_PK), 0) FROM Z_TRANSACTION"));
+    }
+
     // What the random soak wrote of each Task, each write with its step and the stamp its store
     // gave it: the fields, the inserts that made an object of it (its first, and its moves to
     // another list), and its deletes. After a full exchange both sides hold, by the merge's
@@ -843,9 +958,123 @@ private:
             return lost;
         }
 
+        // A place a save gave a Task, as the save found its moves (see SaveMoves): its insert,
+        // a move within or between lists, or a key given where two to-dos met in one gap. The
+        // neighbours are those it stood between once the save was made, on that side.
+        struct Placing
+        {
+            Step step;     // the stamp the key took; none when an import came in too soon to tell
+            int round = 0; // the full exchanges before it
+            QString list;
+            QUuid before;    // null at the start of the list
+            QUuid after;     // null at its end
+            Stamp beforeKey; // the stamp of the key of the one before, as the side held it
+            Stamp afterKey;
+        };
+        void placed(const QUuid& task, const Placing& placing)
+        {
+            m_tasks[task].placings.append(placing);
+            ++placings;
+            unsettled += placing.step.stamp ? 0 : 1;
+        }
+
+        // After a full exchange, of the lists both sides hold (the Tasks of each by place):
+        // each Task placed since the last full exchange stands where its newest placing put it
+        // (unless deleted), after the one it was put after and before the one it was put
+        // before, where these neither moved since nor had moved unseen by the side that placed
+        // it; the Tasks nobody placed since keep their order. Each step that does not hold.
+        QStringList misplaced(const QMap<QString, QList<QUuid>>& lists)
+        {
+            QHash<QUuid, std::pair<QString, qsizetype>> where;
+            for (auto list = lists.cbegin(); list != lists.cend(); ++list) {
+                for (qsizetype at = 0; at < list->size(); ++at)
+                    where.insert(list->at(at), {list.key(), at});
+            }
+            const auto shownList = [&](const QString& list) {
+                QStringList ids;
+                for (const QUuid& id : lists.value(list))
+                    ids.append(uuidText(id).left(8));
+                return QStringLiteral("%1 [%2]").arg(list.isEmpty() ? QStringLiteral("none") : list,
+                                                     ids.join(QLatin1Char(' ')));
+            };
+            // Placed since it: by a placing later than the stamp, or by one of this round not told.
+            const auto movedSince = [&](const QUuid& task, const Stamp& stamp) {
+                for (const Placing& placing : m_tasks.value(task).placings) {
+                    if (placing.step.stamp ? *placing.step.stamp > stamp : placing.round == m_round)
+                        return true;
+                }
+                return false;
+            };
+            QStringList misplaced;
+            for (auto task = m_tasks.cbegin(); task != m_tasks.cend(); ++task) {
+                for (const Placing& placing : task->placings) {
+                    if (placing.round != m_round || !placing.step.stamp || movedSince(task.key(), *placing.step.stamp))
+                        continue;
+                    const auto found = where.constFind(task.key());
+                    if (found == where.cend())
+                        continue; // whether it had to stay is the inserts' and deletes' to tell
+                    ++intents;
+                    const QString intended =
+                        QStringLiteral("seed %1, operation %2, side %3: %4 put in %5 after %6 and"
+                                       " before %7")
+                            .arg(m_seed)
+                            .arg(placing.step.operation)
+                            .arg(placing.step.side, uuidText(task.key()),
+                                 placing.list.isEmpty() ? QStringLiteral("none") : placing.list,
+                                 placing.before.isNull() ? QStringLiteral("the start") : uuidText(placing.before),
+                                 placing.after.isNull() ? QStringLiteral("the end") : uuidText(placing.after));
+                    if (found->first != placing.list) {
+                        misplaced.append(intended + QStringLiteral(", found in ") + shownList(found->first));
+                        continue;
+                    }
+                    for (const auto& [neighbour, key, comesFirst] :
+                         {std::tuple(placing.before, placing.beforeKey, true),
+                          std::tuple(placing.after, placing.afterKey, false)}) {
+                        const auto stands = where.constFind(neighbour);
+                        if (neighbour.isNull() || stands == where.cend() || stands->first != placing.list
+                            || movedSince(neighbour, key))
+                            continue;
+                        ++neighbours;
+                        if ((stands->second < found->second) != comesFirst)
+                            misplaced.append(intended + QStringLiteral(", found in ") + shownList(placing.list));
+                    }
+                }
+            }
+            // The Tasks nobody placed since the last full exchange, in the order it left them.
+            for (auto list = m_lastLists.cbegin(); list != m_lastLists.cend(); ++list) {
+                QList<QUuid> kept;
+                for (const QUuid& id : *list) {
+                    const auto found = where.constFind(id);
+                    if (found != where.cend() && found->first == list.key()
+                        && std::none_of(m_tasks.value(id).placings.cbegin(), m_tasks.value(id).placings.cend(),
+                                        [&](const Placing& placing) { return placing.round == m_round; }))
+                        kept.append(id);
+                }
+                for (qsizetype i = 1; i < kept.size(); ++i) {
+                    ++unmovedPairs;
+                    if (where.value(kept.at(i - 1)).second > where.value(kept.at(i)).second)
+                        misplaced.append(
+                            QStringLiteral("seed %1, exchange %2: %3 and %4, placed by nobody since, found"
+                                           " the other way round in %5")
+                                .arg(m_seed)
+                                .arg(m_round + 1)
+                                .arg(uuidText(kept.at(i - 1)), uuidText(kept.at(i)), shownList(list.key())));
+                }
+            }
+            m_lastLists = lists;
+            ++m_round;
+            return misplaced;
+        }
+        int round() const { return m_round; }
+
         qsizetype writes = 0;
         qsizetype moves = 0; // to an object of its own, as to another list
         qsizetype deletes = 0;
+        qsizetype placings = 0;
+        qsizetype unsettled = 0; // placings whose neighbours an import changed before they were read
+        qsizetype intents = 0;   // placings checked
+        qsizetype neighbours = 0;
+        qsizetype unmovedPairs = 0;
 
     private:
         struct Write
@@ -858,6 +1087,7 @@ private:
             QHash<QString, QList<Write>> writes;
             QList<Step> inserts;
             QList<Step> deletes;
+            QList<Placing> placings;
         };
         static const Step* newest(const QList<Step>& steps)
         {
@@ -871,11 +1101,55 @@ private:
 
         quint32 m_seed;
         QMap<QUuid, Task> m_tasks;
+        int m_round = 0;
+        QMap<QString, QList<QUuid>> m_lastLists;
     };
+
+    // The places a side's save gave its Tasks, as the save found its moves, read beside the
+    // store after it: newest is the newest transaction before the save. Tasks are known by
+    // their rows' ids as each read finds them, as an import may take a row away too soon.
+    static QList<std::pair<QUuid, SoakRecord::Placing>> placingsOfSave(const Side& side, qint64 newest,
+                                                                       const SoakRecord::Step& step, int round,
+                                                                       QHash<QString, QUuid>& taskOfRow)
+    {
+        const PlacesRead read = placesRead(side, newest);
+        for (auto row = read.rows.cbegin(); row != read.rows.cend(); ++row)
+            taskOfRow.insert(row.key(), row->task);
+        const auto save = std::find_if(read.transactions.cbegin(), read.transactions.cend(),
+                                       [](const auto& transaction) { return transaction.author != CloudImportAuthor; });
+        if (save == read.transactions.cend())
+            return {}; // the save wrote nothing
+        // Where an import followed, the neighbours read are not those the save left.
+        const bool settled = save + 1 == read.transactions.cend();
+        QList<std::pair<QUuid, SoakRecord::Placing>> placings;
+        for (const PersistentHistoryChange& change : HistoryChanges::read(save->number, save->changes)) {
+            if (change.changedObjectID.entityName != QLatin1String("Task")
+                || (change.changeType != PersistentHistoryChangeType::Insert
+                    && !(change.changeType == PersistentHistoryChangeType::Update
+                         && change.updatedProperties.contains(QStringLiteral("placeKey")))))
+                continue;
+            const QString object = uuidText(change.changedObjectID.uuid);
+            if (!settled) {
+                placings.append({taskOfRow.value(object), {{step.operation, step.side, std::nullopt}, round}});
+                continue;
+            }
+            const PlacesRead::Row& row = read.rows[object];
+            const auto [before, after] = read.neighbours(object);
+            placings.append({row.task,
+                             {{step.operation, step.side, row.keyStamp},
+                              round,
+                              row.list,
+                              read.rows.value(before).task,
+                              read.rows.value(after).task,
+                              read.rows.value(before).keyStamp,
+                              read.rows.value(after).keyStamp}});
+        }
+        return placings;
+    }
 
     // After a full exchange: each side's lists numbered 0 to n-1, both sides alike, and no
     // step of the record lost.
-    void compareExchanged(const SoakRecord& record)
+    void compareExchanged(SoakRecord& record)
     {
         QCOMPARE(listsOnceWhole(m_a), QStringList());
         QCOMPARE(listsOnceWhole(m_b), QStringList());
@@ -884,12 +1158,15 @@ private:
         const QStringList lost = record.lost(a, QStringLiteral("A")) + record.lost(b, QStringLiteral("B"));
         QVERIFY2(lost.isEmpty(), qPrintable(lost.join(QLatin1Char('\n'))));
         QCOMPARE(lines(a), lines(b));
+        const QStringList misplaced = record.misplaced(listsByPlace(m_a));
+        QVERIFY2(misplaced.isEmpty(), qPrintable(misplaced.join(QLatin1Char('\n'))));
     }
 
 private slots:
     void init()
     {
         m_home = std::make_unique<TemporaryHome>();
+        m_a.cloud = m_b.cloud = QStringLiteral("Cloud");
         m_compactionFloorBytes = StoreFixture::Options{}.compactionFloorBytes;
         open(m_a, QStringLiteral("A.sqlite"));
         open(m_b, QStringLiteral("B.sqlite"));
@@ -2334,6 +2611,7 @@ private slots:
         SoakRecord record(seed);
         QStringList dropped;
         int exchanges = 0;
+        QHash<QString, QUuid> taskOfRow;
         QList<QUuid> known;
         const QDateTime firstDay(QDate(2026, 3, 27), QTime(0, 0));
         const auto someDay = [&]() -> QVariant {
@@ -2364,6 +2642,14 @@ private slots:
                 const QUuid id = task.value(QStringLiteral("id")).toUuid();
                 record.made(id, {operation, name, madeStamp(side, task.objectID().uuid)});
             };
+            // Saves, and records the places the save gave.
+            const auto save = [&] {
+                const qint64 newest = newestTransaction(side);
+                side.context->save();
+                for (const auto& [task, placing] :
+                     placingsOfSave(side, newest, {operation, name, std::nullopt}, record.round(), taskOfRow))
+                    record.placed(task, placing);
+            };
             const int choice = random.bounded(10);
             if (choice == 0) {
                 syncBoth();
@@ -2384,7 +2670,7 @@ private slots:
                     item->setValue(QStringLiteral("due"), someDay());
                     lists.put(item, random.bounded(12));
                     lists.number();
-                    side.context->save();
+                    save();
                     made(*item);
                     for (const QString& field :
                          {QStringLiteral("title"), QStringLiteral("done"), QStringLiteral("due")})
@@ -2433,7 +2719,7 @@ private slots:
                     // later change of the other side; one of an object moved since it was read
                     // is the later and must be kept.
                     const bool heldBefore = action == 0 && holdsObject(side, item->objectID().uuid);
-                    side.context->save();
+                    save();
                     // A value written back unchanged is no write: the store keeps its stamp.
                     const auto& written = moved ? moved : item;
                     if (moved) {
@@ -2463,8 +2749,12 @@ private slots:
         compareExchanged(record);
         if (QTest::currentTestFailed())
             return;
-        qInfo("seed %u: %lld writes of fields, %lld moves and %lld deletes kept through %d full exchanges", seed,
-              qint64(record.writes), qint64(record.moves), qint64(record.deletes), exchanges + 1);
+        qInfo("seed %u: %lld writes of fields, %lld moves to another list, %lld placings (%lld read too late to"
+              " tell their neighbours), %lld of them checked where they stand, against %lld neighbours, %lld pairs"
+              " nobody moved, %lld deletes, through %d full exchanges",
+              seed, qint64(record.writes), qint64(record.moves), qint64(record.placings), qint64(record.unsettled),
+              qint64(record.intents), qint64(record.neighbours), qint64(record.unmovedPairs), qint64(record.deletes),
+              exchanges + 1);
         const QStringList a = fullState(m_a, QStringLiteral("Task"));
         QCOMPARE(a, fullState(m_b, QStringLiteral("Task")));
         QVERIFY(!a.isEmpty());
