@@ -295,13 +295,29 @@ QHash<QString, QVariant> absorbInto(SqliteDatabase& db, const EntityDescription&
     return taken;
 }
 
-// As absorbInto, for a row not read yet; nothing when there is no such row.
+// As absorbInto, for a row not read yet, of another object of the same identity (where a
+// move put it); nothing when there is no such row. A place was given among the neighbours in
+// one list: it comes along only with that list, where the list comes along too, newer than
+// where the move put the object; otherwise the object stands where the move put it.
 QHash<QString, QVariant> absorb(SqliteDatabase& db, const Tables& tables, const EntityDescription& from,
                                 const Stamped& incoming, const EntityDescription& entity, const QUuid& id,
                                 qint64* version)
 {
     const auto rowMade = made(db, tables, entity.name(), id, version);
-    return rowMade ? absorbInto(db, from, incoming, entity, id, *rowMade, version) : QHash<QString, QVariant>();
+    if (!rowMade)
+        return {};
+    const auto& order = entity.order();
+    if (!order || !order->key)
+        return absorbInto(db, from, incoming, entity, id, *rowMade, version);
+    const AttributeDescription* listedBy = OrderedLists::listedBy(entity);
+    const bool listComes = listedBy && incoming.values.contains(listedBy->name)
+        && incoming.of(listedBy->name) > rowStamps(db, entity.name(), id).fields.value(listedBy->name, *rowMade);
+    if (listComes)
+        return absorbInto(db, from, incoming, entity, id, *rowMade, version);
+    Stamped unplaced = incoming;
+    unplaced.values.remove(order->attribute);
+    unplaced.values.remove(*order->key);
+    return absorbInto(db, from, unplaced, entity, id, *rowMade, version);
 }
 
 // An update can arrive before the insert of its object, when the two come from different

@@ -2298,7 +2298,9 @@ private slots:
     void concurrentReordersKeepEveryMove_data()
     {
         // "<side> <title> <position>": the side moves the Task to that position of its list, as
-        // a drag does; "sync": both sides exchange. B's moves are later than A's.
+        // a drag does, "<side> <title> <position> none" to that position of the list of Tasks
+        // without a day, as a new object, "... none edited" as the same; "sync": both sides
+        // exchange. B's moves are later than A's. The lists: "d" the day's, "-" that of none.
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<QString>("expected");
         QTest::newRow("one moved down, another to the top")
@@ -2316,6 +2318,14 @@ private slots:
             << QStringList{"A a 5", "A b 5", "A a 0"} << QStringLiteral("d: a c d e f b");
         QTest::newRow("moved back where it was, then moved on the other side")
             << QStringList{"A a 3", "sync", "A a 0", "B b 5"} << QStringLiteral("d: a c d e f b");
+        // The later move decides where the Task stands, its list and its place there, whether it
+        // is a move within a list or to another, as a new object or as an edit ("edited": the
+        // object stays, its day changes, as when a to-do's date is set).
+        QTest::newRow("moved to another list, then within the list it left on the other side")
+            << QStringList{"A b 0 none", "sync", "A c 1 none", "B c 0"} << QStringLiteral("d: c a d e f; -: b");
+        QTest::newRow("moved to another list on both sides, the later by an edit")
+            << QStringList{"A b 0 none", "sync", "A c 0 none", "B c 1 none edited"}
+            << QStringLiteral("d: a d e f; -: b c");
     }
     void concurrentReordersKeepEveryMove()
     {
@@ -2339,15 +2349,26 @@ private slots:
                 OrderedTasks lists(*side.context);
                 const auto task = side.context->fetch(withId(ids.value(words.at(1)), QStringLiteral("Task"))).first();
                 lists.take(task);
-                lists.put(task, words.at(2).toLongLong());
+                if (words.size() > 4) {
+                    task->setValue(QStringLiteral("due"), QVariant());
+                    lists.put(task, words.at(2).toLongLong());
+                } else if (words.size() > 3) {
+                    auto moved = side.context->insertNewObject(QStringLiteral("Task"));
+                    for (const QString& key : {QStringLiteral("id"), QStringLiteral("title"), QStringLiteral("done")})
+                        moved->setValue(key, task->value(key));
+                    side.context->deleteObject(task);
+                    lists.put(moved, words.at(2).toLongLong());
+                } else {
+                    lists.put(task, words.at(2).toLongLong());
+                }
                 lists.number();
                 side.context->save();
             });
         }
         syncBoth();
         syncBoth();
-        QCOMPARE(taskLists(m_a, day.date()), QStringList{expected});
-        QCOMPARE(taskLists(m_b, day.date()), QStringList{expected});
+        QCOMPARE(taskLists(m_a, day.date()).join(QStringLiteral("; ")), expected);
+        QCOMPARE(taskLists(m_b, day.date()).join(QStringLiteral("; ")), expected);
         QCOMPARE(brokenLists(m_a), QStringList());
         QCOMPARE(brokenLists(m_b), QStringList());
     }
