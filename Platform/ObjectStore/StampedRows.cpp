@@ -590,12 +590,21 @@ QHash<QString, Stamp> movedStamps(SqliteDatabase& db, const Tables& tables, cons
 {
     const ManagedObjectModel& model = tables.model();
     const auto entity = model.entity(insert.id.entityName);
+    // Where the move puts the object, its list and its place there, is its own, also where the
+    // list is the one the object was in: it decides against a move made meanwhile elsewhere.
+    QSet<QString> placing;
+    if (const auto& order = entity->order(); order && order->key) {
+        placing = {order->attribute, *order->key};
+        if (const AttributeDescription* listedBy = OrderedLists::listedBy(*entity))
+            placing.insert(listedBy->name);
+    }
     QHash<QString, Stamp> carried;
     const auto carry = [&](const EntityDescription& from, const Stamped& before) {
         for (auto it = insert.values.cbegin(); it != insert.values.cend(); ++it) {
             const AttributeDescription* source = from.attribute(it.key());
             const AttributeDescription* target = entity->attribute(it.key());
-            if (source && source->type == target->type && before.values.contains(it.key())
+            if (!placing.contains(it.key()) && source && source->type == target->type
+                && before.values.contains(it.key())
                 && AttributeValues::compare(target->type, before.values.value(it.key()), it.value()) == 0)
                 carried.insert(it.key(), before.of(it.key()));
         }

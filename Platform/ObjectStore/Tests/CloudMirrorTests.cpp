@@ -2299,8 +2299,9 @@ private slots:
     {
         // "<side> <title> <position>": the side moves the Task to that position of its list, as
         // a drag does, "<side> <title> <position> none" to that position of the list of Tasks
-        // without a day, as a new object, "... none edited" as the same; "sync": both sides
-        // exchange. B's moves are later than A's. The lists: "d" the day's, "-" that of none.
+        // without a day, as a new object, "... none edited" as the same, "... day" as a new
+        // object within its day; "sync": both sides exchange. B's moves are later than A's. The
+        // lists: "d" the day's, "-" that of none.
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<QString>("expected");
         QTest::newRow("one moved down, another to the top")
@@ -2326,6 +2327,8 @@ private slots:
         QTest::newRow("moved to another list on both sides, the later by an edit")
             << QStringList{"A b 0 none", "sync", "A c 0 none", "B c 1 none edited"}
             << QStringLiteral("d: a d e f; -: b c");
+        QTest::newRow("moved to another list, then as a new object within the list it left")
+            << QStringList{"A c 0 none", "B c 4 day"} << QStringLiteral("d: a b d e c f");
     }
     void concurrentReordersKeepEveryMove()
     {
@@ -2356,6 +2359,8 @@ private slots:
                     auto moved = side.context->insertNewObject(QStringLiteral("Task"));
                     for (const QString& key : {QStringLiteral("id"), QStringLiteral("title"), QStringLiteral("done")})
                         moved->setValue(key, task->value(key));
+                    if (words.at(3) == QLatin1String("day"))
+                        moved->setValue(QStringLiteral("due"), task->value(QStringLiteral("due")));
                     side.context->deleteObject(task);
                     lists.put(moved, words.at(2).toLongLong());
                 } else {
