@@ -778,6 +778,8 @@ private:
             Stamp keyStamp; // the stamp that wrote the key
             qint64 rank = 0;
             Stamp rankStamp;
+            QString due; // as shown() shows it
+            Stamp dueStamp;
         };
         struct Transaction
         {
@@ -830,10 +832,15 @@ private:
                  const QString list = sqlite3_column_type(row, 2) == SQLITE_NULL
                      ? QString()
                      : QDateTime::fromMSecsSinceEpoch(sqlite3_column_int64(row, 2)).date().toString(Qt::ISODate);
-                 read.rows.insert(text(row, 0),
-                                  {QUuid::fromString(text(row, 1)), list, text(row, 3),
-                                   stamps.value(QStringLiteral("placeKey"), made), sqlite3_column_int64(row, 4),
-                                   stamps.value(QStringLiteral("rank"), made)});
+                 read.rows.insert(
+                     text(row, 0),
+                     {QUuid::fromString(text(row, 1)), list, text(row, 3),
+                      stamps.value(QStringLiteral("placeKey"), made), sqlite3_column_int64(row, 4),
+                      stamps.value(QStringLiteral("rank"), made),
+                      sqlite3_column_type(row, 2) == SQLITE_NULL
+                          ? shown(QVariant())
+                          : shown(QDateTime::fromMSecsSinceEpoch(sqlite3_column_int64(row, 2), QTimeZone::utc())),
+                      stamps.value(QStringLiteral("due"), made)});
              });
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_close(db);
@@ -851,13 +858,16 @@ private:
         return read;
     }
 
-    // The Tasks of each of a side's lists, by place.
-    static QMap<QString, QList<QUuid>> listsByPlace(const Side& side)
+    // The Tasks of each of a side's lists, by place; keys, given, the stamp of each one's key.
+    static QMap<QString, QList<QUuid>> listsByPlace(const Side& side, QHash<QUuid, Stamp>* keys = nullptr)
     {
         const PlacesRead read = placesRead(side, std::numeric_limits<qint64>::max());
         QMap<QString, QList<const PlacesRead::Row*>> rows;
-        for (const PlacesRead::Row& row : read.rows)
+        for (const PlacesRead::Row& row : read.rows) {
             rows[row.list].append(&row);
+            if (keys)
+                keys->insert(row.task, row.keyStamp);
+        }
         QMap<QString, QList<QUuid>> lists;
         for (auto list = rows.begin(); list != rows.end(); ++list) {
             std::sort(list->begin(), list->end(),
@@ -970,6 +980,9 @@ private:
             QUuid after;     // null at its end
             Stamp beforeKey; // the stamp of the key of the one before, as the side held it
             Stamp afterKey;
+            QString object;       // the row id of the object placed
+            QStringList replaced; // the objects of the Task the save deleted, as a move does
+            bool listed = false;  // the save wrote the list too: it moved the Task to a list
         };
         void placed(const QUuid& task, const Placing& placing)
         {
@@ -978,12 +991,13 @@ private:
             unsettled += placing.step.stamp ? 0 : 1;
         }
 
-        // After a full exchange, of the lists both sides hold (the Tasks of each by place):
-        // each Task placed since the last full exchange stands where its newest placing put it
-        // (unless deleted), after the one it was put after and before the one it was put
-        // before, where these neither moved since nor had moved unseen by the side that placed
-        // it; the Tasks nobody placed since keep their order. Each step that does not hold.
-        QStringList misplaced(const QMap<QString, QList<QUuid>>& lists)
+        // After a full exchange, of the lists both sides hold (the Tasks of each by place, and
+        // the stamp of each one's key): each Task placed since the last full exchange stands in
+        // the list its newest placing put it in (unless deleted), after the one it was put after
+        // and before the one it was put before, where these neither moved since nor had moved
+        // unseen by the side that placed it; the Tasks nobody placed since keep their order.
+        // Each step that does not hold.
+        QStringList misplaced(const QMap<QString, QList<QUuid>>& lists, const QHash<QUuid, Stamp>& keys)
         {
             QHash<QUuid, std::pair<QString, qsizetype>> where;
             for (auto list = lists.cbegin(); list != lists.cend(); ++list) {
@@ -997,10 +1011,19 @@ private:
                 return QStringLiteral("%1 [%2]").arg(list.isEmpty() ? QStringLiteral("none") : list,
                                                      ids.join(QLatin1Char(' ')));
             };
+            // A place in a list given to an object that a move to another object replaced, seen
+            // or not, is not where the Task stands: it stands where the move put it. A place given
+            // with the list is a move of its own, the later of the two deciding.
+            const auto replaced = [&](const QUuid& task, const Placing& placing) {
+                return !placing.listed
+                    && std::any_of(m_tasks.value(task).placings.cbegin(), m_tasks.value(task).placings.cend(),
+                                   [&](const Placing& move) { return move.replaced.contains(placing.object); });
+            };
             // Placed since it: by a placing later than the stamp, or by one of this round not told.
             const auto movedSince = [&](const QUuid& task, const Stamp& stamp) {
                 for (const Placing& placing : m_tasks.value(task).placings) {
-                    if (placing.step.stamp ? *placing.step.stamp > stamp : placing.round == m_round)
+                    if ((placing.step.stamp ? *placing.step.stamp > stamp : placing.round == m_round)
+                        && !replaced(task, placing))
                         return true;
                 }
                 return false;
@@ -1008,7 +1031,8 @@ private:
             QStringList misplaced;
             for (auto task = m_tasks.cbegin(); task != m_tasks.cend(); ++task) {
                 for (const Placing& placing : task->placings) {
-                    if (placing.round != m_round || !placing.step.stamp || movedSince(task.key(), *placing.step.stamp))
+                    if (placing.round != m_round || !placing.step.stamp || replaced(task.key(), placing)
+                        || movedSince(task.key(), *placing.step.stamp))
                         continue;
                     const auto found = where.constFind(task.key());
                     if (found == where.cend())
@@ -1023,8 +1047,38 @@ private:
                                  placing.list.isEmpty() ? QStringLiteral("none") : placing.list,
                                  placing.before.isNull() ? QStringLiteral("the start") : uuidText(placing.before),
                                  placing.after.isNull() ? QStringLiteral("the end") : uuidText(placing.after));
+                    // Where it was found, with the placings of it and of its neighbours.
+                    const auto foundIn = [&](const QString& list) {
+                        QStringList told{intended + QStringLiteral(", found in ") + shownList(list)};
+                        for (const QUuid& id : {task.key(), placing.before, placing.after}) {
+                            QStringList placings;
+                            for (const Placing& other : m_tasks.value(id).placings) {
+                                placings.append(QStringLiteral("%1 by %2 in %3 at %4 of %5 replacing %6")
+                                                    .arg(other.step.operation)
+                                                    .arg(other.step.side, other.list)
+                                                    .arg(other.step.stamp ? other.step.stamp->first : -1)
+                                                    .arg(other.object.left(8), other.replaced.join(QLatin1Char(' '))));
+                            }
+                            for (const Write& write : m_tasks.value(id).writes.value(QStringLiteral("due")))
+                                placings.append(QStringLiteral("due %1 by %2 %3 at %4")
+                                                    .arg(write.step.operation)
+                                                    .arg(write.step.side, write.value)
+                                                    .arg(write.step.stamp ? write.step.stamp->first : -1));
+                            if (!id.isNull())
+                                told.append(QStringLiteral("placings of %1: %2")
+                                                .arg(uuidText(id).left(8), placings.join(QStringLiteral(", "))));
+                        }
+                        return told.join(QStringLiteral("; "));
+                    };
                     if (found->first != placing.list) {
-                        misplaced.append(intended + QStringLiteral(", found in ") + shownList(found->first));
+                        misplaced.append(foundIn(found->first));
+                        continue;
+                    }
+                    // Where two to-dos met with one key, an import gave one of them another
+                    // (see OrderedLists): a place the store gave, not a move; where it gave the
+                    // Task or a neighbour one since, their order is left untold.
+                    if (keys.value(task.key()) != *placing.step.stamp) {
+                        ++rekeyed;
                         continue;
                     }
                     for (const auto& [neighbour, key, comesFirst] :
@@ -1034,9 +1088,13 @@ private:
                         if (neighbour.isNull() || stands == where.cend() || stands->first != placing.list
                             || movedSince(neighbour, key))
                             continue;
+                        if (keys.value(neighbour) != key) {
+                            ++rekeyed;
+                            continue;
+                        }
                         ++neighbours;
                         if ((stands->second < found->second) != comesFirst)
-                            misplaced.append(intended + QStringLiteral(", found in ") + shownList(placing.list));
+                            misplaced.append(foundIn(placing.list) + QStringLiteral("; key seen %1").arg(key.first));
                     }
                 }
             }
@@ -1074,6 +1132,7 @@ private:
         qsizetype unsettled = 0; // placings whose neighbours an import changed before they were read
         qsizetype intents = 0;   // placings checked
         qsizetype neighbours = 0;
+        qsizetype rekeyed = 0; // neighbours left unchecked as an import gave them another key
         qsizetype unmovedPairs = 0;
 
     private:
@@ -1105,12 +1164,26 @@ private:
         QMap<QString, QList<QUuid>> m_lastLists;
     };
 
-    // The places a side's save gave its Tasks, as the save found its moves, read beside the
-    // store after it: newest is the newest transaction before the save. Tasks are known by
-    // their rows' ids as each read finds them, as an import may take a row away too soon.
-    static QList<std::pair<QUuid, SoakRecord::Placing>> placingsOfSave(const Side& side, qint64 newest,
-                                                                       const SoakRecord::Step& step, int round,
-                                                                       QHash<QString, QUuid>& taskOfRow)
+    // Records the places a side's save gave its Tasks, as the save found its moves, and the
+    // lists it wrote with them, read beside the store after it: newest is the newest
+    // transaction before the save. Tasks are known by their rows' ids as each read finds them,
+    // as an import may take a row away too soon.
+    void recordPlacings(const Side& side, qint64 newest, const SoakRecord::Step& step, SoakRecord& record,
+                        QHash<QString, QUuid>& taskOfRow) const
+    {
+        for (const auto& [task, placing] : placingsOfSave(side, newest, step, record.round(), taskOfRow)) {
+            record.placed(task, placing.first);
+            if (placing.second)
+                record.wrote(task, QStringLiteral("due"), placing.second->first,
+                             {step.operation, step.side, placing.second->second});
+        }
+    }
+    // The placings of recordPlacings, each with the list it wrote: the value, and its stamp
+    // where it is still the side's own.
+    using ListWrite = std::optional<std::pair<QString, std::optional<Stamp>>>;
+    static QList<std::pair<QUuid, std::pair<SoakRecord::Placing, ListWrite>>>
+    placingsOfSave(const Side& side, qint64 newest, const SoakRecord::Step& step, int round,
+                   QHash<QString, QUuid>& taskOfRow)
     {
         const PlacesRead read = placesRead(side, newest);
         for (auto row = read.rows.cbegin(); row != read.rows.cend(); ++row)
@@ -1121,28 +1194,57 @@ private:
             return {}; // the save wrote nothing
         // Where an import followed, the neighbours read are not those the save left.
         const bool settled = save + 1 == read.transactions.cend();
-        QList<std::pair<QUuid, SoakRecord::Placing>> placings;
-        for (const PersistentHistoryChange& change : HistoryChanges::read(save->number, save->changes)) {
+        const QList<PersistentHistoryChange> changes = HistoryChanges::read(save->number, save->changes);
+        // The Tasks' objects the save deleted, by the identity their tombstones keep.
+        QHash<QUuid, QStringList> deleted;
+        for (const PersistentHistoryChange& change : changes) {
+            if (change.changedObjectID.entityName == QLatin1String("Task")
+                && change.changeType == PersistentHistoryChangeType::Delete) {
+                const QString object = uuidText(change.changedObjectID.uuid);
+                deleted[QUuid::fromString(textFrom(storePath(side),
+                                                   qPrintable(QStringLiteral("SELECT Z_IDENTITY FROM Z_TOMBSTONE WHERE"
+                                                                             " Z_ENTITY = 'Task' AND Z_OBJECT = '%1'")
+                                                                  .arg(object))))]
+                    .append(object);
+            }
+        }
+        QList<std::pair<QUuid, std::pair<SoakRecord::Placing, ListWrite>>> placings;
+        for (const PersistentHistoryChange& change : changes) {
             if (change.changedObjectID.entityName != QLatin1String("Task")
                 || (change.changeType != PersistentHistoryChangeType::Insert
                     && !(change.changeType == PersistentHistoryChangeType::Update
                          && change.updatedProperties.contains(QStringLiteral("placeKey")))))
                 continue;
             const QString object = uuidText(change.changedObjectID.uuid);
+            const QUuid task = taskOfRow.value(object);
+            const bool listed = change.changeType == PersistentHistoryChangeType::Insert
+                || change.updatedProperties.contains(QStringLiteral("due"));
+            const auto held = read.rows.constFind(object);
+            ListWrite list;
+            if (listed && held != read.rows.cend())
+                list = {held->due,
+                        held->dueStamp.second == identifier(side) ? std::optional(held->dueStamp) : std::nullopt};
             if (!settled) {
-                placings.append({taskOfRow.value(object), {{step.operation, step.side, std::nullopt}, round}});
+                SoakRecord::Placing placing{{step.operation, step.side, std::nullopt}, round};
+                placing.object = object;
+                placing.replaced = deleted.value(task);
+                placing.listed = listed;
+                placings.append({task, {placing, list}});
                 continue;
             }
             const PlacesRead::Row& row = read.rows[object];
             const auto [before, after] = read.neighbours(object);
-            placings.append({row.task,
-                             {{step.operation, step.side, row.keyStamp},
-                              round,
-                              row.list,
-                              read.rows.value(before).task,
-                              read.rows.value(after).task,
-                              read.rows.value(before).keyStamp,
-                              read.rows.value(after).keyStamp}});
+            const SoakRecord::Placing placing{{step.operation, step.side, row.keyStamp},
+                                              round,
+                                              row.list,
+                                              read.rows.value(before).task,
+                                              read.rows.value(after).task,
+                                              read.rows.value(before).keyStamp,
+                                              read.rows.value(after).keyStamp,
+                                              object,
+                                              deleted.value(task),
+                                              listed};
+            placings.append({task, {placing, list}});
         }
         return placings;
     }
@@ -1158,7 +1260,9 @@ private:
         const QStringList lost = record.lost(a, QStringLiteral("A")) + record.lost(b, QStringLiteral("B"));
         QVERIFY2(lost.isEmpty(), qPrintable(lost.join(QLatin1Char('\n'))));
         QCOMPARE(lines(a), lines(b));
-        const QStringList misplaced = record.misplaced(listsByPlace(m_a));
+        QHash<QUuid, Stamp> keys;
+        const auto lists = listsByPlace(m_a, &keys);
+        const QStringList misplaced = record.misplaced(lists, keys);
         QVERIFY2(misplaced.isEmpty(), qPrintable(misplaced.join(QLatin1Char('\n'))));
     }
 
@@ -2672,9 +2776,7 @@ private slots:
             const auto save = [&] {
                 const qint64 newest = newestTransaction(side);
                 side.context->save();
-                for (const auto& [task, placing] :
-                     placingsOfSave(side, newest, {operation, name, std::nullopt}, record.round(), taskOfRow))
-                    record.placed(task, placing);
+                recordPlacings(side, newest, {operation, name, std::nullopt}, record, taskOfRow);
             };
             const int choice = random.bounded(10);
             if (choice == 0) {
@@ -2776,11 +2878,11 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         qInfo("seed %u: %lld writes of fields, %lld moves to another list, %lld placings (%lld read too late to"
-              " tell their neighbours), %lld of them checked where they stand, against %lld neighbours, %lld pairs"
-              " nobody moved, %lld deletes, through %d full exchanges",
+              " tell their neighbours), %lld of them checked where they stand, against %lld neighbours (%lld more"
+              " given another key by an import), %lld pairs nobody moved, %lld deletes, through %d full exchanges",
               seed, qint64(record.writes), qint64(record.moves), qint64(record.placings), qint64(record.unsettled),
-              qint64(record.intents), qint64(record.neighbours), qint64(record.unmovedPairs), qint64(record.deletes),
-              exchanges + 1);
+              qint64(record.intents), qint64(record.neighbours), qint64(record.rekeyed), qint64(record.unmovedPairs),
+              qint64(record.deletes), exchanges + 1);
         const QStringList a = fullState(m_a, QStringLiteral("Task"));
         QCOMPARE(a, fullState(m_b, QStringLiteral("Task")));
         QVERIFY(!a.isEmpty());
