@@ -23,6 +23,7 @@
 #include <QJsonObject>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QTest>
 #include <QTimeZone>
 #include <algorithm>
@@ -180,6 +181,54 @@ private:
     {
         sync(m_a);
         sync(m_b);
+        sync(m_a);
+    }
+
+    // Copies the side's own log into the other's cloud folder as a file-sync tool does: whole,
+    // in a file of its own that then takes the copy's name; or, given a generator, now and then
+    // caught while it writes the copy in place, cut within a line past what the copy held.
+    void carry(const Side& from, const Side& to, QRandomGenerator* random) const
+    {
+        QFile source(logPath(from));
+        if (!source.open(QIODevice::ReadOnly))
+            return;
+        const QByteArray log = source.readAll();
+        const QString path = QDir(cloudFolder(to)).filePath(identifier(from) + QStringLiteral(".jsonl"));
+        QFile held(path);
+        const QByteArray copy = held.open(QIODevice::ReadOnly) ? held.readAll() : QByteArray();
+        held.close();
+        if (copy == log)
+            return;
+        if (random && random->bounded(3) == 0) {
+            // A log written anew holds other lines from its start.
+            const qsizetype start = log.startsWith(copy) ? copy.size() : 0;
+            qsizetype cut = start + 1 < log.size() ? random->bounded(start + 1, log.size()) : start;
+            while (cut > start && log.at(cut - 1) == '\n')
+                --cut;
+            if (cut > start) {
+                QFile part(path);
+                QVERIFY(part.open(QIODevice::WriteOnly));
+                QCOMPARE(part.write(log.left(cut)), cut);
+                return;
+            }
+        }
+        QSaveFile whole(path);
+        QVERIFY(whole.open(QIODevice::WriteOnly));
+        QCOMPARE(whole.write(log), log.size());
+        QVERIFY(whole.commit());
+    }
+
+    // Every save of each side reaches the other: through the one folder, or carried whole.
+    void exchange()
+    {
+        if (m_a.cloud == m_b.cloud) {
+            syncBoth();
+            return;
+        }
+        sync(m_a);
+        carry(m_a, m_b, nullptr);
+        sync(m_b);
+        carry(m_b, m_a, nullptr);
         sync(m_a);
     }
 
@@ -2711,29 +2760,48 @@ private slots:
 
     void randomInterleavedWritesConverge_data()
     {
+        // Shared: both sides on one cloud folder. Copied: each on its own, the other's log
+        // carried into it as a file-sync tool does (see carry()).
+        QTest::addColumn<bool>("copied");
         QTest::addColumn<quint32>("seed");
-        QTest::newRow("seed 20261212") << quint32(20261212);
-        // Seeds whose runs once ended apart: moves against a later move and delete, a delete
-        // against a later move, edits before a delete that a move overtook.
-        for (const quint32 seed : {34u, 402u, 671u})
-            QTest::addRow("seed %u", seed) << seed;
-        // A longer run on request, a row a seed: ZORIM_SOAK_SEEDS=300 runs seeds 1 to 300 as
-        // well, ZORIM_SOAK_SEEDS=301-600 seeds 301 to 600. Qt's limit of a test function's time
-        // holds for all its rows together, so a long run lifts it and goes outside ctest:
+        // Seeds whose shared runs once ended apart: moves against a later move and delete, a
+        // delete against a later move, edits before a delete that a move overtook.
+        const QList<quint32> shared{20261212u, 34u, 402u, 671u};
+        const QList<quint32> copied{20261212u, 7u};
+        for (const quint32 seed : shared)
+            QTest::addRow("shared seed %u", seed) << false << seed;
+        for (const quint32 seed : copied)
+            QTest::addRow("copied seed %u", seed) << true << seed;
+        // A longer run on request, a row a seed and mode: ZORIM_SOAK_SEEDS=300 runs seeds 1 to
+        // 300 as well, ZORIM_SOAK_SEEDS=301-600 seeds 301 to 600. Qt's limit of a test function's
+        // time holds for all its rows together, so a long run lifts it and goes outside ctest:
         //   QT_QPA_PLATFORM=offscreen QTEST_FUNCTION_TIMEOUT=86400000 ZORIM_SOAK_SEEDS=1-300 \
         //       build/bin/CloudMirrorTests randomInterleavedWritesConverge
         const QString more = qEnvironmentVariable("ZORIM_SOAK_SEEDS");
         const qsizetype dash = more.indexOf(QLatin1Char('-'));
         const quint32 first = dash < 0 ? 1 : more.left(dash).toUInt();
         const quint32 last = more.mid(dash + 1).toUInt();
-        for (quint32 seed = first; seed >= 1 && seed <= last; ++seed)
-            QTest::addRow("extra seed %u", seed) << seed;
+        for (quint32 seed = first; seed >= 1 && seed <= last; ++seed) {
+            if (!shared.contains(seed))
+                QTest::addRow("shared seed %u", seed) << false << seed;
+            if (!copied.contains(seed))
+                QTest::addRow("copied seed %u", seed) << true << seed;
+        }
     }
     // Writes as the app does: every list a write changes is numbered 0 to n-1 again, so that
     // each side's lists stay whole after each write and each import.
     void randomInterleavedWritesConverge()
     {
+        QFETCH(bool, copied);
         QFETCH(quint32, seed);
+        if (copied) {
+            m_a.close();
+            m_b.close();
+            m_a.cloud = QStringLiteral("CloudA");
+            m_b.cloud = QStringLiteral("CloudB");
+            open(m_a, QStringLiteral("A.sqlite"));
+            open(m_b, QStringLiteral("B.sqlite"));
+        }
         // Imports come as the folder changes too, between and during the writes.
         importUnasked(m_a);
         importUnasked(m_b);
@@ -2749,6 +2817,11 @@ private slots:
             return day == 3 ? QVariant() : QVariant(firstDay.addDays(day).addSecs(random.bounded(24 * 60) * 60));
         };
         for (int operation = 0; operation < 600; ++operation) {
+            // The tool carries a log now and then on its own, the side importing as it finds it.
+            if (copied && random.bounded(8) == 0) {
+                const bool fromA = random.bounded(2);
+                carry(fromA ? m_a : m_b, fromA ? m_b : m_a, &random);
+            }
             Side& side = random.bounded(2) ? m_a : m_b;
             side.clock += random.bounded(1, 2000) - (random.bounded(10) == 0 ? 5000 : 0); // now and then a step back
             const QString name = &side == &m_a ? QStringLiteral("A") : QStringLiteral("B");
@@ -2780,12 +2853,14 @@ private slots:
             };
             const int choice = random.bounded(10);
             if (choice == 0) {
-                syncBoth();
+                exchange();
                 ++exchanges;
                 compareExchanged(record);
                 if (QTest::currentTestFailed())
                     return;
             } else if (choice == 1 && !known.isEmpty() && random.bounded(2)) {
+                if (copied)
+                    carry(&side == &m_a ? m_b : m_a, side, &random);
                 sync(side);
             } else if (choice < 4 || known.isEmpty()) {
                 const QUuid id = QUuid::createUuid();
@@ -2873,16 +2948,16 @@ private slots:
             QCOMPARE(listsOnceWhole(m_a), QStringList());
             QCOMPARE(listsOnceWhole(m_b), QStringList());
         }
-        syncBoth();
+        exchange();
         compareExchanged(record);
         if (QTest::currentTestFailed())
             return;
-        qInfo("seed %u: %lld writes of fields, %lld moves to another list, %lld placings (%lld read too late to"
+        qInfo("%s seed %u: %lld writes of fields, %lld moves to another list, %lld placings (%lld read too late to"
               " tell their neighbours), %lld of them checked where they stand, against %lld neighbours (%lld more"
               " given another key by an import), %lld pairs nobody moved, %lld deletes, through %d full exchanges",
-              seed, qint64(record.writes), qint64(record.moves), qint64(record.placings), qint64(record.unsettled),
-              qint64(record.intents), qint64(record.neighbours), qint64(record.rekeyed), qint64(record.unmovedPairs),
-              qint64(record.deletes), exchanges + 1);
+              copied ? "copied" : "shared", seed, qint64(record.writes), qint64(record.moves), qint64(record.placings),
+              qint64(record.unsettled), qint64(record.intents), qint64(record.neighbours), qint64(record.rekeyed),
+              qint64(record.unmovedPairs), qint64(record.deletes), exchanges + 1);
         const QStringList a = fullState(m_a, QStringLiteral("Task"));
         QCOMPARE(a, fullState(m_b, QStringLiteral("Task")));
         QVERIFY(!a.isEmpty());
@@ -2893,7 +2968,7 @@ private slots:
         // Nothing is left to exchange: neither log grows any more.
         const qint64 aLog = QFileInfo(logPath(m_a)).size();
         const qint64 bLog = QFileInfo(logPath(m_b)).size();
-        syncBoth();
+        exchange();
         QCOMPARE(QFileInfo(logPath(m_a)).size(), aLog);
         QCOMPARE(QFileInfo(logPath(m_b)).size(), bLog);
     }
