@@ -108,7 +108,13 @@ void SaveMoves::settle()
             keys.append({member.id, member.key});
         const QString& keyAttribute = *list.entity->order()->key;
         const AttributeDescription* by = OrderedLists::listedBy(*list.entity);
-        const QHash<QString, QString> moved = PlaceKeys::fit(keys);
+        QHash<QString, QString> moved = PlaceKeys::fit(keys);
+        // An object whose list the save writes has its place written with it, where it keeps
+        // its key too: a list is never written without a place in it.
+        for (const OrderedLists::Member& member : std::as_const(list.after)) {
+            if (!moved.contains(member.id) && m_listed.contains({list.entity->name(), QUuid::fromString(member.id)}))
+                moved.insert(member.id, member.key);
+        }
         for (auto it = moved.cbegin(); it != moved.cend(); ++it) {
             const ManagedObjectID object{list.entity->name(), QUuid::fromString(it.key())};
             QHash<QString, QVariant>& values = m_values[object];

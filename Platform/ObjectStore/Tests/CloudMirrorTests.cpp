@@ -2453,7 +2453,8 @@ private slots:
         // "<side> <title> <position>": the side moves the Task to that position of its list, as
         // a drag does, "<side> <title> <position> none" to that position of the list of Tasks
         // without a day, as a new object, "... none edited" as the same, "... day" as a new
-        // object within its day; "sync": both sides exchange. B's moves are later than A's. The
+        // object within its day, "... day edited" as the same at another time of the day;
+        // "sync": both sides exchange. B's moves are later than A's. The
         // lists: "d" the day's, "-" that of none.
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<QString>("expected");
@@ -2482,6 +2483,8 @@ private slots:
             << QStringLiteral("d: a d e f; -: b c");
         QTest::newRow("moved to another list, then as a new object within the list it left")
             << QStringList{"A c 0 none", "B c 4 day"} << QStringLiteral("d: a b d e c f");
+        QTest::newRow("moved to another list, then given another time of its day where it stood")
+            << QStringList{"A c 0 none", "B c 2 day edited"} << QStringLiteral("d: a b c d e f");
     }
     void concurrentReordersKeepEveryMove()
     {
@@ -2506,7 +2509,9 @@ private slots:
                 const auto task = side.context->fetch(withId(ids.value(words.at(1)), QStringLiteral("Task"))).first();
                 lists.take(task);
                 if (words.size() > 4) {
-                    task->setValue(QStringLiteral("due"), QVariant());
+                    const QDateTime due = task->value(QStringLiteral("due")).toDateTime();
+                    task->setValue(QStringLiteral("due"),
+                                   words.at(3) == QLatin1String("day") ? QVariant(due.addSecs(60)) : QVariant());
                     lists.put(task, words.at(2).toLongLong());
                 } else if (words.size() > 3) {
                     auto moved = side.context->insertNewObject(QStringLiteral("Task"));
