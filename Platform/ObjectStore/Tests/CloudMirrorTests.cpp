@@ -2970,7 +2970,10 @@ private slots:
         for (const QString& item : a)
             ids.insert(item.section(QLatin1Char(' '), 0, 0));
         QCOMPARE(ids.size(), a.size());
-        // Nothing is left to exchange: neither log grows any more.
+        // Nothing is left to exchange: neither log grows any more. Apart, what A wrote as it took
+        // B's last lines reaches B only with the next carry.
+        if (copied)
+            exchange();
         const qint64 aLog = QFileInfo(logPath(m_a)).size();
         const qint64 bLog = QFileInfo(logPath(m_b)).size();
         exchange();
