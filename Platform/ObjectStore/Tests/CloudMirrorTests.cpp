@@ -2779,9 +2779,10 @@ private slots:
             QTest::addRow("copied seed %u", seed) << true << seed;
         // A longer run on request, a row a seed and mode: ZORIM_SOAK_SEEDS=300 runs seeds 1 to
         // 300 as well, ZORIM_SOAK_SEEDS=301-600 seeds 301 to 600. Qt's limit of a test function's
-        // time holds for all its rows together, so a long run lifts it and goes outside ctest:
+        // time holds for all its rows together, so a long run lifts it (and the one on messages,
+        // to show each row's figures) and goes outside ctest:
         //   QT_QPA_PLATFORM=offscreen QTEST_FUNCTION_TIMEOUT=86400000 ZORIM_SOAK_SEEDS=1-300 \
-        //       build/bin/CloudMirrorTests randomInterleavedWritesConverge
+        //       build/bin/CloudMirrorTests randomInterleavedWritesConverge -maxwarnings 0
         const QString more = qEnvironmentVariable("ZORIM_SOAK_SEEDS");
         const qsizetype dash = more.indexOf(QLatin1Char('-'));
         const quint32 first = dash < 0 ? 1 : more.left(dash).toUInt();
