@@ -1,6 +1,8 @@
 #include "SaveMoves.h"
 #include "AttributeValues.h"
 #include "PlaceKeys.h"
+#include "Sqlite.h"
+#include "SqliteStore.h"
 
 #include <algorithm>
 
@@ -68,6 +70,8 @@ void SaveMoves::add(const ObjectChange& change)
     }
     if (!from && change.type != PersistentHistoryChangeType::Insert)
         return; // no such object: the save passes it over
+    if (change.type == PersistentHistoryChangeType::Insert || (by && change.values.contains(by->name)))
+        m_listed.insert(change.id);
     ListId to;
     const bool listChanges = OrderedLists::writesListing(*entity, change.values);
     if (listChanges || !from) {
@@ -108,10 +112,35 @@ void SaveMoves::settle()
         for (const OrderedLists::Member& member : std::as_const(list.after))
             keys.append({member.id, member.key});
         const QString& keyAttribute = *list.entity->order()->key;
-        const QHash<QString, QString> moved = PlaceKeys::fit(keys);
-        for (auto it = moved.cbegin(); it != moved.cend(); ++it)
-            m_values[{list.entity->name(), QUuid::fromString(it.key())}].insert(keyAttribute, it.value());
+        const AttributeDescription* by = OrderedLists::listedBy(*list.entity);
+        QHash<QString, QString> moved = PlaceKeys::fit(keys);
+        // An object whose list the save writes has its place written with it, where it keeps
+        // its key too: a list is never written without a place in it.
+        for (const OrderedLists::Member& member : std::as_const(list.after)) {
+            if (!moved.contains(member.id) && m_listed.contains({list.entity->name(), QUuid::fromString(member.id)}))
+                moved.insert(member.id, member.key);
+        }
+        for (auto it = moved.cbegin(); it != moved.cend(); ++it) {
+            const ManagedObjectID object{list.entity->name(), QUuid::fromString(it.key())};
+            QHash<QString, QVariant>& values = m_values[object];
+            values.insert(keyAttribute, it.value());
+            // A key tells a place in one list: the list is written with it, so that where the
+            // other side moved the object to another list meanwhile, the later of the two moves
+            // decides both.
+            if (by && !m_listed.contains(object))
+                values.insert(by->name, storedValue(*list.entity, *by, it.key()));
+        }
     }
+}
+
+QVariant SaveMoves::storedValue(const EntityDescription& entity, const AttributeDescription& attribute,
+                                const QString& id)
+{
+    SqliteStatement row(m_db,
+                        QStringLiteral("SELECT %1 FROM %2 WHERE Z_ID = ?")
+                            .arg(SqliteStore::quoted(attribute.name), SqliteStore::quoted(entity.name())));
+    row.bind(1, id);
+    return row.step() ? AttributeValues::fromStorage(attribute.type, row, 0) : QVariant();
 }
 
 QHash<ManagedObjectID, QHash<QString, QVariant>> SaveMoves::unwritten() const

@@ -18,8 +18,8 @@ class SqliteDatabase;
 // The keys of the objects a save moves within the lists of entities whose places are told by
 // keys (see PlaceKeys), found before the save writes anything: the lists it touches as stored,
 // taken as its changes leave them, in the order of their places. An object whose place among
-// the others changed, or that comes into a list, is given a key between its new neighbours';
-// no other object's key changes.
+// the others changed, or that comes into a list, is given a key between its new neighbours',
+// written with its list, which the key is a place in; no other object's key changes.
 class SaveMoves
 {
 public:
@@ -45,6 +45,7 @@ private:
     // Reads the list as stored, once; each member is known to be there from then on.
     void read(const EntityDescription& entity, const QVariant& list);
     ListId idOf(const EntityDescription& entity, const QVariant& list) const;
+    QVariant storedValue(const EntityDescription& entity, const AttributeDescription& attribute, const QString& id);
 
     SqliteDatabase& m_db;
     const ManagedObjectModel& m_model;
@@ -53,6 +54,7 @@ private:
     std::map<ListId, List> m_lists;
     QHash<ManagedObjectID, ListId> m_where;
     QSet<ManagedObjectID> m_changed; // whose place the save writes
+    QSet<ManagedObjectID> m_listed;  // whose list the save writes
     QSet<QString> m_deleted;         // ids as stored
     QHash<ManagedObjectID, QHash<QString, QVariant>> m_values;
 };

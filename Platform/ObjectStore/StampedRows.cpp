@@ -295,13 +295,29 @@ QHash<QString, QVariant> absorbInto(SqliteDatabase& db, const EntityDescription&
     return taken;
 }
 
-// As absorbInto, for a row not read yet; nothing when there is no such row.
+// As absorbInto, for a row not read yet, of another object of the same identity (where a
+// move put it); nothing when there is no such row. A place was given among the neighbours in
+// one list: it comes along only with that list, where the list comes along too, newer than
+// where the move put the object; otherwise the object stands where the move put it.
 QHash<QString, QVariant> absorb(SqliteDatabase& db, const Tables& tables, const EntityDescription& from,
                                 const Stamped& incoming, const EntityDescription& entity, const QUuid& id,
                                 qint64* version)
 {
     const auto rowMade = made(db, tables, entity.name(), id, version);
-    return rowMade ? absorbInto(db, from, incoming, entity, id, *rowMade, version) : QHash<QString, QVariant>();
+    if (!rowMade)
+        return {};
+    const auto& order = entity.order();
+    if (!order || !order->key)
+        return absorbInto(db, from, incoming, entity, id, *rowMade, version);
+    const AttributeDescription* listedBy = OrderedLists::listedBy(entity);
+    const bool listComes = listedBy && incoming.values.contains(listedBy->name)
+        && incoming.of(listedBy->name) > rowStamps(db, entity.name(), id).fields.value(listedBy->name, *rowMade);
+    if (listComes)
+        return absorbInto(db, from, incoming, entity, id, *rowMade, version);
+    Stamped unplaced = incoming;
+    unplaced.values.remove(order->attribute);
+    unplaced.values.remove(*order->key);
+    return absorbInto(db, from, unplaced, entity, id, *rowMade, version);
 }
 
 // An update can arrive before the insert of its object, when the two come from different
@@ -582,12 +598,21 @@ QHash<QString, Stamp> movedStamps(SqliteDatabase& db, const Tables& tables, cons
 {
     const ManagedObjectModel& model = tables.model();
     const auto entity = model.entity(insert.id.entityName);
+    // Where the move puts the object, its list and its place there, is its own, also where the
+    // list is the one the object was in: it decides against a move made meanwhile elsewhere.
+    QSet<QString> placing;
+    if (const auto& order = entity->order(); order && order->key) {
+        placing = {order->attribute, *order->key};
+        if (const AttributeDescription* listedBy = OrderedLists::listedBy(*entity))
+            placing.insert(listedBy->name);
+    }
     QHash<QString, Stamp> carried;
     const auto carry = [&](const EntityDescription& from, const Stamped& before) {
         for (auto it = insert.values.cbegin(); it != insert.values.cend(); ++it) {
             const AttributeDescription* source = from.attribute(it.key());
             const AttributeDescription* target = entity->attribute(it.key());
-            if (source && source->type == target->type && before.values.contains(it.key())
+            if (!placing.contains(it.key()) && source && source->type == target->type
+                && before.values.contains(it.key())
                 && AttributeValues::compare(target->type, before.values.value(it.key()), it.value()) == 0)
                 carried.insert(it.key(), before.of(it.key()));
         }

@@ -8,6 +8,7 @@
 #include <ChangeLogFile.h>
 #include <CloudMirror.h>
 #include <FreedHeap.h>
+#include <HistoryChanges.h>
 #include <HybridClock.h>
 #include <SqliteStore.h>
 #include <StampedRows.h>
@@ -22,6 +23,7 @@
 #include <QJsonObject>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QScopeGuard>
 #include <QSemaphore>
 #include <QTest>
@@ -29,6 +31,7 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <limits>
 #include <sqlite3.h>
 #include <sys/inotify.h>
 #include <numeric>
@@ -140,6 +143,9 @@ private:
         std::shared_ptr<ManagedObjectContext> context;
         // Milliseconds after the base instant; the store's monitor reads it on its own thread.
         std::atomic<qint64> clock = 0;
+        // The folder under the home the side's cloud folder is in: one for both sides, unless a
+        // test gives each its own.
+        QString cloud = QStringLiteral("Cloud");
 
         void close()
         {
@@ -161,7 +167,7 @@ private:
         // exchange as the store loads.
         side.container = loadedContainer(
             m_home->filePath(file),
-            {true, true, true, m_home->filePath(QStringLiteral("Cloud")), m_compactionFloorBytes, false,
+            {true, true, true, m_home->filePath(side.cloud), m_compactionFloorBytes, false,
              [&side] { return QDateTime::fromMSecsSinceEpoch(1'700'000'000'000 + side.clock, QTimeZone::utc()); }});
         side.context = configuredContext(*side.container, QStringLiteral("ZorimCoreData"));
         // A side imports when the test says so: what the two sides write in between is
@@ -177,6 +183,54 @@ private:
     {
         sync(m_a);
         sync(m_b);
+        sync(m_a);
+    }
+
+    // Copies the side's own log into the other's cloud folder as a file-sync tool does: whole,
+    // in a file of its own that then takes the copy's name; or, given a generator, now and then
+    // caught while it writes the copy in place, cut within a line past what the copy held.
+    void carry(const Side& from, const Side& to, QRandomGenerator* random) const
+    {
+        QFile source(logPath(from));
+        if (!source.open(QIODevice::ReadOnly))
+            return;
+        const QByteArray log = source.readAll();
+        const QString path = QDir(cloudFolder(to)).filePath(identifier(from) + QStringLiteral(".jsonl"));
+        QFile held(path);
+        const QByteArray copy = held.open(QIODevice::ReadOnly) ? held.readAll() : QByteArray();
+        held.close();
+        if (copy == log)
+            return;
+        if (random && random->bounded(3) == 0) {
+            // A log written anew holds other lines from its start.
+            const qsizetype start = log.startsWith(copy) ? copy.size() : 0;
+            qsizetype cut = start + 1 < log.size() ? random->bounded(start + 1, log.size()) : start;
+            while (cut > start && log.at(cut - 1) == '\n')
+                --cut;
+            if (cut > start) {
+                QFile part(path);
+                QVERIFY(part.open(QIODevice::WriteOnly));
+                QCOMPARE(part.write(log.left(cut)), cut);
+                return;
+            }
+        }
+        QSaveFile whole(path);
+        QVERIFY(whole.open(QIODevice::WriteOnly));
+        QCOMPARE(whole.write(log), log.size());
+        QVERIFY(whole.commit());
+    }
+
+    // Every save of each side reaches the other: through the one folder, or carried whole.
+    void exchange()
+    {
+        if (m_a.cloud == m_b.cloud) {
+            syncBoth();
+            return;
+        }
+        sync(m_a);
+        carry(m_a, m_b, nullptr);
+        sync(m_b);
+        carry(m_b, m_a, nullptr);
         sync(m_a);
     }
 
@@ -196,9 +250,12 @@ private:
         return side.container->persistentStoreCoordinator()->persistentStores().first()->identifier();
     }
 
+    QString cloudFolder(const Side& side) const { return m_home->filePath(side.cloud + QStringLiteral("/Fixture")); }
+
+    // The side's own log, in its cloud folder.
     QString logPath(const Side& side) const
     {
-        return QDir(cloudFolder()).filePath(identifier(side) + QStringLiteral(".jsonl"));
+        return QDir(cloudFolder(side)).filePath(identifier(side) + QStringLiteral(".jsonl"));
     }
 
     static QList<PersistentHistoryTransaction> imports(Side& side)
@@ -760,6 +817,123 @@ private:
                     .isEmpty();
     }
 
+    // The places of a side's Tasks and the transactions of its history after a given one, as
+    // one read beside the store finds them.
+    struct PlacesRead
+    {
+        struct Row
+        {
+            QUuid task;
+            QString list; // as OrderedTasks::dayOf names it
+            QString key;
+            Stamp keyStamp; // the stamp that wrote the key
+            qint64 rank = 0;
+            Stamp rankStamp;
+            QString due; // as shown() shows it
+            Stamp dueStamp;
+        };
+        struct Transaction
+        {
+            qint64 number = 0;
+            QString author;
+            QByteArray changes;
+        };
+        QList<Transaction> transactions;   // oldest first
+        QHash<QString, Row> rows;          // by the object's row id
+        QHash<QString, QStringList> lists; // the row ids of each list, in the store's order
+
+        // The neighbours of the object in its list: the one before it and the one after it,
+        // null at either end.
+        std::pair<QString, QString> neighbours(const QString& object) const
+        {
+            const QStringList& list = lists.value(rows.value(object).list);
+            const qsizetype at = list.indexOf(object);
+            return {at > 0 ? list.at(at - 1) : QString(), at + 1 < list.size() ? list.at(at + 1) : QString()};
+        }
+    };
+    static PlacesRead placesRead(const Side& side, qint64 after)
+    {
+        PlacesRead read;
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(QFile::encodeName(storePath(side)).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        const auto each = [db](const char* query, qint64 bound, const std::function<void(sqlite3_stmt*)>& row) {
+            sqlite3_stmt* statement = nullptr;
+            sqlite3_prepare_v2(db, query, -1, &statement, nullptr);
+            sqlite3_bind_int64(statement, 1, bound);
+            while (sqlite3_step(statement) == SQLITE_ROW)
+                row(statement);
+            sqlite3_finalize(statement);
+        };
+        const auto text = [](sqlite3_stmt* statement, int column) {
+            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)));
+        };
+        // One read transaction: the rows are those the newest transaction read left.
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        each("SELECT Z_PK, IFNULL(Z_AUTHOR, ''), Z_CHANGES FROM Z_TRANSACTION WHERE Z_PK > ?1 ORDER BY Z_PK", after,
+             [&](sqlite3_stmt* row) {
+                 read.transactions.append(
+                     {sqlite3_column_int64(row, 0), text(row, 1),
+                      QByteArray(static_cast<const char*>(sqlite3_column_blob(row, 2)), sqlite3_column_bytes(row, 2))});
+             });
+        each("SELECT Z_ID, \"id\", \"due\", IFNULL(\"placeKey\", ''), \"rank\", Z_STAMP, Z_ORIGIN,"
+             " IFNULL(Z_FIELDS, '') FROM Task",
+             0, [&](sqlite3_stmt* row) {
+                 const Stamp made{sqlite3_column_int64(row, 5), text(row, 6)};
+                 const auto stamps = StampedRows::decodeFieldStamps(text(row, 7), made.second);
+                 const QString list = sqlite3_column_type(row, 2) == SQLITE_NULL
+                     ? QString()
+                     : QDateTime::fromMSecsSinceEpoch(sqlite3_column_int64(row, 2)).date().toString(Qt::ISODate);
+                 read.rows.insert(
+                     text(row, 0),
+                     {QUuid::fromString(text(row, 1)), list, text(row, 3),
+                      stamps.value(QStringLiteral("placeKey"), made), sqlite3_column_int64(row, 4),
+                      stamps.value(QStringLiteral("rank"), made),
+                      sqlite3_column_type(row, 2) == SQLITE_NULL
+                          ? shown(QVariant())
+                          : shown(QDateTime::fromMSecsSinceEpoch(sqlite3_column_int64(row, 2), QTimeZone::utc())),
+                      stamps.value(QStringLiteral("due"), made)});
+             });
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        for (auto row = read.rows.cbegin(); row != read.rows.cend(); ++row)
+            read.lists[row->list].append(row.key());
+        // As every installation orders a list: by key, then by place and the stamp that wrote it,
+        // then by id (see OrderedLists).
+        for (QStringList& list : read.lists) {
+            std::sort(list.begin(), list.end(), [&](const QString& left, const QString& right) {
+                const PlacesRead::Row& l = read.rows[left];
+                const PlacesRead::Row& r = read.rows[right];
+                return std::tie(l.key, l.rank, l.rankStamp, left) < std::tie(r.key, r.rank, r.rankStamp, right);
+            });
+        }
+        return read;
+    }
+
+    // The Tasks of each of a side's lists, by place; keys, given, the stamp of each one's key.
+    static QMap<QString, QList<QUuid>> listsByPlace(const Side& side, QHash<QUuid, Stamp>* keys = nullptr)
+    {
+        const PlacesRead read = placesRead(side, std::numeric_limits<qint64>::max());
+        QMap<QString, QList<const PlacesRead::Row*>> rows;
+        for (const PlacesRead::Row& row : read.rows) {
+            rows[row.list].append(&row);
+            if (keys)
+                keys->insert(row.task, row.keyStamp);
+        }
+        QMap<QString, QList<QUuid>> lists;
+        for (auto list = rows.begin(); list != rows.end(); ++list) {
+            std::sort(list->begin(), list->end(),
+                      [](const auto* left, const auto* right) { return left->rank < right->rank; });
+            for (const PlacesRead::Row* row : std::as_const(*list))
+                lists[list.key()].append(row->task);
+        }
+        return lists;
+    }
+
+    static qint64 newestTransaction(const Side& side)
+    {
+        return qMax<qint64>(0, numberFrom(storePath(side), "SELECT IFNULL(MAX(Z_PK), 0) FROM Z_TRANSACTION"));
+    }
+
     // What the random soak wrote of each Task, each write with its step and the stamp its store
     // gave it: the fields, the inserts that made an object of it (its first, and its moves to
     // another list), and its deletes. After a full exchange both sides hold, by the merge's
@@ -845,9 +1019,172 @@ private:
             return lost;
         }
 
+        // A place a save gave a Task, as the save found its moves (see SaveMoves): its insert,
+        // a move within or between lists, or a key given where two to-dos met in one gap. The
+        // neighbours are those it stood between once the save was made, on that side.
+        struct Placing
+        {
+            Step step;     // the stamp the key took; none when an import came in too soon to tell
+            int round = 0; // the full exchanges before it
+            QString list;
+            QUuid before;    // null at the start of the list
+            QUuid after;     // null at its end
+            Stamp beforeKey; // the stamp of the key of the one before, as the side held it
+            Stamp afterKey;
+            QString object;       // the row id of the object placed
+            QStringList replaced; // the objects of the Task the save deleted, as a move does
+            bool listed = false;  // the save wrote the list too: it moved the Task to a list
+        };
+        void placed(const QUuid& task, const Placing& placing)
+        {
+            m_tasks[task].placings.append(placing);
+            ++placings;
+            unsettled += placing.step.stamp ? 0 : 1;
+        }
+
+        // After a full exchange, of the lists both sides hold (the Tasks of each by place, and
+        // the stamp of each one's key): each Task placed since the last full exchange stands in
+        // the list its newest placing put it in (unless deleted), after the one it was put after
+        // and before the one it was put before, where these neither moved since nor had moved
+        // unseen by the side that placed it; the Tasks nobody placed since keep their order.
+        // Each step that does not hold.
+        QStringList misplaced(const QMap<QString, QList<QUuid>>& lists, const QHash<QUuid, Stamp>& keys)
+        {
+            QHash<QUuid, std::pair<QString, qsizetype>> where;
+            for (auto list = lists.cbegin(); list != lists.cend(); ++list) {
+                for (qsizetype at = 0; at < list->size(); ++at)
+                    where.insert(list->at(at), {list.key(), at});
+            }
+            const auto shownList = [&](const QString& list) {
+                QStringList ids;
+                for (const QUuid& id : lists.value(list))
+                    ids.append(uuidText(id).left(8));
+                return QStringLiteral("%1 [%2]").arg(list.isEmpty() ? QStringLiteral("none") : list,
+                                                     ids.join(QLatin1Char(' ')));
+            };
+            // A place in a list given to an object that a move to another object replaced, seen
+            // or not, is not where the Task stands: it stands where the move put it. A place given
+            // with the list is a move of its own, the later of the two deciding.
+            const auto replaced = [&](const QUuid& task, const Placing& placing) {
+                return !placing.listed
+                    && std::any_of(m_tasks.value(task).placings.cbegin(), m_tasks.value(task).placings.cend(),
+                                   [&](const Placing& move) { return move.replaced.contains(placing.object); });
+            };
+            // Placed since it: by a placing later than the stamp, or by one of this round not told.
+            const auto movedSince = [&](const QUuid& task, const Stamp& stamp) {
+                for (const Placing& placing : m_tasks.value(task).placings) {
+                    if ((placing.step.stamp ? *placing.step.stamp > stamp : placing.round == m_round)
+                        && !replaced(task, placing))
+                        return true;
+                }
+                return false;
+            };
+            QStringList misplaced;
+            for (auto task = m_tasks.cbegin(); task != m_tasks.cend(); ++task) {
+                for (const Placing& placing : task->placings) {
+                    if (placing.round != m_round || !placing.step.stamp || replaced(task.key(), placing)
+                        || movedSince(task.key(), *placing.step.stamp))
+                        continue;
+                    const auto found = where.constFind(task.key());
+                    if (found == where.cend())
+                        continue; // whether it had to stay is the inserts' and deletes' to tell
+                    ++intents;
+                    const QString intended =
+                        QStringLiteral("seed %1, operation %2, side %3: %4 put in %5 after %6 and"
+                                       " before %7")
+                            .arg(m_seed)
+                            .arg(placing.step.operation)
+                            .arg(placing.step.side, uuidText(task.key()),
+                                 placing.list.isEmpty() ? QStringLiteral("none") : placing.list,
+                                 placing.before.isNull() ? QStringLiteral("the start") : uuidText(placing.before),
+                                 placing.after.isNull() ? QStringLiteral("the end") : uuidText(placing.after));
+                    // Where it was found, with the placings of it and of its neighbours.
+                    const auto foundIn = [&](const QString& list) {
+                        QStringList told{intended + QStringLiteral(", found in ") + shownList(list)};
+                        for (const QUuid& id : {task.key(), placing.before, placing.after}) {
+                            QStringList placings;
+                            for (const Placing& other : m_tasks.value(id).placings) {
+                                placings.append(QStringLiteral("%1 by %2 in %3 at %4 of %5 replacing %6")
+                                                    .arg(other.step.operation)
+                                                    .arg(other.step.side, other.list)
+                                                    .arg(other.step.stamp ? other.step.stamp->first : -1)
+                                                    .arg(other.object.left(8), other.replaced.join(QLatin1Char(' '))));
+                            }
+                            for (const Write& write : m_tasks.value(id).writes.value(QStringLiteral("due")))
+                                placings.append(QStringLiteral("due %1 by %2 %3 at %4")
+                                                    .arg(write.step.operation)
+                                                    .arg(write.step.side, write.value)
+                                                    .arg(write.step.stamp ? write.step.stamp->first : -1));
+                            if (!id.isNull())
+                                told.append(QStringLiteral("placings of %1: %2")
+                                                .arg(uuidText(id).left(8), placings.join(QStringLiteral(", "))));
+                        }
+                        return told.join(QStringLiteral("; "));
+                    };
+                    if (found->first != placing.list) {
+                        misplaced.append(foundIn(found->first));
+                        continue;
+                    }
+                    // Where two to-dos met with one key, an import gave one of them another
+                    // (see OrderedLists): a place the store gave, not a move; where it gave the
+                    // Task or a neighbour one since, their order is left untold.
+                    if (keys.value(task.key()) != *placing.step.stamp) {
+                        ++rekeyed;
+                        continue;
+                    }
+                    for (const auto& [neighbour, key, comesFirst] :
+                         {std::tuple(placing.before, placing.beforeKey, true),
+                          std::tuple(placing.after, placing.afterKey, false)}) {
+                        const auto stands = where.constFind(neighbour);
+                        if (neighbour.isNull() || stands == where.cend() || stands->first != placing.list
+                            || movedSince(neighbour, key))
+                            continue;
+                        if (keys.value(neighbour) != key) {
+                            ++rekeyed;
+                            continue;
+                        }
+                        ++neighbours;
+                        if ((stands->second < found->second) != comesFirst)
+                            misplaced.append(foundIn(placing.list) + QStringLiteral("; key seen %1").arg(key.first));
+                    }
+                }
+            }
+            // The Tasks nobody placed since the last full exchange, in the order it left them.
+            for (auto list = m_lastLists.cbegin(); list != m_lastLists.cend(); ++list) {
+                QList<QUuid> kept;
+                for (const QUuid& id : *list) {
+                    const auto found = where.constFind(id);
+                    if (found != where.cend() && found->first == list.key()
+                        && std::none_of(m_tasks.value(id).placings.cbegin(), m_tasks.value(id).placings.cend(),
+                                        [&](const Placing& placing) { return placing.round == m_round; }))
+                        kept.append(id);
+                }
+                for (qsizetype i = 1; i < kept.size(); ++i) {
+                    ++unmovedPairs;
+                    if (where.value(kept.at(i - 1)).second > where.value(kept.at(i)).second)
+                        misplaced.append(
+                            QStringLiteral("seed %1, exchange %2: %3 and %4, placed by nobody since, found"
+                                           " the other way round in %5")
+                                .arg(m_seed)
+                                .arg(m_round + 1)
+                                .arg(uuidText(kept.at(i - 1)), uuidText(kept.at(i)), shownList(list.key())));
+                }
+            }
+            m_lastLists = lists;
+            ++m_round;
+            return misplaced;
+        }
+        int round() const { return m_round; }
+
         qsizetype writes = 0;
         qsizetype moves = 0; // to an object of its own, as to another list
         qsizetype deletes = 0;
+        qsizetype placings = 0;
+        qsizetype unsettled = 0; // placings whose neighbours an import changed before they were read
+        qsizetype intents = 0;   // placings checked
+        qsizetype neighbours = 0;
+        qsizetype rekeyed = 0; // neighbours left unchecked as an import gave them another key
+        qsizetype unmovedPairs = 0;
 
     private:
         struct Write
@@ -860,6 +1197,7 @@ private:
             QHash<QString, QList<Write>> writes;
             QList<Step> inserts;
             QList<Step> deletes;
+            QList<Placing> placings;
         };
         static const Step* newest(const QList<Step>& steps)
         {
@@ -873,11 +1211,98 @@ private:
 
         quint32 m_seed;
         QMap<QUuid, Task> m_tasks;
+        int m_round = 0;
+        QMap<QString, QList<QUuid>> m_lastLists;
     };
+
+    // Records the places a side's save gave its Tasks, as the save found its moves, and the
+    // lists it wrote with them, read beside the store after it: newest is the newest
+    // transaction before the save. Tasks are known by their rows' ids as each read finds them,
+    // as an import may take a row away too soon.
+    void recordPlacings(const Side& side, qint64 newest, const SoakRecord::Step& step, SoakRecord& record,
+                        QHash<QString, QUuid>& taskOfRow) const
+    {
+        for (const auto& [task, placing] : placingsOfSave(side, newest, step, record.round(), taskOfRow)) {
+            record.placed(task, placing.first);
+            if (placing.second)
+                record.wrote(task, QStringLiteral("due"), placing.second->first,
+                             {step.operation, step.side, placing.second->second});
+        }
+    }
+    // The placings of recordPlacings, each with the list it wrote: the value, and its stamp
+    // where it is still the side's own.
+    using ListWrite = std::optional<std::pair<QString, std::optional<Stamp>>>;
+    static QList<std::pair<QUuid, std::pair<SoakRecord::Placing, ListWrite>>>
+    placingsOfSave(const Side& side, qint64 newest, const SoakRecord::Step& step, int round,
+                   QHash<QString, QUuid>& taskOfRow)
+    {
+        const PlacesRead read = placesRead(side, newest);
+        for (auto row = read.rows.cbegin(); row != read.rows.cend(); ++row)
+            taskOfRow.insert(row.key(), row->task);
+        const auto save = std::find_if(read.transactions.cbegin(), read.transactions.cend(),
+                                       [](const auto& transaction) { return transaction.author != CloudImportAuthor; });
+        if (save == read.transactions.cend())
+            return {}; // the save wrote nothing
+        // Where an import followed, the neighbours read are not those the save left.
+        const bool settled = save + 1 == read.transactions.cend();
+        const QList<PersistentHistoryChange> changes = HistoryChanges::read(save->number, save->changes);
+        // The Tasks' objects the save deleted, by the identity their tombstones keep.
+        QHash<QUuid, QStringList> deleted;
+        for (const PersistentHistoryChange& change : changes) {
+            if (change.changedObjectID.entityName == QLatin1String("Task")
+                && change.changeType == PersistentHistoryChangeType::Delete) {
+                const QString object = uuidText(change.changedObjectID.uuid);
+                deleted[QUuid::fromString(textFrom(storePath(side),
+                                                   qPrintable(QStringLiteral("SELECT Z_IDENTITY FROM Z_TOMBSTONE WHERE"
+                                                                             " Z_ENTITY = 'Task' AND Z_OBJECT = '%1'")
+                                                                  .arg(object))))]
+                    .append(object);
+            }
+        }
+        QList<std::pair<QUuid, std::pair<SoakRecord::Placing, ListWrite>>> placings;
+        for (const PersistentHistoryChange& change : changes) {
+            if (change.changedObjectID.entityName != QLatin1String("Task")
+                || (change.changeType != PersistentHistoryChangeType::Insert
+                    && !(change.changeType == PersistentHistoryChangeType::Update
+                         && change.updatedProperties.contains(QStringLiteral("placeKey")))))
+                continue;
+            const QString object = uuidText(change.changedObjectID.uuid);
+            const QUuid task = taskOfRow.value(object);
+            const bool listed = change.changeType == PersistentHistoryChangeType::Insert
+                || change.updatedProperties.contains(QStringLiteral("due"));
+            const auto held = read.rows.constFind(object);
+            ListWrite list;
+            if (listed && held != read.rows.cend())
+                list = {held->due,
+                        held->dueStamp.second == identifier(side) ? std::optional(held->dueStamp) : std::nullopt};
+            if (!settled) {
+                SoakRecord::Placing placing{{step.operation, step.side, std::nullopt}, round};
+                placing.object = object;
+                placing.replaced = deleted.value(task);
+                placing.listed = listed;
+                placings.append({task, {placing, list}});
+                continue;
+            }
+            const PlacesRead::Row& row = read.rows[object];
+            const auto [before, after] = read.neighbours(object);
+            const SoakRecord::Placing placing{{step.operation, step.side, row.keyStamp},
+                                              round,
+                                              row.list,
+                                              read.rows.value(before).task,
+                                              read.rows.value(after).task,
+                                              read.rows.value(before).keyStamp,
+                                              read.rows.value(after).keyStamp,
+                                              object,
+                                              deleted.value(task),
+                                              listed};
+            placings.append({task, {placing, list}});
+        }
+        return placings;
+    }
 
     // After a full exchange: each side's lists numbered 0 to n-1, both sides alike, and no
     // step of the record lost.
-    void compareExchanged(const SoakRecord& record)
+    void compareExchanged(SoakRecord& record)
     {
         QCOMPARE(listsOnceWhole(m_a), QStringList());
         QCOMPARE(listsOnceWhole(m_b), QStringList());
@@ -886,12 +1311,17 @@ private:
         const QStringList lost = record.lost(a, QStringLiteral("A")) + record.lost(b, QStringLiteral("B"));
         QVERIFY2(lost.isEmpty(), qPrintable(lost.join(QLatin1Char('\n'))));
         QCOMPARE(lines(a), lines(b));
+        QHash<QUuid, Stamp> keys;
+        const auto lists = listsByPlace(m_a, &keys);
+        const QStringList misplaced = record.misplaced(lists, keys);
+        QVERIFY2(misplaced.isEmpty(), qPrintable(misplaced.join(QLatin1Char('\n'))));
     }
 
 private slots:
     void init()
     {
         m_home = std::make_unique<TemporaryHome>();
+        m_a.cloud = m_b.cloud = QStringLiteral("Cloud");
         m_compactionFloorBytes = StoreFixture::Options{}.compactionFloorBytes;
         open(m_a, QStringLiteral("A.sqlite"));
         open(m_b, QStringLiteral("B.sqlite"));
@@ -2143,7 +2573,11 @@ private slots:
     void concurrentReordersKeepEveryMove_data()
     {
         // "<side> <title> <position>": the side moves the Task to that position of its list, as
-        // a drag does; "sync": both sides exchange. B's moves are later than A's.
+        // a drag does, "<side> <title> <position> none" to that position of the list of Tasks
+        // without a day, as a new object, "... none edited" as the same, "... day" as a new
+        // object within its day, "... day edited" as the same at another time of the day;
+        // "sync": both sides exchange. B's moves are later than A's. The
+        // lists: "d" the day's, "-" that of none.
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<QString>("expected");
         QTest::newRow("one moved down, another to the top")
@@ -2161,6 +2595,18 @@ private slots:
             << QStringList{"A a 5", "A b 5", "A a 0"} << QStringLiteral("d: a c d e f b");
         QTest::newRow("moved back where it was, then moved on the other side")
             << QStringList{"A a 3", "sync", "A a 0", "B b 5"} << QStringLiteral("d: a c d e f b");
+        // The later move decides where the Task stands, its list and its place there, whether it
+        // is a move within a list or to another, as a new object or as an edit ("edited": the
+        // object stays, its day changes, as when a to-do's date is set).
+        QTest::newRow("moved to another list, then within the list it left on the other side")
+            << QStringList{"A b 0 none", "sync", "A c 1 none", "B c 0"} << QStringLiteral("d: c a d e f; -: b");
+        QTest::newRow("moved to another list on both sides, the later by an edit")
+            << QStringList{"A b 0 none", "sync", "A c 0 none", "B c 1 none edited"}
+            << QStringLiteral("d: a d e f; -: b c");
+        QTest::newRow("moved to another list, then as a new object within the list it left")
+            << QStringList{"A c 0 none", "B c 4 day"} << QStringLiteral("d: a b d e c f");
+        QTest::newRow("moved to another list, then given another time of its day where it stood")
+            << QStringList{"A c 0 none", "B c 2 day edited"} << QStringLiteral("d: a b c d e f");
     }
     void concurrentReordersKeepEveryMove()
     {
@@ -2184,15 +2630,30 @@ private slots:
                 OrderedTasks lists(*side.context);
                 const auto task = side.context->fetch(withId(ids.value(words.at(1)), QStringLiteral("Task"))).first();
                 lists.take(task);
-                lists.put(task, words.at(2).toLongLong());
+                if (words.size() > 4) {
+                    const QDateTime due = task->value(QStringLiteral("due")).toDateTime();
+                    task->setValue(QStringLiteral("due"),
+                                   words.at(3) == QLatin1String("day") ? QVariant(due.addSecs(60)) : QVariant());
+                    lists.put(task, words.at(2).toLongLong());
+                } else if (words.size() > 3) {
+                    auto moved = side.context->insertNewObject(QStringLiteral("Task"));
+                    for (const QString& key : {QStringLiteral("id"), QStringLiteral("title"), QStringLiteral("done")})
+                        moved->setValue(key, task->value(key));
+                    if (words.at(3) == QLatin1String("day"))
+                        moved->setValue(QStringLiteral("due"), task->value(QStringLiteral("due")));
+                    side.context->deleteObject(task);
+                    lists.put(moved, words.at(2).toLongLong());
+                } else {
+                    lists.put(task, words.at(2).toLongLong());
+                }
                 lists.number();
                 side.context->save();
             });
         }
         syncBoth();
         syncBoth();
-        QCOMPARE(taskLists(m_a, day.date()), QStringList{expected});
-        QCOMPARE(taskLists(m_b, day.date()), QStringList{expected});
+        QCOMPARE(taskLists(m_a, day.date()).join(QStringLiteral("; ")), expected);
+        QCOMPARE(taskLists(m_b, day.date()).join(QStringLiteral("; ")), expected);
         QCOMPARE(brokenLists(m_a), QStringList());
         QCOMPARE(brokenLists(m_b), QStringList());
     }
@@ -2426,29 +2887,49 @@ private slots:
 
     void randomInterleavedWritesConverge_data()
     {
+        // Shared: both sides on one cloud folder. Copied: each on its own, the other's log
+        // carried into it as a file-sync tool does (see carry()).
+        QTest::addColumn<bool>("copied");
         QTest::addColumn<quint32>("seed");
-        QTest::newRow("seed 20261212") << quint32(20261212);
-        // Seeds whose runs once ended apart: moves against a later move and delete, a delete
-        // against a later move, edits before a delete that a move overtook.
-        for (const quint32 seed : {34u, 402u, 671u})
-            QTest::addRow("seed %u", seed) << seed;
-        // A longer run on request, a row a seed: ZORIM_SOAK_SEEDS=300 runs seeds 1 to 300 as
-        // well, ZORIM_SOAK_SEEDS=301-600 seeds 301 to 600. Qt's limit of a test function's time
-        // holds for all its rows together, so a long run lifts it and goes outside ctest:
+        // Seeds whose shared runs once ended apart: moves against a later move and delete, a
+        // delete against a later move, edits before a delete that a move overtook.
+        const QList<quint32> shared{20261212u, 34u, 402u, 671u};
+        const QList<quint32> copied{20261212u, 7u};
+        for (const quint32 seed : shared)
+            QTest::addRow("shared seed %u", seed) << false << seed;
+        for (const quint32 seed : copied)
+            QTest::addRow("copied seed %u", seed) << true << seed;
+        // A longer run on request, a row a seed and mode: ZORIM_SOAK_SEEDS=300 runs seeds 1 to
+        // 300 as well, ZORIM_SOAK_SEEDS=301-600 seeds 301 to 600. Qt's limit of a test function's
+        // time holds for all its rows together, so a long run lifts it (and the one on messages,
+        // to show each row's figures) and goes outside ctest:
         //   QT_QPA_PLATFORM=offscreen QTEST_FUNCTION_TIMEOUT=86400000 ZORIM_SOAK_SEEDS=1-300 \
-        //       build/bin/CloudMirrorTests randomInterleavedWritesConverge
+        //       build/bin/CloudMirrorTests randomInterleavedWritesConverge -maxwarnings 0
         const QString more = qEnvironmentVariable("ZORIM_SOAK_SEEDS");
         const qsizetype dash = more.indexOf(QLatin1Char('-'));
         const quint32 first = dash < 0 ? 1 : more.left(dash).toUInt();
         const quint32 last = more.mid(dash + 1).toUInt();
-        for (quint32 seed = first; seed >= 1 && seed <= last; ++seed)
-            QTest::addRow("extra seed %u", seed) << seed;
+        for (quint32 seed = first; seed >= 1 && seed <= last; ++seed) {
+            if (!shared.contains(seed))
+                QTest::addRow("shared seed %u", seed) << false << seed;
+            if (!copied.contains(seed))
+                QTest::addRow("copied seed %u", seed) << true << seed;
+        }
     }
     // Writes as the app does: every list a write changes is numbered 0 to n-1 again, so that
     // each side's lists stay whole after each write and each import.
     void randomInterleavedWritesConverge()
     {
+        QFETCH(bool, copied);
         QFETCH(quint32, seed);
+        if (copied) {
+            m_a.close();
+            m_b.close();
+            m_a.cloud = QStringLiteral("CloudA");
+            m_b.cloud = QStringLiteral("CloudB");
+            open(m_a, QStringLiteral("A.sqlite"));
+            open(m_b, QStringLiteral("B.sqlite"));
+        }
         // Imports come as the folder changes too, between and during the writes.
         importUnasked(m_a);
         importUnasked(m_b);
@@ -2456,6 +2937,7 @@ private slots:
         SoakRecord record(seed);
         QStringList dropped;
         int exchanges = 0;
+        QHash<QString, QUuid> taskOfRow;
         QList<QUuid> known;
         const QDateTime firstDay(QDate(2026, 3, 27), QTime(0, 0));
         const auto someDay = [&]() -> QVariant {
@@ -2463,6 +2945,11 @@ private slots:
             return day == 3 ? QVariant() : QVariant(firstDay.addDays(day).addSecs(random.bounded(24 * 60) * 60));
         };
         for (int operation = 0; operation < 600; ++operation) {
+            // The tool carries a log now and then on its own, the side importing as it finds it.
+            if (copied && random.bounded(8) == 0) {
+                const bool fromA = random.bounded(2);
+                carry(fromA ? m_a : m_b, fromA ? m_b : m_a, &random);
+            }
             Side& side = random.bounded(2) ? m_a : m_b;
             side.clock += random.bounded(1, 2000) - (random.bounded(10) == 0 ? 5000 : 0); // now and then a step back
             const QString name = &side == &m_a ? QStringLiteral("A") : QStringLiteral("B");
@@ -2486,14 +2973,22 @@ private slots:
                 const QUuid id = task.value(QStringLiteral("id")).toUuid();
                 record.made(id, {operation, name, madeStamp(side, task.objectID().uuid)});
             };
+            // Saves, and records the places the save gave.
+            const auto save = [&] {
+                const qint64 newest = newestTransaction(side);
+                side.context->save();
+                recordPlacings(side, newest, {operation, name, std::nullopt}, record, taskOfRow);
+            };
             const int choice = random.bounded(10);
             if (choice == 0) {
-                syncBoth();
+                exchange();
                 ++exchanges;
                 compareExchanged(record);
                 if (QTest::currentTestFailed())
                     return;
             } else if (choice == 1 && !known.isEmpty() && random.bounded(2)) {
+                if (copied)
+                    carry(&side == &m_a ? m_b : m_a, side, &random);
                 sync(side);
             } else if (choice < 4 || known.isEmpty()) {
                 const QUuid id = QUuid::createUuid();
@@ -2506,7 +3001,7 @@ private slots:
                     item->setValue(QStringLiteral("due"), someDay());
                     lists.put(item, random.bounded(12));
                     lists.number();
-                    side.context->save();
+                    save();
                     made(*item);
                     for (const QString& field :
                          {QStringLiteral("title"), QStringLiteral("done"), QStringLiteral("due")})
@@ -2555,7 +3050,7 @@ private slots:
                     // later change of the other side; one of an object moved since it was read
                     // is the later and must be kept.
                     const bool heldBefore = action == 0 && holdsObject(side, item->objectID().uuid);
-                    side.context->save();
+                    save();
                     // A value written back unchanged is no write: the store keeps its stamp.
                     const auto& written = moved ? moved : item;
                     if (moved) {
@@ -2581,12 +3076,16 @@ private slots:
             QCOMPARE(listsOnceWhole(m_a), QStringList());
             QCOMPARE(listsOnceWhole(m_b), QStringList());
         }
-        syncBoth();
+        exchange();
         compareExchanged(record);
         if (QTest::currentTestFailed())
             return;
-        qInfo("seed %u: %lld writes of fields, %lld moves and %lld deletes kept through %d full exchanges", seed,
-              qint64(record.writes), qint64(record.moves), qint64(record.deletes), exchanges + 1);
+        qInfo("%s seed %u: %lld writes of fields, %lld moves to another list, %lld placings (%lld read too late to"
+              " tell their neighbours), %lld of them checked where they stand, against %lld neighbours (%lld more"
+              " given another key by an import), %lld pairs nobody moved, %lld deletes, through %d full exchanges",
+              copied ? "copied" : "shared", seed, qint64(record.writes), qint64(record.moves), qint64(record.placings),
+              qint64(record.unsettled), qint64(record.intents), qint64(record.neighbours), qint64(record.rekeyed),
+              qint64(record.unmovedPairs), qint64(record.deletes), exchanges + 1);
         const QStringList a = fullState(m_a, QStringLiteral("Task"));
         QCOMPARE(a, fullState(m_b, QStringLiteral("Task")));
         QVERIFY(!a.isEmpty());
@@ -2594,10 +3093,13 @@ private slots:
         for (const QString& item : a)
             ids.insert(item.section(QLatin1Char(' '), 0, 0));
         QCOMPARE(ids.size(), a.size());
-        // Nothing is left to exchange: neither log grows any more.
+        // Nothing is left to exchange: neither log grows any more. Apart, what A wrote as it took
+        // B's last lines reaches B only with the next carry.
+        if (copied)
+            exchange();
         const qint64 aLog = QFileInfo(logPath(m_a)).size();
         const qint64 bLog = QFileInfo(logPath(m_b)).size();
-        syncBoth();
+        exchange();
         QCOMPARE(QFileInfo(logPath(m_a)).size(), aLog);
         QCOMPARE(QFileInfo(logPath(m_b)).size(), bLog);
     }
