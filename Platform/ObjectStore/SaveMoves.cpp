@@ -70,10 +70,10 @@ void SaveMoves::add(const ObjectChange& change)
     }
     if (!from && change.type != PersistentHistoryChangeType::Insert)
         return; // no such object: the save passes it over
-    if (change.type == PersistentHistoryChangeType::Insert || (by && change.values.contains(by->name)))
-        m_listed.insert(change.id);
     ListId to;
     const bool listChanges = OrderedLists::writesListing(*entity, change.values);
+    if (change.type == PersistentHistoryChangeType::Insert || listChanges)
+        m_listed.insert(change.id);
     if (listChanges || !from) {
         // What the change leaves as it was tells the list as stored.
         const std::optional<OrderedLists::Listing> stored =
