@@ -21,6 +21,6 @@ const QString& ZorimCoreDataUserDefaults::appGroupIdentifier()
 bool ZorimCoreDataUserDefaults::Setting::needsUseICloudSync()
 {
     static const ZorimCoreDataUserDefault<bool> storage(appGroupIdentifier(), QStringLiteral("shouldUseICloudSync"),
-                                                       true);
+                                                        true);
     return storage.wrappedValue();
 }
