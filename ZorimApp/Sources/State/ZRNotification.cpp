@@ -122,12 +122,14 @@ QCoro::Task<> removeAlarmsOfGoneTodos(UserNotificationCenter& center, std::weak_
         co_return;
     auto gone = std::make_shared<QStringList>();
     try {
-        co_await TodayTodoProvider::shared().batch([alarmed, gone](TodoBatch& batch) {
+        // Named: GCC 12 may destroy a temporary of a co_await operand twice.
+        QCoro::Task<> finding = TodayTodoProvider::shared().batch([alarmed, gone](TodoBatch& batch) {
             for (const QUuid& id : alarmed) {
                 if (!batch.find(TodoModel::TodoType::today, id) && !batch.find(TodoModel::TodoType::someday, id))
                     gone->append(uuidText(id));
             }
         });
+        co_await std::move(finding);
     } catch (const std::exception& error) {
         ZRLog::e(error, Logger::notification(), context, Logger::AnalyticsLogType::notification);
         co_return;

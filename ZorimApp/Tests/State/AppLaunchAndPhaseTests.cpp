@@ -172,8 +172,9 @@ private slots:
         SomedayTodoProvider::shared().configure(app.coreData()->backgroundContext(), nullptr);
         ZorimUserDefaults::Setting::needsShowCountBadge().setWrappedValue(badgeSetting);
         auto& center = Platform::UserNotificationCenter::current();
+        // A count the app never makes; the launch's own count of the empty store may still
+        // come after it, as the badge follows the store while the app runs.
         center.setBadgeCount(unchangedBadge, {});
-        QTRY_COMPARE(center.badgeCount(), unchangedBadge);
         const QDateTime today = Clock::now();
         const QDateTime nextWeek = Date::addDay(today, 7);
         for (const auto& model :

@@ -310,7 +310,8 @@ Item {
         function test_openingWithTheBriefOnRenewsTheBriefs() {
             testSupport.storeSetting("shouldBriefAlarm", true)
             createSetting()
-            compare(testSupport.pendingBriefCount(), 30)
+            // Scheduled as the store is read: a loaded machine takes its time.
+            tryVerify(() => testSupport.pendingBriefCount() === 30)
             testSupport.storeSetting("shouldBriefAlarm", false)
             createSetting()
             tryVerify(() => testSupport.pendingBriefCount() === 0)
