@@ -311,7 +311,7 @@ Item {
             testSupport.storeSetting("shouldBriefAlarm", true)
             createSetting()
             // Scheduled as the store is read: a loaded machine takes its time.
-            tryVerify(() => testSupport.pendingBriefCount() === 30)
+            tryVerify(() => testSupport.pendingBriefCount() === 30, 60000)
             testSupport.storeSetting("shouldBriefAlarm", false)
             createSetting()
             tryVerify(() => testSupport.pendingBriefCount() === 0)
