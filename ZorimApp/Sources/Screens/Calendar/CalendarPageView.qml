@@ -109,7 +109,13 @@ ListView {
     // a quarter of the grid in content is about a third in pointer.
     onDraggingChanged: {
         if (!root.dragging)
-            Qt.callLater(root.finishShortDrag) // qmllint disable
+            shortDragCheck.restart()
+    }
+    // Once the release has been handled and the snap has begun.
+    Timer {
+        id: shortDragCheck
+        interval: 0
+        onTriggered: root.finishShortDrag()
     }
     function finishShortDrag() {
         const moved = root.contentX - design.middlePage * root.width
