@@ -47,19 +47,25 @@ void sortByStamps(QList<Entry>& entries, const QString& orderAttribute)
               [](const Entry& left, const Entry& right) { return comesBefore(left.member, right.member); });
 }
 
-// Whether the keys rise along the entries, each with one.
+PlaceKeys::Keyed keyedOf(const Entry& entry)
+{
+    return {entry.member.id, entry.member.key};
+}
+
+// Whether the entries rise along their keys (see PlaceKeys::precedes), each with one.
 bool keysRise(const QList<Entry>& entries)
 {
     for (qsizetype i = 0; i < entries.size(); ++i) {
-        if (entries.at(i).member.key.isEmpty() || (i > 0 && entries.at(i - 1).member.key >= entries.at(i).member.key))
+        if (entries.at(i).member.key.isEmpty()
+            || (i > 0 && !PlaceKeys::precedes(keyedOf(entries.at(i - 1)), keyedOf(entries.at(i)))))
             return false;
     }
     return true;
 }
 
-// In the order of their keys (see PlaceKeys), equal keys by the stamps that wrote their places,
-// then by id; an object without a key yet (from a store or a peer of before the keys) at its
-// place among them.
+// In the order of their keys (see PlaceKeys::precedes); an object without a key yet (from a
+// store or a peer of before the keys) at its place among them, by the stamps that wrote the
+// places, then by id.
 void sortByKeys(QList<Entry>& entries, const QString& orderAttribute)
 {
     sortByStamps(entries, orderAttribute);
@@ -67,8 +73,8 @@ void sortByKeys(QList<Entry>& entries, const QString& orderAttribute)
     QList<Entry> unkeyed;
     for (Entry& entry : entries)
         (entry.member.key.isEmpty() ? unkeyed : keyed).append(std::move(entry));
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const Entry& left, const Entry& right) { return left.member.key < right.member.key; });
+    std::sort(keyed.begin(), keyed.end(),
+              [](const Entry& left, const Entry& right) { return PlaceKeys::precedes(keyedOf(left), keyedOf(right)); });
     for (Entry& entry : unkeyed) {
         const qsizetype at = std::clamp<qint64>(entry.member.place, 0, keyed.size());
         keyed.insert(at, std::move(entry));
@@ -89,11 +95,11 @@ void appendMisplaced(QList<Entry>& entries, const ListOrder& order, QList<Placem
         return;
     }
     sortByKeys(entries, order.attribute);
-    QList<std::pair<QString, QString>> keys;
+    QList<PlaceKeys::Keyed> keys;
     keys.reserve(entries.size());
     for (const Entry& entry : std::as_const(entries))
-        keys.append({entry.member.id, entry.member.key});
-    // Objects without a key, and those that share one, are given their own.
+        keys.append(keyedOf(entry));
+    // Objects without a key are given their own.
     const QHash<QString, QString> newKeys = PlaceKeys::fit(keys);
     for (qsizetype position = 0; position < entries.size(); ++position) {
         const Member& member = entries.at(position).member;

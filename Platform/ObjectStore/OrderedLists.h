@@ -20,9 +20,9 @@ class SqliteDatabase;
 // The lists of an entity that declares a ListOrder, as merging two installations' changes
 // leaves them: two to-dos put at the top of one day on both sides both hold place 0, a
 // delete on one side and an insert on the other leave a gap. Each list is put back in an
-// order every installation computes alike from the same rows: by the objects' keys, where the
-// entity has them (see PlaceKeys), else by place, then by the stamp that wrote the place, then
-// by the object's id.
+// order every installation computes alike from the same rows: by the objects' keys and ids,
+// where the entity has keys (see PlaceKeys::precedes), else by place, then by the stamp that
+// wrote the place, then by the object's id.
 namespace OrderedLists {
 
 // The local time zone the days of a list without a zone of its own are told in; installations

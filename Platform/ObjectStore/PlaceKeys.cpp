@@ -2,7 +2,9 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <span>
 #include <string_view>
+#include <tuple>
 
 namespace Platform::PlaceKeys {
 
@@ -13,6 +15,9 @@ constexpr std::string_view digits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefg
 constexpr int base = int(digits.size());
 // Keys no longer than this are made; a peer's are bounded by the model.
 constexpr qsizetype longestKey = 48;
+// The digits told by an object's id at the end of its keys: two objects put into one gap at
+// once share a key once in 62^3 times.
+constexpr int idDigits = 3;
 
 // The digit at or below a character; a key of other characters comes only from elsewhere.
 int digitAtOrBelow(QChar c)
@@ -51,31 +56,48 @@ QString keyBetween(const QString& low, const QString& high)
     }
 }
 
-// Keys for count objects between low and high, spread so that later moves among them find room.
-void spread(const QString& low, const QString& high, qsizetype count, QStringList& keys)
+// The digits an id tells, never the lowest last (see keyBetween).
+QString digitsOf(const QString& id)
 {
-    if (count == 0)
+    quint32 hash = 2166136261u; // FNV-1a
+    for (const QChar c : id) {
+        hash ^= c.unicode();
+        hash *= 16777619u;
+    }
+    QString told;
+    for (int i = 0; i < idDigits; ++i) {
+        const bool last = i == idDigits - 1;
+        told += QLatin1Char(digits[last ? 1 + hash % (base - 1) : hash % base]);
+        hash /= base;
+    }
+    return told;
+}
+
+// Keys for the objects of a run between low and high, spread so that later moves among them
+// find room.
+void spread(const QString& low, const QString& high, std::span<const Keyed> run, QStringList& keys)
+{
+    if (run.empty())
         return;
-    const QString middle = between(low, high);
-    const qsizetype before = count / 2;
-    spread(low, middle, before, keys);
+    const qsizetype before = qsizetype(run.size()) / 2;
+    const QString middle = between(low, high, run[before].first);
+    spread(low, middle, run.first(before), keys);
     keys.append(middle);
-    spread(middle, high, count - before - 1, keys);
+    spread(middle, high, run.subspan(before + 1), keys);
 }
 
 // Keys for the objects of an order so that they rise along it, keeping those of the longest
-// run of keys that rise already.
-QHash<QString, QString> fitKeeping(const QList<std::pair<QString, QString>>& order)
+// run that rises already.
+QHash<QString, QString> fitKeeping(const QList<Keyed>& order)
 {
-    // The longest run of keys that rise along the order (patience sorting), to keep.
-    QList<qsizetype> tails; // of runs of each length, the position of the smallest last key
+    // The longest run that rises along the order (patience sorting), to keep.
+    QList<qsizetype> tails; // of runs of each length, the position of the smallest last object
     QList<qsizetype> previous(order.size(), -1);
     for (qsizetype position = 0; position < order.size(); ++position) {
-        const QString& key = order.at(position).second;
-        if (key.isEmpty())
+        if (order.at(position).second.isEmpty())
             continue;
-        const auto at = std::lower_bound(tails.begin(), tails.end(), key,
-                                         [&](qsizetype tail, const QString& k) { return order.at(tail).second < k; });
+        const auto at = std::lower_bound(tails.begin(), tails.end(), order.at(position),
+                                         [&](qsizetype tail, const Keyed& k) { return precedes(order.at(tail), k); });
         if (at != tails.begin())
             previous[position] = *(at - 1);
         if (at == tails.end())
@@ -86,6 +108,16 @@ QHash<QString, QString> fitKeeping(const QList<std::pair<QString, QString>>& ord
     QList<bool> kept(order.size(), false);
     for (qsizetype position = tails.isEmpty() ? -1 : tails.last(); position >= 0; position = previous.at(position))
         kept[position] = true;
+    // No key fits between two that share one: the later is given a new key with those put
+    // between them.
+    for (qsizetype position = 0, low = -1; position < order.size(); ++position) {
+        if (!kept.at(position))
+            continue;
+        if (low >= 0 && position - low > 1 && order.at(low).second == order.at(position).second)
+            kept[position] = false;
+        else
+            low = position;
+    }
     QHash<QString, QString> keys;
     QString low;
     for (qsizetype from = 0; from < order.size();) {
@@ -98,7 +130,8 @@ QHash<QString, QString> fitKeeping(const QList<std::pair<QString, QString>>& ord
         while (to < order.size() && !kept.at(to))
             ++to;
         QStringList run;
-        spread(low, to < order.size() ? order.at(to).second : QString(), to - from, run);
+        spread(low, to < order.size() ? order.at(to).second : QString(),
+               std::span<const Keyed>(order.constData() + from, size_t(to - from)), run);
         for (qsizetype i = 0; i < run.size(); ++i)
             keys.insert(order.at(from + i).first, run.at(i));
         from = to;
@@ -117,7 +150,21 @@ QString between(const QString& low, const QString& high)
     return low + QLatin1Char(digits[base / 2]);
 }
 
-QHash<QString, QString> fit(const QList<std::pair<QString, QString>>& order)
+QString between(const QString& low, const QString& high, const QString& id)
+{
+    const QString key = between(low, high);
+    // Whatever follows a key made between two stays between them; only a key after one not
+    // made here may not.
+    const QString told = key + digitsOf(id);
+    return high.isEmpty() || told < high ? told : key;
+}
+
+bool precedes(const Keyed& left, const Keyed& right)
+{
+    return std::tie(left.second, left.first) < std::tie(right.second, right.first);
+}
+
+QHash<QString, QString> fit(const QList<Keyed>& order)
 {
     QHash<QString, QString> keys = fitKeeping(order);
     // Keys grow where objects keep going into one gap; before they grow long, the list is
@@ -125,7 +172,7 @@ QHash<QString, QString> fit(const QList<std::pair<QString, QString>>& order)
     if (std::none_of(keys.cbegin(), keys.cend(), [](const QString& key) { return key.size() > longestKey; }))
         return keys;
     QStringList spreadOver;
-    spread({}, {}, order.size(), spreadOver);
+    spread({}, {}, std::span<const Keyed>(order.constData(), size_t(order.size())), spreadOver);
     keys.clear();
     for (qsizetype i = 0; i < order.size(); ++i)
         keys.insert(order.at(i).first, spreadOver.at(i));

@@ -15,15 +15,28 @@ namespace Platform {
 // put between, and nothing else. So each moved object stays between the objects it was put
 // between wherever the other installation moved others, the objects nobody moved keep their
 // order, and of two moves of one object the later wins, as its key's stamp does.
+//
+// Two installations that put objects into one gap at once would give them one key, the middle
+// of the gap; each key therefore ends in digits told by its object's id, so that such objects
+// get keys of their own and stand in an order every installation reads alike, with no key
+// given anew. Objects that share a key all the same stand in the order of their ids.
 namespace PlaceKeys {
+
+// An object of a list: its id and its key (empty when it has none).
+using Keyed = std::pair<QString, QString>;
 
 // A key after low and before high; an empty low is the start, an empty high the end.
 QString between(const QString& low, const QString& high);
+// The same, ending in digits told by the id.
+QString between(const QString& low, const QString& high, const QString& id);
 
-// Keys for the objects of an order (id and key, empty when it has none), so that the keys
-// rise along it: those of the longest run of keys that rise already stay, the others are
-// given new keys between their neighbours. The ids with their new keys.
-QHash<QString, QString> fit(const QList<std::pair<QString, QString>>& order);
+// Whether the first object stands before the second: by key, then by id.
+bool precedes(const Keyed& left, const Keyed& right);
+
+// Keys for the objects of an order, so that they rise along it (see precedes): those of the
+// longest run that rises already stay, the others are given new keys between their
+// neighbours. The ids with their new keys.
+QHash<QString, QString> fit(const QList<Keyed>& order);
 
 } // namespace PlaceKeys
 } // namespace Platform

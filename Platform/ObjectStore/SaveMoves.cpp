@@ -107,7 +107,7 @@ void SaveMoves::settle()
     for (auto& [id, list] : m_lists) {
         list.after.removeIf([&](const OrderedLists::Member& member) { return m_deleted.contains(member.id); });
         std::sort(list.after.begin(), list.after.end(), OrderedLists::comesBefore);
-        QList<std::pair<QString, QString>> keys;
+        QList<PlaceKeys::Keyed> keys;
         keys.reserve(list.after.size());
         for (const OrderedLists::Member& member : std::as_const(list.after))
             keys.append({member.id, member.key});

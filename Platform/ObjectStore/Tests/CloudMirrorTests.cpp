@@ -828,7 +828,6 @@ private:
             QString key;
             Stamp keyStamp; // the stamp that wrote the key
             qint64 rank = 0;
-            Stamp rankStamp;
             QString due; // as shown() shows it
             Stamp dueStamp;
         };
@@ -887,7 +886,6 @@ private:
                      text(row, 0),
                      {QUuid::fromString(text(row, 1)), list, text(row, 3),
                       stamps.value(QStringLiteral("placeKey"), made), sqlite3_column_int64(row, 4),
-                      stamps.value(QStringLiteral("rank"), made),
                       sqlite3_column_type(row, 2) == SQLITE_NULL
                           ? shown(QVariant())
                           : shown(QDateTime::fromMSecsSinceEpoch(sqlite3_column_int64(row, 2), QTimeZone::utc())),
@@ -897,28 +895,22 @@ private:
         sqlite3_close(db);
         for (auto row = read.rows.cbegin(); row != read.rows.cend(); ++row)
             read.lists[row->list].append(row.key());
-        // As every installation orders a list: by key, then by place and the stamp that wrote it,
-        // then by id (see OrderedLists).
+        // As every installation orders a list: by key, then by id (see PlaceKeys).
         for (QStringList& list : read.lists) {
             std::sort(list.begin(), list.end(), [&](const QString& left, const QString& right) {
-                const PlacesRead::Row& l = read.rows[left];
-                const PlacesRead::Row& r = read.rows[right];
-                return std::tie(l.key, l.rank, l.rankStamp, left) < std::tie(r.key, r.rank, r.rankStamp, right);
+                return std::tie(read.rows[left].key, left) < std::tie(read.rows[right].key, right);
             });
         }
         return read;
     }
 
-    // The Tasks of each of a side's lists, by place; keys, given, the stamp of each one's key.
-    static QMap<QString, QList<QUuid>> listsByPlace(const Side& side, QHash<QUuid, Stamp>* keys = nullptr)
+    // The Tasks of each of a side's lists, by place.
+    static QMap<QString, QList<QUuid>> listsByPlace(const Side& side)
     {
         const PlacesRead read = placesRead(side, std::numeric_limits<qint64>::max());
         QMap<QString, QList<const PlacesRead::Row*>> rows;
-        for (const PlacesRead::Row& row : read.rows) {
+        for (const PlacesRead::Row& row : read.rows)
             rows[row.list].append(&row);
-            if (keys)
-                keys->insert(row.task, row.keyStamp);
-        }
         QMap<QString, QList<QUuid>> lists;
         for (auto list = rows.begin(); list != rows.end(); ++list) {
             std::sort(list->begin(), list->end(),
@@ -1048,7 +1040,7 @@ private:
         // and before the one it was put before, where these neither moved since nor had moved
         // unseen by the side that placed it; the Tasks nobody placed since keep their order.
         // Each step that does not hold.
-        QStringList misplaced(const QMap<QString, QList<QUuid>>& lists, const QHash<QUuid, Stamp>& keys)
+        QStringList misplaced(const QMap<QString, QList<QUuid>>& lists)
         {
             QHash<QUuid, std::pair<QString, qsizetype>> where;
             for (auto list = lists.cbegin(); list != lists.cend(); ++list) {
@@ -1125,13 +1117,6 @@ private:
                         misplaced.append(foundIn(found->first));
                         continue;
                     }
-                    // Where two to-dos met with one key, an import gave one of them another
-                    // (see OrderedLists): a place the store gave, not a move; where it gave the
-                    // Task or a neighbour one since, their order is left untold.
-                    if (keys.value(task.key()) != *placing.step.stamp) {
-                        ++rekeyed;
-                        continue;
-                    }
                     for (const auto& [neighbour, key, comesFirst] :
                          {std::tuple(placing.before, placing.beforeKey, true),
                           std::tuple(placing.after, placing.afterKey, false)}) {
@@ -1139,10 +1124,6 @@ private:
                         if (neighbour.isNull() || stands == where.cend() || stands->first != placing.list
                             || movedSince(neighbour, key))
                             continue;
-                        if (keys.value(neighbour) != key) {
-                            ++rekeyed;
-                            continue;
-                        }
                         ++neighbours;
                         if ((stands->second < found->second) != comesFirst)
                             misplaced.append(foundIn(placing.list) + QStringLiteral("; key seen %1").arg(key.first));
@@ -1183,7 +1164,6 @@ private:
         qsizetype unsettled = 0; // placings whose neighbours an import changed before they were read
         qsizetype intents = 0;   // placings checked
         qsizetype neighbours = 0;
-        qsizetype rekeyed = 0; // neighbours left unchecked as an import gave them another key
         qsizetype unmovedPairs = 0;
 
     private:
@@ -1311,9 +1291,7 @@ private:
         const QStringList lost = record.lost(a, QStringLiteral("A")) + record.lost(b, QStringLiteral("B"));
         QVERIFY2(lost.isEmpty(), qPrintable(lost.join(QLatin1Char('\n'))));
         QCOMPARE(lines(a), lines(b));
-        QHash<QUuid, Stamp> keys;
-        const auto lists = listsByPlace(m_a, &keys);
-        const QStringList misplaced = record.misplaced(lists, keys);
+        const QStringList misplaced = record.misplaced(listsByPlace(m_a));
         QVERIFY2(misplaced.isEmpty(), qPrintable(misplaced.join(QLatin1Char('\n'))));
     }
 
@@ -2514,11 +2492,13 @@ private slots:
         // <day> <position>" (a new object of the same identity, as a to-do moved to the other
         // list); day "d" or "-" for the undated list. A writes before B.
         QTest::addColumn<QStringList>("steps");
-        QTest::addColumn<QStringList>("expected"); // "<day>: <titles in order>" of each list
+        // "<day>: <titles in order>" of each list; "(a b)": those two in either order, as two
+        // put into one gap at once stand in the order of their keys, which their ids tell.
+        QTest::addColumn<QStringList>("expected");
         QTest::newRow("both put a new one at the top")
-            << QStringList{"A insert a d 0", "B insert b d 0"} << QStringList{"d: a b p q", "-: s"};
+            << QStringList{"A insert a d 0", "B insert b d 0"} << QStringList{"d: (a b) p q", "-: s"};
         QTest::newRow("both move one to the top of the undated list")
-            << QStringList{"A move p - 0", "B move q - 0"} << QStringList{"-: p q s"};
+            << QStringList{"A move p - 0", "B move q - 0"} << QStringList{"-: (p q) s"};
         QTest::newRow("one deletes the top, the other puts a new one there")
             << QStringList{"A delete p", "B insert b d 0"} << QStringList{"d: b q", "-: s"};
         QTest::newRow("both move the last one up")
@@ -2564,8 +2544,23 @@ private slots:
         }
         syncBoth();
         syncBoth();
-        QCOMPARE(taskLists(m_a, day.date()), expected);
-        QCOMPARE(taskLists(m_b, day.date()), expected);
+        const QStringList lists = taskLists(m_a, day.date());
+        QCOMPARE(taskLists(m_b, day.date()), lists);
+        // Each way the pairs in either order may stand.
+        QStringList allowed{expected.join(QLatin1Char(';'))};
+        static const QRegularExpression eitherOrder(QStringLiteral("\\((\\w+) (\\w+)\\)"));
+        for (qsizetype i = 0; i < allowed.size();) {
+            const QRegularExpressionMatch pair = eitherOrder.match(allowed.at(i));
+            if (!pair.hasMatch()) {
+                ++i;
+                continue;
+            }
+            const QString text = allowed.takeAt(i);
+            for (const QString& order : {pair.captured(1) + QLatin1Char(' ') + pair.captured(2),
+                                         pair.captured(2) + QLatin1Char(' ') + pair.captured(1)})
+                allowed.append(QString(text).replace(pair.capturedStart(), pair.capturedLength(), order));
+        }
+        QVERIFY2(allowed.contains(lists.join(QLatin1Char(';'))), qPrintable(lists.join(QLatin1Char(';'))));
         QCOMPARE(brokenLists(m_a), QStringList());
         QCOMPARE(brokenLists(m_b), QStringList());
     }
@@ -2656,6 +2651,54 @@ private slots:
         QCOMPARE(taskLists(m_b, day.date()).join(QStringLiteral("; ")), expected);
         QCOMPARE(brokenLists(m_a), QStringList());
         QCOMPARE(brokenLists(m_b), QStringList());
+    }
+
+    // Two to-dos put into one gap on both sides at once get keys of their own, which the imports
+    // leave as they are: each stands where its move put it, in an order both sides read alike,
+    // and no side gives either a key of its own making that a later move could be placed
+    // against while the other side gives another.
+    void toDosPutIntoOneGapOnBothSidesKeepTheKeysTheirMovesGave()
+    {
+        const QDateTime day(QDate(2026, 3, 27), QTime(9, 0));
+        QHash<QString, QUuid> ids;
+        const QStringList titles{"a", "b", "c", "d", "e", "f"};
+        for (qsizetype position = 0; position < titles.size(); ++position)
+            ids.insert(titles.at(position), insertTask(m_a, titles.at(position), day, position));
+        syncBoth();
+        const auto keyOf = [&](Side& side, const QString& title) {
+            QString key;
+            side.context->performAndWait([&] {
+                key = side.context->fetch(withId(ids.value(title), QStringLiteral("Task")))
+                          .first()
+                          ->value(QStringLiteral("placeKey"))
+                          .toString();
+            });
+            return key;
+        };
+        // Each between d and e, before the other side's move is seen.
+        const auto putBetweenDAndE = [&](Side& side, const QString& title, qsizetype position) {
+            side.context->performAndWait([&] {
+                OrderedTasks lists(*side.context);
+                const auto task = side.context->fetch(withId(ids.value(title), QStringLiteral("Task"))).first();
+                lists.take(task);
+                lists.put(task, position);
+                lists.number();
+                side.context->save();
+            });
+            return keyOf(side, title);
+        };
+        const QString aKey = putBetweenDAndE(m_a, QStringLiteral("a"), 3);
+        const QString fKey = putBetweenDAndE(m_b, QStringLiteral("f"), 4);
+        QVERIFY(aKey != fKey);
+        syncBoth();
+        syncBoth();
+        const QString expected = aKey < fKey ? QStringLiteral("d: b c d a f e") : QStringLiteral("d: b c d f a e");
+        for (Side* side : {&m_a, &m_b}) {
+            QCOMPARE(keyOf(*side, QStringLiteral("a")), aKey);
+            QCOMPARE(keyOf(*side, QStringLiteral("f")), fKey);
+            QCOMPARE(taskLists(*side, day.date()).join(QStringLiteral("; ")), expected);
+            QCOMPARE(brokenLists(*side), QStringList());
+        }
     }
 
     // The program stopped during an import, after transactions that left a list out of order
@@ -3081,11 +3124,11 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         qInfo("%s seed %u: %lld writes of fields, %lld moves to another list, %lld placings (%lld read too late to"
-              " tell their neighbours), %lld of them checked where they stand, against %lld neighbours (%lld more"
-              " given another key by an import), %lld pairs nobody moved, %lld deletes, through %d full exchanges",
+              " tell their neighbours), %lld of them checked where they stand, against %lld neighbours, %lld pairs"
+              " nobody moved, %lld deletes, through %d full exchanges",
               copied ? "copied" : "shared", seed, qint64(record.writes), qint64(record.moves), qint64(record.placings),
-              qint64(record.unsettled), qint64(record.intents), qint64(record.neighbours), qint64(record.rekeyed),
-              qint64(record.unmovedPairs), qint64(record.deletes), exchanges + 1);
+              qint64(record.unsettled), qint64(record.intents), qint64(record.neighbours), qint64(record.unmovedPairs),
+              qint64(record.deletes), exchanges + 1);
         const QStringList a = fullState(m_a, QStringLiteral("Task"));
         QCOMPARE(a, fullState(m_b, QStringLiteral("Task")));
         QVERIFY(!a.isEmpty());

@@ -1,12 +1,14 @@
 #include <PlaceKeys.h>
 
+#include <QSet>
 #include <QTest>
+#include <QUuid>
 
 using namespace Platform;
 
 namespace {
 
-using Order = QList<std::pair<QString, QString>>;
+using Order = QList<PlaceKeys::Keyed>;
 
 // The order's keys with the new ones in place.
 QStringList keysAfter(const Order& order, const QHash<QString, QString>& fitted)
@@ -17,11 +19,19 @@ QStringList keysAfter(const Order& order, const QHash<QString, QString>& fitted)
     return keys;
 }
 
-bool rises(const QStringList& keys)
+// Whether the order's objects, with the new keys in place, stand in the order of their keys.
+bool rises(const Order& order, const QHash<QString, QString>& fitted)
 {
-    for (qsizetype i = 0; i < keys.size(); ++i) {
-        if (keys.at(i).isEmpty() || (i > 0 && keys.at(i - 1) >= keys.at(i)))
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        const PlaceKeys::Keyed object{order.at(i).first, fitted.value(order.at(i).first, order.at(i).second)};
+        if (object.second.isEmpty())
             return false;
+        if (i > 0) {
+            const PlaceKeys::Keyed before{order.at(i - 1).first,
+                                          fitted.value(order.at(i - 1).first, order.at(i - 1).second)};
+            if (!PlaceKeys::precedes(before, object))
+                return false;
+        }
     }
     return true;
 }
@@ -69,8 +79,13 @@ private slots:
         QTest::newRow("one new in the middle") << QStringList{"F", "-", "V"} << 1;
         QTest::newRow("one moved down") << QStringList{"G", "H", "I", "F", "J"} << 1;
         QTest::newRow("one moved up") << QStringList{"J", "F", "G", "H", "I"} << 1;
-        QTest::newRow("two sharing a key") << QStringList{"F", "F", "V"} << 1;
         QTest::newRow("all falling") << QStringList{"k", "V", "F"} << 2;
+        // Objects that share a key stand by id, with no key given anew; only one put between
+        // them takes one of them along.
+        QTest::newRow("two sharing a key") << QStringList{"F", "F", "V"} << 0;
+        QTest::newRow("three sharing a key") << QStringList{"F", "F", "F"} << 0;
+        QTest::newRow("one put between two sharing a key") << QStringList{"F", "-", "F", "V"} << 2;
+        QTest::newRow("one put among three sharing a key") << QStringList{"F", "F", "-", "F"} << 2;
     }
     void fittingKeepsTheLongestRisingRun()
     {
@@ -81,7 +96,40 @@ private slots:
             order.append({QString::number(i), keys.at(i) == QLatin1String("-") ? QString() : keys.at(i)});
         const QHash<QString, QString> fitted = PlaceKeys::fit(order);
         QCOMPARE(fitted.size(), given);
-        QVERIFY2(rises(keysAfter(order, fitted)), qPrintable(keysAfter(order, fitted).join(QLatin1Char(' '))));
+        QVERIFY2(rises(order, fitted), qPrintable(keysAfter(order, fitted).join(QLatin1Char(' '))));
+    }
+
+    // Installations that put objects into one gap at once, each before seeing the others', give
+    // each object a key of its own there, and room stays between them.
+    void objectsPutIntoOneGapGetKeysOfTheirOwn_data()
+    {
+        QTest::addColumn<QString>("low");
+        QTest::addColumn<QString>("high");
+        QTest::newRow("an empty list") << QString() << QString();
+        QTest::newRow("the top") << QString() << QStringLiteral("V");
+        QTest::newRow("the end") << QStringLiteral("V") << QString();
+        QTest::newRow("between neighbouring digits") << QStringLiteral("F") << QStringLiteral("G");
+        QTest::newRow("between a key and its longer neighbour") << QStringLiteral("F") << QStringLiteral("FV");
+    }
+    void objectsPutIntoOneGapGetKeysOfTheirOwn()
+    {
+        QFETCH(QString, low);
+        QFETCH(QString, high);
+        QSet<QString> keys;
+        for (int i = 0; i < 40; ++i) {
+            const QString id =
+                QUuid::createUuidV5(QUuid(), QString::number(i)).toString(QUuid::WithoutBraces).toUpper();
+            const QString key = PlaceKeys::between(low, high, id);
+            QVERIFY2(key > low && (high.isEmpty() || key < high), qPrintable(key));
+            QVERIFY(PlaceKeys::between(low, key) < key);
+            QVERIFY(PlaceKeys::between(key, high) > key);
+            keys.insert(key);
+        }
+        QCOMPARE(keys.size(), 40);
+        // Fitted into one gap from both sides, two objects stand apart.
+        const Order fromA{{"L", "F"}, {"a", {}}, {"H", "V"}};
+        const Order fromB{{"L", "F"}, {"b", {}}, {"H", "V"}};
+        QVERIFY(PlaceKeys::fit(fromA).value("a") != PlaceKeys::fit(fromB).value("b"));
     }
 
     // An object put on top again and again would lengthen the keys at the top without end.
@@ -96,12 +144,9 @@ private slots:
                     std::find_if(order.begin(), order.end(), [&](const auto& entry) { return entry.first == id; });
                 at->second = key;
             }
-            QStringList keys;
-            for (const auto& entry : std::as_const(order)) {
+            for (const auto& entry : std::as_const(order))
                 QVERIFY(entry.second.size() <= 48);
-                keys.append(entry.second);
-            }
-            QVERIFY(rises(keys));
+            QVERIFY(rises(order, {}));
             // The last object goes to the top, without a key there yet.
             auto last = order.takeLast();
             last.second.clear();
