@@ -2,12 +2,13 @@
 
 #include "SpinBeforeSleep.h"
 
+#include <OrphanedThreads.h>
+
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QSemaphore>
 #include <QThread>
 #include <exception>
-#include <thread>
 
 namespace Platform {
 
@@ -39,16 +40,13 @@ SerialQueue::~SerialQueue()
         return;
     }
     m_thread->quit();
-    const auto end = [thread = m_thread] {
-        thread->wait();
-        delete thread;
-    };
     if (QThread::currentThread() == m_thread) {
-        // The last owner let go from inside the queue's own work: join from elsewhere.
-        std::thread(end).detach();
+        // The last owner let go from inside the queue's own work, which cannot wait for itself.
+        OrphanedThreads::adopt(m_thread);
         return;
     }
-    end();
+    m_thread->wait();
+    delete m_thread;
 }
 
 bool SerialQueue::isCurrent() const

@@ -5,6 +5,7 @@
 
 #include "Bundle.h"
 #include "Containers.h"
+#include "OrphanedThreads.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -54,8 +55,9 @@ void WatchSession::end()
     QThread* const thread = std::exchange(m_thread, nullptr);
     thread->quit();
     if (QThread::currentThread() == thread) {
-        // The last owner let go inside a callback: the thread ends once it returns.
-        QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+        // The last owner let go inside a callback: the thread ends once it returns, and the
+        // link with it.
+        OrphanedThreads::adopt(thread);
         return;
     }
     thread->wait();
