@@ -55,6 +55,9 @@ Item {
         readonly property var presentedViews: []
         // That file, loaded in the background once the screen shows the store.
         property Component presentedViewsFile: null
+        // The toast slot's texts as of its last change, for the toast views to read.
+        property string toastImageName
+        property string toastMessage
     }
 
     // A script object: Qt 6.4 compiles no read of its fields.
@@ -235,6 +238,8 @@ Item {
             root.isPush = router.pushCase !== HomeViewState.PushCase.none
         }
         function onToastStateChanged() {
+            viewState.toastImageName = router.toastImageName
+            viewState.toastMessage = router.toastMessage
             toast.content = {
                 "case": router.toastCase,
                 "imageName": router.toastImageName,
@@ -376,19 +381,18 @@ Item {
         }
     }
 
-    // The toast's content is a script object: Qt 6.4 compiles no read of its fields.
     Component {
         id: imageToast
         ImageToastView {
-            imageString: toast.content ? toast.content.imageName : "" // qmllint disable compiler
-            message: toast.content ? toast.content.message : "" // qmllint disable compiler
+            imageString: viewState.toastImageName
+            message: viewState.toastMessage
         }
     }
 
     Component {
         id: messageToast
         MessageToastView {
-            message: toast.content ? toast.content.message : "" // qmllint disable compiler
+            message: viewState.toastMessage
         }
     }
 
