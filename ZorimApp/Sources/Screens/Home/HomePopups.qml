@@ -2,20 +2,23 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import ZorimApp
 
-// The popups of the home screen's popup slot, each built from `content`, the case and
-// payload the slot carried when it was asked for, and answering through the home view model.
-QtObject {
+// The popups of the home screen's popup slot, each built from the payload the slot carried
+// when it was asked for, and answering through the home view model.
+HomePopupComponents {
     id: root
 
     required property ZorimState zorimState
     required property HomeViewModel viewModel
-    // A script object: Qt 6.4 compiles no read of its fields.
-    required property var content
+    // The payload: the to-do, the day of a repeat's end and the pending list move, each of
+    // the cases that carry it.
+    required property todoModel todo
+    required property date targetDate
+    required property TodoOptionPopupViewModel optionViewModel
 
-    readonly property Component deletePopup: Component {
+    deletePopup: Component {
         DeletePopupView {
             id: popup
-            todoModel: root.content.todo // qmllint disable compiler
+            todoModel: root.todo
             control: root.zorimState.control
             notification: root.zorimState.notification
             onCancel: root.viewModel.deletePopupCancel(popup.todoModel)
@@ -23,30 +26,30 @@ QtObject {
         }
     }
 
-    readonly property Component datePickerAlarmPopup: Component {
+    datePickerAlarmPopup: Component {
         DatePickerAlarmPopupView {
             id: popup
-            todoModel: root.content.todo // qmllint disable compiler
+            todoModel: root.todo
             control: root.zorimState.control
             onCancel: root.viewModel.alarmPopupCancel(popup.todoModel)
             onComplete: root.viewModel.alarmPopupComplete(popup.todoModel)
         }
     }
 
-    readonly property Component datePickerRepeatPopup: Component {
+    datePickerRepeatPopup: Component {
         DatePickerRepeatPopupView {
             id: popup
-            todoModel: root.content.todo // qmllint disable compiler
-            targetDate: root.content.date // qmllint disable compiler
+            todoModel: root.todo
+            targetDate: root.targetDate
             onCancel: root.viewModel.repeatEndDatePopupCancel(popup.todoModel, popup.targetDate)
             onComplete: date => root.viewModel.repeatEndDatePopupComplete(popup.todoModel, popup.targetDate, date)
         }
     }
 
-    readonly property Component ddayPopup: Component {
+    ddayPopup: Component {
         DdayPopupView {
             id: popup
-            todoModel: root.content.todo // qmllint disable compiler
+            todoModel: root.todo
             control: root.zorimState.control
             onCancel: root.viewModel.ddayPopupCancel(popup.todoModel)
             onConfirm: root.viewModel.ddayPopupDone(popup.todoModel)
@@ -54,19 +57,19 @@ QtObject {
         }
     }
 
-    readonly property Component todoOptionPopup: Component {
+    todoOptionPopup: Component {
         TodoOptionPopupView {
             id: popup
-            viewModel: root.content.viewModel // qmllint disable compiler
+            viewModel: root.optionViewModel
             onCancel: root.viewModel.todoOptionPopupCancel(popup.viewModel)
             onConfirm: root.viewModel.todoOptionPopupConfirm(popup.viewModel)
         }
     }
 
-    readonly property Component repeatDeletePopup: Component {
+    repeatDeletePopup: Component {
         RepeatDeletePopupView {
             id: popup
-            todoModel: root.content.todo // qmllint disable compiler
+            todoModel: root.todo
             control: root.zorimState.control
             notification: root.zorimState.notification
             onCancel: root.viewModel.repeatDeletePopupCancel(popup.todoModel)
@@ -74,7 +77,7 @@ QtObject {
         }
     }
 
-    readonly property Component repeatModifyPopup: Component {
+    repeatModifyPopup: Component {
         RepeatModifyPopupView {
             id: popup
             onCancel: root.viewModel.repeatModifyPopupCancel()
@@ -82,14 +85,14 @@ QtObject {
         }
     }
 
-    readonly property Component appReviewPopup: Component {
+    appReviewPopup: Component {
         AppReviewPopupView {
             onCancel: root.viewModel.appReviewCancel()
             onConfirm: root.viewModel.appReviewConfirm()
         }
     }
 
-    readonly property Component appBadReviewPopup: Component {
+    appBadReviewPopup: Component {
         AppBadReviewPopup {
             onConfirm: root.viewModel.appBadReviewConfirm()
         }

@@ -34,9 +34,6 @@ Item {
     readonly property HomeViewModel viewModel: model
     // The to-do page has answered its first load: from now on the screen shows the store.
     readonly property bool isLoaded: viewState.mainPage?.isLoaded ?? false
-    // The shown popup's case and payload, kept while it leaves after its slot was emptied.
-    // A script object: Qt 6.4 compiles no read of its fields.
-    readonly property var popupContent: viewState.popup
 
     QtObject {
         id: design
@@ -48,25 +45,32 @@ Item {
         property HomeMainPage mainPage: null
         // The last writing-mode event on the bus said writing.
         property bool isWriting: false
-        property var popup: ({})
+        // What the sheet and the popup slot build: set when their slot changes, the popup's
+        // kept while it leaves.
+        property Component sheetView: emptyView
+        property Component popupView: emptyView
+        // The toast slot's texts as of its last change, for the toast views to read.
+        property string toastImageName
+        property string toastMessage
         // The views presented over the screen, built when one is first asked for, from their
         // file (HomePresentedViews), so that their types load then and not with the screen.
-        // A plain array: filling it from a binding notifies none.
-        readonly property var presentedViews: []
+        // Only the router's handlers build them, never a binding.
+        property HomePresentationComponents presentedViews: null
         // That file, loaded in the background once the screen shows the store.
         property Component presentedViewsFile: null
     }
 
-    // A script object: Qt 6.4 compiles no read of its fields.
-    function presentedViews(): var {
-        const built = viewState.presentedViews
-        if (built.length === 0) { // qmllint disable compiler
-            const file = Qt.createComponent(Qt.resolvedUrl("HomePresentedViews.qml"))
-            built.push(file.createObject(root, {
-                                             "home": root
-                                         }))
+    function presentedViews(): HomePresentationComponents {
+        if (viewState.presentedViews === null) {
+            viewState.presentedViews = Qt.createComponent(Qt.resolvedUrl("HomePresentedViews.qml")).createObject(root, {
+                "zorimState": root.zorimState,
+                "coreData": root.coreData,
+                "viewModel": model,
+                "homeState": router,
+                "presentedState": presentedState
+            }) as HomePresentationComponents
         }
-        return built[0]
+        return viewState.presentedViews
     }
 
     // Whatever comes over the screen or leaves it ends the writing on it.
@@ -107,7 +111,7 @@ Item {
     function presentSheetIfNeeded(): Component {
         switch (router.sheetCase) {
         case HomeViewState.SheetCase.showsSetting:
-            return root.presentedViews().settingView // qmllint disable compiler
+            return root.presentedViews().settingView
         default:
             return emptyView
         }
@@ -116,11 +120,11 @@ Item {
     function presentFullCoverIfNeeded(): Component {
         switch (router.fullCoverCase) {
         case HomeViewState.FullCoverCase.showsTodoOption:
-            return root.presentedViews().todoOptionView // qmllint disable compiler
+            return root.presentedViews().todoOptionView
         case HomeViewState.FullCoverCase.showsDateSelect:
-            return root.presentedViews().dateSelectView // qmllint disable compiler
+            return root.presentedViews().dateSelectView
         case HomeViewState.FullCoverCase.showsRepeatSetting:
-            return root.presentedViews().repeatSettingView // qmllint disable compiler
+            return root.presentedViews().repeatSettingView
         case HomeViewState.FullCoverCase.showsLegacy:
             return legacyView
         default:
@@ -129,25 +133,25 @@ Item {
     }
 
     function presentPopup(): Component {
-        switch (viewState.popup.case) { // qmllint disable compiler
+        switch (router.popupCase) {
         case HomeViewState.PopupCase.showsDeletePopup:
-            return root.presentedViews().popups.deletePopup // qmllint disable compiler
+            return root.presentedViews().popups.deletePopup
         case HomeViewState.PopupCase.showsDatePickerAlarmPopup:
-            return root.presentedViews().popups.datePickerAlarmPopup // qmllint disable compiler
+            return root.presentedViews().popups.datePickerAlarmPopup
         case HomeViewState.PopupCase.showsDatePickerRepeatPopup:
-            return root.presentedViews().popups.datePickerRepeatPopup // qmllint disable compiler
+            return root.presentedViews().popups.datePickerRepeatPopup
         case HomeViewState.PopupCase.showsDdayPopup:
-            return root.presentedViews().popups.ddayPopup // qmllint disable compiler
+            return root.presentedViews().popups.ddayPopup
         case HomeViewState.PopupCase.showsTodoOptionPopup:
-            return root.presentedViews().popups.todoOptionPopup // qmllint disable compiler
+            return root.presentedViews().popups.todoOptionPopup
         case HomeViewState.PopupCase.showsRepeatDeletePopup:
-            return root.presentedViews().popups.repeatDeletePopup // qmllint disable compiler
+            return root.presentedViews().popups.repeatDeletePopup
         case HomeViewState.PopupCase.showsRepeatModifyPopup:
-            return root.presentedViews().popups.repeatModifyPopup // qmllint disable compiler
+            return root.presentedViews().popups.repeatModifyPopup
         case HomeViewState.PopupCase.showsAppReviewPopup:
-            return root.presentedViews().popups.appReviewPopup // qmllint disable compiler
+            return root.presentedViews().popups.appReviewPopup
         case HomeViewState.PopupCase.showsAppBadReviewPopup:
-            return root.presentedViews().popups.appBadReviewPopup // qmllint disable compiler
+            return root.presentedViews().popups.appBadReviewPopup
         default:
             return emptyView
         }
@@ -169,9 +173,9 @@ Item {
     function push(): Component {
         switch (router.pushCase) {
         case HomeViewState.PushCase.timeline:
-            return root.presentedViews().timelinePage // qmllint disable compiler
+            return root.presentedViews().timelinePage
         case HomeViewState.PushCase.backup:
-            return root.presentedViews().backupPage // qmllint disable compiler
+            return root.presentedViews().backupPage
         default:
             return emptyView
         }
@@ -185,6 +189,12 @@ Item {
             "zorimState": root.zorimState,
             "watchConnection": root.watchConnection
         }, StackView.Immediate) as HomeMainPage
+    }
+
+    // The shown popup's payload is kept while it leaves after its slot was emptied.
+    HomePresentedState {
+        id: presentedState
+        isShowsFullCover: root.isShowsFullCover
     }
 
     HomeViewState {
@@ -208,8 +218,16 @@ Item {
     }
 
     Connections {
+        target: viewState.presentedViews
+        function onSettingDismissRequested() {
+            root.isShowsSheet = false
+        }
+    }
+
+    Connections {
         target: router
         function onSheetStateChanged() {
+            viewState.sheetView = root.presentSheetIfNeeded()
             root.isShowsSheet = router.sheetCase !== HomeViewState.SheetCase.none
         }
         function onFullCoverStateChanged() {
@@ -222,12 +240,10 @@ Item {
         }
         function onPopupStateChanged() {
             if (router.popupCase !== HomeViewState.PopupCase.none) {
-                viewState.popup = {
-                    "case": router.popupCase,
-                    "todo": router.popupTodo,
-                    "date": router.popupDate,
-                    "viewModel": router.popupViewModel
-                }
+                presentedState.popupTodo = router.popupTodo
+                presentedState.popupDate = router.popupDate
+                presentedState.popupViewModel = router.popupViewModel
+                viewState.popupView = root.presentPopup()
             }
             root.isShowsPopup = router.popupCase !== HomeViewState.PopupCase.none
         }
@@ -235,6 +251,8 @@ Item {
             root.isPush = router.pushCase !== HomeViewState.PushCase.none
         }
         function onToastStateChanged() {
+            viewState.toastImageName = router.toastImageName
+            viewState.toastMessage = router.toastMessage
             toast.content = {
                 "case": router.toastCase,
                 "imageName": router.toastImageName,
@@ -308,7 +326,7 @@ Item {
         anchors.fill: parent
         presentType: PresentModifier.PresentType.Popup
         needsDismissOnBackgroundTap: true
-        builder: root.presentPopup()
+        builder: viewState.popupView
         isShowing: root.isShowsPopup && builder !== emptyView
         onDismissRequested: {
             // Closed without an answer, a pending list move is kept from happening as its
@@ -343,7 +361,7 @@ Item {
         height: root.height
         y: hiddenShare * design.coverTravel
         active: root.isShowsSheet || hiddenShare < 1
-        sourceComponent: root.presentSheetIfNeeded()
+        sourceComponent: viewState.sheetView
         visible: sourceComponent !== emptyView
 
         Behavior on hiddenShare {
@@ -376,19 +394,18 @@ Item {
         }
     }
 
-    // The toast's content is a script object: Qt 6.4 compiles no read of its fields.
     Component {
         id: imageToast
         ImageToastView {
-            imageString: toast.content ? toast.content.imageName : "" // qmllint disable compiler
-            message: toast.content ? toast.content.message : "" // qmllint disable compiler
+            imageString: viewState.toastImageName
+            message: viewState.toastMessage
         }
     }
 
     Component {
         id: messageToast
         MessageToastView {
-            message: toast.content ? toast.content.message : "" // qmllint disable compiler
+            message: viewState.toastMessage
         }
     }
 

@@ -6,6 +6,9 @@ zorim_app_sources(
         HomeViewModel.cpp
         HeaderViewModel.h
         HeaderViewModel.cpp
+        HomePopupComponents.h
+        HomePresentationComponents.h
+        HomePresentedState.h
     QML_FILES
         HeaderButton.qml
         HeaderView.qml

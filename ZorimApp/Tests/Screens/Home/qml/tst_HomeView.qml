@@ -134,9 +134,12 @@ Item {
                       && cover.contentItem.viewModel.todoModel.todo === "Slides out")
             const sheet = cover.contentItem
             tryVerify(() => sheet.mapToItem(home, 0, 0).y < home.height - sheet.height / 2)
+            verify(sheet.isPresented)
             testSupport.dismissTodoSetting()
             tryCompare(home, "isShowsFullCover", false)
             compare(cover.contentItem, sheet)
+            // The sheet hears that it has closed, while it still slides.
+            compare(sheet.isPresented, false)
             tryVerify(() => cover.contentItem === null)
 
             // The next request shows its own view, not the sheet shown before.
