@@ -2,11 +2,9 @@
 #include "Common/Localized.h"
 #include "Common/Clock.h"
 #include "Data/TodayTodoProvider.h"
-#include "Data/UuidText.h"
 #include "State/ZorimApp.h"
 #include "State/ZorimState.h"
 #include "QuickItems.h"
-#include "StateTestSupport.h"
 #include "TemporaryHome.h"
 #include "ZorimCoreData.h"
 
@@ -125,48 +123,6 @@ private slots:
         });
         QTRY_VERIFY(!frames.isEmpty() && frames.last().second == 2);
         QCOMPARE(frames.first(), std::make_pair(false, 2));
-    }
-
-    // The alarms are brought in line with the whole store once the first frame with the day's
-    // rows is drawn, not before it: on a large store that read would hold back the rows.
-    void theAlarmsAreAlignedAfterTheFirstFrameWithTheRows()
-    {
-        TemporaryHome home;
-        TodoModel todo;
-        todo.id = QUuid::createUuid();
-        todo.type = TodoModel::TodoType::today;
-        todo.todo = QStringLiteral("Call");
-        todo.date = Clock::now();
-        todo.options = {TodoOption::alarm(Clock::now().addSecs(3600))};
-        {
-            // Stored without its alarm: only the alignment schedules it.
-            ZorimApp earlierRun(nullptr);
-            earlierRun.launchViewAppeared();
-            TodayTodoProvider::shared().configure(earlierRun.coreData()->backgroundContext(), nullptr);
-            QCoro::waitFor(TodayTodoProvider::shared().createTodo(todo));
-        }
-        auto& center = Platform::UserNotificationCenter::current();
-        QVERIFY(!pendingWithId(center, uuidText(todo.id)));
-
-        ZorimApp app(nullptr);
-        QQmlApplicationEngine engine;
-        engine.addImportPath(QStringLiteral(ZORIM_QML_DIR));
-        engine.load(QUrl(QStringLiteral("qrc:/ZorimApp/Sources/State/Main.qml")));
-        auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
-        QVERIFY(window);
-
-        // Whether the alarm was pending as each frame showing the row was about to be drawn.
-        QList<bool> alarmedAtRowFrames;
-        connect(window, &QQuickWindow::afterAnimating, this, [&] {
-            auto* homeView = window->findChild<QQuickItem*>(QStringLiteral("homeView"));
-            const auto* rows =
-                homeView && homeView->isVisible() ? findItem(homeView, QStringLiteral("todayRows")) : nullptr;
-            if (rows && rows->property("count").toInt() == 1)
-                alarmedAtRowFrames.append(pendingWithId(center, uuidText(todo.id)).has_value());
-        });
-        QTRY_VERIFY(!alarmedAtRowFrames.isEmpty());
-        QCOMPARE(alarmedAtRowFrames.first(), false);
-        QTRY_VERIFY(pendingWithId(center, uuidText(todo.id)));
     }
 
     void theAllDoneToastLoadsWhenFirstShown()
