@@ -33,8 +33,10 @@ Window {
         visible: (item as HomeView)?.isLoaded ?? false
         sourceComponent: homeView
         onVisibleChanged: {
-            if (visible)
+            if (visible) {
                 console.info(startupLog, "home screen shown")
+                ZorimApp.homeScreenShown(window)
+            }
         }
     }
 

@@ -50,28 +50,14 @@ DateComponents briefTimeOn(const QDateTime& date)
                           briefTime.hour(),      briefTime.minute(),     std::nullopt};
 }
 
-// The brief of a day, or nothing when no to-do is open.
-QCoro::Task<> scheduleBrief(UserNotificationCenter& center, QDateTime date, QString identifier)
+// The brief of the day that starts at `start`, telling its open to-dos and the open someday
+// ones, or none when no to-do is open.
+void putBrief(UserNotificationCenter& center, const QDateTime& start, const QString& identifier, qint64 todayCount,
+              qint64 somedayCount)
 {
-    if (!ZorimUserDefaults::Setting::needsBriefAlarm().wrappedValue())
-        co_return;
-    const QDateTime start = Date::startOfDay(date);
-    qint64 todayCount = 0;
-    qint64 somedayCount = 0;
-    try {
-        todayCount = openCount(co_await TodayTodoProvider::shared().readTodo(start, Date::startOfNextDay(start)));
-        somedayCount = openCount(co_await SomedayTodoProvider::shared().readTodo());
-    } catch (const std::exception& error) {
-        ZRLog::e(error, Logger::notification(), context, Logger::AnalyticsLogType::notification);
-        co_return;
-    }
-    // The switch may have gone off during the reads; it is written on this thread, so a
-    // brief added now reaches the centre before the removal of every brief that follows it.
-    if (!ZorimUserDefaults::Setting::needsBriefAlarm().wrappedValue())
-        co_return;
     center.removePendingNotificationRequests({identifier});
     if (todayCount == 0 && somedayCount == 0)
-        co_return;
+        return;
 
     NotificationRequest request;
     request.identifier = identifier;
@@ -85,6 +71,39 @@ QCoro::Task<> scheduleBrief(UserNotificationCenter& center, QDateTime date, QStr
         request.content.body = localizedCount(QStringLiteral("notification_brief_someday_subTitle"), {somedayCount});
     request.trigger = CalendarNotificationTrigger{briefTimeOn(start), true};
     center.add(request);
+}
+
+// The briefs of `dayCount` days from the day of `first` on, from one read of those days and
+// one of the someday list.
+QCoro::Task<> scheduleBriefs(UserNotificationCenter& center, QDateTime first, int dayCount,
+                             QString (*identifierOf)(const QDateTime&))
+{
+    if (!ZorimUserDefaults::Setting::needsBriefAlarm().wrappedValue())
+        co_return;
+    QList<QDateTime> starts{Date::startOfDay(first)};
+    for (int day = 1; day <= dayCount; ++day)
+        starts.append(Date::startOfNextDay(starts.last()));
+    QHash<QDate, qint64> todayCounts;
+    qint64 somedayCount = 0;
+    try {
+        const QList<TodoModel> days = co_await TodayTodoProvider::shared().readTodo(starts.first(), starts.last());
+        for (const TodoModel& todo : days) {
+            if (!todo.completed)
+                ++todayCounts[TodoDay::of(todo)];
+        }
+        somedayCount = openCount(co_await SomedayTodoProvider::shared().readTodo());
+    } catch (const std::exception& error) {
+        ZRLog::e(error, Logger::notification(), context, Logger::AnalyticsLogType::notification);
+        co_return;
+    }
+    // The switch may have gone off during the reads; it is written on this thread, so a
+    // brief added now reaches the centre before the removal of every brief that follows it.
+    if (!ZorimUserDefaults::Setting::needsBriefAlarm().wrappedValue())
+        co_return;
+    for (int day = 0; day < dayCount; ++day) {
+        const QDateTime& start = starts.at(day);
+        putBrief(center, start, identifierOf(start), todayCounts.value(TodoDay::chosen(start)), somedayCount);
+    }
 }
 
 QCoro::Task<> setBadgeCount(UserNotificationCenter& center, int count)
@@ -282,7 +301,12 @@ void ZRNotification::removeTodoNotification(const TodoModel& todoModel)
 
 QCoro::Task<> ZRNotification::addBriefNotification(const QDateTime& date)
 {
-    return scheduleBrief(m_notificationCenter, date, briefNotificationId(date));
+    return scheduleBriefs(m_notificationCenter, date, 1, &briefNotificationId);
+}
+
+QCoro::Task<> ZRNotification::addBriefNotifications(const QDateTime& first, int dayCount)
+{
+    return scheduleBriefs(m_notificationCenter, first, dayCount, &briefNotificationId);
 }
 
 void ZRNotification::removeBriefNotification(const QDateTime& date)

@@ -59,6 +59,8 @@ public:
     // that day, telling the open to-dos of that day and the open someday to-dos. Only while
     // the brief setting is on. Done once the centre has the request; callers may drop the task.
     QCoro::Task<> addBriefNotification(const QDateTime& date);
+    // The same for `dayCount` days from the day of `first` on, the store read once for them all.
+    QCoro::Task<> addBriefNotifications(const QDateTime& first, int dayCount);
     void removeBriefNotification(const QDateTime& date);
     // Moves every pending brief to the current brief time of its own day, keeping its text.
     void updateBriefNotifications();

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QJSEngine>
+#include <atomic>
 
 namespace {
 
@@ -117,9 +118,6 @@ void ZorimApp::coreDataHandler()
             [this] {
                 m_isLaunch = false;
                 emit isLaunchChanged();
-                // Started in another zone than the alarms were scheduled in.
-                if (qGuiApp && qGuiApp->applicationState() == Qt::ApplicationActive)
-                    alignAlarmsToZone();
             },
             Qt::QueuedConnection);
     });
@@ -129,6 +127,36 @@ void ZorimApp::coreDataHandler()
         if (const auto keptPath = m_coreData->untoldSetAside())
             tellStoreSetAside(*keptPath);
     }
+}
+
+void ZorimApp::homeScreenShown(QQuickWindow* window)
+{
+    if (!window || m_isHomeScreenDrawn)
+        return;
+    // Both on the render thread: a synchronisation that follows this call takes the home
+    // screen into its frame, and the swap after it has drawn that frame.
+    auto synced = std::make_shared<std::atomic<bool>>(false);
+    m_homeFrameWatch << connect(
+        window, &QQuickWindow::afterSynchronizing, this, [synced] { *synced = true; }, Qt::DirectConnection);
+    m_homeFrameWatch << connect(
+        window, &QQuickWindow::frameSwapped, this,
+        [this, synced] {
+            if (*synced)
+                QMetaObject::invokeMethod(this, &ZorimApp::homeScreenDrawn, Qt::QueuedConnection);
+        },
+        Qt::DirectConnection);
+}
+
+void ZorimApp::homeScreenDrawn()
+{
+    if (m_isHomeScreenDrawn)
+        return;
+    m_isHomeScreenDrawn = true;
+    for (const QMetaObject::Connection& connection : std::exchange(m_homeFrameWatch, {}))
+        disconnect(connection);
+    // Started in another zone than the alarms were scheduled in.
+    if (qGuiApp && qGuiApp->applicationState() == Qt::ApplicationActive)
+        alignAlarmsToZone();
 }
 
 QCoro::Task<> ZorimApp::changeScenePhase(ScenePhase phase)
@@ -153,7 +181,7 @@ QCoro::Task<> ZorimApp::changeScenePhase(ScenePhase phase)
 QCoro::Task<> ZorimApp::alignAlarmsToZone()
 {
     const QTimeZone zone = Platform::LocalTimeZone::current();
-    if (m_isLaunch || !m_storeNotice.isEmpty() || m_alarmsZone == zone)
+    if (!m_isHomeScreenDrawn || !m_storeNotice.isEmpty() || m_alarmsZone == zone)
         co_return;
     m_alarmsZone = zone;
     co_await ZorimState::shared().notification()->alignAlarms();

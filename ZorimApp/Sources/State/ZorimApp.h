@@ -7,6 +7,7 @@
 
 #include <QCoroTask>
 #include <QObject>
+#include <QQuickWindow>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
@@ -60,6 +61,10 @@ public:
     // The launch screen came into view: starts the platform services and loads the store;
     // the launch ends on a later turn of the event loop, however the load went.
     Q_INVOKABLE void launchViewAppeared();
+    // The home screen came into view in `window`: once the first frame showing it is drawn,
+    // the work that screen does not show starts (the alarms brought in line with the whole
+    // store), so that it does not hold back the first frame with the rows.
+    Q_INVOKABLE void homeScreenShown(QQuickWindow* window);
     // The window asks to close; answers whether it may. The first request takes the scene to
     // the background and then quits, which asks again and is let through; requests meanwhile
     // wait for the phase.
@@ -81,9 +86,11 @@ private:
     void configureCloudServices();
     void coreDataHandler();
     QCoro::Task<> updateBadgeCountIfNeeded();
-    // Once the store is loaded, in a zone other than the pending alarms were last brought in
-    // line with in this run (or not yet): brings them in line with the store.
+    // Once the home screen's first frame is drawn, in a zone other than the pending alarms were
+    // last brought in line with in this run (or not yet): brings them in line with the store.
     QCoro::Task<> alignAlarmsToZone();
+    // The first frame showing the home screen is drawn.
+    void homeScreenDrawn();
     void fetchCurrentDateIfNeeded();
     // Tells where the unreadable store file was kept, until the user has read it.
     void tellStoreSetAside(const QString& keptPath);
@@ -96,6 +103,9 @@ private:
     const std::shared_ptr<ZorimWatchConnection> m_watchConnection;
     WatchCommandSender* const m_watchCommandSender;
     bool m_isLaunch = true;
+    bool m_isHomeScreenDrawn = false;
+    // Follows the window's frames until the first one showing the home screen is drawn.
+    QList<QMetaObject::Connection> m_homeFrameWatch;
     QString m_storeNotice;
     std::optional<QString> m_noticeKeptPath;
     QList<Platform::DeliveredNotification> m_unshownAlarms;

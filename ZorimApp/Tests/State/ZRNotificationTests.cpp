@@ -2,6 +2,7 @@
 #include "TodoTestRun.h"
 #include "BundleModel.h"
 #include "Common/Clock.h"
+#include "Common/Date.h"
 #include "Common/ContentLanguage.h"
 #include "Common/Localized.h"
 #include "Common/ZorimUserDefaultState.h"
@@ -23,6 +24,7 @@
 #include <QFileInfo>
 #include <QTest>
 #include <QTimeZone>
+#include <algorithm>
 #include <vector>
 
 using Platform::DateComponents;
@@ -51,6 +53,13 @@ QStringList storeFiles(const QString& home)
         found << it.next();
     found.sort();
     return found;
+}
+
+QList<Platform::NotificationRequest> pendingSortedOf(UserNotificationCenter& center)
+{
+    auto pending = pendingOf(center);
+    std::sort(pending.begin(), pending.end(), [](const auto& a, const auto& b) { return a.identifier < b.identifier; });
+    return pending;
 }
 
 QList<QDateTime> modificationTimes(const QStringList& files)
@@ -403,6 +412,52 @@ private slots:
         QVERIFY(brief);
         QCOMPARE(brief->trigger->dateComponents, firing);
         QCOMPARE(brief->content.body, QStringLiteral("1 to-do for today is waiting."));
+    }
+
+    // The briefs of a month from one read of it are those each day's own read gives: the same
+    // days, texts and times, over a change of summer time, a day with nothing open, to-dos late
+    // in their day and one planned in another zone.
+    void briefsOfAWindowAreThoseOfEachDay_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<bool>("hasSomeday");
+        QTest::newRow("Berlin") << QByteArray("Europe/Berlin") << true;
+        QTest::newRow("Berlin, no someday") << QByteArray("Europe/Berlin") << false;
+        QTest::newRow("Auckland") << QByteArray("Pacific/Auckland") << true;
+    }
+    void briefsOfAWindowAreThoseOfEachDay()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(bool, hasSomeday);
+        pinTimeZone(zone);
+        for (int day = 15; day <= 31; day += 2)
+            m_store->add(Kind::today, "open", local(2024, 3, day, 9));
+        m_store->add(Kind::today, "late", local(2024, 3, 31, 23, 30));
+        m_store->add(Kind::today, "done", local(2024, 3, 20, 10), true);
+        m_store->add(Kind::today, "after the window", local(2024, 4, 14, 9));
+        m_store->add(Kind::today, "before the window", local(2024, 3, 14, 23, 59));
+        TodoModel elsewhere;
+        elsewhere.id = QUuid::createUuid();
+        elsewhere.type = Kind::today;
+        elsewhere.todo = QStringLiteral("planned elsewhere");
+        elsewhere.date = QDateTime(QDate(2024, 3, 26), QTime(0, 30), QTimeZone("America/New_York"));
+        elsewhere.timeZone = QStringLiteral("America/New_York");
+        QCoro::waitFor(TodayTodoProvider::shared().createTodo(elsewhere));
+        if (hasSomeday)
+            m_store->add(Kind::someday, "someday", std::nullopt);
+        const QDateTime first = local(2024, 3, 15, 18);
+
+        for (int day = 0; day < 30; ++day)
+            QCoro::waitFor(m_notification->addBriefNotification(Date::startOfDay(first.date().addDays(day))));
+        const auto eachDay = pendingSortedOf(*m_center);
+        QStringList ids;
+        for (const auto& brief : eachDay)
+            ids << brief.identifier;
+        m_center->removePendingNotificationRequests(ids);
+        QCoro::waitFor(m_notification->addBriefNotifications(first, 30));
+
+        QCOMPARE(eachDay.size(), hasSomeday ? 30 : 10);
+        QCOMPARE(pendingSortedOf(*m_center), eachDay);
     }
 
     void briefOfADayWithNothingOpenIsRemoved()

@@ -1,7 +1,6 @@
 #include "SettingBriefSchedule.h"
 
 #include "Common/Clock.h"
-#include "Common/Date.h"
 #include "LocalTimeZone.h"
 #include "Common/Localized.h"
 #include "State/ZRNotification.h"
@@ -86,7 +85,5 @@ void SettingBriefSchedule::addBriefNotifications()
     const auto& stored = ZorimUserDefaults::Setting::briefDate();
     if (!stored.container()->value<QDateTime>(stored.key()))
         m_zorimState->userDefaults()->changeUserDefaults(ZorimUserDefaultState::Type::briefDate(m_briefDate));
-    const QDate today = Date::startOfDay(Clock::now()).date();
-    for (int day = 0; day < dayCount; ++day)
-        m_zorimState->notification()->addBriefNotification(Date::startOfDay(today.addDays(day)));
+    m_zorimState->notification()->addBriefNotifications(Clock::now(), dayCount);
 }
