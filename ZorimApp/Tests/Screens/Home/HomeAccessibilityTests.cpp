@@ -96,6 +96,10 @@ private slots:
                                          << QStringLiteral("Button 'Delete'");
         QTest::newRow("alarm popup ko") << QStringLiteral("ko") << QStringLiteral("alarm")
                                         << QStringLiteral("SpinBox '");
+        QTest::newRow("notice en") << QStringLiteral("en") << QStringLiteral("notice")
+                                   << QStringLiteral("Button 'Ask for my old to-dos'");
+        QTest::newRow("notice ko") << QStringLiteral("ko") << QStringLiteral("notice")
+                                   << QStringLiteral("Button '예전 할 일 받기'");
     }
 
     void everyControlHasAName()
