@@ -2,6 +2,7 @@
 
 #include "Bundle.h"
 #include "Containers.h"
+#include "Defaults.h"
 #include "DesktopNotifications.h"
 #include "NotificationRecord.h"
 #include "NotificationsLog.h"
@@ -182,6 +183,11 @@ bool NotificationAgent::start()
     m_watcher.addPath(folder);
     // An app that starts is met at once, so its end is heard of: its to-dos may have changed.
     m_watcher.addPath(RunningCopy::defaultFolder());
+    // The badge may be switched off in the settings, with the app open: the agent kept for it
+    // ends then, not once the app has.
+    const QString settings = QFileInfo(Defaults::standard()->filePath()).path();
+    PrivateFiles::makeFolder(settings);
+    m_watcher.addPath(settings);
     connect(new SystemClockChanges(this), &SystemClockChanges::changed, this, &NotificationAgent::clockChanged);
     // The day may have changed since the app last counted (or the desktop session is new);
     // counted first, as the count decides whether an agent without requests stays.

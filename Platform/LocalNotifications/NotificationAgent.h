@@ -22,8 +22,8 @@ class DesktopNotifications;
 // delivers and the agent only follows the record. While it runs without the app, it also sets
 // the launcher badge anew at its start and when a day begins, as the app counts it. It ends
 // when no pending request will fire and no day to come changes the badge, counted afresh then:
-// the app may have changed its to-dos meanwhile. The login entry names the installed program
-// when the desktop finds one.
+// the app may have changed its to-dos or its settings meanwhile. The login entry names the
+// installed program when the desktop finds one.
 class PLATFORM_LOCALNOTIFICATIONS_EXPORT NotificationAgent : public QObject
 {
     Q_OBJECT

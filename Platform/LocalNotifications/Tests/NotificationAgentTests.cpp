@@ -1,3 +1,4 @@
+#include "Defaults.h"
 #include "DesktopNotifications.h"
 #include "NotificationAgent.h"
 #include "NotificationRecord.h"
@@ -456,6 +457,27 @@ private slots:
             QTRY_VERIFY(!app.findChildren<QLocalSocket*>().isEmpty());
             later = false;
         }
+        QTRY_VERIFY(agent.hasFinished());
+    }
+
+    // The open app runs beside an agent kept for a badge a later day changes; the badge is
+    // switched off in its settings, which changes no to-do and no request: the agent ends then,
+    // not once the window closes.
+    void anAgentKeptForTheBadgeEndsWhenTheBadgeIsSwitchedOff()
+    {
+        RunningCopy app(RunningCopy::defaultFolder());
+        QVERIFY(app.claim());
+        std::atomic<bool> shown = true;
+        RunningAgent agent({}, [&]() -> std::optional<NotificationAgent::BadgeOutlook> {
+            return NotificationAgent::BadgeOutlook{0, shown.load()};
+        });
+        QVERIFY(agent.start());
+        agent.settle();
+        QTRY_VERIFY(!app.findChildren<QLocalSocket*>().isEmpty());
+        QVERIFY(!agent.hasFinished());
+
+        shown = false;
+        QVERIFY(Defaults::standard()->setObject(QStringLiteral("shouldShowCountBadge"), false));
         QTRY_VERIFY(agent.hasFinished());
     }
 

@@ -26,7 +26,6 @@ zorim_app_sources(
         FocusMark.qml
         KeyboardAction.qml
         PageWheelHandler.qml
-        TapButton.qml
 )
 
 # The vector animations, at ":/ZorimApp/Resources/Animations/<name>.json".

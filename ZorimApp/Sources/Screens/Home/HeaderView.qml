@@ -65,13 +65,14 @@ Item {
             height: design.headerIconSize.height
 
             // The keyboard's way to the settings; the title beside it takes taps only.
-            TapButton {
+            KeyboardAction {
                 id: icon
                 objectName: "headerIcon"
                 anchors.verticalCenter: parent.verticalCenter
                 width: design.headerIconSize.width
                 height: design.headerIconSize.height
                 name: Localization.localized(viewStrings.settings)
+                takesTaps: true
                 onActivated: root.presentSetting()
 
                 Image {

@@ -61,12 +61,11 @@ WheelPopupCard {
 
         // An item around the text: a Text passes a press on to the items under it, which
         // would take the tap over.
-        TapButton {
+        KeyboardAction {
             objectName: "unsetButton"
             width: root.width
             implicitHeight: unsetLabel.implicitHeight
             name: unsetLabel.text
-            takesTaps: false
             onActivated: unsetAction.act()
 
             Text {

@@ -94,7 +94,7 @@ ConfirmationCard {
                         {"option": RepeatDeletePopupViewModel.RepeatDeleteOption.deleteToday, "key": viewStrings.deleteToday}
                     ]
 
-                    TapButton {
+                    KeyboardAction {
                         id: row
                         // A script list's entry: Qt 6.4 compiles no read of its fields.
                         required property var modelData
@@ -104,7 +104,6 @@ ConfirmationCard {
                         width: rows.width
                         height: Math.max(design.checkSize, label.implicitHeight)
                         name: label.text
-                        takesTaps: false
                         Accessible.role: Accessible.RadioButton
                         Accessible.checkable: true
                         Accessible.checked: row.isSelected

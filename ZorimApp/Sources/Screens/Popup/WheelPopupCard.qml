@@ -63,14 +63,13 @@ Rectangle {
 
             // Each button is an item around its text: a Text passes a press on to the items
             // under it, which would take the tap over.
-            TapButton {
+            KeyboardAction {
                 objectName: "cancelButton"
                 x: design.titleEdgePadding
                 anchors.verticalCenter: parent.verticalCenter
                 implicitWidth: cancelLabel.implicitWidth
                 implicitHeight: cancelLabel.implicitHeight
                 name: cancelLabel.text
-                takesTaps: false
                 onActivated: cancelAction.act()
 
                 Text {
@@ -97,7 +96,7 @@ Rectangle {
                 font.bold: true
             }
 
-            TapButton {
+            KeyboardAction {
                 objectName: "completeButton"
                 anchors.right: parent.right
                 anchors.rightMargin: design.titleEdgePadding
@@ -105,7 +104,6 @@ Rectangle {
                 implicitWidth: completeLabel.implicitWidth
                 implicitHeight: completeLabel.implicitHeight
                 name: completeLabel.text
-                takesTaps: false
                 onActivated: completeAction.act()
 
                 Text {

@@ -4,14 +4,16 @@ import QtQuick.Layouts
 import ZorimApp
 
 // The legacy notice, the panel of the home screen's bottom sheet: a drag handle, a title, a
-// description and a button that asks for the outside web form (emailTapped()). It never
-// closes itself; the sheet does.
+// description and a button that asks for the outside web form (emailTapped()), which has the
+// keyboard. It never closes itself; the sheet does, on Escape too.
 Item {
     id: root
 
     signal emailTapped()
 
     implicitHeight: column.implicitHeight
+    Accessible.role: Accessible.Dialog
+    Accessible.name: Localization.localized(viewStrings.title)
 
     QtObject {
         id: viewStrings
@@ -115,6 +117,12 @@ Item {
 
             TapHandler {
                 onTapped: root.emailTapped()
+            }
+
+            KeyboardAction {
+                focus: true
+                name: buttonTitle.text
+                onActivated: root.emailTapped()
             }
         }
     }

@@ -28,7 +28,7 @@ Item {
         readonly property string back: "a11y_back"
     }
 
-    TapButton {
+    KeyboardAction {
         id: backButton
         objectName: "backButton"
         x: design.backLeading
@@ -36,6 +36,7 @@ Item {
         width: design.backSize
         height: design.backSize
         name: Localization.localized(design.back)
+        takesTaps: true
         onActivated: root.back()
 
         Image {

@@ -128,10 +128,9 @@ Item {
         }
 
         // The keyboard's way to the capsule's action.
-        TapButton {
+        KeyboardAction {
             anchors.fill: parent
             name: label.text
-            takesTaps: false
             onActivated: model.goToToday()
         }
     }

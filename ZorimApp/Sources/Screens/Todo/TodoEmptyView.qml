@@ -97,7 +97,7 @@ Item {
                         source: Localization.image(design.imageName)
                     }
 
-                    TapButton {
+                    KeyboardAction {
                         id: addButton
                         objectName: "emptyAddButton"
                         anchors.horizontalCenter: parent.horizontalCenter
@@ -105,6 +105,7 @@ Item {
                         width: addText.implicitWidth + 2 * design.buttonHorizontalPadding
                         height: addText.implicitHeight + 2 * design.buttonVerticalPadding
                         name: addText.text
+                        takesTaps: true
                         onActivated: root.startWriting()
                         Component.onCompleted: viewState.addButton = addButton
 

@@ -95,14 +95,13 @@ Item {
             font.bold: true
         }
 
-        TapButton {
+        KeyboardAction {
             id: addButton
             objectName: "addButton"
             width: addContent.implicitWidth + 2 * design.buttonHorizontalPadding
             height: addText.implicitHeight + 2 * design.buttonVerticalPadding
             anchors.verticalCenter: parent.verticalCenter
             name: Localization.localizedFormat(viewStrings.addTo, [title.text])
-            takesTaps: false
             onActivated: root.add()
 
             Rectangle {

@@ -125,11 +125,12 @@ Item {
                 visible: !viewState.isEditing
                 anchors.fill: parent
 
-                TapButton {
+                KeyboardAction {
                     objectName: "checkButton"
                     width: design.iconSize.width + design.iconTrailingPadding
                     height: parent.height
                     name: root.todoItem?.todo ?? "" // qmllint disable compiler
+                    takesTaps: true
                     Accessible.role: Accessible.CheckBox
                     Accessible.checkable: true
                     Accessible.checked: !!root.todoItem?.completed // qmllint disable compiler
@@ -154,6 +155,7 @@ Item {
                     Accessible.role: Accessible.Button
                     Accessible.name: Localization.localizedFormat(viewStrings.edit, [todoText.text])
                     Accessible.focusable: true
+                    Accessible.ignored: PresentConstant.covers(textArea)
                     Accessible.onPressAction: root.startEditing()
                     Keys.onReturnPressed: root.startEditing()
                     Keys.onEnterPressed: root.startEditing()
@@ -185,12 +187,13 @@ Item {
                     id: trailingButtons
                     height: parent.height
 
-                    TapButton {
+                    KeyboardAction {
                         objectName: "repeatButton"
                         visible: !!root.todoItem?.hasRepeat // qmllint disable compiler
                         width: design.repeatButtonSize.width + 2 * design.repeatButtonHorizontalPadding
                         height: parent.height
                         name: Localization.localizedFormat(viewStrings.repeat, [todoText.text])
+                        takesTaps: true
                         onActivated: root.repeatRequested()
 
                         Image {
@@ -228,11 +231,12 @@ Item {
                         }
                     }
 
-                    TapButton {
+                    KeyboardAction {
                         objectName: "moreButton"
                         width: design.rowButtonSize
                         height: parent.height
                         name: Localization.localizedFormat(viewStrings.options, [todoText.text])
+                        takesTaps: true
                         onActivated: root.moreRequested()
 
                         Image {

@@ -96,6 +96,10 @@ private slots:
                                          << QStringLiteral("Button 'Delete'");
         QTest::newRow("alarm popup ko") << QStringLiteral("ko") << QStringLiteral("alarm")
                                         << QStringLiteral("SpinBox '");
+        QTest::newRow("notice en") << QStringLiteral("en") << QStringLiteral("notice")
+                                   << QStringLiteral("Button 'Ask for my old to-dos'");
+        QTest::newRow("notice ko") << QStringLiteral("ko") << QStringLiteral("notice")
+                                   << QStringLiteral("Button '예전 할 일 받기'");
     }
 
     void everyControlHasAName()
@@ -108,8 +112,66 @@ private slots:
         HomeOnScreen home(m_engine, m_state, m_coreData);
         QVERIFY2(home.error().isEmpty(), qPrintable(home.error()));
         QQuickWindow* window = home.view()->window();
-        // The stored rows are shown.
+        showRowsAndPresent(home, popup);
+        if (QTest::currentTestFailed())
+            return;
+
+        // What slides in is read once it is in place.
+        QStringList controls;
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            (controls = AccessibleControls::controls(window),
+             std::any_of(controls.cbegin(), controls.cend(), [&](const QString& c) { return c.startsWith(named); })),
+            qPrintable(controls.join(QLatin1String(", "))), 20000);
+        const QStringList unnamed = AccessibleControls::unnamed(window);
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1String(", "))));
+    }
+
+    // A popup or a sheet lets the screen under it show through: the reader must not find the
+    // controls there, which take no input meanwhile.
+    void whatAPopupCoversIsHidden_data()
+    {
+        QTest::addColumn<QString>("popup");
+        QTest::newRow("delete") << QStringLiteral("delete");
+        QTest::newRow("alarm") << QStringLiteral("alarm");
+        QTest::newRow("notice sheet") << QStringLiteral("notice");
+    }
+
+    void whatAPopupCoversIsHidden()
+    {
+        QFETCH(QString, popup);
+        PreferredLanguages::override(QStringList{QStringLiteral("en")});
+
+        HomeOnScreen home(m_engine, m_state, m_coreData);
+        QVERIFY2(home.error().isEmpty(), qPrintable(home.error()));
+        showRowsAndPresent(home, QString());
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(AccessibleControls::controls(home.view()->window()).contains(QStringLiteral("Button 'Settings'")));
+
+        showRowsAndPresent(home, popup);
+        if (QTest::currentTestFailed())
+            return;
+        QStringList controls;
+        QTRY_VERIFY_WITH_TIMEOUT((controls = AccessibleControls::controls(home.view()->window()),
+                                  !controls.isEmpty() && !controls.contains(QStringLiteral("Button 'Settings'"))),
+                                 20000);
+        QVERIFY2(!controls.contains(QStringLiteral("CheckBox 'Call grandma'")),
+                 qPrintable(controls.join(QLatin1String(", "))));
+    }
+
+private:
+    // Waits for the stored rows, then shows what is named ("delete", "alarm": a popup; "notice":
+    // the legacy notice) over them.
+    void showRowsAndPresent(const HomeOnScreen& home, const QString& popup)
+    {
         QTRY_VERIFY_WITH_TIMEOUT(findItem(home.view(), QStringLiteral("moreButton")) != nullptr, 20000);
+        // The launch's notice has left.
+        QTRY_VERIFY_WITH_TIMEOUT(findItem(home.view(), QStringLiteral("navigation"))->isEnabled(), 20000);
+        if (popup == QLatin1String("notice")) {
+            m_state.control()->present(ZorimControl::PresentType::legacy());
+            QTRY_VERIFY_WITH_TIMEOUT(findItem(home.view(), QStringLiteral("legacyView")) != nullptr, 20000);
+            return;
+        }
         if (popup == QLatin1String("delete"))
             m_state.control()->present(
                 ZorimControl::PresentType::deletePopup(todo(TodoModel::TodoType::today, 0, "A")));
@@ -120,15 +182,8 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(findItem(home.view(), QStringLiteral("confirmButton")) != nullptr
                                          || findItem(home.view(), QStringLiteral("completeButton")) != nullptr,
                                      20000);
-
-        const QStringList controls = AccessibleControls::controls(window);
-        QVERIFY2(std::any_of(controls.cbegin(), controls.cend(), [&](const QString& c) { return c.startsWith(named); }),
-                 qPrintable(controls.join(QLatin1String(", "))));
-        const QStringList unnamed = AccessibleControls::unnamed(window);
-        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1String(", "))));
     }
 
-private:
     TemporaryHome m_home;
     QQmlEngine m_engine;
     ZorimCoreData m_coreData;

@@ -140,6 +140,28 @@ Item {
             compare(focused(home).objectName, "addButton")
         }
 
+        // The notice shown at the start: its button has the keyboard with the mark and is its only
+        // Tab stop; Return and Space ask for the web form; Escape closes the notice.
+        function test_theNoticeAtTheStartTakesTheKeys() {
+            testSupport.useDesktop(false, true)
+            const home = createTemporaryObject(homeComponent, root)
+            const cover = findChild(home, "fullCoverPresentation")
+            tryVerify(() => cover.contentItem !== null && cover.contentItem.objectName === "legacyView")
+            const notice = cover.contentItem
+            tryVerify(() => focused(home) !== null && isInside(focused(home), notice))
+            const button = focused(home)
+            verify(showsMark(button))
+            keyClick(Qt.Key_Tab)
+            compare(focused(home), button)
+            testSupport.takeOpenedUrls()
+            keyClick(Qt.Key_Return)
+            keyClick(Qt.Key_Space)
+            compare(testSupport.takeOpenedUrls().length, 2)
+            keyClick(Qt.Key_Escape)
+            tryCompare(home, "isShowsFullCover", false)
+            testSupport.useDesktop(false, false)
+        }
+
         function test_theKeysWriteAToDoAndEscapeEndsWriting() {
             const home = createHome([])
             // The empty day: its add button, then the writer.
