@@ -561,6 +561,53 @@ private slots:
         QCOMPARE(modificationTimes(files), stamps);
     }
 
+    // The agent tells today's to-dos and those of later days by each to-do's own zone, as the
+    // app shows them: a to-do planned elsewhere counts on the day it was planned for.
+    void theClosedAppBadgeTellsDaysByTheTodosZones_data()
+    {
+        QTest::addColumn<QByteArray>("here");
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QByteArray>("planned");
+        QTest::addColumn<QDateTime>("date");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("later");
+        // Seoul's 21st begins on the 20th in Los Angeles.
+        QTest::newRow("Seoul's tomorrow, seen in Los Angeles")
+            << QByteArray("America/Los_Angeles")
+            << QDateTime(QDate(2026, 12, 20), QTime(12, 0), QTimeZone("America/Los_Angeles"))
+            << QByteArray("Asia/Seoul") << QDateTime(QDate(2026, 12, 21), QTime(0, 0), QTimeZone("Asia/Seoul")) << 0
+            << true;
+        // 23:30 in Pago Pago on the 20th is already the 22nd in Kiritimati, 25 hours ahead: a day
+        // gone there, with nothing to come.
+        QTest::newRow("Pago Pago's yesterday, seen in Kiritimati")
+            << QByteArray("Pacific/Kiritimati")
+            << QDateTime(QDate(2026, 12, 21), QTime(12, 0), QTimeZone("Pacific/Kiritimati"))
+            << QByteArray("Pacific/Pago_Pago")
+            << QDateTime(QDate(2026, 12, 20), QTime(23, 30), QTimeZone("Pacific/Pago_Pago")) << 0 << false;
+    }
+    void theClosedAppBadgeTellsDaysByTheTodosZones()
+    {
+        QFETCH(QByteArray, here);
+        QFETCH(QDateTime, now);
+        QFETCH(QByteArray, planned);
+        QFETCH(QDateTime, date);
+        QFETCH(int, count);
+        QFETCH(bool, later);
+        pinTimeZone(here);
+        Clock::pin(now);
+        ZorimUserDefaults::Setting::needsShowCountBadge().setWrappedValue(true);
+        const TodoModel todo{.id = QUuid::createUuid(),
+                             .todo = QStringLiteral("planned elsewhere"),
+                             .date = date,
+                             .timeZone = QString::fromLatin1(planned)};
+        QCoro::waitFor(TodayTodoProvider::shared().createTodo(todo));
+
+        const auto outlook = ZRNotification::closedAppBadgeOutlook();
+        QVERIFY(outlook);
+        QCOMPARE(outlook->count, count);
+        QCOMPARE(outlook->changesOnALaterDay, later);
+    }
+
     void theClosedAppBadgeWithoutAStoreIsNoneAndMakesNone()
     {
         const TemporaryHome empty;
