@@ -185,7 +185,7 @@ ZRNotification::~ZRNotification()
     Platform::NotificationCenter::defaultCenter().removeObservers(this);
 }
 
-QCoro::Task<> ZRNotification::alignAlarms()
+QCoro::Task<bool> ZRNotification::alignAlarms()
 {
     const std::weak_ptr<Shared> alive = m_shared;
     const QSet<QUuid> alarmed = co_await alarmedTodos(m_notificationCenter);
@@ -198,10 +198,10 @@ QCoro::Task<> ZRNotification::alignAlarms()
         todos->append(someday);
     } catch (const std::exception& error) {
         ZRLog::e(error, Logger::notification(), context, Logger::AnalyticsLogType::notification);
-        co_return;
+        co_return false;
     }
     if (!alive.lock())
-        co_return;
+        co_return false;
     const QDateTime now = Clock::now();
     QSet<QUuid> coming;
     for (const TodoModel& todo : std::as_const(*todos)) {
@@ -217,6 +217,7 @@ QCoro::Task<> ZRNotification::alignAlarms()
     }
     if (!gone.isEmpty())
         m_notificationCenter.removePendingNotificationRequests(gone);
+    co_return true;
 }
 
 void ZRNotification::removeAlarmsOfDeletedTodos(const TodoStoreChange& change)

@@ -82,7 +82,8 @@ private:
     void coreDataHandler();
     QCoro::Task<> updateBadgeCountIfNeeded();
     // Once the store is loaded, in a zone other than the pending alarms were last brought in
-    // line with in this run (or not yet): brings them in line with the store.
+    // line with in this run (or not yet): brings them in line with the store, and keeps the
+    // zone for the next start.
     QCoro::Task<> alignAlarmsToZone();
     void fetchCurrentDateIfNeeded();
     // Tells where the unreadable store file was kept, until the user has read it.
