@@ -4,6 +4,7 @@
 #include "Common/AnalyticsLog.h"
 #include "Common/Clock.h"
 #include "Common/Date.h"
+#include "Common/FailureReason.h"
 #include "LocalTimeZone.h"
 #include "Common/Localized.h"
 #include "Common/ZRLog.h"
@@ -198,6 +199,10 @@ QCoro::Task<bool> ZRNotification::alignAlarms()
         todos->append(someday);
     } catch (const std::exception& error) {
         ZRLog::e(error, Logger::notification(), context, Logger::AnalyticsLogType::notification);
+        if (alive.lock()) {
+            emit alignFailed(localizedFormat(localized(QStringLiteral("alarms_align_failed")),
+                                             {failureReason(std::current_exception())}));
+        }
         co_return false;
     }
     if (!alive.lock())

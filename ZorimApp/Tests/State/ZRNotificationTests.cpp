@@ -1,3 +1,4 @@
+#include "HomeBusLog.h"
 #include "PinnedTimeZone.h"
 #include "TodoTestRun.h"
 #include "BundleModel.h"
@@ -14,6 +15,7 @@
 #include "Data/RepeatSettingUseCase.h"
 #include "Data/TodoUseCase.h"
 #include "State/ZRNotification.h"
+#include "State/ZorimState.h"
 #include "StateTestSupport.h"
 #include "TodayTodo.h"
 #include "TodoManagedObject.h"
@@ -642,6 +644,30 @@ private slots:
         QVERIFY(notificationErrors(log).first().startsWith(QStringLiteral("[❌] ")));
         QVERIFY(pendingWithId(*m_center, "Breif_2024.3.5"));
         QCOMPARE(m_center->badgeCount(), 7);
+    }
+
+    // A store that cannot be read while the alarms are brought in line is told in words, in a
+    // toast as a failed write is, and the pending alarms stay as they were.
+    void anUnreadableStoreWhileAligningIsToldInAToast()
+    {
+        ZRNotification* notification = ZorimState::shared().notification();
+        TodoModel todo{.id = QUuid::createUuid(),
+                       .todo = QStringLiteral("kept"),
+                       .options = {TodoOption::alarm(local(2024, 3, 5, 9))}};
+        notification->addTodoNotification(todo);
+        const UnreadableStore unreadable;
+        HomeBusLog bus(*ZorimState::shared().control());
+
+        LogCapture log;
+        QCOMPARE(QCoro::waitFor(notification->alignAlarms()), false);
+
+        QCOMPARE(notificationErrors(log).size(), 1);
+        QCOMPARE(bus.take(),
+                 QStringList{"present:messageToast("
+                             + localizedFormat(localized("alarms_align_failed"), {localized("failure_reason_no_store")})
+                             + ")"});
+        QVERIFY(pendingWithId(notification->notificationCenter(), uuidText(todo.id)));
+        notification->removeTodoNotification(todo);
     }
 
     void permissionAnswerIsKept()
