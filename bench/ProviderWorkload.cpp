@@ -150,7 +150,7 @@ void ProviderWorkload::rewriteSeriesInOneHop(const TodoModel& origin, const std:
 {
     auto work = [&] {
         const QList<QDateTime> dates = rule && rule->endDate
-            ? RepeatSettingUseCase::occurrenceDates(*origin.date, 1, *rule->endDate, allWeekDays())
+            ? RepeatSettingUseCase::occurrenceDates(*origin.date, origin.timeZone, 1, *rule->endDate, allWeekDays())
             : QList<QDateTime>();
         const QByteArray options = rule ? TodoOptionList::encode({TodoOption::repeat(*rule)}) : QByteArray();
         const auto days = TodoFetch::dayWindow(TodoDay::of(origin), TodoDay::chosen(lastDay).addDays(1));

@@ -324,7 +324,7 @@ void RawSqliteWorkload::writeRepeat(const RepeatModel& rule)
     deleteSeriesRows(rule.id, rule.id);
     if (rule.endDate && rule.type.kind() != RepeatModel::RepeatType::Kind::none) {
         for (const QDateTime& date :
-             RepeatSettingUseCase::occurrenceDates(*origin->date, 1, *rule.endDate, allWeekDays())) {
+             RepeatSettingUseCase::occurrenceDates(*origin->date, origin->timeZone, 1, *rule.endDate, allWeekDays())) {
             TodoModel occurrence = *origin;
             occurrence.id = QUuid::createUuid();
             occurrence.date = date;

@@ -48,7 +48,11 @@ QDateTime LocalTimeZone::of(const QDateTime& date)
 
 QDateTime LocalTimeZone::at(QDate date, QTime time, bool preferDaylight)
 {
-    const QTimeZone zone = current();
+    return at(current(), date, time, preferDaylight);
+}
+
+QDateTime LocalTimeZone::at(const QTimeZone& zone, QDate date, QTime time, bool preferDaylight)
+{
     const qint64 wall = QDateTime(date, time, Qt::UTC).toMSecsSinceEpoch();
     // The offsets before and after a change near the wall time; equal away from one.
     constexpr qint64 day = 24 * 60 * 60 * 1000;

@@ -25,6 +25,8 @@ public:
     // that a clock change skips moves on by the skipped span; of a time shown twice, the
     // one before the change when its daylight saving is the preferred one, else the one after.
     static QDateTime at(QDate date, QTime time, bool preferDaylight);
+    // The same in another zone.
+    static QDateTime at(const QTimeZone& zone, QDate date, QTime time, bool preferDaylight);
 };
 
 } // namespace Platform

@@ -1,3 +1,4 @@
+#include "PinnedTimeZone.h"
 #include "ProcessMemory.h"
 #include "StoreFixture.h"
 #include "TemporaryHome.h"
@@ -12,6 +13,7 @@
 #include <HybridClock.h>
 #include <SqliteStore.h>
 #include <StampedRows.h>
+#include <ZonedDay.h>
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -682,6 +684,89 @@ private:
                 result.append(list + QStringLiteral(": ") + lists.value(list).values().join(QLatin1Char(' ')));
         }
         return result;
+    }
+
+    // The Plans of a day, each told in its own zone, by rank.
+    static QList<std::shared_ptr<ManagedObject>> plansOf(ManagedObjectContext& context, QDate day)
+    {
+        QList<std::shared_ptr<ManagedObject>> plans;
+        for (auto& plan : context.fetch(FetchRequest(QStringLiteral("Plan")))) {
+            if (ZonedDay::of(plan->value(QStringLiteral("due")).toDateTime(),
+                             plan->value(QStringLiteral("zone")).toString())
+                == day)
+                plans.append(plan);
+        }
+        std::sort(plans.begin(), plans.end(), [](const auto& left, const auto& right) {
+            return left->value(QStringLiteral("rank")).toLongLong() < right->value(QStringLiteral("rank")).toLongLong();
+        });
+        return plans;
+    }
+
+    static void numberPlans(const QList<std::shared_ptr<ManagedObject>>& plans)
+    {
+        for (qsizetype position = 0; position < plans.size(); ++position) {
+            if (plans.at(position)->value(QStringLiteral("rank")).toLongLong() != position)
+                plans.at(position)->setValue(QStringLiteral("rank"), qint64(position));
+        }
+    }
+
+    // A new Plan at the top of the day's list, planned in the side's zone, as the app writes a
+    // to-do: at the day's start there, the list numbered again in the same save.
+    static void placePlan(Side& side, const QByteArray& zone, const QString& title, QDate day)
+    {
+        pinTimeZone(zone);
+        side.context->performAndWait([&] {
+            QList<std::shared_ptr<ManagedObject>> plans = plansOf(*side.context, day);
+            auto plan = side.context->insertNewObject(QStringLiteral("Plan"));
+            plan->setValue(QStringLiteral("id"), QUuid::createUuid());
+            plan->setValue(QStringLiteral("title"), title);
+            plan->setValue(QStringLiteral("due"), ZonedDay::startOf(day, QString::fromLatin1(zone)));
+            plan->setValue(QStringLiteral("zone"), QString::fromLatin1(zone));
+            plans.prepend(plan);
+            numberPlans(plans);
+            side.context->save();
+        });
+    }
+
+    static void movePlan(Side& side, const QByteArray& zone, QDate day, qsizetype from, qsizetype to)
+    {
+        pinTimeZone(zone);
+        side.context->performAndWait([&] {
+            QList<std::shared_ptr<ManagedObject>> plans = plansOf(*side.context, day);
+            plans.move(from, to);
+            numberPlans(plans);
+            side.context->save();
+        });
+    }
+
+    // The day's Plans as the side in its zone reads them: "title:rank" by rank.
+    static QStringList planList(Side& side, const QByteArray& zone, QDate day)
+    {
+        pinTimeZone(zone);
+        QStringList list;
+        const auto context = configuredContext(*side.container);
+        context->performAndWait([&] {
+            for (const auto& plan : plansOf(*context, day)) {
+                list.append(plan->value(QStringLiteral("title")).toString() + QLatin1Char(':')
+                            + QString::number(plan->value(QStringLiteral("rank")).toLongLong()));
+            }
+        });
+        return list;
+    }
+
+    static QStringList planTitles(Side& side, const QByteArray& zone, QDate day)
+    {
+        QStringList titles = planList(side, zone, day);
+        titles.replaceInStrings(QRegularExpression(QStringLiteral(":.*")), QString());
+        return titles;
+    }
+
+    static QStringList numbered(const QStringList& titles)
+    {
+        QStringList list;
+        for (qsizetype position = 0; position < titles.size(); ++position)
+            list.append(titles.at(position) + QLatin1Char(':') + QString::number(position));
+        return list;
     }
 
     // A new Task at the position in its day's list, the list numbered again, in a save of its
@@ -2699,6 +2784,74 @@ private slots:
             QCOMPARE(taskLists(*side, day.date()).join(QStringLiteral("; ")), expected);
             QCOMPARE(brokenLists(*side), QStringList());
         }
+    }
+
+    // Two stores in different zones, each writing Plans, whose days are told in their own
+    // zones, to the top of its day's list: after the exchange both hold the same days and the
+    // same whole lists, each side's order kept, and a reorder on each side at once keeps both.
+    void zonedListsAreTheSameOnBothSides_data()
+    {
+        QTest::addColumn<QByteArray>("zoneA");
+        QTest::addColumn<QByteArray>("zoneB");
+        QTest::addColumn<QDate>("day");
+        QTest::newRow("Seoul and Los Angeles")
+            << QByteArray("Asia/Seoul") << QByteArray("America/Los_Angeles") << QDate(2026, 12, 20);
+        QTest::newRow("Berlin and UTC") << QByteArray("Europe/Berlin") << QByteArray("UTC") << QDate(2026, 12, 20);
+        // Summer time ends in Berlin on the night of 25 October.
+        QTest::newRow("across the end of summer time")
+            << QByteArray("Europe/Berlin") << QByteArray("America/New_York") << QDate(2026, 10, 25);
+    }
+    void zonedListsAreTheSameOnBothSides()
+    {
+        QFETCH(QByteArray, zoneA);
+        QFETCH(QByteArray, zoneB);
+        QFETCH(QDate, day);
+        const auto unpin = qScopeGuard([zone = qgetenv("TZ")] {
+            if (zone.isNull())
+                qunsetenv("TZ");
+            else
+                qputenv("TZ", zone);
+            tzset();
+            LocalTimeZone::reload();
+        });
+        const auto exchangeInZones = [&] {
+            pinTimeZone(zoneA);
+            sync(m_a);
+            pinTimeZone(zoneB);
+            sync(m_b);
+            pinTimeZone(zoneA);
+            sync(m_a);
+        };
+        m_a.clock = 1000;
+        for (const char* title : {"a3", "a2", "a1"})
+            placePlan(m_a, zoneA, QString::fromLatin1(title), day);
+        m_b.clock = 2000;
+        placePlan(m_b, zoneB, QStringLiteral("b-before"), day.addDays(-1));
+        for (const char* title : {"b2", "b1"})
+            placePlan(m_b, zoneB, QString::fromLatin1(title), day);
+        exchangeInZones();
+
+        const QStringList titles = planTitles(m_a, zoneA, day);
+        QCOMPARE(titles.size(), 5);
+        QVERIFY(titles.indexOf("a1") < titles.indexOf("a2") && titles.indexOf("a2") < titles.indexOf("a3"));
+        QVERIFY(titles.indexOf("b1") < titles.indexOf("b2"));
+        for (Side* side : {&m_a, &m_b}) {
+            const QByteArray& zone = side == &m_a ? zoneA : zoneB;
+            QCOMPARE(planList(*side, zone, day), numbered(titles));
+            QCOMPARE(planList(*side, zone, day.addDays(-1)), numbered({"b-before"}));
+        }
+
+        // At the same time A moves the last to the top, B the second to the end.
+        m_a.clock = 3000;
+        movePlan(m_a, zoneA, day, 4, 0);
+        m_b.clock = 4000;
+        movePlan(m_b, zoneB, day, 1, 4);
+        exchangeInZones();
+        const QStringList after = planTitles(m_a, zoneA, day);
+        QCOMPARE(after.first(), titles.last());
+        QCOMPARE(after.last(), titles.at(1));
+        QCOMPARE(planList(m_a, zoneA, day), numbered(after));
+        QCOMPARE(planList(m_b, zoneB, day), numbered(after));
     }
 
     // The program stopped during an import, after transactions that left a list out of order

@@ -6,6 +6,9 @@
 #include "Data/TodoOptionList.h"
 #include "Data/TodoUseCase.h"
 
+#include "LocalTimeZone.h"
+#include "ZonedDay.h"
+
 #include <QUuid>
 
 namespace {
@@ -56,18 +59,25 @@ QCoro::Task<bool> RepeatSettingUseCase::write(RepeatModel repeatModel, QList<Wee
     co_return *written;
 }
 
-QList<QDateTime> RepeatSettingUseCase::occurrenceDates(const QDateTime& base, qint64 firstOffset,
-                                                       const QDateTime& endDate, const QList<WeekDay>& weekdays)
+QList<QDateTime> RepeatSettingUseCase::occurrenceDates(const QDateTime& base, const std::optional<QString>& zone,
+                                                       qint64 firstOffset, const QDateTime& endDate,
+                                                       const QList<WeekDay>& weekdays)
 {
     QList<QDateTime> dates;
     if (weekdays.isEmpty())
         return dates;
-    const qint64 lastOffset = Date::dayDiff(base, endDate);
+    const QTimeZone planned = Platform::ZonedDay::zone(zone.value_or(QString()));
+    const QDateTime there = base.toTimeZone(planned);
+    const qint64 lastOffset = there.date().daysTo(TodoDay::chosen(endDate));
     for (qint64 offset = firstOffset; offset <= lastOffset; ++offset) {
-        const QDateTime date = Date::addDay(base, offset);
-        const auto weekday = weekDayFromRawValue(Date::weekday(date) - 1);
-        if (weekday && weekdays.contains(*weekday))
-            dates.append(date);
+        const QDate day = there.date().addDays(offset);
+        // Qt counts Monday 1 to Sunday 7, the week days Sunday 0 to Saturday 6.
+        const auto weekday = weekDayFromRawValue(day.dayOfWeek() % 7);
+        if (weekday && weekdays.contains(*weekday)) {
+            // Of a time shown twice, the one on the side of the clock change base was on.
+            dates.append(Platform::LocalTimeZone::at(planned, day, there.time(), there.isDaylightTime())
+                             .toTimeZone(Platform::LocalTimeZone::current()));
+        }
     }
     return dates;
 }
@@ -101,7 +111,7 @@ bool RepeatSettingUseCase::write(TodoBatch& batch, const RepeatModel& repeatMode
     // Without a date the series starts on the current day.
     const QDateTime base = origin.date.value_or(now);
     const QList<QDateTime> dates = repeatModel.endDate
-        ? occurrenceDates(base, origin.date ? 1 : 0, *repeatModel.endDate, weekdays)
+        ? occurrenceDates(base, origin.timeZone, origin.date ? 1 : 0, *repeatModel.endDate, weekdays)
         : QList<QDateTime>();
     // The new days are read before the first change, so that their read need not look
     // through this batch's changes.

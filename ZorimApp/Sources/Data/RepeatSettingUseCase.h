@@ -32,9 +32,13 @@ public:
     QCoro::Task<bool> createNoneRepeatTodo(RepeatModel repeatModel);
 
     // The dates of a series from `base`: base plus n calendar days (n from `firstOffset`)
-    // through endDate's day, each on one of the weekdays. Counted from base, never from the
-    // day before, so a clock change on one day moves no other day's time.
-    static QList<QDateTime> occurrenceDates(const QDateTime& base, qint64 firstOffset, const QDateTime& endDate,
+    // through endDate's day, each on one of the weekdays, at base's clock time. Days,
+    // weekdays and clock time are those of the to-do's zone (TodoDay), so a series set on a
+    // machine elsewhere falls on the days the app shows; endDate's day is the one chosen on
+    // this machine's calendar. Counted from base, never from the day before, so a clock
+    // change on one day moves no other day's time.
+    static QList<QDateTime> occurrenceDates(const QDateTime& base, const std::optional<QString>& zone,
+                                            qint64 firstOffset, const QDateTime& endDate,
                                             const QList<WeekDay>& weekdays);
     // The first day an occurrence of the to-do's series can fall on: the day after the
     // series' start (its rule's start date, else the to-do's date), or `now` for a to-do

@@ -4,6 +4,7 @@
 #include "Common/AnalyticsLog.h"
 #include "Common/Clock.h"
 #include "Common/Date.h"
+#include "Common/FailureReason.h"
 #include "LocalTimeZone.h"
 #include "Common/Localized.h"
 #include "Common/ZRLog.h"
@@ -19,6 +20,7 @@
 #include "PersistentStoreCoordinator.h"
 #include "PersistentContainer.h"
 #include "TodayTodo.h"
+#include "ZonedDay.h"
 #include "ZorimCoreData.h"
 #include "ZorimUserDefaults.h"
 
@@ -203,7 +205,7 @@ ZRNotification::~ZRNotification()
     Platform::NotificationCenter::defaultCenter().removeObservers(this);
 }
 
-QCoro::Task<> ZRNotification::alignAlarms()
+QCoro::Task<bool> ZRNotification::alignAlarms()
 {
     const std::weak_ptr<Shared> alive = m_shared;
     const QSet<QUuid> alarmed = co_await alarmedTodos(m_notificationCenter);
@@ -216,10 +218,14 @@ QCoro::Task<> ZRNotification::alignAlarms()
         todos->append(someday);
     } catch (const std::exception& error) {
         ZRLog::e(error, Logger::notification(), context, Logger::AnalyticsLogType::notification);
-        co_return;
+        if (alive.lock()) {
+            emit alignFailed(localizedFormat(localized(QStringLiteral("alarms_align_failed")),
+                                             {failureReason(std::current_exception())}));
+        }
+        co_return false;
     }
     if (!alive.lock())
-        co_return;
+        co_return false;
     const QDateTime now = Clock::now();
     QSet<QUuid> coming;
     for (const TodoModel& todo : std::as_const(*todos)) {
@@ -235,6 +241,7 @@ QCoro::Task<> ZRNotification::alignAlarms()
     }
     if (!gone.isEmpty())
         m_notificationCenter.removePendingNotificationRequests(gone);
+    co_return true;
 }
 
 void ZRNotification::removeAlarmsOfDeletedTodos(const TodoStoreChange& change)
@@ -389,7 +396,6 @@ std::optional<Platform::NotificationAgent::BadgeOutlook> ZRNotification::closedA
     // The agent runs for days: the zone may have changed since it last counted.
     Platform::LocalTimeZone::reload();
     const QDateTime start = Date::startOfDay(Clock::now());
-    const QDateTime next = Date::startOfNextDay(start);
     try {
         const auto container = ZorimCoreData::readOnlyContainer();
         std::optional<Platform::ObjectStoreError> failure;
@@ -409,13 +415,26 @@ std::optional<Platform::NotificationAgent::BadgeOutlook> ZRNotification::closedA
                 TodoFetch::records(
                     *store, TodoFetch::sorted(TodayTodo::entityName, TodoFetch::dayWindow(today, today.addDays(1)))),
                 today, today.addDays(1));
-            // Whether there is any, in no order: a sorted read would sort every later to-do first.
-            Platform::FetchRequest later = TodoFetch::unsorted(
-                TodayTodo::entityName,
-                Platform::Predicate::andPredicate({Platform::Predicate::greaterOrEqual(QStringLiteral("date"), next),
-                                                   Platform::Predicate::equal(QStringLiteral("completed"), false)}));
+            // Past tomorrow's reach every zone tells a later day; within it each to-do's own
+            // zone does, as the app tells its days. Whether there is any, in no order: a sorted
+            // read would sort every later to-do first.
+            const QDate tomorrow = today.addDays(1);
+            const Platform::Predicate open = Platform::Predicate::equal(QStringLiteral("completed"), false);
+            const auto beyond = QDateTime::fromMSecsSinceEpoch(
+                Platform::ZonedDay::reach(tomorrow, tomorrow.addDays(1)).second, Qt::UTC);
+            Platform::FetchRequest later =
+                TodoFetch::unsorted(TodayTodo::entityName,
+                                    Platform::Predicate::andPredicate(
+                                        {Platform::Predicate::greaterOrEqual(QStringLiteral("date"), beyond), open}));
             later.setFetchLimit(1);
-            anyOpenLater = !store->fetch<TodoManagedObject>(later).isEmpty();
+            const QList<TodoModel> nearby = TodoFetch::records(
+                *store,
+                TodoFetch::unsorted(
+                    TodayTodo::entityName,
+                    Platform::Predicate::andPredicate({TodoFetch::dayWindow(tomorrow, tomorrow.addDays(1)), open})));
+            anyOpenLater = !store->fetch<TodoManagedObject>(later).isEmpty()
+                || std::any_of(nearby.cbegin(), nearby.cend(),
+                               [today](const TodoModel& todo) { return TodoDay::of(todo) > today; });
         });
         const int count = int(openCount(todos));
         return Platform::NotificationAgent::BadgeOutlook{count, count > 0 || anyOpenLater};

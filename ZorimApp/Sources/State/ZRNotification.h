@@ -52,8 +52,9 @@ public:
     void removeTodoNotification(const TodoModel& todoModel);
     // Brings the pending alarms in line with the store: each to-do whose alarm is still to come
     // has one, at its clock time with its text; no other to-do has one. After an import from
-    // peers (done unasked), at start and after a change of time zone. Callers may drop the task.
-    QCoro::Task<> alignAlarms();
+    // peers (done unasked), at start and after a change of time zone. False when the store could
+    // not be read: alignFailed tells why, and nothing changed. Callers may drop the task.
+    QCoro::Task<bool> alignAlarms();
 
     // Schedules, replaces or removes the brief of the day of `date`: at the brief time of
     // that day, telling the open to-dos of that day and the open someday to-dos. Only while
@@ -89,6 +90,10 @@ public:
 
     // The system settings' page of the app's notifications.
     Q_INVOKABLE void openSettings();
+
+signals:
+    // The alarms were not brought in line with the store; the text says why, in the user's words.
+    void alignFailed(const QString& message);
 
 private:
     // Lives as long as the longest of the service and its permission answers.

@@ -11,6 +11,7 @@
 #include "Data/ZorimWatchConnection.h"
 #include "ZRNotification.h"
 #include "ZorimState.h"
+#include "ZorimUserDefaults.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -21,6 +22,16 @@ namespace {
 
 const QString launchView = QStringLiteral("LaunchView");
 ZorimApp* instance = nullptr;
+
+// The zone the pending alarms were last brought in line in, kept between runs: a start in
+// another zone brings them in line as soon as the store has loaded, before the app is first
+// in front.
+ZorimUserDefault<QString>& alignedAlarmsZone()
+{
+    static ZorimUserDefault<QString> zone(ZorimUserDefaults::appGroupIdentifier(), QStringLiteral("alarmsZone"),
+                                          QString());
+    return zone;
+}
 
 ZorimApp::ScenePhase phaseOf(Qt::ApplicationState state)
 {
@@ -154,8 +165,11 @@ void ZorimApp::homeScreenDrawn()
     m_isHomeScreenDrawn = true;
     for (const QMetaObject::Connection& connection : std::exchange(m_homeFrameWatch, {}))
         disconnect(connection);
-    // Started in another zone than the alarms were scheduled in.
-    if (qGuiApp && qGuiApp->applicationState() == Qt::ApplicationActive)
+    // Started in another zone than the alarms were scheduled in. With no zone kept (the first
+    // run of this version), the first time in front brings them in line.
+    const QString kept = alignedAlarmsZone().wrappedValue();
+    if ((qGuiApp && qGuiApp->applicationState() == Qt::ApplicationActive)
+        || (!kept.isEmpty() && kept != QString::fromUtf8(Platform::LocalTimeZone::current().id())))
         alignAlarmsToZone();
 }
 
@@ -184,7 +198,8 @@ QCoro::Task<> ZorimApp::alignAlarmsToZone()
     if (!m_isHomeScreenDrawn || !m_storeNotice.isEmpty() || m_alarmsZone == zone)
         co_return;
     m_alarmsZone = zone;
-    co_await ZorimState::shared().notification()->alignAlarms();
+    if (co_await ZorimState::shared().notification()->alignAlarms())
+        alignedAlarmsZone().setWrappedValue(QString::fromUtf8(zone.id()));
 }
 
 QCoro::Task<> ZorimApp::updateBadgeCountIfNeeded()

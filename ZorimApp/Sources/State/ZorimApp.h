@@ -87,7 +87,8 @@ private:
     void coreDataHandler();
     QCoro::Task<> updateBadgeCountIfNeeded();
     // Once the home screen's first frame is drawn, in a zone other than the pending alarms were
-    // last brought in line with in this run (or not yet): brings them in line with the store.
+    // last brought in line with in this run (or not yet): brings them in line with the store,
+    // and keeps the zone for the next start.
     QCoro::Task<> alignAlarmsToZone();
     // The first frame showing the home screen is drawn.
     void homeScreenDrawn();

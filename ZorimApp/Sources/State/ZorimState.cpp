@@ -27,4 +27,7 @@ ZorimState::ZorimState(QObject* parent)
 {
     connect(m_userDefaults, &ZorimUserDefaultState::needsShowCountBadgeChanged, m_notification,
             &ZRNotification::recountBadge);
+    connect(m_notification, &ZRNotification::alignFailed, m_control, [control = m_control](const QString& message) {
+        emit control->present(ZorimControl::PresentType::messageToast(message));
+    });
 }

@@ -5,6 +5,7 @@
 #include "Data/SomedayTodoProvider.h"
 #include "Data/TodayTodoProvider.h"
 #include "Data/UuidText.h"
+#include "StateTestSupport.h"
 #include "State/CalendarControl.h"
 #include "State/ZorimApp.h"
 #include "State/ZorimState.h"
@@ -221,6 +222,46 @@ private slots:
         ZorimApp app(nullptr);
         QCoro::waitFor(app.changeScenePhase(phase));
         QCOMPARE(Date::hour(noon), hour);
+    }
+
+    // A start in another zone than the last run's brings the pending alarms in line once the
+    // store has loaded, before the app is first in front: a to-do stored without a zone (by
+    // earlier versions) rings at the moment it named, on the new clock.
+    void aStartInAnotherZoneAlignsTheAlarms()
+    {
+        pinTimeZone("Europe/Berlin");
+        const auto repin = qScopeGuard([] {
+            pinTimeZone("Europe/Berlin");
+            Clock::unpin();
+        });
+        Clock::pin(QDateTime(QDate(2024, 1, 1), QTime(0, 0), Qt::LocalTime));
+        auto& center = Platform::UserNotificationCenter::current();
+        TodoModel older = todo(TodoModel::TodoType::today, "Older", QDateTime(QDate(2024, 3, 5), QTime(0, 0)), false);
+        older.timeZone = QString();
+        older.options = {TodoOption::alarm(QDateTime(QDate(2024, 3, 5), QTime(9, 0)))};
+        const auto pendingAt = [&](int hour) {
+            const auto pending = pendingWithId(center, uuidText(older.id));
+            return pending && pending->trigger->dateComponents == Platform::DateComponents{2024, 3, 5, hour, 0, {}};
+        };
+        {
+            ZorimApp app(nullptr);
+            app.launchViewAppeared();
+            QTRY_VERIFY(!app.isLaunch());
+            TodayTodoProvider::shared().configure(app.coreData()->backgroundContext(), nullptr);
+            SomedayTodoProvider::shared().configure(app.coreData()->backgroundContext(), nullptr);
+            QCoro::waitFor(TodayTodoProvider::shared().createTodo(older));
+            // In front once in Berlin: the alarms are in line there.
+            QCoro::waitFor(app.changeScenePhase(ZorimApp::ScenePhase::active));
+            QVERIFY(pendingAt(9));
+        }
+        pinTimeZone("Asia/Tokyo");
+        ZorimApp app(nullptr);
+        QVERIFY(qGuiApp->applicationState() != Qt::ApplicationActive);
+        app.launchViewAppeared();
+        TodayTodoProvider::shared().configure(app.coreData()->backgroundContext(), nullptr);
+        SomedayTodoProvider::shared().configure(app.coreData()->backgroundContext(), nullptr);
+        // 9:00 in Berlin is 17:00 in Tokyo.
+        QTRY_VERIFY(pendingAt(17));
     }
 
     // The window's close runs the background phase, then quits, however quickly that phase ends:

@@ -1,3 +1,4 @@
+#include "HomeBusLog.h"
 #include "PinnedTimeZone.h"
 #include "TodoTestRun.h"
 #include "BundleModel.h"
@@ -15,6 +16,7 @@
 #include "Data/RepeatSettingUseCase.h"
 #include "Data/TodoUseCase.h"
 #include "State/ZRNotification.h"
+#include "State/ZorimState.h"
 #include "StateTestSupport.h"
 #include "TodayTodo.h"
 #include "TodoManagedObject.h"
@@ -202,59 +204,34 @@ private slots:
     }
 
     // A peer's delete that arrives through the cloud folder takes the to-do's alarm too.
-    void aPeersDeleteTakesTheAlarm()
+    // A to-do with an alarm, written here or on a peer in the same or another zone: pending here
+    // at its clock time with its text, moved when the peer moves the alarm, gone when the peer
+    // takes the alarm away, and gone when the peer deletes the to-do.
+    void aPeersChangesReachThePendingAlarm_data()
     {
-        m_notification.reset();
-        m_center.reset();
-        m_store.reset();
-        m_store = std::make_unique<LoadedStore>(LoadedStore::Mirroring::on);
-        m_center = std::make_unique<UserNotificationCenter>();
-        m_notification = std::make_unique<ZRNotification>(*m_center);
-        TodoModel todo = m_store->add(Kind::today, "Shared", local(2024, 3, 5, 9));
-        todo.options = {TodoOption::alarm(local(2024, 3, 5, 10))};
-        m_notification->addTodoNotification(todo);
-
-        // Another installation on the same cloud folder, with a store of its own.
-        PersistenceController peer(QStringLiteral("Zorim"), m_store->home().path() + QStringLiteral("/peer"), true,
-                                   true, bundleModel(QStringLiteral("Zorim")));
-        peer.configure();
-        peer.container()->loadPersistentStores(
-            [](const Platform::PersistentStoreDescription&, const std::optional<Platform::ObjectStoreError>& error) {
-                QVERIFY(!error);
-            });
-        const auto context = peer.container()->newBackgroundContext();
-        const auto peersCopy = [&] {
-            std::shared_ptr<TodoManagedObject> found;
-            context->performAndWait([&] {
-                const auto objects = context->fetch<TodoManagedObject>(TodoFetch::byId(TodayTodo::entityName, todo.id));
-                if (!objects.isEmpty())
-                    found = objects.first();
-            });
-            return found;
-        };
-        QTRY_VERIFY_WITH_TIMEOUT((peer.container()->persistentStoreCoordinator()->syncNow(), peersCopy()), 10000);
-        const auto copy = peersCopy();
-        context->performAndWait([&] {
-            context->deleteObject(copy);
-            context->save();
-        });
-
-        QTRY_VERIFY_WITH_TIMEOUT(!pendingWithId(*m_center, uuidText(todo.id)), 10000);
+        QTest::addColumn<QByteArray>("here");
+        QTest::addColumn<QByteArray>("peerZone");
+        QTest::addColumn<bool>("writtenHere");
+        QTest::newRow("written here, a peer in the same zone")
+            << QByteArray("Europe/Berlin") << QByteArray("Europe/Berlin") << true;
+        QTest::newRow("written on a peer in another zone")
+            << QByteArray("Asia/Seoul") << QByteArray("America/Los_Angeles") << false;
     }
-
-    // A to-do with an alarm written on a peer in another zone: pending here at its clock time
-    // with its text, moved when the peer moves it and gone when the peer takes it away.
-    void aPeersAlarmIsPendingAtItsClockTime()
+    void aPeersChangesReachThePendingAlarm()
     {
+        QFETCH(QByteArray, here);
+        QFETCH(QByteArray, peerZone);
+        QFETCH(bool, writtenHere);
         m_notification.reset();
         m_center.reset();
         m_store.reset();
-        pinTimeZone("Asia/Seoul");
+        pinTimeZone(here);
         Clock::pin(local(2026, 12, 1));
         m_store = std::make_unique<LoadedStore>(LoadedStore::Mirroring::on);
         m_center = std::make_unique<UserNotificationCenter>();
         m_notification = std::make_unique<ZRNotification>(*m_center);
-        pinTimeZone("America/Los_Angeles");
+        // Another installation on the same cloud folder, with a store of its own.
+        pinTimeZone(peerZone);
         PersistenceController peer(QStringLiteral("Zorim"), m_store->home().path() + QStringLiteral("/peer"), true,
                                    true, bundleModel(QStringLiteral("Zorim")));
         peer.configure();
@@ -262,44 +239,64 @@ private slots:
             [](const Platform::PersistentStoreDescription&, const std::optional<Platform::ObjectStoreError>& error) {
                 QVERIFY(!error);
             });
+        pinTimeZone(here);
         const auto context = peer.container()->newBackgroundContext();
-        const auto write = [&](const std::function<void(TodoBatch&)>& work) {
-            pinTimeZone("America/Los_Angeles");
+        const auto peerWrites = [&](const std::function<void(TodoBatch&)>& work) {
+            pinTimeZone(peerZone);
             context->performAndWait([&] {
                 TodoBatch batch(*context);
                 work(batch);
                 batch.numberChangedLists();
                 context->save();
             });
-            pinTimeZone("Asia/Seoul");
+            pinTimeZone(here);
         };
-        const auto losAngeles = [](int hour, int minute = 0) {
-            return QDateTime(QDate(2026, 12, 20), QTime(hour, minute), QTimeZone("America/Los_Angeles"));
+        const QTimeZone writers(writtenHere ? here : peerZone);
+        const auto at = [&](int hour, int minute = 0) {
+            return QDateTime(QDate(2026, 12, 20), QTime(hour, minute), writers);
         };
         TodoModel todo{.id = QUuid::createUuid(),
                        .todo = QStringLiteral("Call home"),
-                       .date = losAngeles(0),
-                       .options = {TodoOption::alarm(losAngeles(9))}};
-        write([&](TodoBatch& batch) { TodoUseCase::create(batch, todo); });
-        const auto pendingAt = [&](const DateComponents& at, const QString& clock) {
+                       .date = at(0),
+                       .options = {TodoOption::alarm(at(9))}};
+        if (writtenHere) {
+            QCoro::waitFor(TodayTodoProvider::shared().createTodo(todo));
+            m_notification->addTodoNotification(todo);
+            const auto peersCopy = [&] {
+                bool found = false;
+                context->performAndWait([&] {
+                    found =
+                        !context->fetch<TodoManagedObject>(TodoFetch::byId(TodayTodo::entityName, todo.id)).isEmpty();
+                });
+                return found;
+            };
+            QTRY_VERIFY_WITH_TIMEOUT((peer.container()->persistentStoreCoordinator()->syncNow(), peersCopy()), 10000);
+        } else {
+            peerWrites([&](TodoBatch& batch) { TodoUseCase::create(batch, todo); });
+        }
+        const auto pendingAt = [&](int hour, int minute, const QString& clock) {
             const auto pending = pendingWithId(*m_center, uuidText(todo.id));
-            return pending && pending->trigger->dateComponents == at
-                && pending->content.subtitle == QStringLiteral("Call home - ") + clock;
+            return pending && pending->trigger->dateComponents == DateComponents{2026, 12, 20, hour, minute, {}}
+            && pending->content.subtitle == QStringLiteral("Call home - ") + clock;
         };
-        QTRY_VERIFY_WITH_TIMEOUT(pendingAt({2026, 12, 20, 9, 0, std::nullopt}, "AM 09:00"), 10000);
+        const auto peerSetsAlarm = [&](std::optional<QDateTime> alarm) {
+            peerWrites([&](TodoBatch& batch) {
+                TodoModel changed = todo;
+                changed.options = alarm ? QList<TodoOption>{TodoOption::alarm(*alarm)} : QList<TodoOption>();
+                TodoUseCase::update(batch, changed, TodoField::options, false);
+            });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(pendingAt(9, 0, "AM 09:00"), 10000);
 
-        write([&](TodoBatch& batch) {
-            TodoModel later = todo;
-            later.options = {TodoOption::alarm(losAngeles(10, 30))};
-            TodoUseCase::update(batch, later, TodoField::options, false);
-        });
-        QTRY_VERIFY_WITH_TIMEOUT(pendingAt({2026, 12, 20, 10, 30, std::nullopt}, "AM 10:30"), 10000);
+        peerSetsAlarm(at(10, 30));
+        QTRY_VERIFY_WITH_TIMEOUT(pendingAt(10, 30, "AM 10:30"), 10000);
 
-        write([&](TodoBatch& batch) {
-            TodoModel silent = todo;
-            silent.options = {};
-            TodoUseCase::update(batch, silent, TodoField::options, false);
-        });
+        peerSetsAlarm(std::nullopt);
+        QTRY_VERIFY_WITH_TIMEOUT(!pendingWithId(*m_center, uuidText(todo.id)), 10000);
+
+        peerSetsAlarm(at(9));
+        QTRY_VERIFY_WITH_TIMEOUT(pendingAt(9, 0, "AM 09:00"), 10000);
+        peerWrites([&](TodoBatch& batch) { TodoUseCase::deleteTodo(batch, todo); });
         QTRY_VERIFY_WITH_TIMEOUT(!pendingWithId(*m_center, uuidText(todo.id)), 10000);
     }
 
@@ -616,6 +613,53 @@ private slots:
         QCOMPARE(modificationTimes(files), stamps);
     }
 
+    // The agent tells today's to-dos and those of later days by each to-do's own zone, as the
+    // app shows them: a to-do planned elsewhere counts on the day it was planned for.
+    void theClosedAppBadgeTellsDaysByTheTodosZones_data()
+    {
+        QTest::addColumn<QByteArray>("here");
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QByteArray>("planned");
+        QTest::addColumn<QDateTime>("date");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("later");
+        // Seoul's 21st begins on the 20th in Los Angeles.
+        QTest::newRow("Seoul's tomorrow, seen in Los Angeles")
+            << QByteArray("America/Los_Angeles")
+            << QDateTime(QDate(2026, 12, 20), QTime(12, 0), QTimeZone("America/Los_Angeles"))
+            << QByteArray("Asia/Seoul") << QDateTime(QDate(2026, 12, 21), QTime(0, 0), QTimeZone("Asia/Seoul")) << 0
+            << true;
+        // 23:30 in Pago Pago on the 20th is already the 22nd in Kiritimati, 25 hours ahead: a day
+        // gone there, with nothing to come.
+        QTest::newRow("Pago Pago's yesterday, seen in Kiritimati")
+            << QByteArray("Pacific/Kiritimati")
+            << QDateTime(QDate(2026, 12, 21), QTime(12, 0), QTimeZone("Pacific/Kiritimati"))
+            << QByteArray("Pacific/Pago_Pago")
+            << QDateTime(QDate(2026, 12, 20), QTime(23, 30), QTimeZone("Pacific/Pago_Pago")) << 0 << false;
+    }
+    void theClosedAppBadgeTellsDaysByTheTodosZones()
+    {
+        QFETCH(QByteArray, here);
+        QFETCH(QDateTime, now);
+        QFETCH(QByteArray, planned);
+        QFETCH(QDateTime, date);
+        QFETCH(int, count);
+        QFETCH(bool, later);
+        pinTimeZone(here);
+        Clock::pin(now);
+        ZorimUserDefaults::Setting::needsShowCountBadge().setWrappedValue(true);
+        const TodoModel todo{.id = QUuid::createUuid(),
+                             .todo = QStringLiteral("planned elsewhere"),
+                             .date = date,
+                             .timeZone = QString::fromLatin1(planned)};
+        QCoro::waitFor(TodayTodoProvider::shared().createTodo(todo));
+
+        const auto outlook = ZRNotification::closedAppBadgeOutlook();
+        QVERIFY(outlook);
+        QCOMPARE(outlook->count, count);
+        QCOMPARE(outlook->changesOnALaterDay, later);
+    }
+
     void theClosedAppBadgeWithoutAStoreIsNoneAndMakesNone()
     {
         const TemporaryHome empty;
@@ -650,6 +694,30 @@ private slots:
         QVERIFY(notificationErrors(log).first().startsWith(QStringLiteral("[❌] ")));
         QVERIFY(pendingWithId(*m_center, "Breif_2024.3.5"));
         QCOMPARE(m_center->badgeCount(), 7);
+    }
+
+    // A store that cannot be read while the alarms are brought in line is told in words, in a
+    // toast as a failed write is, and the pending alarms stay as they were.
+    void anUnreadableStoreWhileAligningIsToldInAToast()
+    {
+        ZRNotification* notification = ZorimState::shared().notification();
+        TodoModel todo{.id = QUuid::createUuid(),
+                       .todo = QStringLiteral("kept"),
+                       .options = {TodoOption::alarm(local(2024, 3, 5, 9))}};
+        notification->addTodoNotification(todo);
+        const UnreadableStore unreadable;
+        HomeBusLog bus(*ZorimState::shared().control());
+
+        LogCapture log;
+        QCOMPARE(QCoro::waitFor(notification->alignAlarms()), false);
+
+        QCOMPARE(notificationErrors(log).size(), 1);
+        QCOMPARE(bus.take(),
+                 QStringList{"present:messageToast("
+                             + localizedFormat(localized("alarms_align_failed"), {localized("failure_reason_no_store")})
+                             + ")"});
+        QVERIFY(pendingWithId(notification->notificationCenter(), uuidText(todo.id)));
+        notification->removeTodoNotification(todo);
     }
 
     void permissionAnswerIsKept()

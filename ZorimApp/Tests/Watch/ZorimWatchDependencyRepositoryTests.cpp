@@ -10,6 +10,8 @@
 #include "State/Watch/ZorimWatchDependency.h"
 #include "State/Watch/ZorimWatchDependencyRepository.h"
 
+#include <QScopeGuard>
+#include <QTimeZone>
 #include <qcoro/qcorotask.h>
 
 using WatchType = WatchTodoModel::TodoType;
@@ -126,6 +128,32 @@ private slots:
         Clock::pin(now);
         m_repository->configure(m_store->newContext(), *m_settings);
         QCOMPARE(texts(m_repository->todayTodoList()), expected);
+    }
+
+    // The watch's today is the app's: each to-do on the day of its own zone, one stored without
+    // a zone on the local day.
+    void todayIsTheDayOfEachTodosZone()
+    {
+        pinTimeZone("America/Los_Angeles");
+        const auto repin = qScopeGuard([] { pinTimeZone("Europe/Berlin"); });
+        const QTimeZone seoul("Asia/Seoul");
+        const QList<std::tuple<QString, QDateTime, QString>> stored{
+            // Seoul's 20th begins on the 19th here, its 21st on the 20th.
+            {"Seoul's 20th", QDateTime(QDate(2026, 12, 20), QTime(0, 0), seoul), "Asia/Seoul"},
+            {"Seoul's 21st", QDateTime(QDate(2026, 12, 21), QTime(0, 0), seoul), "Asia/Seoul"},
+            {"the 20th here", QDateTime(QDate(2026, 12, 20), QTime(9, 0)), QString()},
+        };
+        qint64 index = 0;
+        for (const auto& [text, date, zone] : stored) {
+            QHash<QString, QVariant> values{
+                {"id", QUuid::createUuid()}, {"todo", text}, {"date", date.toUTC()}, {"index", index++}};
+            if (!zone.isEmpty())
+                values.insert("timeZone", zone);
+            m_store->insert(TodayTodo::entityName, values);
+        }
+        Clock::pin(QDateTime(QDate(2026, 12, 20), QTime(12, 0)));
+        m_repository->configure(m_store->newContext(), *m_settings);
+        QCOMPARE(texts(m_repository->todayTodoList()), (QStringList{"Seoul's 20th", "the 20th here"}));
     }
 
     void somedayListSkipsIncompleteObjects()

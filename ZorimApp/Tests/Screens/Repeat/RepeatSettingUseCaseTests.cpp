@@ -7,10 +7,12 @@
 #include "Data/TodoOptionList.h"
 #include "Data/UuidText.h"
 #include "Data/RepeatSettingUseCase.h"
+#include "Data/TodoDay.h"
 
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimeZone>
 
 using Type = TodoModel::TodoType;
 
@@ -312,6 +314,49 @@ private slots:
         const TodoModel written = stored(todo.id);
         QVERIFY(written.repeatModel());
         QCOMPARE(written.repeatModel()->endDate, std::optional(endDate));
+    }
+
+    // A rule set on a machine in another zone than its to-do's: the weekdays and the end are
+    // those of the to-do's own calendar, as the app shows its days, not the machine's.
+    void seriesFollowsTheTodosZone_data()
+    {
+        QTest::addColumn<QByteArray>("planned");
+        QTest::addColumn<QByteArray>("machine");
+        QTest::newRow("Seoul to-do, set in Los Angeles")
+            << QByteArray("Asia/Seoul") << QByteArray("America/Los_Angeles");
+        QTest::newRow("Los Angeles to-do, set in Seoul")
+            << QByteArray("America/Los_Angeles") << QByteArray("Asia/Seoul");
+    }
+    void seriesFollowsTheTodosZone()
+    {
+        QFETCH(QByteArray, planned);
+        QFETCH(QByteArray, machine);
+        open(machine);
+        const QTimeZone zone(planned);
+        // Monday 1 April at 09:00 where it was planned.
+        const QDateTime originDate = QDateTime(QDate(2024, 4, 1), QTime(9, 0), zone);
+        const TodoModel origin{.id = QUuid::createUuid(),
+                               .type = Type::today,
+                               .todo = QStringLiteral("R"),
+                               .date = originDate,
+                               .timeZone = QString::fromLatin1(planned)};
+        QVERIFY(succeeds(m_store->useCase()->create(origin)));
+        // Chosen on this machine's calendar: 15 April.
+        const QDateTime endDate = TodoDay::startOf(QDate(2024, 4, 15), std::nullopt);
+        const RepeatModel rule(origin.id, RepeatModel::RepeatType::custom({WeekDay::monday}), originDate, endDate);
+
+        QCOMPARE(write("custom", rule), std::optional(true));
+
+        QStringList written;
+        for (const TodoModel& todo : m_store->allToday()) {
+            if (todo.id == origin.id || !todo.repeatModel() || todo.repeatModel()->id != origin.id)
+                continue;
+            QCOMPARE(todo.timeZone, origin.timeZone);
+            QCOMPARE(TodoDay::of(todo), todo.date->toTimeZone(zone).date());
+            written.append(todo.date->toTimeZone(zone).toString(QStringLiteral("MM-dd hh:mm")));
+        }
+        written.sort();
+        QCOMPARE(written, (QStringList{"04-08 09:00", "04-15 09:00"}));
     }
 
     // Occurrences another writer stored with the rule's id in lower case belong to the series
