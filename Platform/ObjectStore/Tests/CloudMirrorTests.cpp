@@ -1085,11 +1085,21 @@ private:
                     }
                     const QString found = held.value(task.key()).value(field.key());
                     if (last && found != last->value) {
+                        // With every write of the field, to tell which overtook it.
+                        QStringList writes;
+                        for (const Write& write : *field) {
+                            writes.append(QStringLiteral("%1 by %2 at %3: %4")
+                                              .arg(write.step.operation)
+                                              .arg(write.step.side)
+                                              .arg(write.step.stamp ? write.step.stamp->first : -1)
+                                              .arg(write.value));
+                        }
                         lost.append(QStringLiteral("seed %1, operation %2, side %3: %4 %5 written, %6 found on %7"
-                                                   " (%8)")
+                                                   " (%8); its writes: %9")
                                         .arg(m_seed)
                                         .arg(last->step.operation)
-                                        .arg(last->step.side, field.key(), last->value, found, side, name));
+                                        .arg(last->step.side, field.key(), last->value, found, side, name,
+                                             writes.join(QStringLiteral(", "))));
                     }
                 }
             }
