@@ -1,8 +1,9 @@
 # cmake -DSOURCES_DIR=<ZorimApp/Sources> -P ZorimIncludeLayers.cmake
 # Fails on every quoted include that crosses the layers the wrong way: one screen folder into
-# another, Data, Common, Kit or State into Screens, and Common into Data, State or Kit. Every
-# source folder is on the include path, so an include is resolved by its path (from the
-# including file's folder, then from Sources) and otherwise by its file name, which is unique.
+# another, Data, Common, Kit or State into Screens, Data into State or Kit, and Common into
+# Data, State or Kit. Every source folder is on the include path, so an include is resolved by
+# its path (from the including file's folder, then from Sources) and otherwise by its file
+# name, which is unique.
 cmake_minimum_required(VERSION 3.19)
 
 if(NOT IS_DIRECTORY "${SOURCES_DIR}")
@@ -52,6 +53,8 @@ function(crosses from to out)
     if(from MATCHES "^Screens/" AND to MATCHES "^Screens/" AND NOT from STREQUAL to)
         set(wrong TRUE)
     elseif(from MATCHES "^(Data|Common|Kit|State)$" AND to MATCHES "^Screens/")
+        set(wrong TRUE)
+    elseif(from STREQUAL "Data" AND to MATCHES "^(State|Kit)$")
         set(wrong TRUE)
     elseif(from STREQUAL "Common" AND to MATCHES "^(Data|State|Kit)$")
         set(wrong TRUE)

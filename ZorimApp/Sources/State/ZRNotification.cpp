@@ -285,6 +285,12 @@ QCoro::Task<> ZRNotification::addBriefNotification(const QDateTime& date)
     return scheduleBrief(m_notificationCenter, date, briefNotificationId(date));
 }
 
+void ZRNotification::addBriefNotifications(const QList<QDateTime>& days)
+{
+    for (const QDateTime& day : days)
+        addBriefNotification(day);
+}
+
 void ZRNotification::removeBriefNotification(const QDateTime& date)
 {
     m_notificationCenter.removePendingNotificationRequests({briefNotificationId(date)});

@@ -59,6 +59,8 @@ public:
     // that day, telling the open to-dos of that day and the open someday to-dos. Only while
     // the brief setting is on. Done once the centre has the request; callers may drop the task.
     QCoro::Task<> addBriefNotification(const QDateTime& date);
+    // addBriefNotification for each of these days, as when a to-do left one day for another.
+    void addBriefNotifications(const QList<QDateTime>& days);
     void removeBriefNotification(const QDateTime& date);
     // Moves every pending brief to the current brief time of its own day, keeping its text.
     void updateBriefNotifications();
