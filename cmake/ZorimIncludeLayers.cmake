@@ -62,13 +62,7 @@ function(crosses from to out)
     set(${out} ${wrong} PARENT_SCOPE)
 endfunction()
 
-# Crossings still to undo, as "<including file>:<included file>". Each must still occur, so
-# an entry goes once its crossing has. The row values of both to-do lists name the to-do
-# page's list type, which QML reads from TodoViewModel.
-set(known "Screens/Timeline/TimelineListModel.cpp:Screens/Todo/TodoListModel.h")
-
 set(found "")
-set(seen "")
 foreach(file IN LISTS files)
     layer_of(${file} from)
     file(STRINGS ${SOURCES_DIR}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
@@ -84,9 +78,7 @@ foreach(file IN LISTS files)
         endif()
         layer_of(${target} to)
         crosses("${from}" "${to}" wrong)
-        if(wrong AND "${file}:${target}" IN_LIST known)
-            list(APPEND seen "${file}:${target}")
-        elseif(wrong)
+        if(wrong)
             # The line number: the newlines before the line's first occurrence, plus one.
             string(FIND "${text}" "${line}" position)
             string(SUBSTRING "${text}" 0 ${position} before)
@@ -99,11 +91,6 @@ foreach(file IN LISTS files)
     endforeach()
 endforeach()
 
-foreach(entry IN LISTS known)
-    if(NOT entry IN_LIST seen)
-        string(APPEND found "  ${entry}: listed as a crossing still to undo, but undone: drop it from the list\n")
-    endif()
-endforeach()
 if(NOT found STREQUAL "")
     message(FATAL_ERROR "Includes that cross the layers the wrong way (see docs/ARCHITECTURE.md):\n${found}")
 endif()
