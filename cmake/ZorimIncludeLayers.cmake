@@ -1,8 +1,9 @@
 # cmake -DSOURCES_DIR=<ZorimApp/Sources> -P ZorimIncludeLayers.cmake
 # Fails on every quoted include that crosses the layers the wrong way: one screen folder into
-# another, Data, Common, Kit or State into Screens, and Common into Data, State or Kit. Every
-# source folder is on the include path, so an include is resolved by its path (from the
-# including file's folder, then from Sources) and otherwise by its file name, which is unique.
+# another, Data, Common, Kit or State into Screens, Data into State or Kit, and Common into
+# Data, State or Kit. Every source folder is on the include path, so an include is resolved by
+# its path (from the including file's folder, then from Sources) and otherwise by its file
+# name, which is unique.
 cmake_minimum_required(VERSION 3.19)
 
 if(NOT IS_DIRECTORY "${SOURCES_DIR}")
@@ -53,19 +54,15 @@ function(crosses from to out)
         set(wrong TRUE)
     elseif(from MATCHES "^(Data|Common|Kit|State)$" AND to MATCHES "^Screens/")
         set(wrong TRUE)
+    elseif(from STREQUAL "Data" AND to MATCHES "^(State|Kit)$")
+        set(wrong TRUE)
     elseif(from STREQUAL "Common" AND to MATCHES "^(Data|State|Kit)$")
         set(wrong TRUE)
     endif()
     set(${out} ${wrong} PARENT_SCOPE)
 endfunction()
 
-# Crossings still to undo, as "<including file>:<included file>". Each must still occur, so
-# an entry goes once its crossing has. The row values of both to-do lists name the to-do
-# page's list type, which QML reads from TodoViewModel.
-set(known "Screens/Timeline/TimelineListModel.cpp:Screens/Todo/TodoListModel.h")
-
 set(found "")
-set(seen "")
 foreach(file IN LISTS files)
     layer_of(${file} from)
     file(STRINGS ${SOURCES_DIR}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
@@ -81,9 +78,7 @@ foreach(file IN LISTS files)
         endif()
         layer_of(${target} to)
         crosses("${from}" "${to}" wrong)
-        if(wrong AND "${file}:${target}" IN_LIST known)
-            list(APPEND seen "${file}:${target}")
-        elseif(wrong)
+        if(wrong)
             # The line number: the newlines before the line's first occurrence, plus one.
             string(FIND "${text}" "${line}" position)
             string(SUBSTRING "${text}" 0 ${position} before)
@@ -96,11 +91,6 @@ foreach(file IN LISTS files)
     endforeach()
 endforeach()
 
-foreach(entry IN LISTS known)
-    if(NOT entry IN_LIST seen)
-        string(APPEND found "  ${entry}: listed as a crossing still to undo, but undone: drop it from the list\n")
-    endif()
-endforeach()
 if(NOT found STREQUAL "")
     message(FATAL_ERROR "Includes that cross the layers the wrong way (see docs/ARCHITECTURE.md):\n${found}")
 endif()

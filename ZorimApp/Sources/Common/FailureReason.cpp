@@ -2,8 +2,6 @@
 
 #include "Localized.h"
 
-#include "ObjectStoreError.h"
-
 #include <cerrno>
 
 QString failureReason(int systemError, const QString& systemText)
@@ -26,19 +24,4 @@ QString failureReason(int systemError, const QString& systemText)
     default:
         return systemText;
     }
-}
-
-QString failureReason(const std::exception_ptr& failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const Platform::ObjectStoreError& error) {
-        if (error.code() == Platform::ObjectStoreError::NoPersistentStore)
-            return localized(QStringLiteral("failure_reason_no_store"));
-        return failureReason(error.systemError(), error.message());
-    } catch (const std::exception& error) {
-        return QString::fromUtf8(error.what());
-    } catch (...) {
-    }
-    return {};
 }

@@ -2,6 +2,7 @@
 
 #include "Common/Clock.h"
 #include "Common/Date.h"
+#include "Data/AppError.h"
 #include "Data/TodoDay.h"
 #include "Data/TodoOptionList.h"
 #include "Data/TodoUseCase.h"
@@ -55,7 +56,8 @@ QCoro::Task<bool> RepeatSettingUseCase::write(RepeatModel repeatModel, QList<Wee
     auto work = [repeatModel = std::move(repeatModel), weekdays = std::move(weekdays), now, written](TodoBatch& batch) {
         *written = write(batch, repeatModel, weekdays, now);
     };
-    co_await m_ordering->perform(std::move(work));
+    auto task = AppError::passedOn(m_ordering->perform(std::move(work)));
+    co_await std::move(task);
     co_return *written;
 }
 

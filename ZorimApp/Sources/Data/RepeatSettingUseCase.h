@@ -18,7 +18,7 @@ class TodoUseCase;
 // stores the rule on the origin, deletes every other to-do of the series, whatever its
 // date, and writes the new occurrences at the top of their days, all as one transaction
 // through the ordering of the to-do lists. Each returns false, writing nothing, when no
-// to-do of the series is stored any more.
+// to-do of the series is stored any more, and throw AppError when the store fails.
 class ZORIM_APP_EXPORT RepeatSettingUseCase
 {
 public:

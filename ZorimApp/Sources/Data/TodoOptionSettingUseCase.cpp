@@ -6,7 +6,6 @@
 #include "Data/TodoAlarm.h"
 #include "Data/TodoDay.h"
 #include "Data/TodoUseCase.h"
-#include "State/ZRNotification.h"
 
 #include <functional>
 
@@ -77,14 +76,6 @@ QList<QDateTime> TodoOptionSettingUseCase::DateChange::days() const
     if (todo.date && (!previousDate || !Date::isSameDay(*previousDate, *todo.date)))
         days.append(*todo.date);
     return days;
-}
-
-void TodoOptionSettingUseCase::DateChange::rescheduleBriefs(ZRNotification* notification) const
-{
-    if (!notification)
-        return;
-    for (const QDateTime& day : days())
-        notification->addBriefNotification(day);
 }
 
 TodoModel TodoOptionSettingUseCase::withAlarm(TodoModel todo, bool isOn, const QDateTime& now)

@@ -11,7 +11,6 @@
 #include <qcoro/qcorotask.h>
 
 class TodoUseCase;
-class ZRNotification;
 
 // The store work of the option sheet and the date select, through the shared ordering of
 // the to-do lists: each operation finds the to-do by its id within its turn, so it starts
@@ -27,11 +26,9 @@ public:
         TodoModel todo;
         std::optional<QDateTime> previousDate;
 
-        // The dates of the days it left and joined, one when it stayed on its day.
+        // The dates of the days it left and joined, one when it stayed on its day: the
+        // briefs count the open to-dos of their day, so those of these days change.
         QList<QDateTime> days() const;
-        // The briefs count the open to-dos of their day: those of both days are scheduled
-        // again. Nothing without a notification service.
-        void rescheduleBriefs(ZRNotification* notification) const;
     };
 
     // The to-do with every alarm option removed and the switch set; switched on, with one

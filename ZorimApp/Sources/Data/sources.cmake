@@ -53,6 +53,10 @@ zorim_app_sources(
         TodoUseCase.cpp
         RepeatSettingUseCase.h
         RepeatSettingUseCase.cpp
+        AppError.h
+        AppError.cpp
+        StoreBackup.h
+        StoreBackup.cpp
         TodoOptionSettingUseCase.h
         TodoOptionSettingUseCase.cpp
 )

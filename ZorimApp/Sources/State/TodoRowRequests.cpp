@@ -1,7 +1,7 @@
 #include "TodoRowRequests.h"
 
-#include "Common/FailureReason.h"
 #include "Common/Localized.h"
+#include "Data/AppError.h"
 
 namespace TodoRowRequests {
 
@@ -21,7 +21,7 @@ void tellWriteFailure(ZorimControl* control, const std::exception_ptr& failure)
 {
     if (control)
         emit control->present(ZorimControl::PresentType::messageToast(
-            localizedFormat(localized(QStringLiteral("todo_write_failed")), {failureReason(failure)})));
+            localizedFormat(localized(QStringLiteral("todo_write_failed")), {AppError::of(failure).reason()})));
 }
 
 } // namespace TodoRowRequests

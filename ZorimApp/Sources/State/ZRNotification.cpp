@@ -316,6 +316,12 @@ QCoro::Task<> ZRNotification::addBriefNotifications(const QDateTime& first, int 
     return scheduleBriefs(m_notificationCenter, first, dayCount, &briefNotificationId);
 }
 
+void ZRNotification::addBriefNotificationsOn(const QList<QDateTime>& days)
+{
+    for (const QDateTime& day : days)
+        addBriefNotification(day);
+}
+
 void ZRNotification::removeBriefNotification(const QDateTime& date)
 {
     m_notificationCenter.removePendingNotificationRequests({briefNotificationId(date)});

@@ -62,6 +62,8 @@ public:
     QCoro::Task<> addBriefNotification(const QDateTime& date);
     // The same for `dayCount` days from the day of `first` on, the store read once for them all.
     QCoro::Task<> addBriefNotifications(const QDateTime& first, int dayCount);
+    // addBriefNotification for each of these days, as when a to-do left one day for another.
+    void addBriefNotificationsOn(const QList<QDateTime>& days);
     void removeBriefNotification(const QDateTime& date);
     // Moves every pending brief to the current brief time of its own day, keeping its text.
     void updateBriefNotifications();

@@ -18,6 +18,10 @@ zorim_app_sources(
         ZorimControl.cpp
         LinkOpening.h
         LinkOpening.cpp
+        TodoLists.h
+        TodoLists.cpp
+        TodoRow.h
+        TodoRow.cpp
         TodoRowRequests.h
         TodoRowRequests.cpp
         TodoOptionPopupViewModel.h

@@ -23,7 +23,8 @@ QCoro::Task<> move(std::shared_ptr<TodoOptionSettingUseCase> useCase, TodoModel 
         const auto change = co_await std::move(task);
         if (!change)
             co_return;
-        change->rescheduleBriefs(notification);
+        if (notification)
+            notification->addBriefNotificationsOn(change->days());
         if (self)
             emit self->didSuccessUpdateDate(change->todo);
     } catch (const std::exception& error) {

@@ -7,9 +7,8 @@
 #include "Common/Localized.h"
 #include "Common/Logger.h"
 #include "Common/ZRLog.h"
+#include "Data/AppError.h"
 #include "Data/TodoUseCase.h"
-
-#include "ObjectStoreError.h"
 
 namespace {
 
@@ -165,7 +164,7 @@ QCoro::Task<> RepeatSettingViewModel::write(std::shared_ptr<RepeatSettingUseCase
 {
     bool written = false;
     // What the user reads when nothing was stored; the screen is usually gone by then.
-    QString failure = QStringLiteral("set_repeat_todo_gone");
+    QString failure = localized(QStringLiteral("set_repeat_todo_gone"));
     try {
         switch (rule.type.kind()) {
         case RepeatModel::RepeatType::Kind::everyday:
@@ -178,18 +177,15 @@ QCoro::Task<> RepeatSettingViewModel::write(std::shared_ptr<RepeatSettingUseCase
             written = co_await useCase->createNoneRepeatTodo(rule);
             break;
         }
-    } catch (const Platform::ObjectStoreError& error) {
+    } catch (const AppError& error) {
         ZRLog::e(error, Logger::todo(), typeName);
-        failure = QStringLiteral("set_repeat_save_failed");
-    } catch (const std::exception& error) {
-        ZRLog::e(error, Logger::todo(), typeName);
-        failure = QStringLiteral("set_repeat_save_failed");
+        failure = localizedFormat(localized(QStringLiteral("set_repeat_save_failed")), {error.reason()});
     }
     // The bus still tells the pages to show the store, or the user that nothing changed.
     if (written && control)
         control->execute(ZorimControl::Event::reloadCalendar());
     else if (control)
-        emit control->present(ZorimControl::PresentType::messageToast(localized(failure)));
+        emit control->present(ZorimControl::PresentType::messageToast(failure));
     if (self)
         emit self->writeFinished(written);
 }

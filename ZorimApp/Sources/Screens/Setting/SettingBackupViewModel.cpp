@@ -4,6 +4,8 @@
 #include "Common/Localized.h"
 #include "Common/Logger.h"
 #include "Common/ZRLog.h"
+#include "Data/AppError.h"
+#include "Data/StoreBackup.h"
 #include "FileExporter.h"
 #include "ZipDocuments.h"
 
@@ -15,15 +17,6 @@ namespace {
 
 // The page's log lines carry the page's name.
 const QString backupView = QStringLiteral("SettingBackupView");
-
-// Why the store framework could not make the archive.
-QString backupFailureReason(const Platform::ObjectStoreError& error)
-{
-    // The one error of the store framework with no words for the user in them.
-    if (error.domain() == QLatin1String("CoreDataBackup") && error.code() == 1)
-        return localized(QStringLiteral("failure_reason_no_store"));
-    return failureReason(error.systemError(), error.message());
-}
 
 // The file a save dialog chose. Qt Quick's own dialog gives a name typed into it as a bare
 // path, without the file scheme, and joins a full path typed as the name to its folder: the
@@ -65,11 +58,10 @@ QCoro::Task<> SettingBackupViewModel::makeBackup(QPointer<SettingBackupViewModel
     std::optional<QString> archive;
     QString failure;
     try {
-        archive = co_await coreData->backupCoreData();
-    } catch (const Platform::ObjectStoreError& error) {
-        failure = backupFailureReason(error);
-    } catch (const std::exception& error) {
-        failure = QString::fromUtf8(error.what());
+        auto backup = makeStoreBackup(*coreData);
+        archive = co_await std::move(backup);
+    } catch (const AppError& error) {
+        failure = error.reason();
     }
     if (!self)
         co_return;

@@ -3,7 +3,7 @@
 #include "Common/Clock.h"
 #include "Common/Date.h"
 #include "Common/Localized.h"
-#include "Screens/Todo/TodoListModel.h"
+#include "State/TodoRow.h"
 
 #include <QHash>
 #include <QThreadPool>
@@ -58,13 +58,13 @@ QVariant TimelineListModel::data(const QModelIndex& index, int role) const
     case TitleRole:
         return shown.isHeader() ? title(shown.day) : QString();
     default:
-        return shown.todo ? TodoListModel::valueOf(*shown.todo, role) : QVariant();
+        return shown.todo ? TodoRow::valueOf(*shown.todo, role) : QVariant();
     }
 }
 
 QHash<int, QByteArray> TimelineListModel::roleNames() const
 {
-    QHash<int, QByteArray> names = TodoListModel::roles();
+    QHash<int, QByteArray> names = TodoRow::roles();
     names.insert(IsHeaderRole, "isHeader");
     names.insert(DayRole, "day");
     names.insert(TitleRole, "title");
@@ -243,7 +243,7 @@ void TimelineListModel::place(qsizetype at, TimelineRow&& values)
     const int placed = int(m_rows.size());
     const TimelineRow& old = m_pending[at];
     const bool changed = old.day != values.day || old.todo.has_value() != values.todo.has_value()
-        || (old.todo && !TodoListModel::showsTheSame(*old.todo, *values.todo));
+        || (old.todo && !TodoRow::showsTheSame(*old.todo, *values.todo));
     if (at > 0)
         beginMoveRows({}, placed + int(at), placed + int(at), {}, placed);
     m_rows.append(std::move(values));

@@ -27,7 +27,7 @@ class ZORIM_APP_EXPORT TimelineListModel : public QAbstractListModel
     Q_PROPERTY(int lastDayRow READ lastDayRow NOTIFY countChanged FINAL)
 
 public:
-    // The to-do rows answer the to-do list's roles too (TodoListModel::Role).
+    // The to-do rows answer the to-do list's roles too (TodoRow::Role).
     enum Role {
         IsHeaderRole = Qt::UserRole + 100, // "isHeader"
         DayRole,                           // "day": the start of the row's day

@@ -1,7 +1,6 @@
 #include "TodoListModel.h"
-#include "TodoViewModel.h"
 
-#include "Data/UuidText.h"
+#include "State/TodoRow.h"
 
 #include <QHash>
 
@@ -19,7 +18,7 @@ QVariant TodoListModel::data(const QModelIndex& index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    return valueOf(row(index.row()), role);
+    return TodoRow::valueOf(row(index.row()), role);
 }
 
 const TodoModel& TodoListModel::row(int row) const
@@ -27,56 +26,9 @@ const TodoModel& TodoListModel::row(int row) const
     return row < m_todos.size() ? m_todos.at(row) : m_pending.at(row - m_todos.size()).todo;
 }
 
-QVariant TodoListModel::valueOf(const TodoModel& todo, int role)
-{
-    switch (role) {
-    case TodoIdRole:
-        return uuidText(todo.id);
-    case TypeRole:
-        return QVariant::fromValue(TodoViewModel::listType(todo.type));
-    case IndexRole:
-        return todo.index;
-    case TodoRole:
-        return todo.todo;
-    case DateRole:
-        return todo.date.value_or(QDateTime());
-    case CompletedRole:
-        return todo.completed;
-    case ReceiveNotificationRole:
-        return todo.receiveNotification;
-    case HasRepeatRole: {
-        const auto rule = todo.repeatModel();
-        return todo.type == TodoModel::TodoType::today && rule && !(rule->type == RepeatModel::RepeatType::none());
-    }
-    case HasDdayRole:
-        return todo.type == TodoModel::TodoType::someday && todo.ddayDate().has_value();
-    case DdayDateRole:
-        return todo.ddayDate().value_or(QDateTime());
-    default:
-        return {};
-    }
-}
-
 QHash<int, QByteArray> TodoListModel::roleNames() const
 {
-    return roles();
-}
-
-const QHash<int, QByteArray>& TodoListModel::roles()
-{
-    static const QHash<int, QByteArray> names{
-        {TodoIdRole, "todoId"},
-        {TypeRole, "type"},
-        {IndexRole, "index"},
-        {TodoRole, "todo"},
-        {DateRole, "date"},
-        {CompletedRole, "completed"},
-        {ReceiveNotificationRole, "receiveNotification"},
-        {HasRepeatRole, "hasRepeat"},
-        {HasDdayRole, "hasDday"},
-        {DdayDateRole, "ddayDate"},
-    };
-    return names;
+    return TodoRow::roles();
 }
 
 std::optional<int> TodoListModel::position(const QUuid& id) const
@@ -86,18 +38,6 @@ std::optional<int> TodoListModel::position(const QUuid& id) const
             return row;
     }
     return std::nullopt;
-}
-
-bool TodoListModel::showsTheSame(const TodoModel& shown, const TodoModel& other)
-{
-    if (shown.type != other.type || shown.index != other.index || shown.todo != other.todo || shown.date != other.date
-        || shown.completed != other.completed || shown.receiveNotification != other.receiveNotification)
-        return false;
-    for (const int role : {HasRepeatRole, DdayDateRole}) {
-        if (valueOf(shown, role) != valueOf(other, role))
-            return false;
-    }
-    return true;
 }
 
 // The rows are swept top down. Placed rows lie above the sweep, the old rows not yet
@@ -163,7 +103,7 @@ void TodoListModel::assign(const QList<TodoModel>& todos)
         qsizetype at = 0;
         while (m_pending[at].target != placing)
             ++at;
-        if (!showsTheSame(m_pending[at].todo, todos.at(placing)))
+        if (!TodoRow::showsTheSame(m_pending[at].todo, todos.at(placing)))
             changed.append(placing);
         m_pending[at].todo = todos.at(placing);
         takePending(at);
@@ -254,13 +194,5 @@ QVariantMap TodoListModel::get(int row) const
 {
     if (row < 0 || row >= count())
         return {};
-    return mapOf(this->row(row));
-}
-
-QVariantMap TodoListModel::mapOf(const TodoModel& todo)
-{
-    QVariantMap values;
-    for (auto it = roles().cbegin(); it != roles().cend(); ++it)
-        values.insert(QString::fromLatin1(it.value()), valueOf(todo, it.key()));
-    return values;
+    return TodoRow::mapOf(this->row(row));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Data/TodoModel.h"
+#include "State/TodoRow.h"
 #include "ZorimAppExport.h"
 
 #include <QAbstractListModel>
@@ -23,20 +24,7 @@ class ZORIM_APP_EXPORT TodoListModel : public QAbstractListModel
     Q_PROPERTY(int count READ count NOTIFY countChanged FINAL)
 
 public:
-    enum Role {
-        TodoIdRole = Qt::UserRole + 1, // "todoId": the id as upper-case text
-        TypeRole,                      // "type": TodoViewModel::ListType
-        IndexRole,                     // "index": the stored position as last read
-        TodoRole,                      // "todo": the text
-        DateRole,                      // "date": the day of a today to-do, else invalid
-        CompletedRole,                 // "completed"
-        ReceiveNotificationRole,       // "receiveNotification": the alarm switch
-        HasRepeatRole,                 // "hasRepeat": a today to-do of a series that repeats
-        HasDdayRole,                   // "hasDday": a someday to-do with a D-day
-        DdayDateRole,                  // "ddayDate": the D-day, else invalid
-    };
-    Q_ENUM(Role)
-
+    // Rows answer the roles of TodoRow.
     explicit TodoListModel(QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -57,12 +45,6 @@ public:
 
     // The row's values under the role names, for QML.
     Q_INVOKABLE QVariantMap get(int row) const;
-    // A to-do's values as a row shows them.
-    static QVariant valueOf(const TodoModel& todo, int role);
-    static QVariantMap mapOf(const TodoModel& todo);
-    static const QHash<int, QByteArray>& roles();
-    // Whether a row showing `shown` would show nothing new for `other`.
-    static bool showsTheSame(const TodoModel& shown, const TodoModel& other);
 
 signals:
     void countChanged();

@@ -39,19 +39,9 @@ TodoViewModel::TodoViewModel(std::shared_ptr<TodoUseCase> useCase, QObject* pare
 
 TodoViewModel::~TodoViewModel() = default;
 
-TodoModel::TodoType TodoViewModel::todoType(ListType type)
-{
-    return type == ListType::Today ? TodoModel::TodoType::today : TodoModel::TodoType::someday;
-}
-
-TodoViewModel::ListType TodoViewModel::listType(TodoModel::TodoType type)
-{
-    return type == TodoModel::TodoType::today ? ListType::Today : ListType::Someday;
-}
-
 QVariantMap TodoViewModel::draggingTodoMap() const
 {
-    return m_draggingTodo ? TodoListModel::mapOf(*m_draggingTodo) : QVariantMap();
+    return m_draggingTodo ? TodoRow::mapOf(*m_draggingTodo) : QVariantMap();
 }
 
 QString TodoViewModel::draggingTodoId() const
@@ -207,7 +197,7 @@ void TodoViewModel::create(const QString& text, ListType type, const QDateTime& 
 {
     if (TodoText::isEmpty(text))
         return;
-    const TodoModel::TodoType todoType = TodoViewModel::todoType(type);
+    const TodoModel::TodoType todoType = TodoLists::todoType(type);
     create(TodoModel{.id = QUuid::createUuid(),
                      .type = todoType,
                      .index = 0,
@@ -218,7 +208,7 @@ void TodoViewModel::create(const QString& text, ListType type, const QDateTime& 
 void TodoViewModel::create(const TodoModel& todo)
 {
     startWrite([todo](TodoUseCase& useCase) { return useCase.create(todo); },
-               reloadDate(todo.date.value_or(QDateTime())), Result::DidSuccessCreate, listType(todo.type),
+               reloadDate(todo.date.value_or(QDateTime())), Result::DidSuccessCreate, TodoLists::listType(todo.type),
                [](TodoViewModel& self) { self.m_reviewCounter.countCreatedTodo(); });
 }
 
@@ -234,7 +224,8 @@ void TodoViewModel::updateCompletion(const TodoModel& todo)
     toggled.completed = !todo.completed;
     const bool completed = toggled.completed;
     startWrite([toggled](TodoUseCase& useCase) { return useCase.update(toggled, TodoField::completed); },
-               reloadDate(toggled.date.value_or(Clock::now())), Result::DidSuccessUpdate, listType(toggled.type),
+               reloadDate(toggled.date.value_or(Clock::now())), Result::DidSuccessUpdate,
+               TodoLists::listType(toggled.type),
                [completed](TodoViewModel& self) {
                    self.m_reviewCounter.countCompletion(completed);
                    // Only now does a read of the store see the completion.
@@ -255,7 +246,7 @@ void TodoViewModel::updateText(const QString& todoId, const QString& text)
 void TodoViewModel::update(const TodoModel& todo, TodoFields fields)
 {
     startWrite([todo, fields](TodoUseCase& useCase) { return useCase.update(todo, fields); },
-               reloadDate(todo.date.value_or(Clock::now())), Result::DidSuccessUpdate, listType(todo.type));
+               reloadDate(todo.date.value_or(Clock::now())), Result::DidSuccessUpdate, TodoLists::listType(todo.type));
 }
 
 // Drag and drop
@@ -292,7 +283,7 @@ bool TodoViewModel::dragEnter(ListType listType, const QString& targetTodoId)
 {
     if (!m_draggingTodo)
         return false;
-    const TodoModel::TodoType type = todoType(listType);
+    const TodoModel::TodoType type = TodoLists::todoType(listType);
     TodoListModel* list = listModel(type);
     const auto from = list->position(m_draggingTodo->id);
     const auto targetId = uuidFromText(targetTodoId);
@@ -361,7 +352,7 @@ void TodoViewModel::updateTypeIfNeeded(const std::optional<TodoModel>& todo, con
     if (!destination)
         return;
     const auto [position, entry] = *destination;
-    const ListType type = listType(entry.type);
+    const ListType type = TodoLists::listType(entry.type);
     const TodoModel source = *todo;
     if (source.type == entry.type) {
         startWrite([source, position](TodoUseCase& useCase) { return useCase.reorder(source, position); },

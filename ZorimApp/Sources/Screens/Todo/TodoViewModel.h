@@ -4,6 +4,7 @@
 #include "Data/TodoFields.h"
 #include "Data/TodoModel.h"
 #include "Data/TodoStoreChange.h"
+#include "State/TodoLists.h"
 #include "State/ZorimControl.h"
 #include "TodoListModel.h"
 #include "ZorimAppExport.h"
@@ -29,6 +30,8 @@ class ZORIM_APP_EXPORT TodoViewModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
+    // The list types as TodoViewModel.Today and TodoViewModel.Someday.
+    QML_EXTENDED_NAMESPACE(TodoLists)
     Q_PROPERTY(TodoListModel* todayTodoList READ todayTodoList CONSTANT FINAL)
     Q_PROPERTY(TodoListModel* somedayTodoList READ somedayTodoList CONSTANT FINAL)
     // The dragged to-do under the row role names ("todoId", "type", ...); empty when none.
@@ -49,8 +52,7 @@ class ZORIM_APP_EXPORT TodoViewModel : public QObject
         ZorimUserDefaultState* userDefaults READ userDefaults WRITE setUserDefaults NOTIFY userDefaultsChanged FINAL)
 
 public:
-    enum class ListType { Today, Someday };
-    Q_ENUM(ListType)
+    using ListType = TodoLists::ListType;
 
     enum class Result { DidSuccessUpdate, DidSuccessCreate };
     Q_ENUM(Result)
@@ -59,9 +61,6 @@ public:
     // For tests: a use case over other providers.
     TodoViewModel(std::shared_ptr<TodoUseCase> useCase, QObject* parent = nullptr);
     ~TodoViewModel() override;
-
-    static TodoModel::TodoType todoType(ListType type);
-    static ListType listType(TodoModel::TodoType type);
 
     TodoListModel* todayTodoList() const { return m_todayTodoList; }
     TodoListModel* somedayTodoList() const { return m_somedayTodoList; }
@@ -87,7 +86,7 @@ public:
     // A new to-do at the top of its list; a today to-do on the day of `date`; a text of
     // only spaces stores nothing. A completion, once stored, is announced on the bus
     // as `todoComplete`.
-    Q_INVOKABLE void create(const QString& text, TodoViewModel::ListType type, const QDateTime& date);
+    Q_INVOKABLE void create(const QString& text, TodoLists::ListType type, const QDateTime& date);
     Q_INVOKABLE void updateCompletion(const QString& todoId);
     Q_INVOKABLE void updateText(const QString& todoId, const QString& text);
     void create(const TodoModel& todo);
@@ -101,7 +100,7 @@ public:
     // `endDrag` when it ends without a drop. `dragEnter` answers true when it moved the
     // to-do within its list (the cue for a haptic), false otherwise.
     Q_INVOKABLE void startDrag(const QString& todoId);
-    Q_INVOKABLE bool dragEnter(TodoViewModel::ListType listType, const QString& targetTodoId);
+    Q_INVOKABLE bool dragEnter(TodoLists::ListType listType, const QString& targetTodoId);
     Q_INVOKABLE void drop(const QDateTime& selectedDate);
     Q_INVOKABLE void endDrag();
     // The drag's building blocks, on the shown lists only.
@@ -124,7 +123,7 @@ public:
 
 signals:
     // `type` is the list of the to-do afterwards for DidSuccessUpdate.
-    void result(TodoViewModel::Result result, TodoViewModel::ListType type);
+    void result(TodoViewModel::Result result, TodoLists::ListType type);
     // Once per drop of a to-do with a repeat rule or a D-day onto the other list:
     // the to-do as it was before the drag and as it would be after the move (handed
     // back to presentChangeTypePopup). Nothing was stored.
@@ -142,11 +141,11 @@ private:
     using Write = std::function<QCoro::Task<>(TodoUseCase&)>;
     using Success = std::function<void(TodoViewModel&)>;
     static QCoro::Task<> writeTask(QPointer<TodoViewModel> self, std::shared_ptr<TodoUseCase> useCase, Write write,
-                                   QDateTime reloadDate, TodoViewModel::Result result, TodoViewModel::ListType type,
+                                   QDateTime reloadDate, TodoViewModel::Result result, TodoLists::ListType type,
                                    Success succeeded);
     // Stores with the use case, reloads the day, then counts what succeeded and reports
     // the result.
-    void startWrite(Write write, QDateTime reloadDate, TodoViewModel::Result result, TodoViewModel::ListType type,
+    void startWrite(Write write, QDateTime reloadDate, TodoViewModel::Result result, TodoLists::ListType type,
                     Success succeeded = {});
     void followStore(const TodoStoreChange& change);
     QDateTime reloadDate(const QDateTime& fallback) const;

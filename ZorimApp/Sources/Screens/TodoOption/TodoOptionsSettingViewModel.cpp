@@ -217,7 +217,8 @@ void TodoOptionsSettingViewModel::delayToTomorrow()
         const auto change = co_await std::move(task);
         if (!change)
             co_return;
-        change->rescheduleBriefs(notification);
+        if (notification)
+            notification->addBriefNotificationsOn(change->days());
         if (!self)
             co_return;
         self->setTodoModel(change->todo);

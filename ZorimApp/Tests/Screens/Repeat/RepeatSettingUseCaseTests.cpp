@@ -4,6 +4,7 @@
 
 #include "Common/Clock.h"
 #include "Common/Date.h"
+#include "Data/AppError.h"
 #include "Data/TodoOptionList.h"
 #include "Data/UuidText.h"
 #include "Data/RepeatSettingUseCase.h"
@@ -161,7 +162,8 @@ class RepeatSettingUseCaseTests : public QObject
     {
         try {
             co_return co_await run(operation, rule);
-        } catch (...) {
+        } catch (const AppError&) {
+            // The one failure a screen catches.
             co_return std::nullopt;
         }
     }

@@ -346,12 +346,13 @@ private slots:
                               "present:repeatModifyPopup", "execute:updateRepeat", "execute:reloadCalendar"}));
     }
 
-    // A write that stores nothing says why in a toast, and asks for no reload.
+    // A write that stores nothing says why in a toast, and asks for no reload: the store's
+    // failure in its words.
     void failedWriteSaysWhy_data()
     {
         QTest::addColumn<bool>("seriesGone");
         QTest::addColumn<QString>("toast");
-        QTest::newRow("the disk refuses") << false << "The repeat could not be saved. Please try again.";
+        QTest::newRow("the disk refuses") << false << "The repeat could not be saved: A statement failed: refused";
         QTest::newRow("the to-do is gone") << true << "This to-do no longer exists, so its repeat was not saved.";
     }
     void failedWriteSaysWhy()

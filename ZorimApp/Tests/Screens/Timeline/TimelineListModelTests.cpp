@@ -1,5 +1,5 @@
 #include "Screens/Timeline/TimelineListModel.h"
-#include "Screens/Todo/TodoListModel.h"
+#include "State/TodoRow.h"
 
 #include <QAbstractItemModelTester>
 #include <QPersistentModelIndex>
@@ -49,7 +49,7 @@ QString shown(const TimelineListModel& model)
             days.append(QString::number(firstDay.daysTo(index.data(TimelineListModel::DayRole).toDate())) + ':');
             continue;
         }
-        const QString text = index.data(TodoListModel::TodoRole).toString();
+        const QString text = index.data(TodoRow::TodoRole).toString();
         days.last() += text.left(1) + (text.endsWith(QStringLiteral(" edited")) ? QStringLiteral("*") : QString());
     }
     return days.join(' ');
@@ -79,7 +79,7 @@ public:
 private:
     static QString key(const QModelIndex& index)
     {
-        return index.data(TodoListModel::TodoIdRole).toString() + index.data(TimelineListModel::DayRole).toString();
+        return index.data(TodoRow::TodoIdRole).toString() + index.data(TimelineListModel::DayRole).toString();
     }
 
     QList<QPersistentModelIndex> m_held;

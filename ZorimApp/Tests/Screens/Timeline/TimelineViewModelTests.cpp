@@ -8,7 +8,7 @@
 #include "Data/UuidText.h"
 #include "Screens/Timeline/TimelineUseCase.h"
 #include "Screens/Timeline/TimelineViewModel.h"
-#include "Screens/Todo/TodoListModel.h"
+#include "State/TodoRow.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -415,7 +415,7 @@ private slots:
         const TodoModel stored = m_store->find(text);
         QCOMPARE(stored.alarmDate(), std::optional(alarm));
         QTRY_COMPARE(shown(list()), (QStringList{"2024-05-20", text}));
-        QTRY_COMPARE(list().data(list().index(1), TodoListModel::CompletedRole).toBool(), completes);
+        QTRY_COMPARE(list().data(list().index(1), TodoRow::CompletedRole).toBool(), completes);
         QCOMPARE(m_viewModel->doneCount(), completes ? 1 : 0);
     }
 

@@ -1,6 +1,8 @@
 #include "LetterTodos.h"
 #include "TodoListModel.h"
 
+#include "State/TodoRow.h"
+
 #include <QAbstractItemModelTester>
 #include <QPersistentModelIndex>
 #include <QRandomGenerator>
@@ -13,7 +15,7 @@ QStringList texts(const TodoListModel& model)
 {
     QStringList result;
     for (int row = 0; row < model.rowCount(); ++row)
-        result.append(model.data(model.index(row), TodoListModel::TodoRole).toString());
+        result.append(model.data(model.index(row), TodoRow::TodoRole).toString());
     return result;
 }
 
@@ -34,8 +36,7 @@ void verifyRowsFollowed(const QList<QPersistentModelIndex>& held, const QList<To
         const qsizetype remaining =
             std::count_if(after.cbegin(), after.cend(), [&](const TodoModel& t) { return t.id == id; });
         if (held.at(at).isValid())
-            QCOMPARE(held.at(at).data(TodoListModel::TodoIdRole),
-                     TodoListModel::valueOf(before.at(at), TodoListModel::TodoIdRole));
+            QCOMPARE(held.at(at).data(TodoRow::TodoIdRole), TodoRow::valueOf(before.at(at), TodoRow::TodoIdRole));
         else
             QVERIFY2(remaining < std::count_if(
                          before.cbegin(), before.cend(), [&](const TodoModel& t) { return t.id == id; }),
@@ -190,8 +191,8 @@ private slots:
         m_model->assign({todo("A"), someday});
         QCOMPARE(m_model->count(), 2);
         const QModelIndex second = m_model->index(1);
-        QCOMPARE(second.data(TodoListModel::HasDdayRole).toBool(), true);
-        QCOMPARE(second.data(TodoListModel::DdayDateRole).toDateTime(), *someday.ddayDate());
+        QCOMPARE(second.data(TodoRow::HasDdayRole).toBool(), true);
+        QCOMPARE(second.data(TodoRow::DdayDateRole).toDateTime(), *someday.ddayDate());
         QCOMPARE(m_model->get(1).value("todo").toString(), QStringLiteral("S"));
 
         // A new D-day is a change the row shows.

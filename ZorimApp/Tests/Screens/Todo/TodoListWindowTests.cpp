@@ -2,6 +2,8 @@
 #include "TodoListModel.h"
 #include "TodoListWindow.h"
 
+#include "State/TodoRow.h"
+
 #include <QAbstractItemModelTester>
 #include <QPersistentModelIndex>
 #include <QRandomGenerator>
@@ -16,7 +18,7 @@ QString texts(const TodoListModel& model)
 {
     QString result;
     for (int row = 0; row < model.rowCount(); ++row)
-        result += model.data(model.index(row), TodoListModel::TodoRole).toString();
+        result += model.data(model.index(row), TodoRow::TodoRole).toString();
     return result;
 }
 
@@ -130,7 +132,7 @@ private slots:
         source.move(2, 4);
         QCOMPARE(texts(*window.rows()), QStringLiteral("DECF"));
         QCOMPARE(held.row(), 2);
-        QCOMPARE(held.data(TodoListModel::TodoRole).toString(), QStringLiteral("C"));
+        QCOMPARE(held.data(TodoRow::TodoRole).toString(), QStringLiteral("C"));
         QCOMPARE(removed.size(), 0);
         QCOMPARE(moved.size(), 1);
     }

@@ -165,7 +165,7 @@ private slots:
             QCOMPARE(sourceTodo.id, source.id);
             QCOMPARE(sourceTodo.type, source.type);
             QCOMPARE(destinationTodo.id, source.id);
-            QCOMPARE(destinationTodo.type, TodoViewModel::todoType(enteredList));
+            QCOMPARE(destinationTodo.type, TodoLists::todoType(enteredList));
             QCOMPARE(m_store->transactions(), seeded);
         } else {
             // The lists shown after the result are the stored ones.

@@ -1,0 +1,42 @@
+#include "AppError.h"
+
+#include "Common/FailureReason.h"
+#include "Common/Localized.h"
+
+#include "ObjectStoreError.h"
+
+namespace {
+
+// The store framework's errors without words for the user in them: a store that is not
+// open, or one without a file to back up.
+bool hasNoStore(const Platform::ObjectStoreError& error)
+{
+    constexpr int noStoreLocation = 1;
+    return error.code() == Platform::ObjectStoreError::NoPersistentStore
+        || (error.domain() == QLatin1String("CoreDataBackup") && error.code() == noStoreLocation);
+}
+
+} // namespace
+
+AppError::AppError(QString reason, const QString& logText)
+    : m_reason(std::move(reason))
+    , m_logText(logText.toUtf8())
+{
+}
+
+AppError AppError::of(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const AppError& error) {
+        return error;
+    } catch (const Platform::ObjectStoreError& error) {
+        const QString reason = hasNoStore(error) ? localized(QStringLiteral("failure_reason_no_store"))
+                                                 : failureReason(error.systemError(), error.message());
+        return AppError(reason, QString::fromUtf8(error.what()));
+    } catch (const std::exception& error) {
+        return AppError(QString::fromUtf8(error.what()), QString::fromUtf8(error.what()));
+    } catch (...) {
+    }
+    return AppError(QString(), QStringLiteral("unknown failure"));
+}

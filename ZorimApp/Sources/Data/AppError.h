@@ -1,0 +1,41 @@
+#pragma once
+
+#include "ZorimAppExport.h"
+
+#include <QByteArray>
+#include <QString>
+#include <exception>
+#include <qcoro/qcorotask.h>
+
+// The one failure the data layer hands up: whatever the store or the disk threw, with the
+// words a person reads and the text for the log. Screens catch this and nothing else.
+class ZORIM_APP_EXPORT AppError : public std::exception
+{
+public:
+    AppError(QString reason, const QString& logText);
+
+    // The failure caught as `failure` in these terms: a store error's words from its code
+    // or the system's error number, another error's own text.
+    static AppError of(const std::exception_ptr& failure);
+
+    // Awaits `task` and throws what it throws as an AppError.
+    template<typename T>
+    static QCoro::Task<T> passedOn(QCoro::Task<T> task)
+    {
+        std::exception_ptr failure;
+        try {
+            co_return co_await std::move(task);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        throw of(failure);
+    }
+
+    // Why it failed, in the user's words and language.
+    const QString& reason() const { return m_reason; }
+    const char* what() const noexcept override { return m_logText.constData(); }
+
+private:
+    QString m_reason;
+    QByteArray m_logText;
+};

@@ -1,0 +1,49 @@
+#include "Common/Localized.h"
+#include "Data/AppError.h"
+
+#include "ObjectStoreError.h"
+
+#include <QTest>
+#include <cerrno>
+#include <stdexcept>
+
+using Platform::ObjectStoreError;
+
+class AppErrorTests : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Whatever a store operation throws reaches the screens as one type, with words a person
+    // reads: the store's errors by their code or errno, others by their own text.
+    void failuresInTheUsersWords_data()
+    {
+        QTest::addColumn<std::exception_ptr>("failure");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no store open") << std::make_exception_ptr(
+            ObjectStoreError(ObjectStoreError::NoPersistentStore, "no store"))
+                                       << localized("failure_reason_no_store");
+        QTest::newRow("a backup without a store file")
+            << std::make_exception_ptr(ObjectStoreError(1, "no location", "CoreDataBackup"))
+            << localized("failure_reason_no_store");
+        QTest::newRow("another backup failure")
+            << std::make_exception_ptr(ObjectStoreError(2, "cannot write", "CoreDataBackup")) << "cannot write";
+        QTest::newRow("a full disk") << std::make_exception_ptr(
+            ObjectStoreError(ObjectStoreError::StoreIOFailed, "disk full", ObjectStoreError::storeDomain(), ENOSPC))
+                                     << localized("failure_reason_no_room");
+        QTest::newRow("a statement refused")
+            << std::make_exception_ptr(ObjectStoreError(ObjectStoreError::StoreIOFailed, "A statement failed: refused"))
+            << "A statement failed: refused";
+        QTest::newRow("another error") << std::make_exception_ptr(std::runtime_error("broken")) << "broken";
+        QTest::newRow("already the app's") << std::make_exception_ptr(AppError("why", "log")) << "why";
+    }
+    void failuresInTheUsersWords()
+    {
+        QFETCH(std::exception_ptr, failure);
+        QFETCH(QString, reason);
+        QCOMPARE(AppError::of(failure).reason(), reason);
+    }
+};
+
+QTEST_GUILESS_MAIN(AppErrorTests)
+#include "AppErrorTests.moc"
