@@ -34,6 +34,7 @@ public:
         HasRepeatRole,                 // "hasRepeat": a today to-do of a series that repeats
         HasDdayRole,                   // "hasDday": a someday to-do with a D-day
         DdayDateRole,                  // "ddayDate": the D-day, else invalid
+        TodoItemRole,                  // "todoItem": the whole to-do, a todoModel
     };
     Q_ENUM(Role)
 

@@ -49,11 +49,6 @@ TodoViewModel::ListType TodoViewModel::listType(TodoModel::TodoType type)
     return type == TodoModel::TodoType::today ? ListType::Today : ListType::Someday;
 }
 
-QVariantMap TodoViewModel::draggingTodoMap() const
-{
-    return m_draggingTodo ? TodoListModel::mapOf(*m_draggingTodo) : QVariantMap();
-}
-
 QString TodoViewModel::draggingTodoId() const
 {
     return m_draggingTodo ? uuidText(m_draggingTodo->id) : QString();
