@@ -1,7 +1,7 @@
 # cmake -DBUILD_DIR=<build> -DTARGET=<qml module target> -P ZorimQmlLint.cmake
 # Lints the module's QML with the compiler's category on (ZorimApp/.qmllint.ini) and fails on
 # every warning but the gaps of Qt 6.4's own compiler listed below, which no change of ours
-# can close.
+# can close, and on every line that tells the linter to look away.
 cmake_minimum_required(VERSION 3.19)
 
 # Each pattern is one gap, matched against the whole message.
@@ -13,8 +13,11 @@ set(qt_gaps
     "type QPlatformDialogHelper::StandardButton for argument 0 cannot be resolved"
     # StackView.push is declared as returning a script value, so its item cannot be cast.
     "invalid cast from QJSValue of QJSValue to const QMetaObject"
-    # Properties of Qt's own types are not final; a read of Row's spacing through `parent`.
-    "Member [a-zA-Z]+ of QQuick[A-Za-z]+ of .* can be shadowed"
+    # Properties of Qt's own types are not final, so the compiler cannot rely on their type
+    # (QTBUG-98320): a read of Row's spacing through `parent`, of a Flickable's or a window's
+    # place. Only a value of Qt's own type: a member of the module's own types is reached by
+    # its id or handed in as a typed property.
+    "Member [a-zA-Z]+ of Q(Quick|Window)[A-Za-z]* of .* with type Q(Quick|Window)[A-Za-z]* can be shadowed$"
 )
 
 set(report ${BUILD_DIR}/${TARGET}_qmllint.json)
@@ -59,6 +62,24 @@ foreach(f RANGE ${last_file})
             string(APPEND found "${name}:${line}: ${text}\n")
         endif()
     endforeach()
+endforeach()
+
+# A warning silenced in the source is a warning all the same.
+foreach(f RANGE ${last_file})
+    string(JSON name GET "${json}" files ${f} filename)
+    file(READ ${name} source)
+    set(line 1)
+    string(FIND "${source}" "qmllint disable" at)
+    while(NOT at EQUAL -1)
+        string(SUBSTRING "${source}" 0 ${at} before)
+        string(REGEX MATCHALL "\n" breaks "${before}")
+        list(LENGTH breaks break_count)
+        math(EXPR line "${line} + ${break_count}")
+        string(APPEND found "${name}:${line}: the linter is told to look away\n")
+        math(EXPR after "${at} + 15")
+        string(SUBSTRING "${source}" ${after} -1 source)
+        string(FIND "${source}" "qmllint disable" at)
+    endwhile()
 endforeach()
 
 if(found)

@@ -33,6 +33,17 @@ std::optional<QDateTime> TodoModel::ddayDate() const
     return firstOf(options, &TodoOption::ddayDate);
 }
 
+bool TodoModel::hasRepeat() const
+{
+    const auto rule = repeatModel();
+    return type == TodoType::today && rule && !(rule->type == RepeatModel::RepeatType::none());
+}
+
+bool TodoModel::hasDday() const
+{
+    return type == TodoType::someday && ddayDate().has_value();
+}
+
 TodoModel TodoModel::todayPlaceholder()
 {
     return filler(TodoType::today, QStringLiteral("..."));

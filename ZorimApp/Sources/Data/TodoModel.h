@@ -26,6 +26,9 @@ struct ZORIM_APP_EXPORT TodoModel
     Q_PROPERTY(bool receiveNotification MEMBER receiveNotification)
     Q_PROPERTY(bool completed MEMBER completed)
     Q_PROPERTY(QList<TodoOption> options MEMBER options)
+    Q_PROPERTY(bool hasRepeat READ hasRepeat)
+    Q_PROPERTY(bool hasDday READ hasDday)
+    Q_PROPERTY(QDateTime ddayDate READ ddayDateOrInvalid)
 
 public:
     enum class TodoType { today, someday };
@@ -51,6 +54,10 @@ public:
     std::optional<QDateTime> alarmDate() const;
     std::optional<RepeatModel> repeatModel() const;
     std::optional<QDateTime> ddayDate() const;
+    QDateTime ddayDateOrInvalid() const { return ddayDate().value_or(QDateTime()); }
+    // What a row shows: a repeat rule counts on a today to-do only, a D-day on a someday one.
+    bool hasRepeat() const;
+    bool hasDday() const;
 
     // A new record on every call, with a fresh id and the current time.
     static TodoModel todayPlaceholder();   // stands for an empty today list as a drop target

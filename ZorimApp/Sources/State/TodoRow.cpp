@@ -23,14 +23,14 @@ QVariant valueOf(const TodoModel& todo, int role)
         return todo.completed;
     case ReceiveNotificationRole:
         return todo.receiveNotification;
-    case HasRepeatRole: {
-        const auto rule = todo.repeatModel();
-        return todo.type == TodoModel::TodoType::today && rule && !(rule->type == RepeatModel::RepeatType::none());
-    }
+    case HasRepeatRole:
+        return todo.hasRepeat();
     case HasDdayRole:
-        return todo.type == TodoModel::TodoType::someday && todo.ddayDate().has_value();
+        return todo.hasDday();
     case DdayDateRole:
-        return todo.ddayDate().value_or(QDateTime());
+        return todo.ddayDateOrInvalid();
+    case TodoItemRole:
+        return QVariant::fromValue(todo);
     default:
         return {};
     }
@@ -57,6 +57,7 @@ const QHash<int, QByteArray>& roles()
         {HasRepeatRole, "hasRepeat"},
         {HasDdayRole, "hasDday"},
         {DdayDateRole, "ddayDate"},
+        {TodoItemRole, "todoItem"},
     };
     return names;
 }

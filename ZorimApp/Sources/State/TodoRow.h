@@ -23,6 +23,7 @@ enum Role {
     HasRepeatRole,                 // "hasRepeat": a today to-do of a series that repeats
     HasDdayRole,                   // "hasDday": a someday to-do with a D-day
     DdayDateRole,                  // "ddayDate": the D-day, else invalid
+    TodoItemRole,                  // "todoItem": the whole to-do, a todoModel
 };
 
 ZORIM_APP_EXPORT QVariant valueOf(const TodoModel& todo, int role);

@@ -8,11 +8,7 @@ Row {
     id: root
 
     property ZorimUserDefaultState userDefaults
-    // Qt 6.4 reads the list the method returns as one of its elements.
-    // qmllint disable type compiler
-    readonly property list<int> weekdays: CalendarWeekdays.ordered(root.userDefaults ? root.userDefaults.startWithMonday
-                                                                                     : false)
-    // qmllint enable type compiler
+    readonly property bool startsOnMonday: root.userDefaults ? root.userDefaults.startWithMonday : false
 
     spacing: design.weekdaySpace
 
@@ -31,7 +27,7 @@ Row {
 
         Text {
             required property int index
-            readonly property int weekDay: root.weekdays[index]
+            readonly property int weekDay: CalendarWeekdays.at(root.startsOnMonday, index)
 
             objectName: "weekday" + index
             width: (root.width - 6 * root.spacing) / 7

@@ -1,11 +1,8 @@
 #include "CalendarWeekdays.h"
 
-QList<int> CalendarWeekdays::ordered(bool startsOnMonday)
+int CalendarWeekdays::at(bool startsOnMonday, int column)
 {
-    QList<int> result;
-    for (int i = 0; i < 7; ++i)
-        result.append((i + (startsOnMonday ? 1 : 0)) % 7);
-    return result;
+    return (column + (startsOnMonday ? 1 : 0)) % 7;
 }
 
 QString CalendarWeekdays::label(int weekDay)

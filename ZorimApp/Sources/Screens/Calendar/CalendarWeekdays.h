@@ -19,7 +19,7 @@ class ZORIM_APP_EXPORT CalendarWeekdays : public QObject
 public:
     using QObject::QObject;
 
-    // Raw weekday values from the first day of the week to the last.
-    Q_INVOKABLE static QList<int> ordered(bool startsOnMonday);
+    // The raw weekday value shown in `column` (0 to 6) of a week that starts on Monday or Sunday.
+    Q_INVOKABLE static int at(bool startsOnMonday, int column);
     Q_INVOKABLE static QString label(int weekDay);
 };

@@ -89,25 +89,24 @@ ConfirmationCard {
                 spacing: design.checkSpace
 
                 Repeater {
-                    model: [
-                        {"option": RepeatDeletePopupViewModel.RepeatDeleteOption.deleteAll, "key": viewStrings.deleteAll},
-                        {"option": RepeatDeletePopupViewModel.RepeatDeleteOption.deleteToday, "key": viewStrings.deleteToday}
-                    ]
+                    model: [RepeatDeletePopupViewModel.RepeatDeleteOption.deleteAll,
+                            RepeatDeletePopupViewModel.RepeatDeleteOption.deleteToday]
 
                     KeyboardAction {
                         id: row
-                        // A script list's entry: Qt 6.4 compiles no read of its fields.
-                        required property var modelData
-                        readonly property bool isSelected: modelData.option === viewState.currentSelectedOption // qmllint disable compiler
+                        // The option.
+                        required property int modelData
+                        readonly property int option: modelData
+                        readonly property bool isSelected: option === viewState.currentSelectedOption
 
-                        objectName: "option" + modelData.option // qmllint disable compiler
+                        objectName: "option" + option
                         width: rows.width
                         height: Math.max(design.checkSize, label.implicitHeight)
                         name: label.text
                         Accessible.role: Accessible.RadioButton
                         Accessible.checkable: true
                         Accessible.checked: row.isSelected
-                        onActivated: viewState.currentSelectedOption = row.modelData.option // qmllint disable compiler
+                        onActivated: viewState.currentSelectedOption = row.option
 
                         Image {
                             objectName: "check"
@@ -125,7 +124,8 @@ ConfirmationCard {
                             width: parent.width - x
                             anchors.verticalCenter: parent.verticalCenter
                             wrapMode: Text.Wrap
-                            text: Localization.localized(row.modelData.key) // qmllint disable compiler
+                            text: Localization.localized(row.option === RepeatDeletePopupViewModel.RepeatDeleteOption.deleteAll
+                                                        ? viewStrings.deleteAll : viewStrings.deleteToday)
                             color: design.optionTextColor
                             font.pixelSize: design.optionFontSize
                         }

@@ -24,6 +24,18 @@ FocusScope {
     Accessible.role: Accessible.Dialog
     Accessible.name: Localization.localized("set_repeat_title")
 
+    // The string key of a repeat kind's row.
+    function keyOf(kind: int): string {
+        switch (kind) {
+        case RepeatSettingViewModel.RepeatKind.none:
+            return "set_repeat_custom_none"
+        case RepeatSettingViewModel.RepeatKind.everyday:
+            return "set_repeat_custom_everyday"
+        default:
+            return "set_repeat_custom_custom"
+        }
+    }
+
     QtObject {
         id: design
         readonly property real titleFontSize: 18
@@ -142,24 +154,22 @@ FocusScope {
         }
 
         Repeater {
-            model: [
-                { "kind": RepeatSettingViewModel.RepeatKind.none, "key": "set_repeat_custom_none" },
-                { "kind": RepeatSettingViewModel.RepeatKind.everyday, "key": "set_repeat_custom_everyday" },
-                { "kind": RepeatSettingViewModel.RepeatKind.custom, "key": "set_repeat_custom_custom" }
-            ]
+            model: [RepeatSettingViewModel.RepeatKind.none, RepeatSettingViewModel.RepeatKind.everyday,
+                    RepeatSettingViewModel.RepeatKind.custom]
 
             Item {
                 id: optionRow
 
-                // A script list's entry: Qt 6.4 compiles no read of its fields.
-                required property var modelData
+                // The kind.
+                required property int modelData
                 required property int index
-                readonly property bool isSelected: repeatSetting.repeatType === modelData.kind // qmllint disable compiler
+                readonly property int kind: modelData
+                readonly property bool isSelected: repeatSetting.repeatType === kind
 
                 objectName: "optionRow" + index
 
                 function choose() {
-                    repeatSetting.repeatType = optionRow.modelData.kind // qmllint disable compiler
+                    repeatSetting.repeatType = optionRow.kind
                 }
                 width: content.width
                 height: optionText.height + 2 * design.optionVertical + design.dividerHeight
@@ -167,7 +177,7 @@ FocusScope {
                 Text {
                     id: optionText
                     y: design.optionVertical
-                    text: Localization.localized(optionRow.modelData.key) // qmllint disable compiler
+                    text: Localization.localized(root.keyOf(optionRow.kind))
                     color: design.optionTextColor
                     font.pixelSize: design.optionFontSize
                     font.bold: optionRow.isSelected

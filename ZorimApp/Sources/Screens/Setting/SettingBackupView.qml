@@ -1,5 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+// Window 2.0 is QQuickWindow, the type of any window, a view that shows the app among them.
+import QtQuick 2.0 as AnyWindow
 import QtQuick.Controls
 import QtQuick.Dialogs
 import ZorimApp
@@ -282,8 +284,7 @@ Item {
 
         readonly property Item overlay: saveWindow.contentItem.Overlay.overlay
         // The app's window: a Window or a view that shows the app.
-        // A QQuickWindow, a type QML cannot name: Qt 6.4 compiles no read of it.
-        readonly property var appWindow: root.Window.window
+        readonly property AnyWindow.Window appWindow: root.Window.window
 
         transientParent: appWindow
         flags: Qt.Dialog
@@ -293,8 +294,8 @@ Item {
         height: design.saveWindowSize.height
         minimumWidth: width
         minimumHeight: height
-        x: appWindow ? Math.max(0, appWindow.x + (appWindow.width - width) / 2) : 0 // qmllint disable compiler
-        y: appWindow ? Math.max(0, appWindow.y + (appWindow.height - height) / 2) : 0 // qmllint disable compiler
+        x: appWindow ? Math.max(0, appWindow.x + (appWindow.width - width) / 2) : 0
+        y: appWindow ? Math.max(0, appWindow.y + (appWindow.height - height) / 2) : 0
         // The dialog fills the window: nothing around it to dim.
         palette.shadow: "transparent"
         color: palette.window

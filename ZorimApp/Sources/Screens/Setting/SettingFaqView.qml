@@ -9,13 +9,13 @@ Column {
     QtObject {
         id: viewStrings
         // The keys of each entry's question and answer, in the order they are shown.
-        readonly property var entries: [
-            { "question": "setting_faq_question_1", "answer": "setting_faq_answer_1" },
-            { "question": "setting_faq_question_2", "answer": "setting_faq_answer_2" },
-            { "question": "setting_faq_question_3", "answer": "setting_faq_answer_3" },
-            { "question": "setting_faq_question_4", "answer": "setting_faq_answer_4" },
-            { "question": "setting_faq_question_5", "answer": "setting_faq_answer_5" }
-        ]
+        readonly property ListModel entries: ListModel {
+            ListElement { question: "setting_faq_question_1"; answer: "setting_faq_answer_1" }
+            ListElement { question: "setting_faq_question_2"; answer: "setting_faq_answer_2" }
+            ListElement { question: "setting_faq_question_3"; answer: "setting_faq_answer_3" }
+            ListElement { question: "setting_faq_question_4"; answer: "setting_faq_answer_4" }
+            ListElement { question: "setting_faq_question_5"; answer: "setting_faq_answer_5" }
+        }
     }
 
     QtObject {
@@ -41,8 +41,8 @@ Column {
         Column {
             id: entry
 
-            // A script list's entry: Qt 6.4 compiles no read of its fields.
-            required property var modelData
+            required property string question
+            required property string answer
 
             objectName: "faqEntry"
             x: design.horizontal
@@ -54,7 +54,7 @@ Column {
                 width: entry.width
                 wrapMode: Text.Wrap
                 textFormat: Text.PlainText
-                text: Localization.localized(entry.modelData.question) // qmllint disable compiler
+                text: Localization.localized(entry.question)
                 color: design.questionTextColor
                 font.pixelSize: design.questionFontSize
                 font.bold: true
@@ -65,7 +65,7 @@ Column {
                 width: entry.width
                 wrapMode: Text.Wrap
                 textFormat: Text.PlainText
-                text: Localization.localized(entry.modelData.answer) // qmllint disable compiler
+                text: Localization.localized(entry.answer)
                 color: design.answerTextColor
                 font.pixelSize: design.answerFontSize
                 lineHeight: design.answerLineHeight

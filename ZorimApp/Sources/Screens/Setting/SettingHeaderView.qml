@@ -32,20 +32,21 @@ Item {
             spacing: 0
 
             Repeater {
-                model: [
-                    { "name": "qna", "key": "setting_header_qna", "image": "icSetGuide" },
-                    { "name": "insta", "key": "setting_header_insta", "image": "icSetInsta" },
-                    { "name": "faq", "key": "setting_header_faq", "image": "icSetFAQ" }
-                ]
+                model: ListModel {
+                    ListElement { name: "qna"; key: "setting_header_qna"; image: "icSetGuide" }
+                    ListElement { name: "insta"; key: "setting_header_insta"; image: "icSetInsta" }
+                    ListElement { name: "faq"; key: "setting_header_faq"; image: "icSetFAQ" }
+                }
 
                 Item {
                     id: cell
 
-                    // A script list's entry: Qt 6.4 compiles no read of its fields.
-                    required property var modelData
+                    required property string name
+                    required property string key
+                    required property string image
 
                     function act() {
-                        switch (cell.modelData.name) { // qmllint disable compiler
+                        switch (cell.name) {
                         case "qna":
                             root.viewModel.showMailView()
                             break
@@ -70,7 +71,7 @@ Item {
 
                     Column {
                         id: label
-                        objectName: cell.modelData.name + "Button" // qmllint disable compiler
+                        objectName: cell.name + "Button"
                         anchors.centerIn: parent
                         width: parent.width
                         spacing: design.titleTop
@@ -81,14 +82,14 @@ Item {
                             height: design.image
                             sourceSize.width: design.image
                             sourceSize.height: design.image
-                            source: Localization.image(cell.modelData.image) // qmllint disable compiler
+                            source: Localization.image(cell.image)
                         }
 
                         Text {
                             id: cellTitle
                             width: parent.width
                             horizontalAlignment: Text.AlignHCenter
-                            text: Localization.localized(cell.modelData.key) // qmllint disable compiler
+                            text: Localization.localized(cell.key)
                             color: design.titleTextColor
                             font.pixelSize: design.titleFontSize
                             font.bold: true

@@ -205,28 +205,64 @@ FocusScope {
                         viewModel: settingModel
                     }
 
-                    Repeater {
-                        model: [
-                            { "flag": "needsStartWithMonday", "key": "setting_row_start_with_monday", "image": "icSetWeekstyle" },
-                            { "flag": "needsReorderCompleteTodoToLast", "key": "setting_row_complete_position", "image": "icSetMovedown" },
-                            { "flag": "needsFillRedColorLastTodo", "key": "setting_row_complete_red", "image": "icSetRed" },
-                            { "flag": "needsPinSomedayTodoToTopSide", "key": "setting_row_todo_pin", "image": "icSomedayTodo" },
-                            { "flag": "needsUseICloudSync", "key": "setting_row_sync", "image": "icSetSync" },
-                            { "flag": "needsShowCountBadge", "key": "setting_row_badge_count", "image": "icSetBadge" }
-                        ]
+                    SettingRowView {
+                        objectName: "needsStartWithMondayRow"
+                        width: rows.width
+                        image: "icSetWeekstyle"
+                        title: Localization.localized("setting_row_start_with_monday")
+                        isShowSwitch: true
+                        isOn: settingModel.needsStartWithMonday
+                        onToggled: isOn => settingModel.needsStartWithMonday = isOn
+                    }
 
-                        SettingRowView {
-                            // A script list's entry: Qt 6.4 compiles no read of its fields.
-                            required property var modelData
+                    SettingRowView {
+                        objectName: "needsReorderCompleteTodoToLastRow"
+                        width: rows.width
+                        image: "icSetMovedown"
+                        title: Localization.localized("setting_row_complete_position")
+                        isShowSwitch: true
+                        isOn: settingModel.needsReorderCompleteTodoToLast
+                        onToggled: isOn => settingModel.needsReorderCompleteTodoToLast = isOn
+                    }
 
-                            objectName: modelData.flag + "Row" // qmllint disable compiler
-                            width: rows.width
-                            image: modelData.image // qmllint disable compiler
-                            title: Localization.localized(modelData.key) // qmllint disable compiler
-                            isShowSwitch: true
-                            isOn: settingModel[modelData.flag] // qmllint disable compiler
-                            onToggled: isOn => settingModel[modelData.flag] = isOn
-                        }
+                    SettingRowView {
+                        objectName: "needsFillRedColorLastTodoRow"
+                        width: rows.width
+                        image: "icSetRed"
+                        title: Localization.localized("setting_row_complete_red")
+                        isShowSwitch: true
+                        isOn: settingModel.needsFillRedColorLastTodo
+                        onToggled: isOn => settingModel.needsFillRedColorLastTodo = isOn
+                    }
+
+                    SettingRowView {
+                        objectName: "needsPinSomedayTodoToTopSideRow"
+                        width: rows.width
+                        image: "icSomedayTodo"
+                        title: Localization.localized("setting_row_todo_pin")
+                        isShowSwitch: true
+                        isOn: settingModel.needsPinSomedayTodoToTopSide
+                        onToggled: isOn => settingModel.needsPinSomedayTodoToTopSide = isOn
+                    }
+
+                    SettingRowView {
+                        objectName: "needsUseICloudSyncRow"
+                        width: rows.width
+                        image: "icSetSync"
+                        title: Localization.localized("setting_row_sync")
+                        isShowSwitch: true
+                        isOn: settingModel.needsUseICloudSync
+                        onToggled: isOn => settingModel.needsUseICloudSync = isOn
+                    }
+
+                    SettingRowView {
+                        objectName: "needsShowCountBadgeRow"
+                        width: rows.width
+                        image: "icSetBadge"
+                        title: Localization.localized("setting_row_badge_count")
+                        isShowSwitch: true
+                        isOn: settingModel.needsShowCountBadge
+                        onToggled: isOn => settingModel.needsShowCountBadge = isOn
                     }
 
                     SettingRowView {

@@ -201,18 +201,12 @@ Item {
 
                 TodoItemRowView {
                     id: row
-                    // The row's roles, read by the row view from the row itself.
                     required property string todoId
-                    required property string todo
-                    required property bool completed
-                    required property bool hasRepeat
-                    required property bool hasDday
-                    required property date ddayDate
+                    required todoItem
 
                     objectName: "timelineRow"
                     width: ListView.view.width
                     height: design.rowHeight
-                    todoItem: row
                     onComplete: root.viewModel.completeTodo(row.todoId)
                     onEdit: text => root.viewModel.updateTodo(row.todoId, text)
                     onRepeatRequested: root.viewModel.presentRepeatSetting(row.todoId)

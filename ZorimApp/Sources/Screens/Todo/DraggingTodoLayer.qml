@@ -46,9 +46,6 @@ Item {
         floating.height = rowItem.height
         place()
         viewState.isCarrying = true
-        // Flickable's interactive is Qt's own and not final: Qt 6.4 cannot compile writes to it.
-        if (root.flickable)
-            root.flickable.interactive = false // qmllint disable compiler
     }
 
     function place() {
@@ -71,12 +68,19 @@ Item {
             return
         const dropped = floating.Drag.target !== null
         viewState.isCarrying = false
-        if (root.flickable)
-            root.flickable.interactive = true // qmllint disable compiler
         if (dropped)
             root.viewModel.drop(root.calendarControl.currentSelectedDate)
         else
             root.viewModel.endDrag()
+    }
+
+    // The page holds still while a row is carried. A binding rather than a write: Qt 6.4
+    // compiles no write to a property of Qt's own types, which are not final.
+    Binding {
+        target: root.flickable
+        property: "interactive"
+        value: false
+        when: viewState.isCarrying && root.flickable !== null
     }
 
     PointHandler {
@@ -130,7 +134,7 @@ Item {
 
         TodoItemRowView {
             width: parent.width
-            todoItem: root.viewModel.isDragging ? root.viewModel.draggingTodo : ({})
+            todoItem: root.viewModel.draggingTodo
             enabled: false
         }
     }

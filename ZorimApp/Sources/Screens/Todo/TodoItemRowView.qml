@@ -3,15 +3,12 @@ import QtQuick
 import ZorimApp
 
 // One to-do as a row: check button, text, repeat icon, D-day badge and more button. A tap on
-// the text edits it in place. The row keeps no data: it shows `todoItem` (an object with the
-// to-do list's role names: todoId, todo, completed, hasRepeat, hasDday, ddayDate) and hands
-// every action to its host.
+// the text edits it in place. The row keeps no data: it shows `todoItem` and hands every
+// action to its host.
 Item {
     id: root
 
-    // Rows hand in their delegate and the dragged row a map, so it is a script value:
-    // Qt 6.4 compiles no read of its fields. A row taken down hands in null for a moment.
-    property var todoItem: ({})
+    property todoModel todoItem
     readonly property alias isEditing: viewState.isEditing
 
     // The check button was tapped.
@@ -92,9 +89,7 @@ Item {
         if (viewState.isEditing)
             return
         viewState.isEditing = true
-        const field = viewState.editField
-        field.text = root.todoItem.todo // qmllint disable compiler
-        field.forceActiveFocus()
+        viewState.editField.forceActiveFocus()
     }
 
     // Alt with an arrow moves the row; whether the key was taken.
@@ -129,11 +124,11 @@ Item {
                     objectName: "checkButton"
                     width: design.iconSize.width + design.iconTrailingPadding
                     height: parent.height
-                    name: root.todoItem?.todo ?? "" // qmllint disable compiler
+                    name: root.todoItem.todo
                     takesTaps: true
                     Accessible.role: Accessible.CheckBox
                     Accessible.checkable: true
-                    Accessible.checked: !!root.todoItem?.completed // qmllint disable compiler
+                    Accessible.checked: root.todoItem.completed
                     onActivated: root.complete()
 
                     Image {
@@ -141,7 +136,7 @@ Item {
                         height: design.iconSize.height
                         anchors.verticalCenter: parent.verticalCenter
                         fillMode: Image.Pad
-                        source: Localization.image(root.todoItem?.completed ? design.doneImageName : design.offImageName) // qmllint disable compiler
+                        source: Localization.image(root.todoItem.completed ? design.doneImageName : design.offImageName)
                     }
                 }
 
@@ -167,12 +162,12 @@ Item {
                         id: todoText
                         width: parent.width - design.rowTrailingPadding
                         anchors.verticalCenter: parent.verticalCenter
-                        text: root.todoItem?.todo ?? "" // qmllint disable compiler
+                        text: root.todoItem.todo
                         elide: Text.ElideRight
                         maximumLineCount: 1
                         font.pixelSize: design.rowFontSize
-                        font.strikeout: !!root.todoItem?.completed // qmllint disable compiler
-                        color: root.todoItem?.completed ? design.completedColor : design.defaultColor // qmllint disable compiler
+                        font.strikeout: root.todoItem.completed
+                        color: root.todoItem.completed ? design.completedColor : design.defaultColor
                         Behavior on color {
                             ColorAnimation { duration: design.completionDuration; easing.type: Easing.InOutQuad }
                         }
@@ -189,7 +184,7 @@ Item {
 
                     KeyboardAction {
                         objectName: "repeatButton"
-                        visible: !!root.todoItem?.hasRepeat // qmllint disable compiler
+                        visible: root.todoItem.hasRepeat
                         width: design.repeatButtonSize.width + 2 * design.repeatButtonHorizontalPadding
                         height: parent.height
                         name: Localization.localizedFormat(viewStrings.repeat, [todoText.text])
@@ -208,7 +203,7 @@ Item {
 
                     Item {
                         objectName: "ddayBadge"
-                        visible: !!root.todoItem?.hasDday // qmllint disable compiler
+                        visible: root.todoItem.hasDday
                         width: badge.width + 2 * design.ddayHorizontalPadding
                         height: parent.height
 
@@ -223,7 +218,7 @@ Item {
                             Text {
                                 id: ddayText
                                 anchors.centerIn: parent
-                                text: root.todoItem?.hasDday ? TodoDateTexts.ddayCount(root.todoItem.ddayDate) : "" // qmllint disable compiler
+                                text: root.todoItem.hasDday ? TodoDateTexts.ddayCount(root.todoItem.ddayDate) : ""
                                 font.pixelSize: design.ddayFontSize
                                 font.bold: true
                                 color: design.ddayTextColor
@@ -265,7 +260,7 @@ Item {
                         height: design.iconSize.height
                         anchors.verticalCenter: parent.verticalCenter
                         fillMode: Image.Pad
-                        source: Localization.image(root.todoItem?.completed ? design.doneImageName : design.offImageName) // qmllint disable compiler
+                        source: Localization.image(root.todoItem.completed ? design.doneImageName : design.offImageName)
                     }
 
                     Column {
@@ -290,7 +285,11 @@ Item {
                             // As a tap elsewhere does: the field lets go and the edit is sent; the
                             // keyboard stays on the row.
                             Keys.onEscapePressed: textArea.forceActiveFocus()
-                            Component.onCompleted: viewState.editField = editField
+                            // The field starts with the text as it is when editing starts.
+                            Component.onCompleted: {
+                                editField.text = root.todoItem.todo
+                                viewState.editField = editField
+                            }
                         }
 
                         Rectangle {

@@ -14,6 +14,8 @@ Item {
     property CalendarControl calendarControl
     property TodoPageBus bus
     property DraggingTodoLayer dragLayer
+    // The page's scrolling, which shows a part of the lists.
+    property Flickable flickable
     property bool showsSomedayTodoUpside: false
     readonly property alias isWritingMode: viewState.isWritingMode
     readonly property alias writingTodoType: viewState.writingTodoType
@@ -40,7 +42,7 @@ Item {
     // What the page's scroll view shows, in this item's coordinates.
     QtObject {
         id: shown
-        readonly property Flickable flickable: root.dragLayer ? root.dragLayer.flickable : null
+        readonly property Flickable flickable: root.flickable
         readonly property real top: flickable ? flickable.contentY - root.y : 0
         readonly property real bottom: flickable ? top + flickable.height : 0
     }
@@ -62,17 +64,21 @@ Item {
         }
     }
 
-    // Untyped on purpose: Qt 6.4's ahead-of-time compiler crashes on the cast below.
-    // `draft`: text typed in a writer this list took over from, to go on with.
-    function startWriting(type, draft) { // qmllint disable compiler
-        const other = (type === TodoViewModel.Today ? somedayWriter : todayWriter).itemAt(0) as TodoWritingView
+    // `draft`: text typed in a writer this list took over from, to go on with; empty for none.
+    function startWriting(type: int, draft: string) {
+        const other = writerOf(type === TodoViewModel.Today ? TodoViewModel.Someday : TodoViewModel.Today)
         if (other)
-            other.isHandedOver = true
+            other.handOver()
         viewState.writingTodoType = type
         viewState.isWritingMode = true
-        const writing = (type === TodoViewModel.Today ? todayWriter : somedayWriter).itemAt(0) as TodoWritingView
+        const writing = writerOf(type)
         if (writing && draft)
-            writing.text = draft
+            writing.goOnWith(draft)
+    }
+
+    function writerOf(type: int): TodoWritingView {
+        const writers = type === TodoViewModel.Today ? todayWriter : somedayWriter
+        return writers.itemAt(0) as TodoWritingView
     }
 
     // A row moved one place by keys, as a drag over its neighbour moves it.
@@ -186,7 +192,7 @@ Item {
                 type: TodoViewModel.Someday
                 calendarControl: root.calendarControl
                 control: root.bus.control
-                onAdd: root.startWriting(TodoViewModel.Someday)
+                onAdd: root.startWriting(TodoViewModel.Someday, "")
             }
         }
 
@@ -275,7 +281,7 @@ Item {
                 type: TodoViewModel.Today
                 calendarControl: root.calendarControl
                 control: root.bus.control
-                onAdd: root.startWriting(TodoViewModel.Today)
+                onAdd: root.startWriting(TodoViewModel.Today, "")
             }
         }
 
@@ -357,15 +363,9 @@ Item {
         Item {
             id: rowTarget
 
-            // The row's roles; the row view reads the text, completion, repeat and D-day ones
-            // from this item.
             required property string todoId
             required property int type
-            required property string todo
-            required property bool completed
-            required property bool hasRepeat
-            required property bool hasDday
-            required property date ddayDate
+            required property todoModel todoItem
             // Set while the reorder slides the row to its place.
             property bool isSliding: false
 
@@ -399,7 +399,7 @@ Item {
                     TodoItemRowView {
                         id: rowView
                         width: root.width
-                        todoItem: rowTarget
+                        todoItem: rowTarget.todoItem
                         onMoveRequested: step => root.moveByKey(rowTarget.type, rowTarget.todoId, step)
                         onComplete: root.viewModel.updateCompletion(rowTarget.todoId)
                         onEdit: text => root.viewModel.updateText(rowTarget.todoId, text)

@@ -170,6 +170,7 @@ Item {
                     calendarControl: root.calendarControl
                     bus: pageBus
                     dragLayer: pageDragLayer
+                    flickable: scrollView.flickable
                     showsSomedayTodoUpside: root.showsSomedayTodoUpside
                 }
             }

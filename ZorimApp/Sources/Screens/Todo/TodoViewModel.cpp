@@ -39,11 +39,6 @@ TodoViewModel::TodoViewModel(std::shared_ptr<TodoUseCase> useCase, QObject* pare
 
 TodoViewModel::~TodoViewModel() = default;
 
-QVariantMap TodoViewModel::draggingTodoMap() const
-{
-    return m_draggingTodo ? TodoRow::mapOf(*m_draggingTodo) : QVariantMap();
-}
-
 QString TodoViewModel::draggingTodoId() const
 {
     return m_draggingTodo ? uuidText(m_draggingTodo->id) : QString();

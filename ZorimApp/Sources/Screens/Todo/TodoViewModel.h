@@ -34,8 +34,8 @@ class ZORIM_APP_EXPORT TodoViewModel : public QObject
     QML_EXTENDED_NAMESPACE(TodoLists)
     Q_PROPERTY(TodoListModel* todayTodoList READ todayTodoList CONSTANT FINAL)
     Q_PROPERTY(TodoListModel* somedayTodoList READ somedayTodoList CONSTANT FINAL)
-    // The dragged to-do under the row role names ("todoId", "type", ...); empty when none.
-    Q_PROPERTY(QVariantMap draggingTodo READ draggingTodoMap NOTIFY draggingTodoChanged FINAL)
+    // The dragged to-do; an empty one when none.
+    Q_PROPERTY(TodoModel draggingTodo READ draggingTodoOrEmpty NOTIFY draggingTodoChanged FINAL)
     Q_PROPERTY(bool isDragging READ isDragging NOTIFY draggingTodoChanged FINAL)
     // The dragged to-do's id text; empty when none.
     Q_PROPERTY(QString draggingTodoId READ draggingTodoId NOTIFY draggingTodoChanged FINAL)
@@ -65,7 +65,7 @@ public:
     TodoListModel* todayTodoList() const { return m_todayTodoList; }
     TodoListModel* somedayTodoList() const { return m_somedayTodoList; }
     const std::optional<TodoModel>& draggingTodo() const { return m_draggingTodo; }
-    QVariantMap draggingTodoMap() const;
+    TodoModel draggingTodoOrEmpty() const { return m_draggingTodo.value_or(TodoModel()); }
     bool isDragging() const { return m_draggingTodo.has_value(); }
     QString draggingTodoId() const;
     QDateTime selectedDate() const { return m_selectedDate; }

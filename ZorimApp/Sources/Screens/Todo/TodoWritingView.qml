@@ -69,6 +69,16 @@ Item {
             field.forceActiveFocus()
     }
 
+    // Calls from another file: Qt 6.4's compiler crashes on writes to this file's properties
+    // made there.
+    function handOver() {
+        root.isHandedOver = true
+    }
+
+    function goOnWith(draft: string) {
+        root.text = draft
+    }
+
     Component.onCompleted: field.forceActiveFocus()
     Component.onDestruction: submit()
 

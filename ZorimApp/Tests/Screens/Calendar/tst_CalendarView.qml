@@ -289,7 +289,7 @@ Item {
             testSupport.setStartWithMonday(false)
             compare(view.viewModel.needsStartMonday, false)
             compare(firstShownDay(view).getDay(), 0)
-            compare(findChild(view, "weekdayRow").weekdays[0], 0)
+            compare(findChild(findChild(view, "weekdayRow"), "weekday0").weekDay, 0)
 
             testSupport.publish([{ date: new Date(2024, 4, 13, 9), completed: false }])
             view.viewModel.loadCalendar()

@@ -150,7 +150,7 @@ private slots:
         QSignalSpy results(m_viewModel.get(), &TodoViewModel::result);
         QSignalSpy confirmations(m_viewModel.get(), &TodoViewModel::changeTypeConfirmationNeeded);
         m_viewModel->startDrag(idOf(source));
-        QCOMPARE(m_viewModel->draggingTodoMap().value("todo").toString(), dragged);
+        QCOMPARE(m_viewModel->property("draggingTodo").value<TodoModel>().todo, dragged);
         m_viewModel->dragEnter(enteredList, enteredRow.isEmpty() ? QString() : idOf(m_store->find(enteredRow)));
         m_viewModel->drop(day);
         QVERIFY(!m_viewModel->isDragging());

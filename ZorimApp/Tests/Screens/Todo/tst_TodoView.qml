@@ -110,7 +110,7 @@ Item {
                 type(text)
                 keyClick(Qt.Key_Return)
                 // At the top of the day's list, the writer still open, empty and focused.
-                tryVerify(() => findChild(view, "todayRows").itemAt(0).todo === text)
+                tryVerify(() => findChild(view, "todayRows").itemAt(0).todoItem.todo === text)
                 compare(findChild(view, "writeField"), field)
                 compare(field.text, "")
                 verify(field.activeFocus)
@@ -257,7 +257,7 @@ Item {
             compare(ids(TodoViewModel.Today), [b, c, a])
             compare(storedTexts(TodoViewModel.Today), ["B", "C", "A"])
             tryVerify(() => row(a).y > row(c).y)
-            compare(findChild(view, "todayRows").itemAt(2).completed, true)
+            compare(findChild(view, "todayRows").itemAt(2).todoItem.completed, true)
         }
 
         function test_renameInline() {
@@ -426,7 +426,7 @@ Item {
             compare(field.text, "")
             type("Second")
             keyClick(Qt.Key_Return)
-            tryVerify(() => findChild(view, "todayRows").itemAt(0).todo === "Second")
+            tryVerify(() => findChild(view, "todayRows").itemAt(0).todoItem.todo === "Second")
             compare(storedTexts(TodoViewModel.Today), ["Second", "First"])
             verify(field.activeFocus)
             verify(page.events.indexOf("isWritingMode:false") < 0)
@@ -475,7 +475,7 @@ Item {
             const rows = findChild(view, "somedayRows")
             const item = text => {
                 for (let n = 0; n < rows.count; ++n) {
-                    if (rows.itemAt(n).todo === text)
+                    if (rows.itemAt(n).todoItem.todo === text)
                         return rows.itemAt(n)
                 }
                 return null
@@ -547,8 +547,8 @@ Item {
         // The page reads the store when it comes into view and again after each creation.
         function test_loadsOnAppearAndOnReloadCalendar() {
             makePage(["A"], ["S"])
-            compare(findChild(view, "todayRows").itemAt(0).todo, "A")
-            compare(findChild(view, "somedayRows").itemAt(0).todo, "S")
+            compare(findChild(view, "todayRows").itemAt(0).todoItem.todo, "A")
+            compare(findChild(view, "somedayRows").itemAt(0).todoItem.todo, "S")
             const reloads = createTemporaryObject(spyComponent, root, { target: vm.todayTodoList })
             tap(findChild(findChild(view, "todayHeader"), "addButton"))
             type("New")

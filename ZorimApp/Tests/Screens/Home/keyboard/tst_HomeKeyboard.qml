@@ -193,7 +193,7 @@ Item {
             const home = createHome(["Feed the cat"])
             tabTo(home, inDayList(home, "checkButton"))
             keyClick(Qt.Key_Space)
-            tryVerify(() => rows(home).itemAt(0).completed)
+            tryVerify(() => rows(home).itemAt(0).todoItem.completed)
         }
 
         function test_returnOnTheMoreButtonOpensTheOptionSheetAndEscapeComesBack() {
@@ -214,15 +214,15 @@ Item {
 
         function test_altWithAnArrowMovesARow() {
             const home = createHome(["First", "Second"])
-            const top = rows(home).itemAt(0).todo
-            const bottom = rows(home).itemAt(1).todo
+            const top = rows(home).itemAt(0).todoItem.todo
+            const bottom = rows(home).itemAt(1).todoItem.todo
             // The keyboard starts on the first row.
             tryVerify(() => focused(home) === findChild(rows(home).itemAt(0), "textArea"))
             keyClick(Qt.Key_Down)
-            compare(rows(home).itemAt(0).todo, top)
+            compare(rows(home).itemAt(0).todoItem.todo, top)
             keyClick(Qt.Key_Down, Qt.AltModifier)
-            tryCompare(rows(home).itemAt(0), "todo", bottom)
-            compare(rows(home).itemAt(1).todo, top)
+            tryVerify(() => rows(home).itemAt(0).todoItem.todo === bottom)
+            compare(rows(home).itemAt(1).todoItem.todo, top)
         }
 
         function test_theArrowKeysChooseADay() {
