@@ -4,7 +4,7 @@
 #include "Common/AnalyticsLog.h"
 #include "Common/Clock.h"
 #include "Common/Date.h"
-#include "Common/FailureReason.h"
+#include "Data/AppError.h"
 #include "LocalTimeZone.h"
 #include "Common/Localized.h"
 #include "Common/ZRLog.h"
@@ -220,7 +220,7 @@ QCoro::Task<bool> ZRNotification::alignAlarms()
         ZRLog::e(error, Logger::notification(), context, Logger::AnalyticsLogType::notification);
         if (alive.lock()) {
             emit alignFailed(localizedFormat(localized(QStringLiteral("alarms_align_failed")),
-                                             {failureReason(std::current_exception())}));
+                                             {AppError::of(std::current_exception()).reason()}));
         }
         co_return false;
     }
