@@ -16,11 +16,14 @@
 #include <QCoroTask>
 #include <QDir>
 #include <QCloseEvent>
+#include <QQuickWindow>
 #include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <QUuid>
 #include <QWindow>
+#include <atomic>
+#include <memory>
 
 namespace {
 
@@ -224,8 +227,29 @@ private slots:
         QCOMPARE(Date::hour(noon), hour);
     }
 
+    // A window standing for the home screen, shown to the app and drawn once: the app brings
+    // the alarms in line only after the rows are on the screen.
+    static std::unique_ptr<QQuickWindow> drawnHomeScreen(ZorimApp& app)
+    {
+        auto window = std::make_unique<QQuickWindow>();
+        window->resize(120, 120);
+        // Drawn without being in front.
+        window->setFlags(Qt::ToolTip);
+        app.homeScreenShown(window.get());
+        // Told on the thread that renders.
+        const auto swapped = std::make_shared<std::atomic<bool>>(false);
+        QObject::connect(
+            window.get(), &QQuickWindow::frameSwapped, window.get(), [swapped] { *swapped = true; },
+            Qt::DirectConnection);
+        window->show();
+        [&] { QTRY_VERIFY(*swapped); }();
+        // The app learns of the frame through its queue.
+        QCoreApplication::processEvents();
+        return window;
+    }
+
     // A start in another zone than the last run's brings the pending alarms in line once the
-    // store has loaded, before the app is first in front: a to-do stored without a zone (by
+    // home screen is drawn, before the app is first in front: a to-do stored without a zone (by
     // earlier versions) rings at the moment it named, on the new clock.
     void aStartInAnotherZoneAlignsTheAlarms()
     {
@@ -250,16 +274,19 @@ private slots:
             TodayTodoProvider::shared().configure(app.coreData()->backgroundContext(), nullptr);
             SomedayTodoProvider::shared().configure(app.coreData()->backgroundContext(), nullptr);
             QCoro::waitFor(TodayTodoProvider::shared().createTodo(older));
+            const auto home = drawnHomeScreen(app);
             // In front once in Berlin: the alarms are in line there.
             QCoro::waitFor(app.changeScenePhase(ZorimApp::ScenePhase::active));
-            QVERIFY(pendingAt(9));
+            QTRY_VERIFY(pendingAt(9));
         }
         pinTimeZone("Asia/Tokyo");
         ZorimApp app(nullptr);
         QVERIFY(qGuiApp->applicationState() != Qt::ApplicationActive);
         app.launchViewAppeared();
+        QTRY_VERIFY(!app.isLaunch());
         TodayTodoProvider::shared().configure(app.coreData()->backgroundContext(), nullptr);
         SomedayTodoProvider::shared().configure(app.coreData()->backgroundContext(), nullptr);
+        const auto home = drawnHomeScreen(app);
         // 9:00 in Berlin is 17:00 in Tokyo.
         QTRY_VERIFY(pendingAt(17));
     }
