@@ -103,7 +103,7 @@ private slots:
         m_viewModel->setNeedsBriefAlarm(true);
         settleBriefs();
         const QStringList expected = briefIdsFrom(now.date(), SettingBriefSchedule::dayCount);
-        QCOMPARE(pendingIds(), expected);
+        QTRY_COMPARE_WITH_TIMEOUT(pendingIds(), expected, 60000);
         for (const auto& brief : pendingOf(UserNotificationCenter::current())) {
             const QDate day = QDate::fromString(brief.identifier.mid(6), "yyyy.M.d");
             QCOMPARE(brief.trigger->dateComponents, (DateComponents{day.year(), day.month(), day.day(), 9, 0, {}}));
@@ -115,12 +115,13 @@ private slots:
         Setting::needsBriefAlarm().setWrappedValue(true);
         appear();
         settleBriefs();
-        QCOMPARE(pendingIds(), briefIdsFrom(QDate(2024, 3, 20), 30));
+        QTRY_COMPARE_WITH_TIMEOUT(pendingIds(), briefIdsFrom(QDate(2024, 3, 20), 30), 60000);
 
         Clock::pin(local(2024, 3, 22, 8, 0));
         appear();
         settleBriefs();
-        QCOMPARE(pendingIds(), QStringList(briefIdsFrom(QDate(2024, 3, 20), 32)));
+        // The centre takes the requests on its own thread, after the reads settle.
+        QTRY_COMPARE_WITH_TIMEOUT(pendingIds(), QStringList(briefIdsFrom(QDate(2024, 3, 20), 32)), 60000);
 
         Setting::needsBriefAlarm().setWrappedValue(false);
         appear();
@@ -152,7 +153,7 @@ private slots:
         QCOMPARE(Setting::briefDate().wrappedValue(), local(2024, 3, 20, 21, 5));
         QTRY_COMPARE(pendingOf(UserNotificationCenter::current()).constFirst().trigger->dateComponents.hour,
                      std::optional<int>(21));
-        QCOMPARE(pendingIds(), expected);
+        QTRY_COMPARE_WITH_TIMEOUT(pendingIds(), expected, 60000);
         for (const auto& brief : pendingOf(UserNotificationCenter::current()))
             QCOMPARE(brief.trigger->dateComponents.minute, std::optional<int>(5));
     }
