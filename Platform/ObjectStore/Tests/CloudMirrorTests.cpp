@@ -2799,31 +2799,13 @@ private slots:
     // Two stores in different zones, each writing Plans, whose days are told in their own
     // zones, to the top of its day's list: after the exchange both hold the same days and the
     // same whole lists, each side's order kept, and a reorder on each side at once keeps both.
-    void zonedListsAreTheSameOnBothSides_data()
-    {
-        QTest::addColumn<QByteArray>("zoneA");
-        QTest::addColumn<QByteArray>("zoneB");
-        QTest::addColumn<QDate>("day");
-        QTest::newRow("Seoul and Los Angeles")
-            << QByteArray("Asia/Seoul") << QByteArray("America/Los_Angeles") << QDate(2026, 12, 20);
-        QTest::newRow("Berlin and UTC") << QByteArray("Europe/Berlin") << QByteArray("UTC") << QDate(2026, 12, 20);
-        // Summer time ends in Berlin on the night of 25 October.
-        QTest::newRow("across the end of summer time")
-            << QByteArray("Europe/Berlin") << QByteArray("America/New_York") << QDate(2026, 10, 25);
-    }
+    void zonedListsAreTheSameOnBothSides_data() { addZonePairs(); }
     void zonedListsAreTheSameOnBothSides()
     {
         QFETCH(QByteArray, zoneA);
         QFETCH(QByteArray, zoneB);
         QFETCH(QDate, day);
-        const auto unpin = qScopeGuard([zone = qgetenv("TZ")] {
-            if (zone.isNull())
-                qunsetenv("TZ");
-            else
-                qputenv("TZ", zone);
-            tzset();
-            LocalTimeZone::reload();
-        });
+        const auto unpin = zoneRestoredAtEnd();
         const auto exchangeInZones = [&] {
             pinTimeZone(zoneA);
             sync(m_a);

@@ -112,18 +112,7 @@ class TodoZoneTests : public QObject
 private slots:
     void cleanup() { pinTimeZone("Europe/Berlin"); }
 
-    void zones_data()
-    {
-        QTest::addColumn<QByteArray>("zoneA");
-        QTest::addColumn<QByteArray>("zoneB");
-        QTest::addColumn<QDate>("day");
-        QTest::newRow("Seoul and Los Angeles")
-            << QByteArray("Asia/Seoul") << QByteArray("America/Los_Angeles") << QDate(2026, 12, 20);
-        QTest::newRow("Berlin and UTC") << QByteArray("Europe/Berlin") << QByteArray("UTC") << QDate(2026, 12, 20);
-        // Summer time ends in Berlin on the night of 25 October.
-        QTest::newRow("across the end of summer time")
-            << QByteArray("Europe/Berlin") << QByteArray("America/New_York") << QDate(2026, 10, 25);
-    }
+    void zones_data() { addZonePairs(); }
 
     void bothSidesKeepTheDaysAndWholeLists_data() { zones_data(); }
     void bothSidesKeepTheDaysAndWholeLists()
