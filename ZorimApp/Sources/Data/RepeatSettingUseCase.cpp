@@ -70,7 +70,7 @@ QList<QDateTime> RepeatSettingUseCase::occurrenceDates(const QDateTime& base, co
         return dates;
     const QTimeZone planned = Platform::ZonedDay::zone(zone.value_or(QString()));
     const QDateTime there = base.toTimeZone(planned);
-    const qint64 lastOffset = there.date().daysTo(TodoDay::chosen(endDate));
+    const qint64 lastOffset = there.date().daysTo(TodoDay::of(endDate, zone));
     for (qint64 offset = firstOffset; offset <= lastOffset; ++offset) {
         const QDate day = there.date().addDays(offset);
         // Qt counts Monday 1 to Sunday 7, the week days Sunday 0 to Saturday 6.

@@ -34,9 +34,9 @@ public:
     // The dates of a series from `base`: base plus n calendar days (n from `firstOffset`)
     // through endDate's day, each on one of the weekdays, at base's clock time. Days,
     // weekdays and clock time are those of the to-do's zone (TodoDay), so a series set on a
-    // machine elsewhere falls on the days the app shows; endDate's day is the one chosen on
-    // this machine's calendar. Counted from base, never from the day before, so a clock
-    // change on one day moves no other day's time.
+    // machine elsewhere falls on the days the app shows; endDate's day is its day in that zone
+    // too. Counted from base, never from the day before, so a clock change on one day moves
+    // no other day's time.
     static QList<QDateTime> occurrenceDates(const QDateTime& base, const std::optional<QString>& zone,
                                             qint64 firstOffset, const QDateTime& endDate,
                                             const QList<WeekDay>& weekdays);

@@ -2,13 +2,14 @@
 #include "RepeatSettingUseCase.h"
 
 #include "Common/Clock.h"
-#include "Common/Date.h"
-#include "LocalTimeZone.h"
 #include "Common/Localized.h"
 #include "Common/Logger.h"
 #include "Common/ZRLog.h"
 #include "Data/AppError.h"
+#include "Data/TodoDay.h"
 #include "Data/TodoUseCase.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -55,7 +56,10 @@ void RepeatSettingViewModel::setTodoModel(const TodoModel& todo)
     m_storedRule = todo.repeatModel();
     m_weekdays = m_storedRule ? m_storedRule->asWeekdays() : QList<WeekDay>();
     m_repeatType = m_storedRule ? kindOf(m_storedRule->type) : Kind::none;
-    m_endDate = m_storedRule && m_storedRule->endDate ? m_storedRule->endDate : defaultEndDate(m_repeatType);
+    const std::optional<QDate> defaultDay = defaultEndDay(m_repeatType);
+    m_endDate = m_storedRule && m_storedRule->endDate ? m_storedRule->endDate
+        : defaultDay                                  ? std::optional(startOfEndDay(*defaultDay))
+                                                      : std::nullopt;
     emit todoModelChanged();
     emit weekdaysChanged();
     emit repeatTypeChanged();
@@ -100,17 +104,35 @@ QVariantList RepeatSettingViewModel::weekdayValues() const
 
 void RepeatSettingViewModel::setEndDate(const QDateTime& date)
 {
+    setEndDay(TodoDay::chosen(date));
+}
+
+void RepeatSettingViewModel::setEndDay(QDate day)
+{
     // A series that ends before its first occurrence would be a rule with nothing to repeat.
-    const QDateTime first = RepeatSettingUseCase::firstOccurrenceDate(m_todoModel, Clock::now());
-    m_endDate = Date::dayDiff(first, date) < 0 ? first : date;
+    m_endDate = startOfEndDay(std::max(day, firstOccurrenceDay()));
     emit endDateChanged();
+}
+
+QDate RepeatSettingViewModel::endDay() const
+{
+    return m_endDate ? TodoDay::of(m_endDate, m_todoModel.timeZone) : TodoDay::chosen(Clock::now());
+}
+
+QDateTime RepeatSettingViewModel::startOfEndDay(QDate day) const
+{
+    return TodoDay::startOf(day, m_todoModel.timeZone);
+}
+
+QDate RepeatSettingViewModel::firstOccurrenceDay() const
+{
+    return TodoDay::of(RepeatSettingUseCase::firstOccurrenceDate(m_todoModel, Clock::now()), m_todoModel.timeZone);
 }
 
 QString RepeatSettingViewModel::endDateText() const
 {
-    const QDateTime date = Platform::LocalTimeZone::of(m_endDate.value_or(Clock::now()));
     return localizedFormat(localized(QStringLiteral("set_repeat_until")),
-                           {date.toString(localized(QStringLiteral("set_repeat_deadline")))});
+                           {endDay().toString(localized(QStringLiteral("set_repeat_deadline")))});
 }
 
 void RepeatSettingViewModel::handleWeekday(int rawValue)
@@ -127,10 +149,10 @@ void RepeatSettingViewModel::presentEndDatePicker()
 {
     if (!m_control)
         return;
-    const QDateTime first = RepeatSettingUseCase::firstOccurrenceDate(m_todoModel, Clock::now());
-    const QDateTime start = m_endDate.value_or(Clock::now());
+    // The wheel shows this machine's calendar: the end's day in the to-do's zone, on it.
+    const QDate day = std::max(endDay(), firstOccurrenceDay());
     emit m_control->present(
-        ZorimControl::PresentType::datePickerRepeatPopup(m_todoModel, Date::dayDiff(first, start) < 0 ? first : start));
+        ZorimControl::PresentType::datePickerRepeatPopup(m_todoModel, TodoDay::startOf(day, std::nullopt)));
 }
 
 void RepeatSettingViewModel::didTapConfirm()
@@ -196,17 +218,18 @@ void RepeatSettingViewModel::setDefaultEndDate(RepeatKind kind)
         return;
     if (kind == Kind::none)
         return;
-    setEndDate(*defaultEndDate(kind));
+    setEndDay(*defaultEndDay(kind));
 }
 
-std::optional<QDateTime> RepeatSettingViewModel::defaultEndDate(RepeatKind kind) const
+std::optional<QDate> RepeatSettingViewModel::defaultEndDay(RepeatKind kind) const
 {
-    const QDateTime date = m_todoModel.date.value_or(Clock::now());
+    const QDate day = TodoDay::of(m_todoModel.date.value_or(Clock::now()), m_todoModel.timeZone);
     switch (kind) {
     case Kind::everyday:
-        return Date::addDay(date, 6);
+        return day.addDays(6);
     case Kind::custom:
-        return Date::addMonth(date, 1);
+        // The month's last day when it lacks the day.
+        return day.addMonths(1);
     case Kind::none:
         break;
     }
@@ -215,7 +238,9 @@ std::optional<QDateTime> RepeatSettingViewModel::defaultEndDate(RepeatKind kind)
 
 bool RepeatSettingViewModel::isChanged() const
 {
-    return kindOf(m_storedRule->type) != m_repeatType || m_storedRule->endDate != m_endDate
+    const std::optional<QString>& zone = m_todoModel.timeZone;
+    return kindOf(m_storedRule->type) != m_repeatType
+        || TodoDay::of(m_storedRule->endDate, zone) != TodoDay::of(m_endDate, zone)
         || m_storedRule->asWeekdays() != m_weekdays;
 }
 

@@ -35,7 +35,7 @@ class ZORIM_APP_EXPORT RepeatSettingViewModel : public QObject
     // Raw values (0 = Sunday) in the order they were chosen.
     Q_PROPERTY(QVariantList weekdays READ weekdayValues NOTIFY weekdaysChanged FINAL)
     Q_PROPERTY(QDateTime endDate READ endDateValue NOTIFY endDateChanged FINAL)
-    // The end date as the row shows it; today's date when there is none.
+    // The end date's day in the to-do's zone as the row shows it; today's date when there is none.
     Q_PROPERTY(QString endDateText READ endDateText NOTIFY endDateChanged FINAL)
 
 public:
@@ -57,7 +57,8 @@ public:
     QVariantList weekdayValues() const;
     const std::optional<QDateTime>& endDate() const { return m_endDate; }
     QDateTime endDateValue() const { return m_endDate.value_or(QDateTime()); }
-    // A day before the first one the series can fall on becomes that first day.
+    // The day the date names on this machine's calendar, kept as that day's start in the
+    // to-do's zone; a day before the first one the series can fall on becomes that first day.
     void setEndDate(const QDateTime& date);
     QString endDateText() const;
 
@@ -84,7 +85,12 @@ signals:
 
 private:
     void setDefaultEndDate(RepeatKind kind);
-    std::optional<QDateTime> defaultEndDate(RepeatKind kind) const;
+    std::optional<QDate> defaultEndDay(RepeatKind kind) const;
+    void setEndDay(QDate day);
+    // The end's day in the to-do's zone, today when there is none.
+    QDate endDay() const;
+    QDateTime startOfEndDay(QDate day) const;
+    QDate firstOccurrenceDay() const;
     bool isChanged() const;
     RepeatModel makeRepeatModel() const;
     void follow(ZorimControl* control);

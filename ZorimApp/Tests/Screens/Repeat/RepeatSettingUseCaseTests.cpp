@@ -343,8 +343,8 @@ private slots:
                                .date = originDate,
                                .timeZone = QString::fromLatin1(planned)};
         QVERIFY(succeeds(m_store->useCase()->create(origin)));
-        // Chosen on this machine's calendar: 15 April.
-        const QDateTime endDate = TodoDay::startOf(QDate(2024, 4, 15), std::nullopt);
+        // 15 April, written as its start where the to-do was planned.
+        const QDateTime endDate = TodoDay::startOf(QDate(2024, 4, 15), QString::fromLatin1(planned));
         const RepeatModel rule(origin.id, RepeatModel::RepeatType::custom({WeekDay::monday}), originDate, endDate);
 
         QCOMPARE(write("custom", rule), std::optional(true));

@@ -132,8 +132,9 @@ private slots:
         QTest::addColumn<Kind>("kind");
         QTest::addColumn<QDateTime>("endDate");
         const QDateTime none;
-        const QDateTime sixDays = at(QDate(2024, 2, 6));
-        const QDateTime month = at(QDate(2024, 2, 29));
+        // A default end is kept as its day's start.
+        const QDateTime sixDays = at(QDate(2024, 2, 6), QTime(0, 0));
+        const QDateTime month = at(QDate(2024, 2, 29), QTime(0, 0));
         const QDateTime stored = at(QDate(2024, 3, 3));
         QTest::newRow("no rule") << "" << none << "" << Kind::none << none;
         QTest::newRow("no rule, every day") << "" << none << "everyday" << Kind::everyday << sixDays;
@@ -291,7 +292,7 @@ private slots:
         QTest::qWait(50); // the second request writes nothing
         QCOMPARE(finished.count(), 1);
         QCOMPARE(m_store->transactions(), written);
-        QCOMPARE(model->endDateValue(), at(QDate(2024, 2, 1)));
+        QCOMPARE(model->endDateValue(), at(QDate(2024, 2, 1), QTime(0, 0)));
         QCOMPARE(m_bus->take(),
                  (QStringList{"execute:updateRepeat", "execute:reloadCalendar",
                               "execute:repeatEndDate(" + at(QDate(2024, 2, 5)).toString(Qt::ISODate) + ")",
@@ -336,7 +337,7 @@ private slots:
         QCOMPARE(finished.first().first().toBool(), true);
         QStringList days;
         for (const TodoModel& todo : m_store->allToday()) {
-            QCOMPARE(todo.repeatModel()->endDate, std::optional(at(QDate(2024, 2, 5))));
+            QCOMPARE(todo.repeatModel()->endDate, std::optional(at(QDate(2024, 2, 5), QTime(0, 0))));
             days.append(todo.date->toString("MM-dd"));
         }
         days.sort();
@@ -375,6 +376,66 @@ private slots:
         QCOMPARE(m_store->allToday().size(), seriesGone ? 0 : 1);
     }
 
+    // The end is a day of the to-do's calendar, wherever it is chosen: picked as 24 Dec on this
+    // machine's calendar, it is stored as that day's start in the to-do's zone, shows as
+    // 24 Dec on both machines and is the series' last day there. The earliest end allowed is
+    // the day after the to-do's, counted there too.
+    void endIsADayOfTheTodosZone_data()
+    {
+        QTest::addColumn<QByteArray>("planned");
+        QTest::addColumn<QByteArray>("machine");
+        QTest::addColumn<QDate>("picked");
+        QTest::addColumn<QDate>("endDay");
+        const QByteArray seoul("Asia/Seoul");
+        const QByteArray losAngeles("America/Los_Angeles");
+        QTest::newRow("Seoul to-do, set in Los Angeles")
+            << seoul << losAngeles << QDate(2026, 12, 24) << QDate(2026, 12, 24);
+        QTest::newRow("Los Angeles to-do, set in Seoul")
+            << losAngeles << seoul << QDate(2026, 12, 24) << QDate(2026, 12, 24);
+        QTest::newRow("Seoul to-do, set in Los Angeles, on its own day")
+            << seoul << losAngeles << QDate(2026, 12, 20) << QDate(2026, 12, 21);
+        QTest::newRow("Los Angeles to-do, set in Seoul, on the day after")
+            << losAngeles << seoul << QDate(2026, 12, 21) << QDate(2026, 12, 21);
+    }
+    void endIsADayOfTheTodosZone()
+    {
+        QFETCH(QByteArray, planned);
+        QFETCH(QByteArray, machine);
+        QFETCH(QDate, picked);
+        QFETCH(QDate, endDay);
+        const auto restore = zoneRestoredAtEnd();
+        const QTimeZone zone(planned);
+        cleanup();
+        pinTimeZone(machine);
+        init();
+        TodoModel todo{.id = QUuid::createUuid(),
+                       .type = Type::today,
+                       .todo = QStringLiteral("R"),
+                       .date = QDateTime(QDate(2026, 12, 20), QTime(9, 0), zone),
+                       .timeZone = QString::fromLatin1(planned)};
+        QVERIFY(succeeds(m_store->useCase()->create(todo)));
+        const auto model = viewModel(todo);
+        model->setRepeatType(Kind::everyday);
+        m_control->execute(ZorimControl::Event::repeatEndDate(at(picked)));
+        const QString shown = "Until " + endDay.toString("yyyy.MM.dd");
+        QCOMPARE(model->endDateText(), shown);
+        QSignalSpy finished(model.get(), &RepeatSettingViewModel::writeFinished);
+        model->didTapConfirm();
+        QTRY_COMPARE(finished.count(), 1);
+
+        const QDateTime storedEnd = *stored(todo.id).repeatModel()->endDate;
+        QCOMPARE(storedEnd, QDateTime(endDay, QTime(0, 0), zone));
+        QDate last;
+        for (const TodoModel& occurrence : m_store->allToday())
+            last = std::max(last, occurrence.date->toTimeZone(zone).date());
+        QCOMPARE(last, endDay);
+        // Shown as the same day on this machine and on one in the to-do's zone.
+        for (const QByteArray& viewer : {machine, planned}) {
+            pinTimeZone(viewer);
+            QCOMPARE(viewModel(stored(todo.id))->endDateText(), shown);
+        }
+    }
+
     void endDatePickerOpensAtTheEndDate()
     {
         const auto model = viewModel(seedOrigin(std::nullopt));
@@ -394,7 +455,7 @@ private slots:
         connect(m_control.get(), &ZorimControl::present, this,
                 [&](const ZorimControl::PresentType& type) { start = type.date().value_or(QDateTime()); });
         model->presentEndDatePicker();
-        QCOMPARE(start, at(QDate(2024, 2, 1)));
+        QCOMPARE(start, at(QDate(2024, 2, 1), QTime(0, 0)));
     }
 };
 
