@@ -57,6 +57,12 @@ Item {
         property bool isWritingMode: false
         // The list whose header started writing; -1 before any. Kept after writing ends.
         property int writingTodoType: -1
+        // The row whose option sheet was opened from the keyboard; null for none.
+        property Item sheetRow: null
+        // Where that row was when it left its list under the sheet: the keyboard goes there
+        // once the sheet closes. Null for none.
+        property Repeater leftRows: null
+        property int leftIndex: -1
 
         onIsWritingModeChanged: {
             root.bus.control.executeIsWritingMode(null, isWritingMode)
@@ -97,13 +103,49 @@ Item {
         root.viewModel.drop(root.calendarControl.currentSelectedDate)
     }
 
-    // The keyboard goes to the day's list: its first row, or its add button when it has none.
+    // The keyboard goes to the day's list: its first row, or its add button when it has none;
+    // after a row left under the sheet, to the row that took its place.
     function focusDayList() {
+        if (viewState.leftRows) {
+            focusPlace(viewState.leftRows, viewState.leftIndex)
+            viewState.leftRows = null
+            return
+        }
         const first = findRowText(todaySection)
         if (first)
             first.forceActiveFocus()
         else
             todayHeader.focusAddButton()
+    }
+
+    // A row that left its list while it had the keyboard, or while its sheet had it, hands
+    // the keyboard to the row that took its place, or to its list's add button.
+    function keepKeyboard(rows: Repeater, index: int, row: Item) {
+        if (holdsKeyboard(row)) {
+            focusPlace(rows, index)
+        } else if (row === viewState.sheetRow) {
+            viewState.sheetRow = null
+            viewState.leftRows = rows
+            viewState.leftIndex = index
+        }
+    }
+
+    // Whether the keyboard is on the item or on a control inside it.
+    function holdsKeyboard(item: Item): bool {
+        for (let at = root.Window.activeFocusItem; at; at = at.parent) {
+            if (at === item)
+                return true
+        }
+        return false
+    }
+
+    function focusPlace(rows: Repeater, index: int) {
+        const next = rows.itemAt(Math.min(index, rows.count - 1))
+        const text = next ? findRowText(next) : null
+        if (text)
+            text.forceActiveFocus()
+        else
+            (rows === somedayRows ? somedayHeader : todayHeader).focusAddButton()
     }
 
     function findRowText(item: Item): Item {
@@ -250,9 +292,11 @@ Item {
                 }
 
                 Repeater {
+                    id: somedayRows
                     objectName: "somedayRows"
                     model: somedayNear.rows
                     delegate: row
+                    onItemRemoved: (index, item) => root.keepKeyboard(somedayRows, index, item)
                 }
             }
         }
@@ -310,9 +354,11 @@ Item {
                 }
 
                 Repeater {
+                    id: todayRows
                     objectName: "todayRows"
                     model: todayNear.rows
                     delegate: row
+                    onItemRemoved: (index, item) => root.keepKeyboard(todayRows, index, item)
                 }
             }
         }
@@ -404,7 +450,10 @@ Item {
                         onComplete: root.viewModel.updateCompletion(rowTarget.todoId)
                         onEdit: text => root.viewModel.updateText(rowTarget.todoId, text)
                         onRepeatRequested: root.viewModel.presentRepeatSetting(rowTarget.todoId)
-                        onMoreRequested: root.viewModel.presentTodoSetting(rowTarget.todoId)
+                        onMoreRequested: {
+                            viewState.sheetRow = root.holdsKeyboard(rowTarget) ? rowTarget : null
+                            root.viewModel.presentTodoSetting(rowTarget.todoId)
+                        }
                         // An edit left for a writer of these lists: writing goes on there.
                         onWritingModeChanged: isWrite => {
                             if (isWrite || !viewState.isWritingMode)

@@ -212,6 +212,33 @@ Item {
             tryCompare(more, "activeFocus", true)
         }
 
+        // A row moved to tomorrow from its sheet by keys: the keyboard goes to the row that
+        // took its place, or to the empty day's add button, with its mark either way.
+        function test_theKeyboardStaysOnTheDayAfterItsRowMovedAway_data() {
+            return [{ tag: "only row", texts: ["Water the plants"], stop: "emptyAddButton", left: "" },
+                    { tag: "first of two", texts: ["Water the plants", "Call the bank"], stop: "textArea", left: "Call the bank" }]
+        }
+
+        function test_theKeyboardStaysOnTheDayAfterItsRowMovedAway(data) {
+            const home = createHome(data.texts)
+            const moved = rows(home).itemAt(0).todoItem.todo
+            tabTo(home, item => item.objectName === "moreButton" && isInside(item, rows(home).itemAt(0)))
+            keyClick(Qt.Key_Return)
+            tryCompare(home.homeState, "fullCoverCase", HomeViewState.FullCoverCase.showsTodoOption)
+            const cover = findChild(home, "fullCoverPresentation")
+            tryVerify(() => cover.contentItem !== null && findChild(cover.contentItem, "tomorrowButton") !== null)
+            tabTo(home, item => isInside(item, findChild(cover.contentItem, "tomorrowButton")))
+            keyClick(Qt.Key_Return)
+            tryCompare(home, "isShowsFullCover", false)
+            tryVerify(() => testSupport.storedDaysFromToday(moved) === 1)
+            tryVerify(() => focused(home) !== null && focused(home).objectName === data.stop)
+            verify(showsMark(focused(home)))
+            if (data.left) {
+                compare(rows(home).itemAt(0).todoItem.todo, data.left)
+                verify(isInside(focused(home), rows(home).itemAt(0)))
+            }
+        }
+
         function test_altWithAnArrowMovesARow() {
             const home = createHome(["First", "Second"])
             const top = rows(home).itemAt(0).todoItem.todo
