@@ -106,10 +106,9 @@ Item {
     // The keyboard goes to the day's list: its first row, or its add button when it has none;
     // after a row left under the sheet, to the row that took its place.
     function focusDayList() {
-        const rows = viewState.leftRows
-        viewState.leftRows = null
-        if (rows) {
-            focusPlace(rows, viewState.leftIndex)
+        if (viewState.leftRows) {
+            focusPlace(viewState.leftRows, viewState.leftIndex)
+            viewState.leftRows = null
             return
         }
         const first = findRowText(todaySection)
