@@ -105,9 +105,7 @@ private slots:
 
         ZorimApp app(nullptr);
         QQmlApplicationEngine engine;
-        engine.addImportPath(QStringLiteral(ZORIM_QML_DIR));
-        engine.load(QUrl(QStringLiteral("qrc:/ZorimApp/Sources/State/Main.qml")));
-        auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+        auto* window = launchedWindow(engine, QStringLiteral(ZORIM_QML_DIR));
         QVERIFY(window);
 
         // What each frame showing the home screen holds, looked at as it is about to be drawn:

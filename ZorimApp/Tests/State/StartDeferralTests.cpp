@@ -43,9 +43,7 @@ private slots:
 
         ZorimApp app(nullptr);
         QQmlApplicationEngine engine;
-        engine.addImportPath(QStringLiteral(ZORIM_QML_DIR));
-        engine.load(QUrl(QStringLiteral("qrc:/ZorimApp/Sources/State/Main.qml")));
-        auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+        auto* window = launchedWindow(engine, QStringLiteral(ZORIM_QML_DIR));
         QVERIFY(window);
 
         // Whether the alarm was pending as each frame showing the row was about to be drawn.
