@@ -3,6 +3,7 @@
 #include "PlaceKeys.h"
 #include "Sqlite.h"
 #include "SqliteStore.h"
+#include "StampedRows.h"
 
 #include <algorithm>
 
@@ -124,23 +125,18 @@ void SaveMoves::settle()
             const ManagedObjectID object{list.entity->name(), QUuid::fromString(it.key())};
             QHash<QString, QVariant>& values = m_values[object];
             values.insert(keyAttribute, it.value());
-            // A key tells a place in one list: the list is written with it, so that where the
-            // other side moved the object to another list meanwhile, the later of the two moves
-            // decides both.
-            if (by && !m_listed.contains(object))
-                values.insert(by->name, storedValue(*list.entity, *by, it.key()));
+            // A key tells a place in one list: the list goes with it, as it stands and stamped
+            // as it was, so that where the other side moved the object to another list
+            // meanwhile, the later of the two moves decides both (see StampedRows), while a
+            // time the other side gave within the list stays.
+            if (by && !m_listed.contains(object)) {
+                if (const auto stored = StampedRows::storedField(m_db, *list.entity, *by, object.uuid)) {
+                    values.insert(by->name, stored->first);
+                    m_carried[object].insert(by->name, stored->second);
+                }
+            }
         }
     }
-}
-
-QVariant SaveMoves::storedValue(const EntityDescription& entity, const AttributeDescription& attribute,
-                                const QString& id)
-{
-    SqliteStatement row(m_db,
-                        QStringLiteral("SELECT %1 FROM %2 WHERE Z_ID = ?")
-                            .arg(SqliteStore::quoted(attribute.name), SqliteStore::quoted(entity.name())));
-    row.bind(1, id);
-    return row.step() ? AttributeValues::fromStorage(attribute.type, row, 0) : QVariant();
 }
 
 QHash<ManagedObjectID, QHash<QString, QVariant>> SaveMoves::unwritten() const

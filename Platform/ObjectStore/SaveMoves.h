@@ -31,6 +31,8 @@ public:
 
     // What the object's change writes besides its own values (its new key); empty for most.
     QHash<QString, QVariant> valuesOf(const ManagedObjectID& id) const { return m_values.value(id); }
+    // Of those values, the ones written as they stand, with the stamps they keep.
+    QHash<QString, Stamp> carriedOf(const ManagedObjectID& id) const { return m_carried.value(id); }
     // The objects given a key that the save writes nothing of (where their neighbours' places
     // changed around them), with what each writes.
     QHash<ManagedObjectID, QHash<QString, QVariant>> unwritten() const;
@@ -45,7 +47,6 @@ private:
     // Reads the list as stored, once; each member is known to be there from then on.
     void read(const EntityDescription& entity, const QVariant& list);
     ListId idOf(const EntityDescription& entity, const QVariant& list) const;
-    QVariant storedValue(const EntityDescription& entity, const AttributeDescription& attribute, const QString& id);
 
     SqliteDatabase& m_db;
     const ManagedObjectModel& m_model;
@@ -57,6 +58,7 @@ private:
     QSet<ManagedObjectID> m_listed;  // whose list the save writes
     QSet<QString> m_deleted;         // ids as stored
     QHash<ManagedObjectID, QHash<QString, QVariant>> m_values;
+    QHash<ManagedObjectID, QHash<QString, Stamp>> m_carried;
 };
 
 } // namespace Platform

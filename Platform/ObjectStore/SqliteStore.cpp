@@ -943,6 +943,8 @@ SavedChanges SqliteStore::write(const WriteRequest& request)
         ObjectChange change = item.change;
         if (change.type != PersistentHistoryChangeType::Delete)
             change.values.insert(moves.valuesOf(change.id));
+        QHash<QString, Stamp> carriedHere = carried.value(change.id);
+        carriedHere.insert(moves.carriedOf(change.id));
         const auto entity = m_model->entity(change.id.entityName);
         std::optional<StampedRows::HeldRow> stored;
         if (change.type != PersistentHistoryChangeType::Insert) {
@@ -953,7 +955,7 @@ SavedChanges SqliteStore::write(const WriteRequest& request)
                 // change is, an edit follows the move and a delete, later than it, takes it.
                 QList<ObjectChange> displaced;
                 if (!m_mirrored
-                    || (!StampedRows::merge(db(), m_tables, *entity, change, stamp, {}, &displaced)
+                    || (!StampedRows::merge(db(), m_tables, *entity, change, stamp, carriedHere, &displaced)
                         && displaced.isEmpty()))
                     continue;
                 // The merge may have sent the change to where a move put the object.
@@ -964,7 +966,8 @@ SavedChanges SqliteStore::write(const WriteRequest& request)
                         && (change.values.contains(order->attribute)
                             || OrderedLists::writesListing(*merged, change.values))))
                     lists.addEvery(*merged);
-                outbox.add(change, stamp.first, {});
+                carriedHere.removeIf([&](const auto& field) { return !change.values.contains(field.key()); });
+                outbox.add(change, stamp.first, carriedHere);
                 written.changes.append(change);
                 written.changes.append(displaced);
                 continue;
@@ -984,12 +987,13 @@ SavedChanges SqliteStore::write(const WriteRequest& request)
         if (change.type == PersistentHistoryChangeType::Delete)
             StampedRows::remove(db(), m_tables, *entity, change.id.uuid, stamp, m_mirrored);
         else if (change.type == PersistentHistoryChangeType::Insert)
-            change.version = StampedRows::insert(db(), m_tables, *entity, change.id.uuid, change.values, stamp,
-                                                 carried.value(change.id));
+            change.version =
+                StampedRows::insert(db(), m_tables, *entity, change.id.uuid, change.values, stamp, carriedHere);
         else
-            change.version = StampedRows::update(db(), *entity, change.id.uuid, change.values, stamp, *stored);
+            change.version = StampedRows::update(db(), *entity, change.id.uuid, change.values, stamp, *stored,
+                                                 QSet<QString>(carriedHere.keyBegin(), carriedHere.keyEnd()));
         if (m_mirrored)
-            outbox.add(change, stamp.first, carried.value(change.id));
+            outbox.add(change, stamp.first, carriedHere);
         // What a move imported meanwhile put elsewhere goes into this one; peers do the same
         // when they take the insert.
         const QList<ObjectChange> displaced = m_mirrored && change.type == PersistentHistoryChangeType::Insert
@@ -1010,8 +1014,10 @@ SavedChanges SqliteStore::write(const WriteRequest& request)
     for (auto it = unwritten.cbegin(); it != unwritten.cend(); ++it) {
         const auto entity = m_model->entity(it.key().entityName);
         ObjectChange change{it.key(), PersistentHistoryChangeType::Update, it.value(), 0};
-        change.version = StampedRows::update(db(), m_tables, *entity, change.id.uuid, change.values, stamp);
-        outbox.add(change, stamp.first, {});
+        const QHash<QString, Stamp> carriedHere = moves.carriedOf(change.id);
+        change.version = StampedRows::update(db(), m_tables, *entity, change.id.uuid, change.values, stamp,
+                                             QSet<QString>(carriedHere.keyBegin(), carriedHere.keyEnd()));
+        outbox.add(change, stamp.first, carriedHere);
         written.changes.append(std::move(change));
     }
     placeInOrder(

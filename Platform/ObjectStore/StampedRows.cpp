@@ -269,6 +269,45 @@ void writeValues(SqliteDatabase& db, const EntityDescription& entity, const QUui
     update.step();
 }
 
+// A key tells a place in the list it was given in, and a change that writes a key writes
+// what tells that list with it (see SaveMoves), stamped as it was where the list did not
+// change. Where the newer key and the newer list value came from different sides and name
+// different lists, the side with the newer key decides the list too: of two moves of one
+// object the later wins, whether it took the object to another list or moved it within its
+// own, and a time given within a list stays. The list value keeps the newer stamp of the two,
+// so every side ends with the same. taken: what the row takes by stamps alone.
+void keepKeyWithItsList(SqliteDatabase& db, const EntityDescription& entity, const QUuid& id,
+                        const Stamped& incoming, const RowStamps& before, const Stamp& rowMade,
+                        QHash<QString, QVariant>& taken)
+{
+    const auto& order = entity.order();
+    const AttributeDescription* listedBy = OrderedLists::listedBy(entity);
+    if (!order || !order->key || !listedBy || !incoming.values.contains(listedBy->name))
+        return;
+    const QString& key = *order->key;
+    const QString& list = listedBy->name;
+    const bool keyTaken = taken.contains(key);
+    const bool listTaken = taken.contains(list);
+    if (keyTaken == listTaken)
+        return;
+    // The stored key is newer than the list incoming: its list stays.
+    if (listTaken && !(before.fields.value(key, rowMade) > incoming.of(list)))
+        return;
+    const std::optional<OrderedLists::Listing> stored = OrderedLists::storedListing(db, entity, id);
+    if (!stored)
+        return;
+    LocalDays days;
+    const QVariant storedList = OrderedLists::listOf(entity, *stored, days);
+    const QVariant incomingList =
+        OrderedLists::listOf(entity, OrderedLists::listingAfter(entity, *stored, {{list, incoming.values.value(list)}}), days);
+    if (OrderedLists::keyOf(storedList) == OrderedLists::keyOf(incomingList))
+        return;
+    if (keyTaken)
+        taken.insert(list, incoming.values.value(list));
+    else
+        taken.remove(list);
+}
+
 // Writes onto a row, made at rowMade and at version, those of incoming's values (of an
 // object of entity from) that are newer than the row's. Returns the values taken; sets
 // version to the row's.
@@ -277,6 +316,7 @@ QHash<QString, QVariant> absorbInto(SqliteDatabase& db, const EntityDescription&
                                     qint64* version)
 {
     RowStamps stamps = rowStamps(db, entity.name(), id);
+    const RowStamps before = stamps;
     QHash<QString, QVariant> taken;
     for (auto it = incoming.values.cbegin(); it != incoming.values.cend(); ++it) {
         const AttributeDescription* source = from.attribute(it.key());
@@ -288,8 +328,13 @@ QHash<QString, QVariant> absorbInto(SqliteDatabase& db, const EntityDescription&
             stamps.fields.insert(it.key(), incoming.of(it.key()));
         }
     }
-    if (taken.isEmpty())
+    keepKeyWithItsList(db, entity, id, incoming, before, rowMade, taken);
+    if (taken.isEmpty()) {
+        // Only a stamp rose: no value changed, and the row's version stays.
+        if (stamps.fields != before.fields)
+            writeValues(db, entity, id, taken, *version, stamps);
         return taken;
+    }
     *version += 1;
     writeValues(db, entity, id, taken, *version, stamps);
     return taken;
@@ -297,8 +342,9 @@ QHash<QString, QVariant> absorbInto(SqliteDatabase& db, const EntityDescription&
 
 // As absorbInto, for a row not read yet, of another object of the same identity (where a
 // move put it); nothing when there is no such row. A place was given among the neighbours in
-// one list: it comes along only with that list, where the list comes along too, newer than
-// where the move put the object; otherwise the object stands where the move put it.
+// one list: it comes along only with that list, where the list comes along too, written or
+// placed in later than where the move put the object; otherwise the object stands where the
+// move put it.
 QHash<QString, QVariant> absorb(SqliteDatabase& db, const Tables& tables, const EntityDescription& from,
                                 const Stamped& incoming, const EntityDescription& entity, const QUuid& id,
                                 qint64* version)
@@ -310,9 +356,14 @@ QHash<QString, QVariant> absorb(SqliteDatabase& db, const Tables& tables, const 
     if (!order || !order->key)
         return absorbInto(db, from, incoming, entity, id, *rowMade, version);
     const AttributeDescription* listedBy = OrderedLists::listedBy(entity);
-    const bool listComes = listedBy && incoming.values.contains(listedBy->name)
-        && incoming.of(listedBy->name) > rowStamps(db, entity.name(), id).fields.value(listedBy->name, *rowMade);
-    if (listComes)
+    const auto listComes = [&] {
+        if (!listedBy || !incoming.values.contains(listedBy->name))
+            return false;
+        const Stamp moved = rowStamps(db, entity.name(), id).fields.value(listedBy->name, *rowMade);
+        return incoming.of(listedBy->name) > moved
+            || (incoming.values.contains(*order->key) && incoming.of(*order->key) > moved);
+    };
+    if (listComes())
         return absorbInto(db, from, incoming, entity, id, *rowMade, version);
     Stamped unplaced = incoming;
     unplaced.values.remove(order->attribute);
@@ -556,20 +607,36 @@ std::optional<HeldRow> heldRow(SqliteDatabase& db, const Tables& tables, const E
 }
 
 qint64 update(SqliteDatabase& db, const Tables& tables, const EntityDescription& entity, const QUuid& id,
-              const QHash<QString, QVariant>& values, const Stamp& stamp)
+              const QHash<QString, QVariant>& values, const Stamp& stamp, const QSet<QString>& carried)
 {
     const auto row = heldRow(db, tables, entity, id);
-    return row ? update(db, entity, id, values, stamp, *row) : 0;
+    return row ? update(db, entity, id, values, stamp, *row, carried) : 0;
 }
 
 qint64 update(SqliteDatabase& db, const EntityDescription& entity, const QUuid& id,
-              const QHash<QString, QVariant>& values, const Stamp& stamp, const HeldRow& row)
+              const QHash<QString, QVariant>& values, const Stamp& stamp, const HeldRow& row,
+              const QSet<QString>& carried)
 {
     RowStamps stamps{row.origin, decodeFieldStamps(row.fieldStamps, row.origin)};
-    for (auto it = values.cbegin(); it != values.cend(); ++it)
-        stamps.fields.insert(it.key(), stamp);
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        if (!carried.contains(it.key()))
+            stamps.fields.insert(it.key(), stamp);
+    }
     writeValues(db, entity, id, values, row.version + 1, stamps, row.rowId);
     return row.version + 1;
+}
+
+std::optional<std::pair<QVariant, Stamp>> storedField(SqliteDatabase& db, const EntityDescription& entity,
+                                                      const AttributeDescription& attribute, const QUuid& id)
+{
+    SqliteStatement row(db, QStringLiteral("SELECT Z_STAMP, Z_ORIGIN, Z_FIELDS, %1 FROM %2 WHERE Z_ID = ?")
+                                .arg(SqliteStore::quoted(attribute.name), SqliteStore::quoted(entity.name())));
+    row.bind(1, uuidText(id));
+    if (!row.step())
+        return std::nullopt;
+    const Stamp made{row.columnInt(0), row.columnText(1)};
+    const Stamp stamp = decodeFieldStamps(row.columnText(2), made.second).value(attribute.name, made);
+    return std::pair{AttributeValues::fromStorage(attribute.type, row, 3), stamp};
 }
 
 void remove(SqliteDatabase& db, const Tables& tables, const EntityDescription& entity, const QUuid& id,

@@ -78,12 +78,17 @@ std::optional<HeldRow> heldRow(SqliteDatabase& db, const Tables& tables, const E
 // is found without the index of the ids. The number is checked against the id.
 std::optional<HeldRow> heldRow(SqliteDatabase& db, const Tables& tables, const EntityDescription& entity,
                                const QUuid& id, qint64 lastRowId);
-// Writes the values with their stamp; returns the row's new version.
+// Writes the values with their stamp; returns the row's new version. carried: the attributes
+// written as they were, which keep the stamps they had.
 qint64 update(SqliteDatabase& db, const Tables& tables, const EntityDescription& entity, const QUuid& id,
-              const QHash<QString, QVariant>& values, const Stamp& stamp);
+              const QHash<QString, QVariant>& values, const Stamp& stamp, const QSet<QString>& carried = {});
 // The same onto the row as the caller has just read it.
 qint64 update(SqliteDatabase& db, const EntityDescription& entity, const QUuid& id,
-              const QHash<QString, QVariant>& values, const Stamp& stamp, const HeldRow& row);
+              const QHash<QString, QVariant>& values, const Stamp& stamp, const HeldRow& row,
+              const QSet<QString>& carried = {});
+// The stored value of one attribute of a row, with its stamp; none when there is no such row.
+std::optional<std::pair<QVariant, Stamp>> storedField(SqliteDatabase& db, const EntityDescription& entity,
+                                                      const AttributeDescription& attribute, const QUuid& id);
 // Removes the row; with keepTombstone, remembers the delete for merges to come.
 void remove(SqliteDatabase& db, const Tables& tables, const EntityDescription& entity, const QUuid& id,
             const Stamp& stamp, bool keepTombstone);

@@ -914,7 +914,6 @@ private:
             Stamp keyStamp; // the stamp that wrote the key
             qint64 rank = 0;
             QString due; // as shown() shows it
-            Stamp dueStamp;
         };
         struct Transaction
         {
@@ -973,8 +972,7 @@ private:
                       stamps.value(QStringLiteral("placeKey"), made), sqlite3_column_int64(row, 4),
                       sqlite3_column_type(row, 2) == SQLITE_NULL
                           ? shown(QVariant())
-                          : shown(QDateTime::fromMSecsSinceEpoch(sqlite3_column_int64(row, 2), QTimeZone::utc())),
-                      stamps.value(QStringLiteral("due"), made)});
+                          : shown(QDateTime::fromMSecsSinceEpoch(sqlite3_column_int64(row, 2), QTimeZone::utc()))});
              });
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_close(db);
@@ -1015,7 +1013,8 @@ private:
     // gave it: the fields, the inserts that made an object of it (its first, and its moves to
     // another list), and its deletes. After a full exchange both sides hold, by the merge's
     // rules, every Task whose newest insert is later than each of its deletes, each field with
-    // the value of its newest write.
+    // the value of its newest write; its due, where its newest place is newer than that write
+    // and was given in another day's list, with the value that place was given with.
     class SoakRecord
     {
     public:
@@ -1035,6 +1034,11 @@ private:
         {
             m_tasks[task].writes[field].append({step, value});
             ++writes;
+        }
+        // A place given with the due that tells its list, at the place's stamp.
+        void placedWith(const QUuid& task, const QString& due, const Step& step)
+        {
+            m_tasks[task].placedWith.append({step, due});
         }
         void made(const QUuid& task, const Step& step)
         {
@@ -1078,11 +1082,11 @@ private:
                 if (!kept || !held.contains(task.key()))
                     continue;
                 for (auto field = task->writes.cbegin(); field != task->writes.cend(); ++field) {
-                    const Write* last = nullptr;
-                    for (const Write& write : *field) {
-                        if (write.step.stamp && (!last || *write.step.stamp > *last->step.stamp))
-                            last = &write;
-                    }
+                    const Write* last = newest(*field);
+                    if (const Write* placed = newest(task->placedWith); field.key() == QLatin1String("due") && last
+                        && placed && *placed->step.stamp > *last->step.stamp
+                        && listOfDue(placed->value) != listOfDue(last->value))
+                        last = placed;
                     const QString found = held.value(task.key()).value(field.key());
                     if (last && found != last->value) {
                         // With every write of the field, to tell which overtook it.
@@ -1270,10 +1274,26 @@ private:
         struct Task
         {
             QHash<QString, QList<Write>> writes;
+            QList<Write> placedWith;
             QList<Step> inserts;
             QList<Step> deletes;
             QList<Placing> placings;
         };
+        static const Write* newest(const QList<Write>& writes)
+        {
+            const Write* found = nullptr;
+            for (const Write& write : writes) {
+                if (write.step.stamp && (!found || *write.step.stamp > *found->step.stamp))
+                    found = &write;
+            }
+            return found;
+        }
+        // The list a due as recorded tells: its local day, or none.
+        static QString listOfDue(const QString& due)
+        {
+            const QDateTime at = QDateTime::fromString(due, Qt::ISODateWithMs);
+            return at.isValid() ? at.toLocalTime().date().toString(Qt::ISODate) : QString();
+        }
         static const Step* newest(const QList<Step>& steps)
         {
             const Step* found = nullptr;
@@ -1291,7 +1311,7 @@ private:
     };
 
     // Records the places a side's save gave its Tasks, as the save found its moves, and the
-    // lists it wrote with them, read beside the store after it: newest is the newest
+    // lists it gave them in, read beside the store after it: newest is the newest
     // transaction before the save. Tasks are known by their rows' ids as each read finds them,
     // as an import may take a row away too soon.
     void recordPlacings(const Side& side, qint64 newest, const SoakRecord::Step& step, SoakRecord& record,
@@ -1300,12 +1320,11 @@ private:
         for (const auto& [task, placing] : placingsOfSave(side, newest, step, record.round(), taskOfRow)) {
             record.placed(task, placing.first);
             if (placing.second)
-                record.wrote(task, QStringLiteral("due"), placing.second->first,
-                             {step.operation, step.side, placing.second->second});
+                record.placedWith(task, placing.second->first, {step.operation, step.side, placing.second->second});
         }
     }
-    // The placings of recordPlacings, each with the list it wrote: the value, and its stamp
-    // where it is still the side's own.
+    // The placings of recordPlacings, each with the list it was given in: the due, and the
+    // place's stamp where it is still the side's own.
     using ListWrite = std::optional<std::pair<QString, std::optional<Stamp>>>;
     static QList<std::pair<QUuid, std::pair<SoakRecord::Placing, ListWrite>>>
     placingsOfSave(const Side& side, qint64 newest, const SoakRecord::Step& step, int round,
@@ -1349,7 +1368,7 @@ private:
             ListWrite list;
             if (listed && held != read.rows.cend())
                 list = {held->due,
-                        held->dueStamp.second == identifier(side) ? std::optional(held->dueStamp) : std::nullopt};
+                        held->keyStamp.second == identifier(side) ? std::optional(held->keyStamp) : std::nullopt};
             if (!settled) {
                 SoakRecord::Placing placing{{step.operation, step.side, std::nullopt}, round};
                 placing.object = object;
@@ -2746,6 +2765,47 @@ private slots:
         QCOMPARE(taskLists(m_b, day.date()).join(QStringLiteral("; ")), expected);
         QCOMPARE(brokenLists(m_a), QStringList());
         QCOMPARE(brokenLists(m_b), QStringList());
+    }
+
+    // A move within a list writes where the to-do stands, not its time: a time given on the
+    // other side meanwhile stays, however late the move, and so does the move.
+    void aMoveWithinItsListKeepsATimeGivenMeanwhile()
+    {
+        const QDateTime day(QDate(2026, 3, 27), QTime(9, 0));
+        QHash<QString, QUuid> ids;
+        const QStringList titles{"a", "b", "c", "d", "e", "f"};
+        for (qsizetype position = 0; position < titles.size(); ++position)
+            ids.insert(titles.at(position), insertTask(m_a, titles.at(position), day, position));
+        syncBoth();
+        const auto taskC = [&](Side& side) {
+            return side.context->fetch(withId(ids.value(QStringLiteral("c")), QStringLiteral("Task"))).first();
+        };
+        m_b.clock = 1000;
+        m_b.context->performAndWait([&] {
+            taskC(m_b)->setValue(QStringLiteral("due"), day.addSecs(60));
+            m_b.context->save();
+        });
+        m_a.clock = 2000;
+        m_a.context->performAndWait([&] {
+            OrderedTasks lists(*m_a.context);
+            const auto task = taskC(m_a);
+            lists.take(task);
+            lists.put(task, 0);
+            lists.number();
+            m_a.context->save();
+        });
+        syncBoth();
+        syncBoth();
+        for (Side* side : {&m_a, &m_b}) {
+            QCOMPARE(taskLists(*side, day.date()).join(QStringLiteral("; ")), QStringLiteral("d: c a b d e f"));
+            const auto context = configuredContext(*side->container);
+            context->performAndWait([&] {
+                const auto task =
+                    context->fetch(withId(ids.value(QStringLiteral("c")), QStringLiteral("Task"))).first();
+                QCOMPARE(task->value(QStringLiteral("due")).toDateTime(), day.addSecs(60));
+            });
+            QCOMPARE(brokenLists(*side), QStringList());
+        }
     }
 
     // Two to-dos put into one gap on both sides at once get keys of their own, which the imports
