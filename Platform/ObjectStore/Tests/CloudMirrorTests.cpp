@@ -2768,9 +2768,21 @@ private slots:
     }
 
     // A move within a list writes where the to-do stands, not its time: a time given on the
-    // other side meanwhile stays, however late the move, and so does the move.
+    // other side meanwhile within the day stays, however late the move, and so does the move;
+    // a move to another list on the other side yields to the later move within this one.
+    void aMoveWithinItsListKeepsATimeGivenMeanwhile_data()
+    {
+        QTest::addColumn<QVariant>("givenOnB");
+        QTest::addColumn<QVariant>("expected");
+        const QDateTime day(QDate(2026, 3, 27), QTime(9, 0));
+        QTest::newRow("another time of the day") << QVariant(day.addSecs(60)) << QVariant(day.addSecs(60));
+        QTest::newRow("another day") << QVariant(day.addDays(1)) << QVariant(day);
+        QTest::newRow("no day") << QVariant() << QVariant(day);
+    }
     void aMoveWithinItsListKeepsATimeGivenMeanwhile()
     {
+        QFETCH(QVariant, givenOnB);
+        QFETCH(QVariant, expected);
         const QDateTime day(QDate(2026, 3, 27), QTime(9, 0));
         QHash<QString, QUuid> ids;
         const QStringList titles{"a", "b", "c", "d", "e", "f"};
@@ -2782,7 +2794,12 @@ private slots:
         };
         m_b.clock = 1000;
         m_b.context->performAndWait([&] {
-            taskC(m_b)->setValue(QStringLiteral("due"), day.addSecs(60));
+            OrderedTasks lists(*m_b.context);
+            const auto task = taskC(m_b);
+            lists.take(task);
+            task->setValue(QStringLiteral("due"), givenOnB);
+            lists.put(task, 0);
+            lists.number();
             m_b.context->save();
         });
         m_a.clock = 2000;
@@ -2802,7 +2819,7 @@ private slots:
             context->performAndWait([&] {
                 const auto task =
                     context->fetch(withId(ids.value(QStringLiteral("c")), QStringLiteral("Task"))).first();
-                QCOMPARE(task->value(QStringLiteral("due")).toDateTime(), day.addSecs(60));
+                QCOMPARE(task->value(QStringLiteral("due")), expected);
             });
             QCOMPARE(brokenLists(*side), QStringList());
         }
