@@ -68,6 +68,8 @@ public:
                                         {QStringLiteral("completed"), todo.completed}};
         if (todo.date)
             values.insert(QStringLiteral("date"), *todo.date);
+        if (todo.timeZone)
+            values.insert(QStringLiteral("timeZone"), *todo.timeZone);
         if (options)
             values.insert(QStringLiteral("options"), *options);
         else if (!todo.options.isEmpty())

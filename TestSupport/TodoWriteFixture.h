@@ -58,6 +58,9 @@ public:
         return todo;
     }
 
+    // Stores the to-do with exactly its values.
+    void seed(const TodoModel& todo) { m_stored.seed(todo); }
+
     // The stored to-do with that text, from either list.
     TodoModel find(const QString& text) const
     {

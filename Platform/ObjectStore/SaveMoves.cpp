@@ -9,9 +9,10 @@
 
 namespace Platform {
 
-SaveMoves::SaveMoves(SqliteDatabase& db, const ManagedObjectModel& model, LocalDays& days, const Stamp& stamp)
+SaveMoves::SaveMoves(SqliteDatabase& db, const StampedRows::Tables& tables, LocalDays& days, const Stamp& stamp)
     : m_db(db)
-    , m_model(model)
+    , m_tables(tables)
+    , m_model(tables.model())
     , m_days(days)
     , m_stamp(stamp)
 {
@@ -34,8 +35,9 @@ void SaveMoves::read(const EntityDescription& entity, const QVariant& list)
         m_where.insert({entity.name(), QUuid::fromString(member.id)}, id);
 }
 
-void SaveMoves::add(const ObjectChange& change)
+void SaveMoves::add(const ObjectChange& given)
 {
+    ObjectChange change = given;
     const auto entity = m_model.entity(change.id.entityName);
     if (!entity || !entity->order() || !entity->order()->key)
         return;
@@ -50,6 +52,17 @@ void SaveMoves::add(const ObjectChange& change)
     if (change.type == PersistentHistoryChangeType::Update && !change.values.contains(order.attribute)
         && !OrderedLists::writesListing(*entity, change.values))
         return;
+    // An object that an import moved to another one since it was read is moved on from there,
+    // as the save's change goes there where it names a list (see StampedRows::merge).
+    if (change.type == PersistentHistoryChangeType::Update && !m_where.contains(change.id)
+        && OrderedLists::writesListing(*entity, change.values)
+        && !OrderedLists::storedListOf(m_db, *entity, change.id.uuid, m_days)) {
+        const auto movedTo = StampedRows::movedTo(m_db, m_tables, *entity, change.id.uuid);
+        if (movedTo && movedTo->entityName == entity->name()) {
+            m_movedTo.insert(change.id, *movedTo);
+            change.id = *movedTo;
+        }
+    }
     // Where the object stands, and where the change puts it.
     std::optional<ListId> from;
     OrderedLists::Member member{AttributeValues::uuidText(change.id.uuid), 0, m_stamp, {}};
@@ -142,8 +155,9 @@ void SaveMoves::settle()
 QHash<ManagedObjectID, QHash<QString, QVariant>> SaveMoves::unwritten() const
 {
     QHash<ManagedObjectID, QHash<QString, QVariant>> unwritten;
+    const QList<ManagedObjectID> movedTo = m_movedTo.values();
     for (auto it = m_values.cbegin(); it != m_values.cend(); ++it) {
-        if (!m_changed.contains(it.key()))
+        if (!m_changed.contains(it.key()) && !movedTo.contains(it.key()))
             unwritten.insert(it.key(), it.value());
     }
     return unwritten;

@@ -5,6 +5,7 @@
 #include "ManagedObjectModel.h"
 #include "OrderedLists.h"
 #include "SavedChanges.h"
+#include "StampedRows.h"
 
 #include <QHash>
 #include <QSet>
@@ -23,16 +24,21 @@ class SqliteDatabase;
 class SaveMoves
 {
 public:
-    SaveMoves(SqliteDatabase& db, const ManagedObjectModel& model, LocalDays& days, const Stamp& stamp);
+    SaveMoves(SqliteDatabase& db, const StampedRows::Tables& tables, LocalDays& days, const Stamp& stamp);
 
     // Each change of the save, in its order, before settle.
     void add(const ObjectChange& change);
     void settle();
 
     // What the object's change writes besides its own values (its new key); empty for most.
-    QHash<QString, QVariant> valuesOf(const ManagedObjectID& id) const { return m_values.value(id); }
+    // Of an object an import moved to another since it was read, those of where it is now,
+    // which its change goes to.
+    QHash<QString, QVariant> valuesOf(const ManagedObjectID& id) const { return m_values.value(m_movedTo.value(id, id)); }
     // Of those values, the ones written as they stand, with the stamps they keep.
-    QHash<QString, Stamp> carriedOf(const ManagedObjectID& id) const { return m_carried.value(id); }
+    QHash<QString, Stamp> carriedOf(const ManagedObjectID& id) const
+    {
+        return m_carried.value(m_movedTo.value(id, id));
+    }
     // The objects given a key that the save writes nothing of (where their neighbours' places
     // changed around them), with what each writes.
     QHash<ManagedObjectID, QHash<QString, QVariant>> unwritten() const;
@@ -49,6 +55,7 @@ private:
     ListId idOf(const EntityDescription& entity, const QVariant& list) const;
 
     SqliteDatabase& m_db;
+    const StampedRows::Tables& m_tables;
     const ManagedObjectModel& m_model;
     LocalDays& m_days;
     const Stamp m_stamp;
@@ -59,6 +66,7 @@ private:
     QSet<QString> m_deleted;         // ids as stored
     QHash<ManagedObjectID, QHash<QString, QVariant>> m_values;
     QHash<ManagedObjectID, QHash<QString, Stamp>> m_carried;
+    QHash<ManagedObjectID, ManagedObjectID> m_movedTo; // of objects an import moved since they were read
 };
 
 } // namespace Platform

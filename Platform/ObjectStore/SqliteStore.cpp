@@ -933,7 +933,7 @@ SavedChanges SqliteStore::write(const WriteRequest& request)
         }
     }
     // The moves it makes within lists, told before anything is written.
-    SaveMoves moves(db(), *m_model, days, stamp);
+    SaveMoves moves(db(), m_tables, days, stamp);
     if (m_mirrored) {
         for (const WriteRequest::Item& item : items)
             moves.add(item.change);

@@ -517,6 +517,18 @@ void insertRow(SqliteDatabase& db, const Tables& tables, const EntityDescription
 
 } // namespace
 
+std::optional<ManagedObjectID> movedTo(SqliteDatabase& db, const Tables& tables, const EntityDescription& entity,
+                                       const QUuid& id)
+{
+    const Held object = held(db, tables, entity, id);
+    if (object.made || !object.buried || object.buried->identity.isNull())
+        return std::nullopt;
+    const auto holder = newest(holdersOf(db, tables, object.buried->identity, {entity.name(), id}));
+    if (!holder)
+        return std::nullopt;
+    return ManagedObjectID{holder->entity->name(), holder->id};
+}
+
 Tables::Tables(const ManagedObjectModel& model)
     : m_model(model)
 {

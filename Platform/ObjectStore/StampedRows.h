@@ -105,6 +105,11 @@ QHash<QString, Stamp> movedStamps(SqliteDatabase& db, const Tables& tables, cons
 QList<ObjectChange> takeOver(SqliteDatabase& db, const Tables& tables, ObjectChange& insert, const Stamp& stamp,
                              const QSet<ManagedObjectID>& deleted);
 
+// Where a move put the object since, when the store holds no row of it: the newest object that
+// carries the shared identity its tombstone keeps; none where there is no such object.
+std::optional<ManagedObjectID> movedTo(SqliteDatabase& db, const Tables& tables, const EntityDescription& entity,
+                                       const QUuid& id);
+
 // Takes what of another installation's change wins over what the store holds: false when
 // nothing does. carried: attributes stamped apart from the change (see insert). The change
 // is left saying what was done: an update's values are those taken, an insert over a row

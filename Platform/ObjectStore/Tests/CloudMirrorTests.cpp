@@ -2825,6 +2825,69 @@ private slots:
         }
     }
 
+    // A moves a to-do to another list on what it read before B's move of it to a new object came
+    // in: A's move is the later, and the to-do stands where A put it in that list, not where a
+    // key from the list it left would put it.
+    void aMoveToAnotherListOfAStaleReadStandsWhereItWasPut_data()
+    {
+        QTest::addColumn<qsizetype>("position");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("first") << qsizetype(0) << QStringLiteral("d: a b d e f; -: c g h");
+        QTest::newRow("between") << qsizetype(1) << QStringLiteral("d: a b d e f; -: g c h");
+        QTest::newRow("last") << qsizetype(2) << QStringLiteral("d: a b d e f; -: g h c");
+    }
+    void aMoveToAnotherListOfAStaleReadStandsWhereItWasPut()
+    {
+        QFETCH(qsizetype, position);
+        QFETCH(QString, expected);
+        const QDateTime day(QDate(2026, 3, 27), QTime(9, 0));
+        QHash<QString, QUuid> ids;
+        const QStringList titles{"a", "b", "c", "d", "e", "f"};
+        for (qsizetype at = 0; at < titles.size(); ++at)
+            ids.insert(titles.at(at), insertTask(m_a, titles.at(at), day, at));
+        insertTask(m_a, QStringLiteral("g"), QVariant(), 0);
+        insertTask(m_a, QStringLiteral("h"), QVariant(), 1);
+        syncBoth();
+        const auto taskC = [&](ManagedObjectContext& context) {
+            return context.fetch(withId(ids.value(QStringLiteral("c")), QStringLiteral("Task"))).first();
+        };
+        m_b.clock = 1000;
+        m_b.context->performAndWait([&] {
+            OrderedTasks lists(*m_b.context);
+            const auto task = taskC(*m_b.context);
+            lists.take(task);
+            auto moved = m_b.context->insertNewObject(QStringLiteral("Task"));
+            for (const QString& key : {QStringLiteral("id"), QStringLiteral("title"), QStringLiteral("done"),
+                                       QStringLiteral("due")})
+                moved->setValue(key, task->value(key));
+            m_b.context->deleteObject(task);
+            lists.put(moved, 4);
+            lists.number();
+            m_b.context->save();
+        });
+        sync(m_b);
+        const QString bLog = logPath(m_b);
+        QVERIFY(QFile::rename(bLog, bLog + QStringLiteral(".away"))); // not carried to A yet
+        m_a.clock = 2000;
+        m_a.context->performAndWait([&] {
+            OrderedTasks lists(*m_a.context);
+            const auto task = taskC(*m_a.context);
+            QVERIFY(QFile::rename(bLog + QStringLiteral(".away"), bLog));
+            sync(m_a);
+            lists.take(task);
+            task->setValue(QStringLiteral("due"), QVariant());
+            lists.put(task, position);
+            lists.number();
+            m_a.context->save();
+        });
+        syncBoth();
+        syncBoth();
+        for (Side* side : {&m_a, &m_b}) {
+            QCOMPARE(taskLists(*side, day.date()).join(QStringLiteral("; ")), expected);
+            QCOMPARE(brokenLists(*side), QStringList());
+        }
+    }
+
     // Two to-dos put into one gap on both sides at once get keys of their own, which the imports
     // leave as they are: each stands where its move put it, in an order both sides read alike,
     // and no side gives either a key of its own making that a later move could be placed

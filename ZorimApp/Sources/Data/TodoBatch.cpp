@@ -240,14 +240,7 @@ void TodoBatch::transfer(const Place& from, List& target, qsizetype position, co
         m_context.deleteObject(object);
         object = moved;
     }
-    const std::optional<QDateTime> stored = object->date();
     TodoEntity::apply(*object, values, fields);
-    // A day chosen here, as this zone shows days, is written as that day's start in the zone
-    // the to-do is planned in.
-    if (fields.testFlag(TodoField::date) && values.date && values.date != stored
-        && target.type() == TodoModel::TodoType::today && object->timeZone()
-        && *object->timeZone() != TodoDay::plannedZone())
-        object->setDate(TodoDay::startOf(TodoDay::chosen(values.date), object->timeZone()));
     target.m_objects.insert(clamped(position, target.size()), object);
     target.m_changed = true;
 }

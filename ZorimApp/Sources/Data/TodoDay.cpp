@@ -30,4 +30,18 @@ QDateTime startOf(QDate day, const std::optional<QString>& zone)
     return Platform::ZonedDay::startOf(day, zone.value_or(QString())).toTimeZone(Platform::LocalTimeZone::current());
 }
 
+std::optional<QDateTime> chosenFor(const std::optional<QDateTime>& date, const std::optional<QString>& zone)
+{
+    if (!date || !zone || *zone == plannedZone())
+        return date;
+    return startOf(chosen(date), zone);
+}
+
+QDateTime daysLater(const QDateTime& date, const std::optional<QString>& zone, qint64 days)
+{
+    return date.toTimeZone(Platform::ZonedDay::zone(zone.value_or(QString())))
+        .addDays(days)
+        .toTimeZone(Platform::LocalTimeZone::current());
+}
+
 } // namespace TodoDay

@@ -22,5 +22,11 @@ ZORIM_APP_EXPORT QDate of(const TodoModel& todo);
 ZORIM_APP_EXPORT QDate chosen(const std::optional<QDateTime>& date);
 // The moment a day chosen for a to-do is written as: that day's start in its zone.
 ZORIM_APP_EXPORT QDateTime startOf(QDate day, const std::optional<QString>& zone);
+// A date chosen here for a to-do planned in the zone: the same moment where that is this
+// machine's zone, else the start of the day chosen, in the to-do's zone.
+ZORIM_APP_EXPORT std::optional<QDateTime> chosenFor(const std::optional<QDateTime>& date,
+                                                    const std::optional<QString>& zone);
+// The same clock time a number of days later on the calendar of the to-do's zone.
+ZORIM_APP_EXPORT QDateTime daysLater(const QDateTime& date, const std::optional<QString>& zone, qint64 days);
 
 } // namespace TodoDay

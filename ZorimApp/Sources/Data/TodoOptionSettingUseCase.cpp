@@ -147,7 +147,7 @@ TodoOptionSettingUseCase::delayToTomorrow(TodoModel todo)
         return changeDay(batch, todo, [](const TodoModel& stored) -> std::optional<QDateTime> {
             if (!stored.date)
                 return std::nullopt;
-            return Date::addDay(*stored.date, 1);
+            return TodoDay::daysLater(*stored.date, stored.timeZone, 1);
         });
     };
     auto task = answered(*m_useCase, std::move(work));
@@ -158,7 +158,8 @@ QCoro::Task<std::optional<TodoOptionSettingUseCase::DateChange>> TodoOptionSetti
                                                                                                       QDateTime date)
 {
     std::function<std::optional<DateChange>(TodoBatch&)> work = [todo, date](TodoBatch& batch) {
-        return changeDay(batch, todo, [date](const TodoModel&) { return std::optional(date); });
+        return changeDay(batch, todo,
+                         [date](const TodoModel& stored) { return TodoDay::chosenFor(date, stored.timeZone); });
     };
     auto task = answered(*m_useCase, std::move(work));
     co_return co_await std::move(task);

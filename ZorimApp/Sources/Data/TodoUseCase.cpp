@@ -154,12 +154,14 @@ void TodoUseCase::update(TodoBatch& batch, const TodoModel& todo, TodoFields fie
     const auto stored = place->list->at(place->position);
     if (fields.testFlag(TodoField::date)) {
         // A date other than the stored one names the day chosen here.
-        const bool changesDay =
-            stored && todo.date != stored->date && TodoDay::chosen(todo.date) != TodoDay::of(*stored);
-        if (changesDay)
-            batch.transfer(*place, batch.todayList(TodoDay::chosen(todo.date)), todo.index, todo, fields);
+        TodoModel values = todo;
+        if (stored && todo.date != stored->date)
+            values.date = TodoDay::chosenFor(todo.date, stored->timeZone);
+        const QDate day = TodoDay::of(values.date, stored ? stored->timeZone : std::nullopt);
+        if (stored && values.date != stored->date && day != TodoDay::of(*stored))
+            batch.transfer(*place, batch.todayList(day), todo.index, values, fields);
         else
-            batch.transfer(*place, *place->list, place->position, todo, fields);
+            batch.transfer(*place, *place->list, place->position, values, fields);
         return;
     }
     // A to-do that was already completed stays where it is.
@@ -185,8 +187,9 @@ void TodoUseCase::updateType(TodoBatch& batch, const TodoModel& oldModel, qint64
 void TodoUseCase::changeDate(TodoBatch& batch, const TodoBatch::Place& place, const std::optional<QDateTime>& date)
 {
     const auto stored = place.list->at(place.position);
-    const bool staysOnDay = stored && (stored->date == date || TodoDay::of(*stored) == TodoDay::chosen(date));
-    TodoBatch::List& target = staysOnDay ? *place.list : batch.todayList(TodoDay::chosen(date));
+    const QDate day = TodoDay::of(date, stored ? stored->timeZone : std::nullopt);
+    const bool staysOnDay = stored && (stored->date == date || TodoDay::of(*stored) == day);
+    TodoBatch::List& target = staysOnDay ? *place.list : batch.todayList(day);
     const qsizetype position = staysOnDay ? place.position : target.size();
     TodoModel values;
     values.date = date;

@@ -221,6 +221,42 @@ private slots:
         QCOMPARE(losAngeles.list(day.addDays(1)), QStringList());
     }
 
+    // A to-do put off by days keeps its clock time on the calendar of the zone it was planned
+    // in, whichever zone the machine is in and across a change of summer time in either.
+    void aDayLaterIsTheNextDayOfTheTodosZone_data()
+    {
+        QTest::addColumn<QByteArray>("machine");
+        QTest::addColumn<QString>("planned");
+        QTest::addColumn<QDateTime>("date");
+        QTest::addColumn<QDateTime>("expected");
+        const QTimeZone berlin("Europe/Berlin");
+        const QTimeZone seoul("Asia/Seoul");
+        QTest::newRow("Berlin's summer time starts, machine in UTC")
+            << QByteArray("UTC") << QStringLiteral("Europe/Berlin") << QDateTime(QDate(2026, 3, 28), QTime(0, 0), berlin)
+            << QDateTime(QDate(2026, 3, 29), QTime(0, 0), berlin);
+        QTest::newRow("the machine's summer time starts, planned in Seoul")
+            << QByteArray("Europe/Berlin") << QStringLiteral("Asia/Seoul") << QDateTime(QDate(2026, 3, 29), QTime(7, 30), seoul)
+            << QDateTime(QDate(2026, 3, 30), QTime(7, 30), seoul);
+        QTest::newRow("the machine's summer time ends, planned in UTC")
+            << QByteArray("Europe/Berlin") << QStringLiteral("UTC") << QDateTime(QDate(2026, 10, 24), QTime(23, 30), QTimeZone::utc())
+            << QDateTime(QDate(2026, 10, 25), QTime(23, 30), QTimeZone::utc());
+        QTest::newRow("stored without a zone: the machine's")
+            << QByteArray("Europe/Berlin") << QString() << QDateTime(QDate(2026, 3, 28), QTime(9, 0), berlin)
+            << QDateTime(QDate(2026, 3, 29), QTime(9, 0), berlin);
+    }
+    void aDayLaterIsTheNextDayOfTheTodosZone()
+    {
+        QFETCH(QByteArray, machine);
+        QFETCH(QString, planned);
+        QFETCH(QDateTime, date);
+        QFETCH(QDateTime, expected);
+        pinTimeZone(machine);
+        const std::optional<QString> zone = planned.isEmpty() ? std::nullopt : std::optional(planned);
+        const QDateTime later = TodoDay::daysLater(date, zone, 1);
+        QCOMPARE(later.toMSecsSinceEpoch(), expected.toMSecsSinceEpoch());
+        QCOMPARE(TodoDay::of(later, zone), TodoDay::of(date, zone).addDays(1));
+    }
+
 private:
     // The to-dos lose the zone they were planned in, as rows of earlier versions have none.
     static void forgetZones(const QString& folder, const QStringList& titles)

@@ -10,6 +10,7 @@
 #include "Common/ZRLog.h"
 #include "Common/TodoDateTexts.h"
 #include "Data/TodoAlarm.h"
+#include "Data/TodoDay.h"
 #include "Data/TodoUseCase.h"
 #include "State/TodoOptionPopupViewModel.h"
 #include "State/NotificationDateFormatter.h"
@@ -210,7 +211,7 @@ void TodoOptionsSettingViewModel::delayToTomorrow()
             co_return;
         TodoModel todo = self->m_todoModel;
         if (todo.date)
-            todo.date = Date::addDay(*todo.date, 1);
+            todo.date = TodoDay::daysLater(*todo.date, todo.timeZone, 1);
         self->setTodoModel(todo);
         const QPointer<ZRNotification> notification = self->m_notification;
         auto task = work->useCase.delayToTomorrow(todo);
@@ -310,7 +311,7 @@ void TodoOptionsSettingViewModel::checkCanDelayToTomorrow()
         auto task = work->useCase.fetchTodayTodos(start, end);
         const QList<TodoModel> todos = co_await std::move(task);
         const bool hasNext = std::any_of(todos.cbegin(), todos.cend(), [&todo, &rule](const TodoModel& other) {
-            return isOfSeries(other, rule->id) && other.date && Date::dayDiff(*todo.date, *other.date) == 1;
+            return isOfSeries(other, rule->id) && other.date && TodoDay::of(todo).daysTo(TodoDay::of(other)) == 1;
         });
         if (self)
             self->setHasNextRepeatTodo(hasNext);

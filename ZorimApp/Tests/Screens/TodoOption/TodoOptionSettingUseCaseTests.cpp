@@ -1,6 +1,7 @@
 #include "PinnedTimeZone.h"
 #include "TodoWriteTest.h"
 
+#include "Data/TodoDay.h"
 #include "Data/TodoOptionList.h"
 #include "Data/TodoOptionSettingUseCase.h"
 
@@ -110,6 +111,51 @@ private slots:
         QCOMPARE(change->todo.date, date);
         QCOMPARE(change->todo.index, qint64(newDay.indexOf("B")));
         QCOMPARE(change->previousDate, may(2, 14));
+    }
+
+    // A to-do planned in one zone, moved on a machine in another: to the next day of its own
+    // calendar at the same clock time (across the night its summer time starts), or to the
+    // start of the day chosen, in its zone.
+    void aMovedTodoKeepsToTheCalendarOfItsZone_data()
+    {
+        QTest::addColumn<QByteArray>("planned");
+        QTest::addColumn<QByteArray>("machine");
+        QTest::addColumn<QDateTime>("date");
+        QTest::addColumn<bool>("isTomorrow");
+        QTest::addColumn<QDate>("chosen");
+        QTest::addColumn<QDateTime>("expected");
+        const QTimeZone berlin("Europe/Berlin");
+        const QTimeZone angeles("America/Los_Angeles");
+        QTest::newRow("tomorrow, planned in Berlin, moved in UTC")
+            << QByteArray("Europe/Berlin") << QByteArray("UTC") << QDateTime(QDate(2026, 3, 28), QTime(9, 0), berlin)
+            << true << QDate() << QDateTime(QDate(2026, 3, 29), QTime(9, 0), berlin);
+        QTest::newRow("a day chosen in Seoul, planned in Los Angeles")
+            << QByteArray("America/Los_Angeles") << QByteArray("Asia/Seoul")
+            << QDateTime(QDate(2026, 12, 18), QTime(0, 0), angeles) << false << QDate(2026, 12, 20)
+            << QDateTime(QDate(2026, 12, 20), QTime(0, 0), angeles);
+    }
+    void aMovedTodoKeepsToTheCalendarOfItsZone()
+    {
+        QFETCH(QByteArray, planned);
+        QFETCH(QByteArray, machine);
+        QFETCH(QDateTime, date);
+        QFETCH(bool, isTomorrow);
+        QFETCH(QDate, chosen);
+        QFETCH(QDateTime, expected);
+        m_store->seed(TodoModel{.id = QUuid::createUuid(),
+                                .type = Type::today,
+                                .todo = QStringLiteral("B"),
+                                .date = date,
+                                .timeZone = QString::fromUtf8(planned)});
+        pinTimeZone(machine);
+        const TodoModel todo = m_store->find("B");
+        const std::optional<DateChange> change =
+            QCoro::waitFor(isTomorrow ? m_useCase->delayToTomorrow(todo)
+                                      : m_useCase->changeDate(todo, TodoDay::startOf(chosen, std::nullopt)));
+        QVERIFY(change);
+        const TodoModel stored = m_store->find("B");
+        QCOMPARE(stored.date->toMSecsSinceEpoch(), expected.toMSecsSinceEpoch());
+        QCOMPARE(TodoDay::of(stored), expected.date());
     }
 
     void dateChangeIsOneTransaction()
