@@ -33,7 +33,10 @@ public:
     // What the object's change writes besides its own values (its new key); empty for most.
     // Of an object an import moved to another since it was read, those of where it is now,
     // which its change goes to.
-    QHash<QString, QVariant> valuesOf(const ManagedObjectID& id) const { return m_values.value(m_movedTo.value(id, id)); }
+    QHash<QString, QVariant> valuesOf(const ManagedObjectID& id) const
+    {
+        return m_values.value(m_movedTo.value(id, id));
+    }
     // Of those values, the ones written as they stand, with the stamps they keep.
     QHash<QString, Stamp> carriedOf(const ManagedObjectID& id) const
     {

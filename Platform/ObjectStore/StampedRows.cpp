@@ -276,9 +276,8 @@ void writeValues(SqliteDatabase& db, const EntityDescription& entity, const QUui
 // object the later wins, whether it took the object to another list or moved it within its
 // own, and a time given within a list stays. The list value keeps the newer stamp of the two,
 // so every side ends with the same. taken: what the row takes by stamps alone.
-void keepKeyWithItsList(SqliteDatabase& db, const EntityDescription& entity, const QUuid& id,
-                        const Stamped& incoming, const RowStamps& before, const Stamp& rowMade,
-                        QHash<QString, QVariant>& taken)
+void keepKeyWithItsList(SqliteDatabase& db, const EntityDescription& entity, const QUuid& id, const Stamped& incoming,
+                        const RowStamps& before, const Stamp& rowMade, QHash<QString, QVariant>& taken)
 {
     const auto& order = entity.order();
     const AttributeDescription* listedBy = OrderedLists::listedBy(entity);
@@ -298,8 +297,8 @@ void keepKeyWithItsList(SqliteDatabase& db, const EntityDescription& entity, con
         return;
     LocalDays days;
     const QVariant storedList = OrderedLists::listOf(entity, *stored, days);
-    const QVariant incomingList =
-        OrderedLists::listOf(entity, OrderedLists::listingAfter(entity, *stored, {{list, incoming.values.value(list)}}), days);
+    const QVariant incomingList = OrderedLists::listOf(
+        entity, OrderedLists::listingAfter(entity, *stored, {{list, incoming.values.value(list)}}), days);
     if (OrderedLists::keyOf(storedList) == OrderedLists::keyOf(incomingList))
         return;
     if (keyTaken)
@@ -641,8 +640,9 @@ qint64 update(SqliteDatabase& db, const EntityDescription& entity, const QUuid& 
 std::optional<std::pair<QVariant, Stamp>> storedField(SqliteDatabase& db, const EntityDescription& entity,
                                                       const AttributeDescription& attribute, const QUuid& id)
 {
-    SqliteStatement row(db, QStringLiteral("SELECT Z_STAMP, Z_ORIGIN, Z_FIELDS, %1 FROM %2 WHERE Z_ID = ?")
-                                .arg(SqliteStore::quoted(attribute.name), SqliteStore::quoted(entity.name())));
+    SqliteStatement row(db,
+                        QStringLiteral("SELECT Z_STAMP, Z_ORIGIN, Z_FIELDS, %1 FROM %2 WHERE Z_ID = ?")
+                            .arg(SqliteStore::quoted(attribute.name), SqliteStore::quoted(entity.name())));
     row.bind(1, uuidText(id));
     if (!row.step())
         return std::nullopt;

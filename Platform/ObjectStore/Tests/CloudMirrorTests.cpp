@@ -2857,8 +2857,8 @@ private slots:
             const auto task = taskC(*m_b.context);
             lists.take(task);
             auto moved = m_b.context->insertNewObject(QStringLiteral("Task"));
-            for (const QString& key : {QStringLiteral("id"), QStringLiteral("title"), QStringLiteral("done"),
-                                       QStringLiteral("due")})
+            for (const QString& key :
+                 {QStringLiteral("id"), QStringLiteral("title"), QStringLiteral("done"), QStringLiteral("due")})
                 moved->setValue(key, task->value(key));
             m_b.context->deleteObject(task);
             lists.put(moved, 4);

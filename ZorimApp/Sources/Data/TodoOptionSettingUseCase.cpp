@@ -26,10 +26,10 @@ std::optional<TodoModel> storedAt(TodoBatch& batch, const TodoModel& todo)
     return place ? place->list->at(place->position) : std::nullopt;
 }
 
-// The to-do in the list of the day of `date`, where this batch has put it.
-std::optional<TodoModel> onDay(TodoBatch& batch, const QUuid& id, const std::optional<QDateTime>& date)
+// The to-do in the list of the day, where this batch has put it.
+std::optional<TodoModel> onDay(TodoBatch& batch, const QUuid& id, QDate day)
 {
-    TodoBatch::List& list = batch.todayList(TodoDay::chosen(date));
+    TodoBatch::List& list = batch.todayList(day);
     const auto position = list.position(id);
     return position ? list.at(*position) : std::nullopt;
 }
@@ -60,7 +60,7 @@ changeDay(TodoBatch& batch, const TodoModel& todo,
         return std::nullopt;
     const std::optional<QDateTime> date = dateOf(*stored);
     TodoUseCase::changeDate(batch, *place, date);
-    auto moved = onDay(batch, todo.id, date);
+    auto moved = onDay(batch, todo.id, TodoDay::of(date, stored->timeZone));
     if (!moved)
         return std::nullopt;
     return TodoOptionSettingUseCase::DateChange{std::move(*moved), stored->date};
@@ -175,7 +175,7 @@ QCoro::Task<std::optional<TodoModel>> TodoOptionSettingUseCase::changeTodoType(T
         TodoModel moved = todo;
         moved.type = Type::today;
         TodoUseCase::updateType(batch, todo, place->position, moved, selectedDate, {});
-        return onDay(batch, todo.id, selectedDate);
+        return onDay(batch, todo.id, TodoDay::chosen(selectedDate));
     };
     auto task = answered(*m_useCase, std::move(work));
     co_return co_await std::move(task);

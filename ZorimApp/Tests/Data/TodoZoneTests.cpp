@@ -232,13 +232,14 @@ private slots:
         const QTimeZone berlin("Europe/Berlin");
         const QTimeZone seoul("Asia/Seoul");
         QTest::newRow("Berlin's summer time starts, machine in UTC")
-            << QByteArray("UTC") << QStringLiteral("Europe/Berlin") << QDateTime(QDate(2026, 3, 28), QTime(0, 0), berlin)
-            << QDateTime(QDate(2026, 3, 29), QTime(0, 0), berlin);
+            << QByteArray("UTC") << QStringLiteral("Europe/Berlin")
+            << QDateTime(QDate(2026, 3, 28), QTime(0, 0), berlin) << QDateTime(QDate(2026, 3, 29), QTime(0, 0), berlin);
         QTest::newRow("the machine's summer time starts, planned in Seoul")
-            << QByteArray("Europe/Berlin") << QStringLiteral("Asia/Seoul") << QDateTime(QDate(2026, 3, 29), QTime(7, 30), seoul)
-            << QDateTime(QDate(2026, 3, 30), QTime(7, 30), seoul);
+            << QByteArray("Europe/Berlin") << QStringLiteral("Asia/Seoul")
+            << QDateTime(QDate(2026, 3, 29), QTime(7, 30), seoul) << QDateTime(QDate(2026, 3, 30), QTime(7, 30), seoul);
         QTest::newRow("the machine's summer time ends, planned in UTC")
-            << QByteArray("Europe/Berlin") << QStringLiteral("UTC") << QDateTime(QDate(2026, 10, 24), QTime(23, 30), QTimeZone::utc())
+            << QByteArray("Europe/Berlin") << QStringLiteral("UTC")
+            << QDateTime(QDate(2026, 10, 24), QTime(23, 30), QTimeZone::utc())
             << QDateTime(QDate(2026, 10, 25), QTime(23, 30), QTimeZone::utc());
         QTest::newRow("stored without a zone: the machine's")
             << QByteArray("Europe/Berlin") << QString() << QDateTime(QDate(2026, 3, 28), QTime(9, 0), berlin)

@@ -129,6 +129,11 @@ private slots:
         QTest::newRow("tomorrow, planned in Berlin, moved in UTC")
             << QByteArray("Europe/Berlin") << QByteArray("UTC") << QDateTime(QDate(2026, 3, 28), QTime(9, 0), berlin)
             << true << QDate() << QDateTime(QDate(2026, 3, 29), QTime(9, 0), berlin);
+        const QTimeZone seoul("Asia/Seoul");
+        QTest::newRow("tomorrow, planned in Seoul, moved in Los Angeles")
+            << QByteArray("Asia/Seoul") << QByteArray("America/Los_Angeles")
+            << QDateTime(QDate(2026, 12, 20), QTime(0, 0), seoul) << true << QDate()
+            << QDateTime(QDate(2026, 12, 21), QTime(0, 0), seoul);
         QTest::newRow("a day chosen in Seoul, planned in Los Angeles")
             << QByteArray("America/Los_Angeles") << QByteArray("Asia/Seoul")
             << QDateTime(QDate(2026, 12, 18), QTime(0, 0), angeles) << false << QDate(2026, 12, 20)
