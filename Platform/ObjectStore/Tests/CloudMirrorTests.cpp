@@ -1098,6 +1098,16 @@ private:
                                               .arg(write.step.stamp ? write.step.stamp->first : -1)
                                               .arg(write.value));
                         }
+                        // The places given with the list they tell, where one may have decided it.
+                        if (field.key() == QLatin1String("due")) {
+                            for (const Write& placed : task->placedWith) {
+                                writes.append(QStringLiteral("placed %1 by %2 at %3 with %4")
+                                                  .arg(placed.step.operation)
+                                                  .arg(placed.step.side)
+                                                  .arg(placed.step.stamp ? placed.step.stamp->first : -1)
+                                                  .arg(placed.value));
+                            }
+                        }
                         lost.append(QStringLiteral("seed %1, operation %2, side %3: %4 %5 written, %6 found on %7"
                                                    " (%8); its writes: %9")
                                         .arg(m_seed)
