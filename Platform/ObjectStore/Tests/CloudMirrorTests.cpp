@@ -771,6 +771,14 @@ private:
 
     // A new Task at the position in its day's list, the list numbered again, in a save of its
     // own; returns its id.
+    // Tasks of those titles written on A, in that order, on the day given.
+    QHash<QString, QUuid> insertTasks(const QVariant& due, const QStringList& titles)
+    {
+        QHash<QString, QUuid> ids;
+        for (qsizetype position = 0; position < titles.size(); ++position)
+            ids.insert(titles.at(position), insertTask(m_a, titles.at(position), due, position));
+        return ids;
+    }
     static QUuid insertTask(Side& side, const QString& title, const QVariant& due, qsizetype position)
     {
         const QUuid id = QUuid::createUuid();
@@ -2732,10 +2740,7 @@ private slots:
         QFETCH(QStringList, steps);
         QFETCH(QString, expected);
         const QDateTime day(QDate(2026, 3, 27), QTime(9, 0));
-        QHash<QString, QUuid> ids;
-        const QStringList titles{"a", "b", "c", "d", "e", "f"};
-        for (qsizetype position = 0; position < titles.size(); ++position)
-            ids.insert(titles.at(position), insertTask(m_a, titles.at(position), day, position));
+        const QHash<QString, QUuid> ids = insertTasks(day, {"a", "b", "c", "d", "e", "f"});
         syncBoth();
         for (qsizetype step = 0; step < steps.size(); ++step) {
             const QStringList words = steps.at(step).split(QLatin1Char(' '));
@@ -2794,10 +2799,7 @@ private slots:
         QFETCH(QVariant, givenOnB);
         QFETCH(QVariant, expected);
         const QDateTime day(QDate(2026, 3, 27), QTime(9, 0));
-        QHash<QString, QUuid> ids;
-        const QStringList titles{"a", "b", "c", "d", "e", "f"};
-        for (qsizetype position = 0; position < titles.size(); ++position)
-            ids.insert(titles.at(position), insertTask(m_a, titles.at(position), day, position));
+        const QHash<QString, QUuid> ids = insertTasks(day, {"a", "b", "c", "d", "e", "f"});
         syncBoth();
         const auto taskC = [&](Side& side) {
             return side.context->fetch(withId(ids.value(QStringLiteral("c")), QStringLiteral("Task"))).first();
@@ -2851,12 +2853,8 @@ private slots:
         QFETCH(qsizetype, position);
         QFETCH(QString, expected);
         const QDateTime day(QDate(2026, 3, 27), QTime(9, 0));
-        QHash<QString, QUuid> ids;
-        const QStringList titles{"a", "b", "c", "d", "e", "f"};
-        for (qsizetype at = 0; at < titles.size(); ++at)
-            ids.insert(titles.at(at), insertTask(m_a, titles.at(at), day, at));
-        insertTask(m_a, QStringLiteral("g"), QVariant(), 0);
-        insertTask(m_a, QStringLiteral("h"), QVariant(), 1);
+        const QHash<QString, QUuid> ids = insertTasks(day, {"a", "b", "c", "d", "e", "f"});
+        insertTasks(QVariant(), {"g", "h"});
         syncBoth();
         const auto taskC = [&](ManagedObjectContext& context) {
             return context.fetch(withId(ids.value(QStringLiteral("c")), QStringLiteral("Task"))).first();
@@ -2905,10 +2903,7 @@ private slots:
     void toDosPutIntoOneGapOnBothSidesKeepTheKeysTheirMovesGave()
     {
         const QDateTime day(QDate(2026, 3, 27), QTime(9, 0));
-        QHash<QString, QUuid> ids;
-        const QStringList titles{"a", "b", "c", "d", "e", "f"};
-        for (qsizetype position = 0; position < titles.size(); ++position)
-            ids.insert(titles.at(position), insertTask(m_a, titles.at(position), day, position));
+        const QHash<QString, QUuid> ids = insertTasks(day, {"a", "b", "c", "d", "e", "f"});
         syncBoth();
         const auto keyOf = [&](Side& side, const QString& title) {
             QString key;
