@@ -866,10 +866,15 @@ private:
         if (row.isEmpty())
             return {};
         const Stamp made{row.at(0).toLongLong(), row.at(1)};
-        const Stamp stamp = StampedRows::decodeFieldStamps(row.at(2), made.second).value(field, made);
+        const auto stamps = StampedRows::decodeFieldStamps(row.at(2), made.second);
+        const Stamp stamp = stamps.value(field, made);
         const auto type = side.container->managedObjectModel()->entity(QStringLiteral("Task"))->attribute(field)->type;
         if (stamp.second != identifier(side))
             return {Landing::Overtaken, stamp, {}};
+        // A newer place of the other side's decides the list, the due keeping its stamp.
+        const Stamp placed = stamps.value(QStringLiteral("placeKey"), made);
+        if (field == QLatin1String("due") && placed.second != identifier(side) && placed > stamp)
+            return {Landing::Overtaken, placed, {}};
         if (row.at(3) != AttributeValues::toStorage(type, value).toString())
             return {Landing::Dropped, stamp, row.at(3)};
         return {Landing::Taken, stamp, {}};
