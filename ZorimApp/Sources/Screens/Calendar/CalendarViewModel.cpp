@@ -9,6 +9,7 @@
 #include "LocalTimeZone.h"
 #include "Common/Logger.h"
 #include "Common/ZRLog.h"
+#include "Data/AppError.h"
 #include "Data/TodoStoreChanges.h"
 
 #include <algorithm>
@@ -163,7 +164,7 @@ QCoro::Task<> CalendarViewModel::read(QPointer<CalendarViewModel> self, std::opt
         QCoro::Task<QList<TodoModel>> fetch = useCase->fetchTodo(anchor);
         todos = co_await std::move(fetch);
         succeeded = true;
-    } catch (const std::exception& error) {
+    } catch (const AppError& error) {
         ZRLog::e(error, Logger::home(), typeName);
     }
     if (!self)

@@ -4,7 +4,9 @@
 #include "Common/Clock.h"
 #include "LocalTimeZone.h"
 #include "Common/Localized.h"
-#include "Data/TodoFailureLog.h"
+#include "Common/Logger.h"
+#include "Common/ZRLog.h"
+#include "Data/AppError.h"
 #include "Data/TodoStoreChanges.h"
 #include "Data/UuidText.h"
 #include "State/TodoRowRequests.h"
@@ -104,8 +106,8 @@ QCoro::Task<> TimelineViewModel::fetchTask(QPointer<TimelineViewModel> self)
         self->m_list->assign(std::move(days.rows));
         self->m_fullLoadPending = false;
         self->applied();
-    } catch (...) {
-        logTodoFailure(std::current_exception(), typeName);
+    } catch (const AppError& error) {
+        ZRLog::e(error, Logger::todo(), typeName);
     }
 }
 
@@ -129,8 +131,8 @@ QCoro::Task<> TimelineViewModel::fetchDaysTask(QPointer<TimelineViewModel> self,
         self->m_list->assignDays(days, TimelineDays::group(std::move(todos)).rows);
         self->m_months = TimelineDays::countMonths(self->m_list->rows());
         self->applied();
-    } catch (...) {
-        logTodoFailure(std::current_exception(), typeName);
+    } catch (const AppError& error) {
+        ZRLog::e(error, Logger::todo(), typeName);
     }
 }
 
@@ -196,9 +198,9 @@ QCoro::Task<> TimelineViewModel::writeTask(std::shared_ptr<TimelineUseCase> useC
     try {
         QCoro::Task<> writing = useCase->update(std::move(todo), fields);
         co_await std::move(writing);
-    } catch (...) {
-        logTodoFailure(std::current_exception(), typeName);
-        TodoRowRequests::tellWriteFailure(control, std::current_exception());
+    } catch (const AppError& error) {
+        ZRLog::e(error, Logger::todo(), typeName);
+        TodoRowRequests::tellWriteFailure(control, error);
     }
 }
 
