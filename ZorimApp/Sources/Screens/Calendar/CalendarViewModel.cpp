@@ -6,7 +6,6 @@
 
 #include "Common/Clock.h"
 #include "Common/Date.h"
-#include "LocalTimeZone.h"
 #include "Common/Logger.h"
 #include "Common/ZRLog.h"
 #include "Data/AppError.h"
@@ -234,8 +233,8 @@ void CalendarViewModel::followStore(const TodoStoreChange& change)
     if (!change.today)
         return;
     const std::pair<QDateTime, QDateTime> window = CalendarUseCase::window(m_currentDate);
-    const QDate first = Platform::LocalTimeZone::of(window.first).date();
-    const QDate end = Platform::LocalTimeZone::of(window.second).date();
+    const QDate first = Date::localDay(window.first);
+    const QDate end = Date::localDay(window.second);
     const bool touchesWindow = change.everyDay
         || std::any_of(change.days.cbegin(), change.days.cend(),
                        [&](const QDate& day) { return day >= first && day < end; });

@@ -2,7 +2,7 @@
 #include "TimelineUseCase.h"
 
 #include "Common/Clock.h"
-#include "LocalTimeZone.h"
+#include "Common/Date.h"
 #include "Common/Localized.h"
 #include "Common/Logger.h"
 #include "Common/ZRLog.h"
@@ -14,11 +14,6 @@
 namespace {
 
 const QString typeName = QStringLiteral("TimelineViewModel");
-
-QDate localDate(const QDateTime& date)
-{
-    return Platform::LocalTimeZone::of(date).date();
-}
 
 } // namespace
 
@@ -139,7 +134,7 @@ QCoro::Task<> TimelineViewModel::fetchDaysTask(QPointer<TimelineViewModel> self,
 void TimelineViewModel::applied()
 {
     m_staleDays.clear();
-    const int upcoming = m_list->firstRowFrom(localDate(Clock::now()));
+    const int upcoming = m_list->firstRowFrom(Date::localDay(Clock::now()));
     m_upcomingDay = upcoming >= 0 ? std::optional(m_list->rows().at(upcoming).date) : std::nullopt;
     updateDate(m_date);
     m_isLoaded = true;
@@ -149,7 +144,7 @@ void TimelineViewModel::applied()
 void TimelineViewModel::updateDate(const QDateTime& date)
 {
     m_date = date;
-    m_count = m_months.value(TimelineDays::monthKey(localDate(date)));
+    m_count = m_months.value(TimelineDays::monthKey(Date::localDay(date)));
     emit monthChanged();
 }
 
@@ -158,7 +153,7 @@ void TimelineViewModel::trackMonth(int row)
     if (row < 0 || row >= m_list->count())
         return;
     const TimelineRow& passed = m_list->rows().at(row);
-    const QDate shown = localDate(m_date);
+    const QDate shown = Date::localDay(m_date);
     if (passed.date.year() == shown.year() && passed.date.month() == shown.month())
         return;
     updateDate(passed.todo && passed.todo->date ? *passed.todo->date : passed.day);
