@@ -7,11 +7,6 @@
 
 namespace {
 
-QDate localDate(const QDateTime& date)
-{
-    return Platform::LocalTimeZone::of(date).date();
-}
-
 // The same wall-clock time on the day that `shift` makes of the date's local day.
 template<typename Shift>
 QDateTime onShiftedDay(const QDateTime& date, Shift shift)
@@ -39,17 +34,22 @@ QDateTime orNow(const std::optional<QDateTime>& date)
 
 namespace Date {
 
+QDate localDay(const QDateTime& date)
+{
+    return Platform::LocalTimeZone::of(date).date();
+}
+
 qint64 year(const QDateTime& date)
 {
-    return localDate(date).year();
+    return localDay(date).year();
 }
 qint64 month(const QDateTime& date)
 {
-    return localDate(date).month();
+    return localDay(date).month();
 }
 qint64 day(const QDateTime& date)
 {
-    return localDate(date).day();
+    return localDay(date).day();
 }
 qint64 hour(const QDateTime& date)
 {
@@ -63,7 +63,7 @@ qint64 minute(const QDateTime& date)
 qint64 weekday(const QDateTime& date)
 {
     // Qt counts Monday 1 to Sunday 7.
-    return localDate(date).dayOfWeek() % 7 + 1;
+    return localDay(date).dayOfWeek() % 7 + 1;
 }
 
 QDateTime addMonth(const QDateTime& date, qint64 months)
@@ -90,13 +90,13 @@ QDateTime addMinute(const QDateTime& date, qint64 minutes)
 
 bool isSameDay(const QDateTime& date, const QDateTime& other)
 {
-    return localDate(date) == localDate(other);
+    return localDay(date) == localDay(other);
 }
 
 qint64 dayDiff(const QDateTime& date, const QDateTime& other)
 {
-    const QDate from = localDate(date);
-    const QDate to = localDate(other);
+    const QDate from = localDay(date);
+    const QDate to = localDay(other);
     if (!from.isValid() || !to.isValid())
         return 0;
     return from.daysTo(to);
@@ -123,24 +123,24 @@ QDateTime startOfDay(QDate day)
 
 QDateTime startOfDay(const QDateTime& date)
 {
-    return startOfDay(localDate(date));
+    return startOfDay(localDay(date));
 }
 
 QDateTime startOfNextDay(const QDateTime& date)
 {
-    const QDate day = localDate(date);
+    const QDate day = localDay(date);
     return startOfDay(day.isValid() ? day.addDays(1) : day);
 }
 
 QDateTime startOfMonth(const QDateTime& date)
 {
-    const QDate local = localDate(date);
+    const QDate local = localDay(date);
     return orNow(fromComponents(local.year(), local.month(), 1));
 }
 
 QDateTime endOfMonth(const QDateTime& date)
 {
-    const QDate first = localDate(startOfMonth(date));
+    const QDate first = localDay(startOfMonth(date));
     const QDate last = first.addMonths(1).addDays(-1);
     return orNow(fromComponents(last.year(), last.month(), last.day()));
 }

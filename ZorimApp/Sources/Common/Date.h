@@ -10,6 +10,8 @@
 // operation that cannot form a date answers Clock::now().
 namespace Date {
 
+// The calendar day the instant falls on.
+ZORIM_APP_EXPORT QDate localDay(const QDateTime& date);
 ZORIM_APP_EXPORT qint64 year(const QDateTime& date);
 ZORIM_APP_EXPORT qint64 month(const QDateTime& date);  // 1 to 12
 ZORIM_APP_EXPORT qint64 day(const QDateTime& date);    // 1 to 31

@@ -6,8 +6,8 @@
 #include <optional>
 
 // A value as a log entry shows it: a text as itself, a number in decimal, an
-// error by its description. An error whose type reports a numeric code() is a
-// system error and keeps its code. A default-made message is absent.
+// error by its description. An error whose type reports a numeric code(), or
+// perhaps one, is a system error and keeps its code. A default-made message is absent.
 class LogMessage
 {
 public:
@@ -33,9 +33,9 @@ public:
         if constexpr (requires {
                           {
                               error.code()
-                              } -> std::convertible_to<qint64>;
+                              } -> std::convertible_to<std::optional<qint64>>;
                       })
-            m_errorCode = static_cast<qint64>(error.code());
+            m_errorCode = error.code();
     }
     template<typename Value>
     LogMessage(const std::optional<Value>& value)

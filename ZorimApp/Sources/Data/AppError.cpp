@@ -18,9 +18,10 @@ bool hasNoStore(const Platform::ObjectStoreError& error)
 
 } // namespace
 
-AppError::AppError(QString reason, const QString& logText)
+AppError::AppError(QString reason, const QString& logText, std::optional<qint64> code)
     : m_reason(std::move(reason))
     , m_logText(logText.toUtf8())
+    , m_code(code)
 {
 }
 
@@ -33,7 +34,7 @@ AppError AppError::of(const std::exception_ptr& failure)
     } catch (const Platform::ObjectStoreError& error) {
         const QString reason = hasNoStore(error) ? localized(QStringLiteral("failure_reason_no_store"))
                                                  : failureReason(error.systemError(), error.message());
-        return AppError(reason, QString::fromUtf8(error.what()));
+        return AppError(reason, QString::fromUtf8(error.what()), error.code());
     } catch (const std::exception& error) {
         return AppError(QString::fromUtf8(error.what()), QString::fromUtf8(error.what()));
     } catch (...) {

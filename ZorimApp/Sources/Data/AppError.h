@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <exception>
+#include <optional>
 #include <qcoro/qcorotask.h>
 
 // The one failure the data layer hands up: whatever the store or the disk threw, with the
@@ -12,7 +13,7 @@
 class ZORIM_APP_EXPORT AppError : public std::exception
 {
 public:
-    AppError(QString reason, const QString& logText);
+    AppError(QString reason, const QString& logText, std::optional<qint64> code = std::nullopt);
 
     // The failure caught as `failure` in these terms: a store error's words from its code
     // or the system's error number, another error's own text.
@@ -34,8 +35,11 @@ public:
     // Why it failed, in the user's words and language.
     const QString& reason() const { return m_reason; }
     const char* what() const noexcept override { return m_logText.constData(); }
+    // The store's code behind it, kept for the log; none for another failure.
+    std::optional<qint64> code() const { return m_code; }
 
 private:
     QString m_reason;
     QByteArray m_logText;
+    std::optional<qint64> m_code;
 };

@@ -7,8 +7,6 @@ zorim_app_sources(
         UuidText.h
         UuidText.cpp
         SharedProviders.h
-        TodoFailureLog.h
-        TodoFailureLog.cpp
         RepeatModel.h
         RepeatModel.cpp
         TodoOption.h

@@ -3,6 +3,7 @@
 #include "CalendarControl.h"
 #include "Common/Clock.h"
 #include "Common/ZRLog.h"
+#include "Data/AppError.h"
 #include "Data/TodayTodoProvider.h"
 #include "ZRNotification.h"
 
@@ -43,8 +44,9 @@ void PushControl::updateDateIfNeeded(CalendarControl* calendarControl)
             co_return;
         QList<TodoModel> todos;
         try {
-            todos = co_await TodayTodoProvider::shared().readTodo(*identifier);
-        } catch (const std::exception& error) {
+            auto reading = AppError::passedOn(TodayTodoProvider::shared().readTodo(*identifier));
+            todos = co_await std::move(reading);
+        } catch (const AppError& error) {
             ZRLog::e(error, Logger::notification(), QStringLiteral("PushControl"),
                      Logger::AnalyticsLogType::notification);
             co_return;

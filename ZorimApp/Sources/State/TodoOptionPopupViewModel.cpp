@@ -1,4 +1,5 @@
 #include "TodoOptionPopupViewModel.h"
+#include "Data/AppError.h"
 #include "Data/TodoUseCase.h"
 
 #include "Common/Logger.h"
@@ -27,8 +28,9 @@ QCoro::Task<> move(std::shared_ptr<TodoUseCase> useCase, TodoModel sourceTodo, T
             TodoUseCase::deleteSeries(batch, rule->id);
     };
     try {
-        co_await useCase->perform(std::move(work));
-    } catch (const std::exception& error) {
+        auto writing = AppError::passedOn(useCase->perform(std::move(work)));
+        co_await std::move(writing);
+    } catch (const AppError& error) {
         // Nothing was stored; the page follows the store.
         ZRLog::e(error, Logger::todo(), QStringLiteral("TodoOptionPopupViewModel"));
     }

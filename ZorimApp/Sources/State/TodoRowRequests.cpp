@@ -17,11 +17,11 @@ void executeWritingMode(ZorimControl* control, const std::optional<TodoModel>& t
         control->execute(ZorimControl::Event::isWritingMode(todo, isWrite));
 }
 
-void tellWriteFailure(ZorimControl* control, const std::exception_ptr& failure)
+void tellWriteFailure(ZorimControl* control, const AppError& failure)
 {
     if (control)
         emit control->present(ZorimControl::PresentType::messageToast(
-            localizedFormat(localized(QStringLiteral("todo_write_failed")), {AppError::of(failure).reason()})));
+            localizedFormat(localized(QStringLiteral("todo_write_failed")), {failure.reason()})));
 }
 
 } // namespace TodoRowRequests

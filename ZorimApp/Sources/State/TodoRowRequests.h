@@ -4,8 +4,9 @@
 #include "State/ZorimControl.h"
 #include "ZorimAppExport.h"
 
-#include <exception>
 #include <optional>
+
+class AppError;
 
 // What a to-do row asks of the app for the to-do it shows, sent on the bus by every page
 // that shows rows. Nothing is sent without a bus; a presentation needs the to-do.
@@ -17,6 +18,6 @@ ZORIM_APP_EXPORT void present(ZorimControl* control, Request request, const std:
 // The row's inline editing began (true) or ended (false); without a to-do it names none.
 ZORIM_APP_EXPORT void executeWritingMode(ZorimControl* control, const std::optional<TodoModel>& todo, bool isWrite);
 // A write of the page's to-dos that did not reach the store: the user reads why in a toast.
-ZORIM_APP_EXPORT void tellWriteFailure(ZorimControl* control, const std::exception_ptr& failure);
+ZORIM_APP_EXPORT void tellWriteFailure(ZorimControl* control, const AppError& failure);
 
 } // namespace TodoRowRequests

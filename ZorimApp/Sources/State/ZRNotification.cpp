@@ -88,13 +88,15 @@ QCoro::Task<> scheduleBriefs(UserNotificationCenter& center, QDateTime first, in
     QHash<QDate, qint64> todayCounts;
     qint64 somedayCount = 0;
     try {
-        const QList<TodoModel> days = co_await TodayTodoProvider::shared().readTodo(starts.first(), starts.last());
+        auto readingDays = AppError::passedOn(TodayTodoProvider::shared().readTodo(starts.first(), starts.last()));
+        const QList<TodoModel> days = co_await std::move(readingDays);
         for (const TodoModel& todo : days) {
             if (!todo.completed)
                 ++todayCounts[TodoDay::of(todo)];
         }
-        somedayCount = openCount(co_await SomedayTodoProvider::shared().readTodo());
-    } catch (const std::exception& error) {
+        auto readingSomeday = AppError::passedOn(SomedayTodoProvider::shared().readTodo());
+        somedayCount = openCount(co_await std::move(readingSomeday));
+    } catch (const AppError& error) {
         ZRLog::e(error, Logger::notification(), context, Logger::AnalyticsLogType::notification);
         co_return;
     }
@@ -144,14 +146,14 @@ QCoro::Task<> removeAlarmsOfGoneTodos(UserNotificationCenter& center, std::weak_
     auto gone = std::make_shared<QStringList>();
     try {
         // Named: GCC 12 may destroy a temporary of a co_await operand twice.
-        QCoro::Task<> finding = TodayTodoProvider::shared().batch([alarmed, gone](TodoBatch& batch) {
+        QCoro::Task<> finding = AppError::passedOn(TodayTodoProvider::shared().batch([alarmed, gone](TodoBatch& batch) {
             for (const QUuid& id : alarmed) {
                 if (!batch.find(TodoModel::TodoType::today, id) && !batch.find(TodoModel::TodoType::someday, id))
                     gone->append(uuidText(id));
             }
-        });
+        }));
         co_await std::move(finding);
-    } catch (const std::exception& error) {
+    } catch (const AppError& error) {
         ZRLog::e(error, Logger::notification(), context, Logger::AnalyticsLogType::notification);
         co_return;
     }
@@ -167,9 +169,10 @@ QCoro::Task<> updateBadge(UserNotificationCenter& center, std::weak_ptr<const vo
         const QDateTime start = Date::startOfDay(Clock::now());
         const QDateTime end = Date::startOfNextDay(start);
         try {
-            const QList<TodoModel> todos = co_await TodayTodoProvider::shared().readTodo(start, end);
+            auto reading = AppError::passedOn(TodayTodoProvider::shared().readTodo(start, end));
+            const QList<TodoModel> todos = co_await std::move(reading);
             count = int(openCount(todos));
-        } catch (const std::exception& error) {
+        } catch (const AppError& error) {
             ZRLog::e(error, Logger::notification(), context, Logger::AnalyticsLogType::notification);
             co_return;
         }
@@ -211,17 +214,16 @@ QCoro::Task<bool> ZRNotification::alignAlarms()
     const QSet<QUuid> alarmed = co_await alarmedTodos(m_notificationCenter);
     auto todos = std::make_shared<QList<TodoModel>>();
     try {
-        QCoro::Task<> reading =
-            TodayTodoProvider::shared().readAllUnsorted([todos](QList<TodoModel> read) { *todos = std::move(read); });
+        QCoro::Task<> reading = AppError::passedOn(
+            TodayTodoProvider::shared().readAllUnsorted([todos](QList<TodoModel> read) { *todos = std::move(read); }));
         co_await std::move(reading);
-        const QList<TodoModel> someday = co_await SomedayTodoProvider::shared().readTodo();
+        auto readingSomeday = AppError::passedOn(SomedayTodoProvider::shared().readTodo());
+        const QList<TodoModel> someday = co_await std::move(readingSomeday);
         todos->append(someday);
-    } catch (const std::exception& error) {
+    } catch (const AppError& error) {
         ZRLog::e(error, Logger::notification(), context, Logger::AnalyticsLogType::notification);
-        if (alive.lock()) {
-            emit alignFailed(localizedFormat(localized(QStringLiteral("alarms_align_failed")),
-                                             {AppError::of(std::current_exception()).reason()}));
-        }
+        if (alive.lock())
+            emit alignFailed(localizedFormat(localized(QStringLiteral("alarms_align_failed")), {error.reason()}));
         co_return false;
     }
     if (!alive.lock())

@@ -1,3 +1,4 @@
+#include "Common/LogMessage.h"
 #include "Common/Localized.h"
 #include "Data/AppError.h"
 
@@ -42,6 +43,30 @@ private slots:
         QFETCH(std::exception_ptr, failure);
         QFETCH(QString, reason);
         QCOMPARE(AppError::of(failure).reason(), reason);
+    }
+
+    // The log reads the failure as it read the store's error: its text, and its code for the
+    // analytics; another error has no code.
+    void theLogKeepsTheStoresCode_data()
+    {
+        QTest::addColumn<std::exception_ptr>("failure");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<std::optional<qint64>>("code");
+        QTest::newRow("the store's") << std::make_exception_ptr(
+            ObjectStoreError(ObjectStoreError::StoreIOFailed, "A statement failed: refused"))
+                                     << "A statement failed: refused"
+                                     << std::optional<qint64>(ObjectStoreError::StoreIOFailed);
+        QTest::newRow("another") << std::make_exception_ptr(std::runtime_error("broken")) << "broken"
+                                 << std::optional<qint64>();
+    }
+    void theLogKeepsTheStoresCode()
+    {
+        QFETCH(std::exception_ptr, failure);
+        QFETCH(QString, text);
+        QFETCH(std::optional<qint64>, code);
+        const LogMessage message(AppError::of(failure));
+        QCOMPARE(message.text(), text);
+        QCOMPARE(message.errorCode(), code);
     }
 };
 

@@ -1,3 +1,4 @@
+#include "Analytics.h"
 #include "HomeBusLog.h"
 #include "PinnedTimeZone.h"
 #include "TodoTestRun.h"
@@ -11,6 +12,7 @@
 #include "Data/TodoFetch.h"
 #include "Data/UuidText.h"
 #include "NotificationRecord.h"
+#include "ObjectStoreError.h"
 #include "PersistenceController.h"
 #include "PersistentStoreCoordinator.h"
 #include "Data/RepeatSettingUseCase.h"
@@ -24,6 +26,7 @@
 
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QJsonObject>
 #include <QTest>
 #include <QTimeZone>
 #include <algorithm>
@@ -716,6 +719,13 @@ private slots:
                  QStringList{"present:messageToast("
                              + localizedFormat(localized("alarms_align_failed"), {localized("failure_reason_no_store")})
                              + ")"});
+        // The event for the analytics keeps the store's code.
+        const QJsonObject event = Platform::Analytics::recorded().last();
+        const QString told = event.value("parameters").toObject().begin().value().toString();
+        QVERIFY2(
+            told.startsWith(
+                QStringLiteral("ZRNotification -> [code: %1] ").arg(Platform::ObjectStoreError::NoPersistentStore)),
+            qPrintable(told));
         QVERIFY(pendingWithId(notification->notificationCenter(), uuidText(todo.id)));
         notification->removeTodoNotification(todo);
     }

@@ -1,7 +1,7 @@
 #include "CalendarDaySummary.h"
 
+#include "Common/Date.h"
 #include "Data/TodoDay.h"
-#include "LocalTimeZone.h"
 
 CalendarDaySummaries::CalendarDaySummaries(const QList<TodoModel>& todos)
 {
@@ -18,5 +18,5 @@ CalendarDaySummaries::CalendarDaySummaries(const QList<TodoModel>& todos)
 
 CalendarDaySummary CalendarDaySummaries::of(const QDateTime& date) const
 {
-    return m_days.value(Platform::LocalTimeZone::of(date).date());
+    return m_days.value(Date::localDay(date));
 }

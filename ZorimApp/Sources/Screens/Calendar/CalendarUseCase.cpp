@@ -1,6 +1,7 @@
 #include "CalendarUseCase.h"
 
 #include "Common/Date.h"
+#include "Data/AppError.h"
 #include "Data/TodoUseCase.h"
 
 CalendarUseCase::CalendarUseCase()
@@ -22,6 +23,6 @@ std::pair<QDateTime, QDateTime> CalendarUseCase::window(const QDateTime& date)
 QCoro::Task<QList<TodoModel>> CalendarUseCase::fetchTodo(QDateTime date) const
 {
     const std::pair<QDateTime, QDateTime> range = window(date);
-    QCoro::Task<QList<TodoModel>> read = m_reader(range.first, range.second);
+    QCoro::Task<QList<TodoModel>> read = AppError::passedOn(m_reader(range.first, range.second));
     co_return co_await std::move(read);
 }

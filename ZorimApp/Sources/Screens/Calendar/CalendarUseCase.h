@@ -24,7 +24,7 @@ public:
     // day a page of the date's month, or a neighbouring page sliding in, can show.
     static std::pair<QDateTime, QDateTime> window(const QDateTime& date);
 
-    // Throws what the store throws.
+    // Throws AppError when the store fails.
     QCoro::Task<QList<TodoModel>> fetchTodo(QDateTime date) const;
 
 private:

@@ -6,9 +6,9 @@
 
 #include "Common/Clock.h"
 #include "Common/Date.h"
-#include "LocalTimeZone.h"
 #include "Common/Logger.h"
 #include "Common/ZRLog.h"
+#include "Data/AppError.h"
 #include "Data/TodoStoreChanges.h"
 
 #include <algorithm>
@@ -163,7 +163,7 @@ QCoro::Task<> CalendarViewModel::read(QPointer<CalendarViewModel> self, std::opt
         QCoro::Task<QList<TodoModel>> fetch = useCase->fetchTodo(anchor);
         todos = co_await std::move(fetch);
         succeeded = true;
-    } catch (const std::exception& error) {
+    } catch (const AppError& error) {
         ZRLog::e(error, Logger::home(), typeName);
     }
     if (!self)
@@ -233,8 +233,8 @@ void CalendarViewModel::followStore(const TodoStoreChange& change)
     if (!change.today)
         return;
     const std::pair<QDateTime, QDateTime> window = CalendarUseCase::window(m_currentDate);
-    const QDate first = Platform::LocalTimeZone::of(window.first).date();
-    const QDate end = Platform::LocalTimeZone::of(window.second).date();
+    const QDate first = Date::localDay(window.first);
+    const QDate end = Date::localDay(window.second);
     const bool touchesWindow = change.everyDay
         || std::any_of(change.days.cbegin(), change.days.cend(),
                        [&](const QDate& day) { return day >= first && day < end; });

@@ -6,6 +6,7 @@
 #include "Common/Logger.h"
 #include "Common/ZRLog.h"
 #include "Common/CalendarMonthCacheStore.h"
+#include "Data/AppError.h"
 #include "Data/TodoUseCase.h"
 #include "Data/TodoOptionSettingUseCase.h"
 
@@ -19,7 +20,7 @@ QCoro::Task<> move(std::shared_ptr<TodoOptionSettingUseCase> useCase, TodoModel 
                    QPointer<ZRNotification> notification, QPointer<DateSelectViewModel> self)
 {
     try {
-        auto task = useCase->changeDate(todo, date);
+        auto task = AppError::passedOn(useCase->changeDate(todo, date));
         const auto change = co_await std::move(task);
         if (!change)
             co_return;
@@ -27,7 +28,7 @@ QCoro::Task<> move(std::shared_ptr<TodoOptionSettingUseCase> useCase, TodoModel 
             notification->addBriefNotificationsOn(change->days());
         if (self)
             emit self->didSuccessUpdateDate(change->todo);
-    } catch (const std::exception& error) {
+    } catch (const AppError& error) {
         ZRLog::e(error, Logger::todo(), typeName);
     }
 }

@@ -4,6 +4,7 @@
 #include "Common/Localized.h"
 #include "Common/Logger.h"
 #include "Common/ZRLog.h"
+#include "Data/AppError.h"
 #include "Data/SomedayTodoProvider.h"
 #include "Data/TodayTodoProvider.h"
 #include "Data/TodoDay.h"
@@ -61,10 +62,11 @@ QCoro::Task<> presentAfter(QCoro::Task<> delay, QPointer<ZorimControl> control, 
 QCoro::Task<> presentDateSelectAfter(QCoro::Task<> delay, QPointer<ZorimControl> control, TodoModel todo)
 {
     try {
-        const QList<TodoModel> stored = co_await providerOf(todo).readTodo(uuidText(todo.id));
+        auto reading = AppError::passedOn(providerOf(todo).readTodo(uuidText(todo.id)));
+        const QList<TodoModel> stored = co_await std::move(reading);
         if (!stored.isEmpty())
             todo = stored.first();
-    } catch (const std::exception& error) {
+    } catch (const AppError& error) {
         ZRLog::e(error, Logger::home(), typeName);
         co_return;
     }

@@ -2,6 +2,7 @@
 
 #include "Common/Logger.h"
 #include "Common/ZRLog.h"
+#include "Data/AppError.h"
 #include "State/TodoRowRequests.h"
 
 QCoro::Task<> runPopupWrite(TodoPopupViewModel* viewModel, std::function<QCoro::Task<>()> write,
@@ -11,10 +12,11 @@ QCoro::Task<> runPopupWrite(TodoPopupViewModel* viewModel, std::function<QCoro::
     const QPointer<ZorimControl> control(viewModel->control());
     const QString in = QString::fromLatin1(viewModel->metaObject()->className());
     try {
-        co_await write();
-    } catch (const std::exception& error) {
+        auto writing = AppError::passedOn(write());
+        co_await std::move(writing);
+    } catch (const AppError& error) {
         ZRLog::e(error, Logger::todo(), in);
-        TodoRowRequests::tellWriteFailure(control, std::current_exception());
+        TodoRowRequests::tellWriteFailure(control, error);
         co_return;
     }
     if (alive)

@@ -2,6 +2,7 @@
 
 #include "Data/TodayTodoProvider.h"
 #include "Common/Date.h"
+#include "Data/AppError.h"
 #include "Data/TodoUseCase.h"
 
 #include <algorithm>
@@ -22,7 +23,7 @@ QCoro::Task<TimelineDays> TimelineUseCase::fetch()
     // Grouped where the read ends, so that the rows come back in one hop.
     auto days = std::make_shared<TimelineDays>();
     auto group = [days](QList<TodoModel> todos) { *days = TimelineDays::group(std::move(todos)); };
-    QCoro::Task<> reading = m_todayTodoProvider.readAllUnsorted(std::move(group));
+    QCoro::Task<> reading = AppError::passedOn(m_todayTodoProvider.readAllUnsorted(std::move(group)));
     co_await std::move(reading);
     co_return std::move(*days);
 }
@@ -37,7 +38,7 @@ QCoro::Task<QList<TodoModel>> TimelineUseCase::fetchDays(QList<QDate> days)
             ++last;
         const QDateTime start = Date::startOfDay(days.at(first));
         const QDateTime end = Date::startOfDay(days.at(last).addDays(1));
-        QCoro::Task<QList<TodoModel>> reading = m_todayTodoProvider.readTodo(start, end);
+        QCoro::Task<QList<TodoModel>> reading = AppError::passedOn(m_todayTodoProvider.readTodo(start, end));
         todos.append(co_await std::move(reading));
         first = last + 1;
     }
@@ -46,6 +47,6 @@ QCoro::Task<QList<TodoModel>> TimelineUseCase::fetchDays(QList<QDate> days)
 
 QCoro::Task<> TimelineUseCase::update(TodoModel todo, TodoFields fields)
 {
-    QCoro::Task<> writing = m_todoUseCase->update(std::move(todo), fields);
+    QCoro::Task<> writing = AppError::passedOn(m_todoUseCase->update(std::move(todo), fields));
     co_await std::move(writing);
 }

@@ -15,6 +15,7 @@ class TodoUseCase;
 
 // The timeline's way to the dated to-dos: every one of them read at once, and writes
 // through the one ordering shared by every screen, of only the fields the timeline changed.
+// Each throws AppError when the store fails.
 class ZORIM_APP_EXPORT TimelineUseCase
 {
 public:

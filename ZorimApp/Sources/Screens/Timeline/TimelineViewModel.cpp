@@ -2,9 +2,11 @@
 #include "TimelineUseCase.h"
 
 #include "Common/Clock.h"
-#include "LocalTimeZone.h"
+#include "Common/Date.h"
 #include "Common/Localized.h"
-#include "Data/TodoFailureLog.h"
+#include "Common/Logger.h"
+#include "Common/ZRLog.h"
+#include "Data/AppError.h"
 #include "Data/TodoStoreChanges.h"
 #include "Data/UuidText.h"
 #include "State/TodoRowRequests.h"
@@ -12,11 +14,6 @@
 namespace {
 
 const QString typeName = QStringLiteral("TimelineViewModel");
-
-QDate localDate(const QDateTime& date)
-{
-    return Platform::LocalTimeZone::of(date).date();
-}
 
 } // namespace
 
@@ -104,8 +101,8 @@ QCoro::Task<> TimelineViewModel::fetchTask(QPointer<TimelineViewModel> self)
         self->m_list->assign(std::move(days.rows));
         self->m_fullLoadPending = false;
         self->applied();
-    } catch (...) {
-        logTodoFailure(std::current_exception(), typeName);
+    } catch (const AppError& error) {
+        ZRLog::e(error, Logger::todo(), typeName);
     }
 }
 
@@ -129,15 +126,15 @@ QCoro::Task<> TimelineViewModel::fetchDaysTask(QPointer<TimelineViewModel> self,
         self->m_list->assignDays(days, TimelineDays::group(std::move(todos)).rows);
         self->m_months = TimelineDays::countMonths(self->m_list->rows());
         self->applied();
-    } catch (...) {
-        logTodoFailure(std::current_exception(), typeName);
+    } catch (const AppError& error) {
+        ZRLog::e(error, Logger::todo(), typeName);
     }
 }
 
 void TimelineViewModel::applied()
 {
     m_staleDays.clear();
-    const int upcoming = m_list->firstRowFrom(localDate(Clock::now()));
+    const int upcoming = m_list->firstRowFrom(Date::localDay(Clock::now()));
     m_upcomingDay = upcoming >= 0 ? std::optional(m_list->rows().at(upcoming).date) : std::nullopt;
     updateDate(m_date);
     m_isLoaded = true;
@@ -147,7 +144,7 @@ void TimelineViewModel::applied()
 void TimelineViewModel::updateDate(const QDateTime& date)
 {
     m_date = date;
-    m_count = m_months.value(TimelineDays::monthKey(localDate(date)));
+    m_count = m_months.value(TimelineDays::monthKey(Date::localDay(date)));
     emit monthChanged();
 }
 
@@ -156,7 +153,7 @@ void TimelineViewModel::trackMonth(int row)
     if (row < 0 || row >= m_list->count())
         return;
     const TimelineRow& passed = m_list->rows().at(row);
-    const QDate shown = localDate(m_date);
+    const QDate shown = Date::localDay(m_date);
     if (passed.date.year() == shown.year() && passed.date.month() == shown.month())
         return;
     updateDate(passed.todo && passed.todo->date ? *passed.todo->date : passed.day);
@@ -196,9 +193,9 @@ QCoro::Task<> TimelineViewModel::writeTask(std::shared_ptr<TimelineUseCase> useC
     try {
         QCoro::Task<> writing = useCase->update(std::move(todo), fields);
         co_await std::move(writing);
-    } catch (...) {
-        logTodoFailure(std::current_exception(), typeName);
-        TodoRowRequests::tellWriteFailure(control, std::current_exception());
+    } catch (const AppError& error) {
+        ZRLog::e(error, Logger::todo(), typeName);
+        TodoRowRequests::tellWriteFailure(control, error);
     }
 }
 

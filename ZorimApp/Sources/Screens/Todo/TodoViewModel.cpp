@@ -5,7 +5,9 @@
 
 #include "Common/Clock.h"
 #include "Common/Date.h"
-#include "Data/TodoFailureLog.h"
+#include "Common/Logger.h"
+#include "Common/ZRLog.h"
+#include "Data/AppError.h"
 #include "Data/TodoStoreChanges.h"
 #include "Data/TodoText.h"
 #include "Data/UuidText.h"
@@ -94,8 +96,8 @@ QCoro::Task<> TodoViewModel::fetchTask(QPointer<TodoViewModel> self, QDateTime d
     try {
         co_await load(self, date);
         co_return;
-    } catch (...) {
-        logTodoFailure(std::current_exception(), typeName);
+    } catch (const AppError& error) {
+        ZRLog::e(error, Logger::todo(), typeName);
     }
     // A failed load answers too: the page shows the lists it has.
     if (self)
@@ -110,7 +112,8 @@ QCoro::Task<> TodoViewModel::load(QPointer<TodoViewModel> self, QDateTime date)
     const std::shared_ptr<TodoUseCase> useCase = self->m_useCase;
     const QDateTime start = Date::startOfDay(date);
     const QDateTime end = Date::startOfNextDay(start);
-    const TodoUseCase::Lists lists = co_await useCase->todos(start, end);
+    auto reading = AppError::passedOn(useCase->todos(start, end));
+    const TodoUseCase::Lists lists = co_await std::move(reading);
     if (!self || generation != self->m_loadGeneration)
         co_return;
     self->m_todayTodoList->assign(lists.today);
@@ -158,18 +161,19 @@ void TodoViewModel::startWrite(Write write, QDateTime reloadDate, Result result,
 QCoro::Task<> TodoViewModel::writeTask(QPointer<TodoViewModel> self, std::shared_ptr<TodoUseCase> useCase, Write write,
                                        QDateTime reloadDate, Result result, ListType type, Success succeeded)
 {
-    std::exception_ptr failure;
+    std::optional<AppError> failure;
     try {
-        co_await write(*useCase);
-    } catch (...) {
-        failure = std::current_exception();
+        auto writing = AppError::passedOn(write(*useCase));
+        co_await std::move(writing);
+    } catch (const AppError& error) {
+        failure = error;
     }
     if (failure) {
         // Nothing was stored: the lists go back to what the store holds, without a result,
         // and the user hears why.
-        logTodoFailure(failure, typeName);
+        ZRLog::e(*failure, Logger::todo(), typeName);
         if (self)
-            TodoRowRequests::tellWriteFailure(self->m_control, failure);
+            TodoRowRequests::tellWriteFailure(self->m_control, *failure);
         co_await fetchTask(self, reloadDate);
         co_return;
     }
@@ -177,8 +181,8 @@ QCoro::Task<> TodoViewModel::writeTask(QPointer<TodoViewModel> self, std::shared
         succeeded(*self);
     try {
         co_await load(self, reloadDate);
-    } catch (...) {
-        logTodoFailure(std::current_exception(), typeName);
+    } catch (const AppError& error) {
+        ZRLog::e(error, Logger::todo(), typeName);
         co_return;
     }
     if (!self)

@@ -9,6 +9,7 @@
 #include "Common/WeekDay.h"
 #include "Common/ZRLog.h"
 #include "Common/TodoDateTexts.h"
+#include "Data/AppError.h"
 #include "Data/TodoAlarm.h"
 #include "Data/TodoDay.h"
 #include "Data/TodoUseCase.h"
@@ -159,9 +160,9 @@ QCoro::Task<> TodoOptionsSettingViewModel::runInTurn(std::shared_ptr<Work> work,
 {
     const auto turn = co_await work->executor.turn();
     try {
-        auto task = step(self);
+        auto task = AppError::passedOn(step(self));
         co_await std::move(task);
-    } catch (const std::exception& error) {
+    } catch (const AppError& error) {
         // Nothing was stored and no result follows; the sheet stays as it is.
         ZRLog::e(error, Logger::todo(), typeName);
     }

@@ -4,6 +4,7 @@
 
 #include "Common/Clock.h"
 #include "Common/ContentLanguage.h"
+#include "Data/AppError.h"
 #include "Data/TodoOptionList.h"
 #include "Data/UuidText.h"
 #include "Screens/Timeline/TimelineUseCase.h"
@@ -54,6 +55,28 @@ class TimelineViewModelTests : public TodoWriteTest
     }
 
     TimelineListModel& list() { return *m_viewModel->list(); }
+
+    // The reason of the AppError the use case's operation threw; none when it did not fail.
+    static QCoro::Task<std::optional<QString>> failureOf(std::shared_ptr<TimelineUseCase> useCase, QString operation,
+                                                         TodoModel todo)
+    {
+        try {
+            if (operation == "fetch") {
+                QCoro::Task<TimelineDays> reading = useCase->fetch();
+                co_await std::move(reading);
+            } else if (operation == "fetchDays") {
+                QCoro::Task<QList<TodoModel>> reading = useCase->fetchDays({todo.date->date()});
+                co_await std::move(reading);
+            } else {
+                todo.completed = true;
+                QCoro::Task<> writing = useCase->update(std::move(todo), TodoField::completed);
+                co_await std::move(writing);
+            }
+        } catch (const AppError& error) {
+            co_return error.reason();
+        }
+        co_return std::nullopt;
+    }
 
     QString idOf(const QString& text) { return uuidText(m_store->find(text).id); }
 
@@ -369,6 +392,36 @@ private slots:
         QCOMPARE(loaded.count(), 0);
         QCOMPARE(shown(list()), (QStringList{"2024-05-20", "kept"}));
         QCOMPARE(m_viewModel->totalCount(), 1);
+    }
+
+    // What the store throws reaches the page as the app's own failure, in the words the user
+    // reads, from a read and from a write alike.
+    void storeFailuresComeAsTheAppsOwn_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("every day") << "fetch"
+                                   << "no such table";
+        QTest::newRow("some days") << "fetchDays"
+                                   << "no such table";
+        QTest::newRow("a write") << "update"
+                                 << "refused";
+    }
+    void storeFailuresComeAsTheAppsOwn()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QString, words);
+        const TodoModel kept = seed("kept", 0, at(2024, 5, 20));
+        if (operation == "update")
+            m_store->refuseWritesOf(Type::today, "kept");
+        else
+            m_store->breakReads();
+        const auto useCase = std::make_shared<TimelineUseCase>(m_store->todayProvider(), m_store->useCase());
+        const std::optional<QString> reason = QCoro::waitFor(failureOf(useCase, operation, kept));
+        QVERIFY(reason);
+        QVERIFY2(reason->contains(words), qPrintable(*reason));
+        if (operation == "update")
+            QVERIFY(!m_store->find("kept").completed);
     }
 
     // Of two loads under way, only the one asked for last is applied.
