@@ -1,8 +1,6 @@
 #include "SaveMoves.h"
 #include "AttributeValues.h"
 #include "PlaceKeys.h"
-#include "Sqlite.h"
-#include "SqliteStore.h"
 #include "StampedRows.h"
 
 #include <algorithm>
@@ -52,25 +50,27 @@ void SaveMoves::add(const ObjectChange& given)
     if (change.type == PersistentHistoryChangeType::Update && !change.values.contains(order.attribute)
         && !OrderedLists::writesListing(*entity, change.values))
         return;
-    // An object that an import moved to another one since it was read is moved on from there,
-    // as the save's change goes there where it names a list (see StampedRows::merge).
-    if (change.type == PersistentHistoryChangeType::Update && !m_where.contains(change.id)
-        && OrderedLists::writesListing(*entity, change.values)
-        && !OrderedLists::storedListOf(m_db, *entity, change.id.uuid, m_days)) {
-        const auto movedTo = StampedRows::movedTo(m_db, m_tables, *entity, change.id.uuid);
-        if (movedTo && movedTo->entityName == entity->name()) {
-            m_movedTo.insert(change.id, *movedTo);
-            change.id = *movedTo;
-        }
-    }
     // Where the object stands, and where the change puts it.
     std::optional<ListId> from;
+    if (change.type != PersistentHistoryChangeType::Insert && !m_where.contains(change.id)) {
+        auto stored = OrderedLists::storedListOf(m_db, *entity, change.id.uuid, m_days);
+        // An object that an import moved to another one since it was read is moved on from
+        // there, as the save's change goes there where it names a list (see StampedRows::merge).
+        if (!stored && change.type == PersistentHistoryChangeType::Update
+            && OrderedLists::writesListing(*entity, change.values)) {
+            const auto movedTo = StampedRows::movedTo(m_db, m_tables, *entity, change.id.uuid);
+            if (movedTo && movedTo->entityName == entity->name()) {
+                m_movedTo.insert(change.id, *movedTo);
+                change.id = *movedTo;
+                if (!m_where.contains(change.id))
+                    stored = OrderedLists::storedListOf(m_db, *entity, change.id.uuid, m_days);
+            }
+        }
+        if (stored)
+            read(*entity, *stored);
+    }
     OrderedLists::Member member{AttributeValues::uuidText(change.id.uuid), 0, m_stamp, {}};
     if (change.type != PersistentHistoryChangeType::Insert) {
-        if (!m_where.contains(change.id)) {
-            if (const auto stored = OrderedLists::storedListOf(m_db, *entity, change.id.uuid, m_days))
-                read(*entity, *stored);
-        }
         if (const auto where = m_where.constFind(change.id); where != m_where.cend()) {
             from = *where;
             QList<OrderedLists::Member>& list = m_lists[*from].after;
