@@ -9,7 +9,7 @@ Switch {
     id: root
 
     padding: 0
-    Accessible.ignored: PresentCover.covers(root)
+    Accessible.ignored: PresentConstant.covers(root)
 
     Keys.onReturnPressed: root.flipByKey()
     Keys.onEnterPressed: root.flipByKey()

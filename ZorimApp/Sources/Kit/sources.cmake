@@ -4,7 +4,6 @@ zorim_app_sources(
         Spring.cpp
     QML_SINGLETONS
         PresentConstant.qml
-        PresentCover.qml
     QML_FILES
         PresentTransition.qml
         ContentSlot.qml

@@ -30,8 +30,6 @@ Item {
         readonly property string replaceQuestion: "backup_replace_question"
         readonly property string replaceYes: "backup_replace_yes"
         readonly property string replaceNo: "backup_replace_no"
-        readonly property string upFolder: "save_dialog_up"
-        readonly property string fileName: "save_dialog_file_name"
     }
 
     QtObject {
@@ -84,14 +82,6 @@ Item {
         // Where the user chose to save.
         property url destination
         readonly property string destinationName: decodeURIComponent(String(destination).split("/").pop())
-    }
-
-    // The backup is made once the save dialog has a place for it.
-    function askWhereToSave() {
-        if (model.isBackingUp)
-            return
-        fileExporter.selectedFile = String(root.exportFolder) + "/" + design.defaultFilename
-        fileExporter.open()
     }
 
     SettingBackupViewModel {
@@ -160,13 +150,17 @@ Item {
                 }
 
                 TapHandler {
-                    onTapped: root.askWhereToSave()
+                    onTapped: {
+                        if (model.isBackingUp)
+                            return
+                        fileExporter.selectedFile = String(root.exportFolder) + "/" + design.defaultFilename
+                        fileExporter.open()
+                    }
                 }
 
                 KeyboardAction {
-                    objectName: "backupAction"
                     name: buttonTitle.text
-                    onActivated: root.askWhereToSave()
+                    onActivated: model.backup(root.coreData)
                 }
             }
         }
@@ -311,16 +305,6 @@ Item {
             function onVisibleChanged() {
                 saveWindow.visible = saveWindow.overlay.visible
             }
-        }
-
-        SaveDialogName {
-            overlay: saveWindow.overlay
-        }
-
-        SaveDialogKeys {
-            overlay: saveWindow.overlay
-            upName: Localization.localized(viewStrings.upFolder)
-            fileNameName: Localization.localized(viewStrings.fileName)
         }
 
         // Closing the window cancels the dialog in it.
