@@ -23,7 +23,7 @@ Item {
     Accessible.role: Accessible.Button
     Accessible.name: root.name
     Accessible.focusable: true
-    Accessible.ignored: PresentConstant.covers(root)
+    Accessible.ignored: PresentCover.covers(root)
     Accessible.onPressAction: root.activated()
     Accessible.onToggleAction: root.activated()
 

@@ -9,7 +9,7 @@ Switch {
     id: root
 
     padding: 0
-    Accessible.ignored: PresentConstant.covers(root)
+    Accessible.ignored: PresentCover.covers(root)
 
     Keys.onReturnPressed: root.flipByKey()
     Keys.onEnterPressed: root.flipByKey()

@@ -9,7 +9,7 @@ TextInput {
     id: root
 
     maximumLength: TodoText.limit
-    Accessible.ignored: PresentConstant.covers(root)
+    Accessible.ignored: PresentCover.covers(root)
 
     onTextChanged: {
         const lineBreaks = /[\r\n\u000B\u000C\u0085\u2028\u2029]+/g

@@ -4,6 +4,7 @@ zorim_app_sources(
         Spring.cpp
     QML_SINGLETONS
         PresentConstant.qml
+        PresentCover.qml
     QML_FILES
         PresentTransition.qml
         ContentSlot.qml

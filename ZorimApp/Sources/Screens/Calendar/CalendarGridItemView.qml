@@ -141,7 +141,7 @@ Item {
     Accessible.role: Accessible.Button
     Accessible.name: Localization.localizedDate("a11y_calendar_day_format", root.model.asDate)
     Accessible.selected: root.tint === CalendarViewModel.Selected
-    Accessible.ignored: PresentConstant.covers(root)
+    Accessible.ignored: PresentCover.covers(root)
     Accessible.onPressAction: root.select()
 
     MouseArea {

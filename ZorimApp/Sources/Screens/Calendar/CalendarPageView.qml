@@ -27,6 +27,7 @@ ListView {
     currentIndex: -1
     Accessible.role: Accessible.List
     Accessible.name: Localization.localized("a11y_calendar")
+    Accessible.ignored: PresentCover.covers(root)
 
     orientation: ListView.Horizontal
     snapMode: ListView.SnapToItem

@@ -183,6 +183,7 @@ Item {
                                 ButtonGroup.group: typeGroup
                                 text: root.viewModel.typeLabel(typeButton.type)
                                 Accessible.name: text
+                                Accessible.ignored: PresentCover.covers(typeButton)
                                 onClicked: root.viewModel.currentType = typeButton.type
                                 Keys.onReturnPressed: typeButton.clicked()
                                 Keys.onEnterPressed: typeButton.clicked()

@@ -19,7 +19,7 @@ Item {
     Accessible.role: Accessible.Cell
     Accessible.selectable: true
     Accessible.selected: root.isSelected
-    Accessible.ignored: !root.day.isCurrentMonth || PresentConstant.covers(root)
+    Accessible.ignored: !root.day.isCurrentMonth || PresentCover.covers(root)
 
     QtObject {
         id: design

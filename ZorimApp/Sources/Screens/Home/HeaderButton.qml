@@ -15,6 +15,7 @@ AbstractButton {
     opacity: pressed ? 0.2 : 1
     // Set here too: a control names itself from its text only when a reader is on as it is made.
     Accessible.name: text
+    Accessible.ignored: PresentCover.covers(button)
     Keys.onReturnPressed: button.clicked()
     Keys.onEnterPressed: button.clicked()
 

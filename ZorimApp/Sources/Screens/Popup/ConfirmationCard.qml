@@ -87,7 +87,7 @@ Rectangle {
         Accessible.role: Accessible.Button
         Accessible.name: label.text
         Accessible.focusable: true
-        Accessible.ignored: PresentConstant.covers(button)
+        Accessible.ignored: PresentCover.covers(button)
         Accessible.onPressAction: button.act()
         Keys.onSpacePressed: button.act()
         Keys.onReturnPressed: button.act()

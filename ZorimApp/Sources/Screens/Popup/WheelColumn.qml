@@ -28,7 +28,7 @@ Item {
     Accessible.role: Accessible.SpinBox
     Accessible.name: root.count > 0 ? root.labelAt(root.currentIndex) : ""
     Accessible.focusable: true
-    Accessible.ignored: PresentConstant.covers(root)
+    Accessible.ignored: PresentCover.covers(root)
 
     QtObject {
         id: viewState

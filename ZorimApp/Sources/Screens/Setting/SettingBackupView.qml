@@ -30,6 +30,8 @@ Item {
         readonly property string replaceQuestion: "backup_replace_question"
         readonly property string replaceYes: "backup_replace_yes"
         readonly property string replaceNo: "backup_replace_no"
+        readonly property string upFolder: "save_dialog_up"
+        readonly property string fileName: "save_dialog_file_name"
     }
 
     QtObject {
@@ -82,6 +84,14 @@ Item {
         // Where the user chose to save.
         property url destination
         readonly property string destinationName: decodeURIComponent(String(destination).split("/").pop())
+    }
+
+    // The backup is made once the save dialog has a place for it.
+    function askWhereToSave() {
+        if (model.isBackingUp)
+            return
+        fileExporter.selectedFile = String(root.exportFolder) + "/" + design.defaultFilename
+        fileExporter.open()
     }
 
     SettingBackupViewModel {
@@ -150,17 +160,13 @@ Item {
                 }
 
                 TapHandler {
-                    onTapped: {
-                        if (model.isBackingUp)
-                            return
-                        fileExporter.selectedFile = String(root.exportFolder) + "/" + design.defaultFilename
-                        fileExporter.open()
-                    }
+                    onTapped: root.askWhereToSave()
                 }
 
                 KeyboardAction {
+                    objectName: "backupAction"
                     name: buttonTitle.text
-                    onActivated: model.backup(root.coreData)
+                    onActivated: root.askWhereToSave()
                 }
             }
         }
@@ -305,6 +311,16 @@ Item {
             function onVisibleChanged() {
                 saveWindow.visible = saveWindow.overlay.visible
             }
+        }
+
+        SaveDialogName {
+            overlay: saveWindow.overlay
+        }
+
+        SaveDialogKeys {
+            overlay: saveWindow.overlay
+            upName: Localization.localized(viewStrings.upFolder)
+            fileNameName: Localization.localized(viewStrings.fileName)
         }
 
         // Closing the window cancels the dialog in it.

@@ -14,6 +14,8 @@ zorim_app_sources(
         AppBadReviewPopup.qml
         AppReviewPopupView.qml
         LegacyContentView.qml
+        SaveDialogKeys.qml
+        SaveDialogName.qml
         SettingBackupView.qml
         SettingBannerView.qml
         SettingDetailView.qml

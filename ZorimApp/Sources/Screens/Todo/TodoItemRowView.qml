@@ -150,7 +150,7 @@ Item {
                     Accessible.role: Accessible.Button
                     Accessible.name: Localization.localizedFormat(viewStrings.edit, [todoText.text])
                     Accessible.focusable: true
-                    Accessible.ignored: PresentConstant.covers(textArea)
+                    Accessible.ignored: PresentCover.covers(textArea)
                     Accessible.onPressAction: root.startEditing()
                     Keys.onReturnPressed: root.startEditing()
                     Keys.onEnterPressed: root.startEditing()

@@ -146,7 +146,8 @@ private slots:
         showRowsAndPresent(home, QString());
         if (QTest::currentTestFailed())
             return;
-        QVERIFY(AccessibleControls::controls(home.view()->window()).contains(QStringLiteral("Button 'Settings'")));
+        const QStringList under = AccessibleControls::controls(home.view()->window());
+        QVERIFY(under.contains(QStringLiteral("Button 'Settings'")));
 
         showRowsAndPresent(home, popup);
         if (QTest::currentTestFailed())
@@ -157,6 +158,9 @@ private slots:
                                  20000);
         QVERIFY2(!controls.contains(QStringLiteral("CheckBox 'Call grandma'")),
                  qPrintable(controls.join(QLatin1String(", "))));
+        // Nor any other control of the screen under it: the header's, the calendar's.
+        for (const QString& control : under)
+            QVERIFY2(!controls.contains(control), qPrintable(control + QLatin1String(" in ") + controls.join(", ")));
     }
 
 private:

@@ -157,6 +157,7 @@ public:
         m_folders.push_back(std::make_unique<QTemporaryDir>());
         return QUrl::fromLocalFile(m_folders.back()->path());
     }
+    Q_INVOKABLE bool makeFolder(const QUrl& folder) { return QDir().mkpath(folder.toLocalFile()); }
     Q_INVOKABLE void writeFile(const QUrl& file, const QString& text)
     {
         QFile out(file.toLocalFile());

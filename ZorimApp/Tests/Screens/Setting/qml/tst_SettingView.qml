@@ -159,11 +159,10 @@ Item {
             return found
         }
 
-        // A shown button of the save dialog, found by its words.
-        function dialogButton(page, text) {
+        // A shown item of the save dialog that matches.
+        function dialogItemWhere(page, matches) {
             function search(item) {
-                // A button: it has words and repeats while held.
-                if (item.visible && item.autoRepeat !== undefined && item.text === text)
+                if (item.visible && matches(item))
                     return item
                 for (let i = 0; i < item.children.length; ++i) {
                     const found = search(item.children[i])
@@ -172,9 +171,15 @@ Item {
                 }
                 return null
             }
-            let button = null
-            tryVerify(() => (button = search(saveWindow(page).contentItem.Overlay.overlay)) !== null, 5000, text)
-            return button
+            let found = null
+            tryVerify(() => (found = search(saveWindow(page).contentItem.Overlay.overlay)) !== null, 5000)
+            return found
+        }
+
+        // A shown button of the save dialog, found by its words: it has words and repeats while
+        // held.
+        function dialogButton(page, text) {
+            return dialogItemWhere(page, item => item.autoRepeat !== undefined && item.text === text)
         }
 
         // The question whether to replace a file, once it shows over the app's window and has
@@ -381,6 +386,77 @@ Item {
 
             const saved = folder + "/Zorim_backup.zip"
             tryVerify(() => testSupport.readBackup(saved, "saved a moment before") === "Zorim.sqlite | ok | 1")
+        }
+
+        // Qt's drawn dialog empties the name on entering a folder: the name chosen stays, and
+        // Save saves under it there, whether the folder was entered by a double click or by
+        // Return.
+        function test_theNameStaysOnEnteringAFolder_data() {
+            return [
+                { tag: "double click", by: "mouse" },
+                { tag: "Return", by: "keys" },
+            ]
+        }
+        function test_theNameStaysOnEnteringAFolder(data) {
+            const folder = testSupport.emptyFolder()
+            verify(testSupport.makeFolder(folder + "/inner"))
+            const page = openBackupPage(createSetting(), folder)
+            mouseClick(findChild(page, "backupButton"))
+            const list = dialogItem(page, "fileDialogListView")
+            tryCompare(list.model, "status", FolderListModel.Ready)
+            // The list's one entry.
+            let inner = null
+            tryVerify(() => (inner = list.itemAtIndex(0)) !== null && inner.width > 0)
+            compare(String(inner.file), folder + "/inner")
+            if (data.by === "mouse") {
+                mouseDoubleClickSequence(inner)
+            } else {
+                inner.forceActiveFocus()
+                keyClick(Qt.Key_Return)
+            }
+            tryVerify(() => String(list.model.folder).endsWith("/inner"))
+            tryCompare(dialogItem(page, "fileNameTextField"), "text", "Zorim_backup")
+            const save = dialogButton(page, Localization.localized("backup_save_button"))
+            tryVerify(() => save.enabled)
+            mouseClick(save)
+            tryVerify(() => testSupport.fileExists(folder + "/inner/Zorim_backup.zip"))
+        }
+
+        // Qt's drawn dialog reads its up button and its name field by name, and Tab from a
+        // file of its list goes on to the name, Shift+Tab back.
+        function test_theSaveDialogsControlsHaveNamesAndTabStops() {
+            const folder = testSupport.emptyFolder()
+            verify(testSupport.makeFolder(folder + "/inner"))
+            const page = openBackupPage(createSetting(), folder)
+            mouseClick(findChild(page, "backupButton"))
+            const list = dialogItem(page, "fileDialogListView")
+            tryCompare(list.model, "status", FolderListModel.Ready)
+            let entry = null
+            tryVerify(() => (entry = list.itemAtIndex(0)) !== null && entry.width > 0)
+            const name = dialogItem(page, "fileNameTextField")
+            compare(name.Accessible.name, Localization.localized("save_dialog_file_name"))
+            const up = dialogItemWhere(page, item => item.autoRepeat !== undefined
+                                       && String(item.icon.source).endsWith("/up-icon-round.png"))
+            compare(up.Accessible.name, Localization.localized("save_dialog_up"))
+
+            entry.forceActiveFocus()
+            keyClick(Qt.Key_Tab)
+            verify(name.activeFocus)
+            keyClick(Qt.Key_Backtab, Qt.ShiftModifier)
+            verify(list.activeFocus)
+            mouseClick(dialogButton(page, "Cancel"))
+        }
+
+        // Space on the backup button asks where to save, as a tap does.
+        function test_theKeysAskWhereToSave() {
+            const folder = testSupport.emptyFolder()
+            const page = openBackupPage(createSetting(), folder)
+            findChild(page, "backupAction").forceActiveFocus()
+            keyClick(Qt.Key_Space)
+            compare(dialogItem(page, "fileNameTextField").text, "Zorim_backup")
+            verify(saveWindow(page).visible)
+            mouseClick(dialogButton(page, Localization.localized("backup_save_button")))
+            tryVerify(() => testSupport.fileExists(folder + "/Zorim_backup.zip"))
         }
 
         // The store is copied for the archive once a place is chosen, not while the dialog
