@@ -53,6 +53,12 @@ std::shared_ptr<ManagedObject> ManagedObject::make(std::shared_ptr<const EntityD
     return factory(entity->name())(entity);
 }
 
+void ManagedObject::markMoved()
+{
+    if (m_context)
+        m_context->m_moved.insert(m_id);
+}
+
 void ManagedObject::setValue(const QString& key, const QVariant& value)
 {
     const qsizetype index = m_entity->declaredIndex(key);

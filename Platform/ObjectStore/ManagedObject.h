@@ -50,6 +50,11 @@ public:
     void setValue(const QString& key, const QVariant& value);
 
     bool hasChanges() const { return m_inserted || m_deleted || !m_changedKeys.isEmpty(); }
+    // Tells the context's next save that this object is the one a move put in a new place of
+    // its list, while the others whose places change were only shifted by it. Of two objects
+    // that trade places either could have moved; the save gives the moved one its new place
+    // (see PlaceKeys), so that a move of a shifted one made meanwhile elsewhere stays.
+    void markMoved();
 
 private:
     friend class ManagedObjectContext;

@@ -10,6 +10,7 @@
 
 #include <QScopeGuard>
 #include <algorithm>
+#include <utility>
 
 namespace Platform {
 
@@ -343,6 +344,7 @@ bool ManagedObjectContext::hasChanges() const
 
 void ManagedObjectContext::save()
 {
+    const QSet<ManagedObjectID> moved = std::exchange(m_moved, {});
     if (!hasChanges())
         return;
     WriteRequest request;
@@ -353,6 +355,7 @@ void ManagedObjectContext::save()
     const std::optional<QString> identityKey = model ? model->sharedIdentity() : std::nullopt;
     for (const auto& object : m_pending.inOrder()) {
         ObjectChange change{object->m_id, PersistentHistoryChangeType::Update, {}, 0};
+        change.moved = moved.contains(object->m_id);
         if (identityKey && object->entity().attribute(*identityKey))
             change.identity = object->currentValue(*identityKey);
         if (object->m_deleted) {
@@ -406,6 +409,7 @@ void ManagedObjectContext::save()
 
 void ManagedObjectContext::rollback()
 {
+    m_moved.clear();
     for (const auto& object : m_pending.objects()) {
         if (object->m_inserted) {
             m_registered.remove(object->m_id);

@@ -9,6 +9,7 @@
 #include "QueueHop.h"
 
 #include <QHash>
+#include <QSet>
 #include <QMutex>
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -161,6 +162,7 @@ private:
     // Queue-confined.
     QHash<ManagedObjectID, std::weak_ptr<ManagedObject>> m_registered;
     PendingChanges m_pending;
+    QSet<ManagedObjectID> m_moved; // marked by ManagedObject::markMoved until the next save or rollback
 };
 
 } // namespace Platform

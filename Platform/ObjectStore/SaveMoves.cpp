@@ -102,8 +102,9 @@ void SaveMoves::add(const ObjectChange& given)
     } else {
         to = *from;
     }
-    // A key from another list says nothing of the place in this one.
-    if (!from || to != *from)
+    // A key from another list says nothing of the place in this one; the moved object of a
+    // move within a list takes a new one, which leaves the shifted ones theirs.
+    if (!from || to != *from || change.moved)
         member.key.clear();
     if (const QString key = change.values.value(*order.key).toString(); !key.isEmpty())
         member.key = key;

@@ -20,6 +20,9 @@ struct ObjectChange
     // The object's value of the model's shared identity, as a saving context knows it also for
     // an update or a deletion that does not write it; no value when the change does not tell.
     QVariant identity;
+    // Whether the object is the one a move put in its new place in its list, not one the move
+    // shifted (see ManagedObject::markMoved); told by a saving context only.
+    bool moved = false;
 };
 
 struct SavedChanges

@@ -601,6 +601,7 @@ private:
         {
             auto& list = m_lists[dayOf(*item)];
             list.insert(qMin(position, list.size()), item);
+            item->markMoved();
             m_changed.insert(dayOf(*item));
         }
         void number()
@@ -2739,6 +2740,14 @@ private slots:
             << QStringList{"A c 0 none", "B c 4 day"} << QStringLiteral("d: a b d e c f");
         QTest::newRow("moved to another list, then given another time of its day where it stood")
             << QStringList{"A c 0 none", "B c 2 day edited"} << QStringLiteral("d: a b c d e f");
+        // B moves b down past c, which leaves the keys of b and c out of order: the save gives
+        // b its new key, not c, which A moved meanwhile and B did not.
+        QTest::newRow("moved to another list, while the other side moves its neighbour past it")
+            << QStringList{"A c 0 none", "B b 2"} << QStringLiteral("d: a b d e f; -: c");
+        QTest::newRow("moved to another list by an edit, while the other side moves its neighbour past it")
+            << QStringList{"A c 0 none edited", "B b 2"} << QStringLiteral("d: a b d e f; -: c");
+        QTest::newRow("moved to another list, while the other side moves its neighbour up past it")
+            << QStringList{"A c 0 none", "B d 2"} << QStringLiteral("d: a b d e f; -: c");
     }
     void concurrentReordersKeepEveryMove()
     {

@@ -199,7 +199,9 @@ void TodoBatch::insert(List& list, qsizetype position, const TodoModel& todo)
 
 void TodoBatch::move(List& list, qsizetype from, qsizetype to)
 {
-    list.m_objects.move(from, clamped(to, list.size() - 1));
+    const qsizetype at = clamped(to, list.size() - 1);
+    list.m_objects.move(from, at);
+    list.m_objects.at(at)->markMoved();
     list.m_changed = true;
 }
 
@@ -241,6 +243,7 @@ void TodoBatch::transfer(const Place& from, List& target, qsizetype position, co
         object = moved;
     }
     TodoEntity::apply(*object, values, fields);
+    object->markMoved();
     target.m_objects.insert(clamped(position, target.size()), object);
     target.m_changed = true;
 }

@@ -1,3 +1,4 @@
+#include "Installation.h"
 #include "PinnedTimeZone.h"
 
 #include "BundleModel.h"
@@ -14,94 +15,6 @@
 #include <QTest>
 #include <QTimeZone>
 #include <memory>
-
-using Type = TodoModel::TodoType;
-
-namespace {
-
-// One installation: its own data folder, the cloud folder of the home shared with the others.
-// The zone is the process's, pinned while the installation works: the app reads no other.
-class Installation
-{
-public:
-    Installation(const QString& folder, QByteArray zone)
-        : m_zone(std::move(zone))
-    {
-        pinTimeZone(m_zone);
-        m_controller = std::make_unique<PersistenceController>(QStringLiteral("Zorim"), folder, true, true,
-                                                               bundleModel(QStringLiteral("Zorim")));
-        m_controller->configure();
-        m_controller->container()->loadPersistentStores(
-            [](const Platform::PersistentStoreDescription&, const std::optional<Platform::ObjectStoreError>& error) {
-                QVERIFY(!error);
-            });
-        coordinator()->holdImports(true);
-        m_context = m_controller->container()->newBackgroundContext();
-    }
-
-    // Writes through the app's own operations, as its screens do.
-    void write(const std::function<void(TodoBatch&)>& work)
-    {
-        pinTimeZone(m_zone);
-        m_context->performAndWait([&] {
-            TodoBatch batch(*m_context);
-            work(batch);
-            batch.numberChangedLists();
-            m_context->save();
-        });
-    }
-
-    // The day's list as the app reads it: "title:index" in order.
-    QStringList list(QDate day)
-    {
-        pinTimeZone(m_zone);
-        QStringList read;
-        m_context->performAndWait([&] {
-            TodoBatch batch(*m_context);
-            for (const TodoModel& todo : batch.todayList(day).todos())
-                read.append(todo.todo + QLatin1Char(':') + QString::number(todo.index));
-        });
-        return read;
-    }
-
-    // A day's start on this installation's calendar, as the calendar hands it to the writer.
-    QDateTime startOf(QDate day)
-    {
-        pinTimeZone(m_zone);
-        return TodoDay::startOf(day, std::nullopt);
-    }
-
-    void sync()
-    {
-        pinTimeZone(m_zone);
-        coordinator()->syncNow();
-    }
-
-private:
-    Platform::PersistentStoreCoordinator* coordinator() const
-    {
-        return m_controller->container()->persistentStoreCoordinator().get();
-    }
-
-    QByteArray m_zone;
-    std::unique_ptr<PersistenceController> m_controller;
-    std::shared_ptr<Platform::ManagedObjectContext> m_context;
-};
-
-TodoModel todayTodo(const QString& text, const QDateTime& date, qint64 index = 0)
-{
-    return TodoModel{.id = QUuid::createUuid(), .type = Type::today, .index = index, .todo = text, .date = date};
-}
-
-QStringList numbered(const QStringList& titles)
-{
-    QStringList list;
-    for (qsizetype position = 0; position < titles.size(); ++position)
-        list.append(titles.at(position) + QLatin1Char(':') + QString::number(position));
-    return list;
-}
-
-} // namespace
 
 // Two installations in different zones on one cloud folder, and one started again in another
 // zone: a to-do stays on the day it was planned for, and every list is the same whole list.
