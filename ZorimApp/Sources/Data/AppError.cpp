@@ -3,6 +3,7 @@
 #include "Common/FailureReason.h"
 #include "Common/Localized.h"
 
+#include "CoreDataBackup.h"
 #include "ObjectStoreError.h"
 
 namespace {
@@ -11,9 +12,9 @@ namespace {
 // open, or one without a file to back up.
 bool hasNoStore(const Platform::ObjectStoreError& error)
 {
-    constexpr int noStoreLocation = 1;
     return error.code() == Platform::ObjectStoreError::NoPersistentStore
-        || (error.domain() == QLatin1String("CoreDataBackup") && error.code() == noStoreLocation);
+        || (error.domain() == QLatin1String(CoreDataBackup::errorDomain)
+            && error.code() == CoreDataBackup::NoStoreLocation);
 }
 
 } // namespace
