@@ -5,7 +5,9 @@
 # includes headers by their bare names), so an include is resolved by its path (from the
 # including file's folder, then from Sources) and otherwise by its file name, which is unique;
 # one found only by its file name in another folder fails too, as the reader could not tell
-# its layer.
+# its layer. A screen reaches the local clock and the zones through Common/Date and
+# Data/TodoDay, and links through State/LinkOpening, not the platform's LocalTimeZone, ZonedDay
+# and UrlOpener.
 cmake_minimum_required(VERSION 3.19)
 
 if(NOT IS_DIRECTORY "${SOURCES_DIR}")
@@ -54,6 +56,16 @@ function(resolve including included out by_name)
     endif()
 endfunction()
 
+# The platform headers a layer reaches through the app's own helpers instead.
+function(platform_kept_from from included out)
+    get_filename_component(name "${included}" NAME)
+    set(wrong FALSE)
+    if(from MATCHES "^Screens/" AND name MATCHES "^(LocalTimeZone|ZonedDay|UrlOpener)\\.h$")
+        set(wrong TRUE)
+    endif()
+    set(${out} ${wrong} PARENT_SCOPE)
+endfunction()
+
 function(crosses from to out)
     set(wrong FALSE)
     if(from MATCHES "^Screens/" AND to MATCHES "^Screens/" AND NOT from STREQUAL to)
@@ -78,7 +90,8 @@ foreach(file IN LISTS files)
         set(included "${CMAKE_MATCH_1}")
         resolve(${file} "${included}" target by_name)
         if(target STREQUAL "")
-            continue()
+            platform_kept_from("${from}" "${included}" wrong)
+            set(why "${from} into the platform's ${included}")
         elseif(by_name)
             set(wrong TRUE)
             set(why "by its bare name: include it as ${target}")
