@@ -7,7 +7,8 @@
 # one found only by its file name in another folder fails too, as the reader could not tell
 # its layer. A screen reaches the local clock and the zones through Common/Date and
 # Data/TodoDay, and links through State/LinkOpening, not the platform's LocalTimeZone, ZonedDay
-# and UrlOpener.
+# and UrlOpener; and only Data names the store's error, ObjectStoreError: the layers above
+# catch AppError.
 cmake_minimum_required(VERSION 3.19)
 
 if(NOT IS_DIRECTORY "${SOURCES_DIR}")
@@ -62,6 +63,8 @@ function(platform_kept_from from included out)
     set(wrong FALSE)
     if(from MATCHES "^Screens/" AND name MATCHES "^(LocalTimeZone|ZonedDay|UrlOpener)\\.h$")
         set(wrong TRUE)
+    elseif(NOT from STREQUAL "Data" AND name STREQUAL "ObjectStoreError.h")
+        set(wrong TRUE)
     endif()
     set(${out} ${wrong} PARENT_SCOPE)
 endfunction()
@@ -84,6 +87,9 @@ set(found "")
 foreach(file IN LISTS files)
     layer_of(${file} from)
     file(READ ${SOURCES_DIR}/${file} text)
+    if(NOT from STREQUAL "Data" AND text MATCHES "ObjectStoreError")
+        string(APPEND found "  ${file}: names ObjectStoreError (${from} catches AppError)\n")
+    endif()
     file(STRINGS ${SOURCES_DIR}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
     foreach(line IN LISTS lines)
         string(REGEX MATCH "\"([^\"]+)\"" ignored "${line}")
