@@ -1,6 +1,7 @@
 #include "ZorimCoreData.h"
 
 #include "BundleModel.h"
+#include "CoreDataBackup.h"
 #include "Containers.h"
 #include "DamagedFiles.h"
 #include "Defaults.h"
@@ -157,7 +158,7 @@ void ZorimCoreData::announce(const Opening& opening, const PersistentContainer::
 void ZorimCoreData::openInBackground()
 {
     m_opening = std::async(std::launch::async, [container = m_persistenceController.container()] {
-        removeBackupLeftovers();
+        CoreDataBackup::removeLeftovers();
         return openStores(container);
     });
 }
@@ -237,6 +238,16 @@ void ZorimCoreData::setAsideTold(const QString& keptPath)
     // A file set aside since is still to be told of.
     if (untoldSetAside() == keptPath)
         appGroupSettings()->removeObject(Const::untoldSetAsideKey);
+}
+
+QCoro::Task<QString> ZorimCoreData::backupCoreData()
+{
+    return CoreDataBackup::backUp(persistenceController().container(), m_now());
+}
+
+bool ZorimCoreData::restoreCoreData(const QString& archivePath)
+{
+    return CoreDataBackup::restore(persistenceController().container(), archivePath);
 }
 
 void ZorimCoreData::setClock(std::function<QDateTime()> now)

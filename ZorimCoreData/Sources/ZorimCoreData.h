@@ -64,13 +64,8 @@ public:
     virtual void configureContext();
     virtual void connectHistoryControl();
 
-    // Packs a consistent copy of the store into "Zorim_backup_<yyyyMMdd_HHmmss>.zip" in the
-    // temporary folder and returns its path; throws ObjectStoreError of domain "CoreDataBackup".
+    // The store's backup and restore (see CoreDataBackup), a backup named by the clock.
     QCoro::Task<QString> backupCoreData();
-    // Puts the store of a backup archive in place of the live store and loads it again, as a
-    // new installation to the cloud folder's peers. False, leaving the live store as it was,
-    // when the archive holds no sound store of exactly this model or goes beyond the bounds
-    // of a backup; the working folder is emptied either way.
     bool restoreCoreData(const QString& archivePath);
 
     // Where the last store file set aside (storeSetAside) was kept, from the moment it was
@@ -89,9 +84,6 @@ signals:
     void storeSetAside(const QString& keptPath);
 
 private:
-    // Removes what an earlier run's backups left in the temporary folder: archives, their
-    // unfinished parts, snapshots and the restore's working folder.
-    static void removeBackupLeftovers();
     // What opening the stores found: each store's outcome, and where a damaged store file
     // was kept when a new store took its place.
     struct Opening

@@ -16,7 +16,7 @@ QDateTime onShiftedDay(const QDateTime& date, Shift shift)
     if (!day.isValid())
         return Clock::now();
     // Of a time shown twice, the one on the side of the clock change the date was on.
-    return Platform::LocalTimeZone::at(day, local.time(), local.isDaylightTime());
+    return Date::at(day, local.time(), local.isDaylightTime());
 }
 
 QDateTime orNow(const QDateTime& date)
@@ -39,6 +39,11 @@ QDate localDay(const QDateTime& date)
     return Platform::LocalTimeZone::of(date).date();
 }
 
+QTime localTime(const QDateTime& date)
+{
+    return Platform::LocalTimeZone::of(date).time();
+}
+
 qint64 year(const QDateTime& date)
 {
     return localDay(date).year();
@@ -53,17 +58,27 @@ qint64 day(const QDateTime& date)
 }
 qint64 hour(const QDateTime& date)
 {
-    return Platform::LocalTimeZone::of(date).time().hour();
+    return localTime(date).hour();
 }
 qint64 minute(const QDateTime& date)
 {
-    return Platform::LocalTimeZone::of(date).time().minute();
+    return localTime(date).minute();
 }
 
 qint64 weekday(const QDateTime& date)
 {
     // Qt counts Monday 1 to Sunday 7.
     return localDay(date).dayOfWeek() % 7 + 1;
+}
+
+bool isDaylightTime(const QDateTime& date)
+{
+    return Platform::LocalTimeZone::of(date).isDaylightTime();
+}
+
+QDateTime at(QDate day, QTime time, bool preferDaylight)
+{
+    return Platform::LocalTimeZone::at(day, time, preferDaylight);
 }
 
 QDateTime addMonth(const QDateTime& date, qint64 months)

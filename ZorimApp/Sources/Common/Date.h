@@ -12,6 +12,8 @@ namespace Date {
 
 // The calendar day the instant falls on.
 ZORIM_APP_EXPORT QDate localDay(const QDateTime& date);
+// The wall-clock time the instant shows.
+ZORIM_APP_EXPORT QTime localTime(const QDateTime& date);
 ZORIM_APP_EXPORT qint64 year(const QDateTime& date);
 ZORIM_APP_EXPORT qint64 month(const QDateTime& date);  // 1 to 12
 ZORIM_APP_EXPORT qint64 day(const QDateTime& date);    // 1 to 31
@@ -19,6 +21,13 @@ ZORIM_APP_EXPORT qint64 hour(const QDateTime& date);   // 0 to 23
 ZORIM_APP_EXPORT qint64 minute(const QDateTime& date); // 0 to 59
 // 1 for Sunday to 7 for Saturday, whatever day the user's week starts on.
 ZORIM_APP_EXPORT qint64 weekday(const QDateTime& date);
+// Whether the local clock is on daylight saving time at the instant.
+ZORIM_APP_EXPORT bool isDaylightTime(const QDateTime& date);
+
+// The instant the local clock shows `time` on `day`: a time a clock change skips moves on by
+// the skipped span; of a time shown twice, the one in daylight saving time when that is
+// preferred, else the later one.
+ZORIM_APP_EXPORT QDateTime at(QDate day, QTime time, bool preferDaylight);
 
 // Shifts keep the wall-clock time; a month shift lands on the target month's
 // last day when it lacks the day.

@@ -3,6 +3,7 @@
 #include "Common/FailureReason.h"
 #include "Common/Localized.h"
 
+#include "CoreDataBackup.h"
 #include "ObjectStoreError.h"
 
 namespace {
@@ -11,9 +12,9 @@ namespace {
 // open, or one without a file to back up.
 bool hasNoStore(const Platform::ObjectStoreError& error)
 {
-    constexpr int noStoreLocation = 1;
     return error.code() == Platform::ObjectStoreError::NoPersistentStore
-        || (error.domain() == QLatin1String("CoreDataBackup") && error.code() == noStoreLocation);
+        || (error.domain() == QLatin1String(CoreDataBackup::errorDomain)
+            && error.code() == CoreDataBackup::NoStoreLocation);
 }
 
 } // namespace
@@ -25,18 +26,24 @@ AppError::AppError(QString reason, const QString& logText, std::optional<qint64>
 {
 }
 
+AppError AppError::of(const std::exception& failure)
+{
+    if (const auto* error = dynamic_cast<const AppError*>(&failure))
+        return *error;
+    if (const auto* error = dynamic_cast<const Platform::ObjectStoreError*>(&failure)) {
+        const QString reason = hasNoStore(*error) ? localized(QStringLiteral("failure_reason_no_store"))
+                                                  : failureReason(error->systemError(), error->message());
+        return AppError(reason, QString::fromUtf8(error->what()), error->code());
+    }
+    return AppError(QString::fromUtf8(failure.what()), QString::fromUtf8(failure.what()));
+}
+
 AppError AppError::of(const std::exception_ptr& failure)
 {
     try {
         std::rethrow_exception(failure);
-    } catch (const AppError& error) {
-        return error;
-    } catch (const Platform::ObjectStoreError& error) {
-        const QString reason = hasNoStore(error) ? localized(QStringLiteral("failure_reason_no_store"))
-                                                 : failureReason(error.systemError(), error.message());
-        return AppError(reason, QString::fromUtf8(error.what()), error.code());
     } catch (const std::exception& error) {
-        return AppError(QString::fromUtf8(error.what()), QString::fromUtf8(error.what()));
+        return of(error);
     } catch (...) {
     }
     return AppError(QString(), QStringLiteral("unknown failure"));

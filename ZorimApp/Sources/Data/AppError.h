@@ -18,6 +18,18 @@ public:
     // The failure caught as `failure` in these terms: a store error's words from its code
     // or the system's error number, another error's own text.
     static AppError of(const std::exception_ptr& failure);
+    static AppError of(const std::exception& failure);
+
+    // Calls `work` and throws what it throws as an AppError.
+    template<typename Work>
+    static auto passedOn(Work&& work) -> decltype(work())
+    {
+        try {
+            return work();
+        } catch (...) {
+            throw of(std::current_exception());
+        }
+    }
 
     // Awaits `task` and throws what it throws as an AppError.
     template<typename T>

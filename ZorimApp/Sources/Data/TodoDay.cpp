@@ -10,6 +10,11 @@ QString plannedZone()
     return QString::fromUtf8(Platform::LocalTimeZone::current().id());
 }
 
+QTimeZone zoneOf(const TodoModel& todo)
+{
+    return Platform::ZonedDay::zone(todo.timeZoneOrEmpty());
+}
+
 QDate of(const std::optional<QDateTime>& date, const std::optional<QString>& zone)
 {
     return date ? Platform::ZonedDay::of(*date, zone.value_or(QString())) : QDate();

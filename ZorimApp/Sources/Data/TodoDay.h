@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QTimeZone>
 #include <optional>
 
 // The calendar day of a today to-do, the same on every machine and after a change of zone:
@@ -15,6 +16,8 @@ namespace TodoDay {
 
 // The zone a to-do made here now is planned in.
 ZORIM_APP_EXPORT QString plannedZone();
+// The zone a to-do's days are told in.
+ZORIM_APP_EXPORT QTimeZone zoneOf(const TodoModel& todo);
 // The invalid date for a to-do without a date.
 ZORIM_APP_EXPORT QDate of(const std::optional<QDateTime>& date, const std::optional<QString>& zone);
 ZORIM_APP_EXPORT QDate of(const TodoModel& todo);

@@ -9,19 +9,15 @@
 #include "Common/Localized.h"
 #include "Common/ZRLog.h"
 #include "Data/SomedayTodoProvider.h"
+#include "Data/TodayOutlook.h"
 #include "Data/TodayTodoProvider.h"
 #include "Data/TodoAlarm.h"
 #include "Data/TodoDay.h"
-#include "Data/TodoFetch.h"
 #include "Data/TodoStoreChanges.h"
 #include "Data/UuidText.h"
 #include "NotificationCenter.h"
 #include "NotificationDateFormatter.h"
 #include "PersistentStoreCoordinator.h"
-#include "PersistentContainer.h"
-#include "TodayTodo.h"
-#include "ZonedDay.h"
-#include "ZorimCoreData.h"
 #include "ZorimUserDefaults.h"
 
 #include <QCoroFuture>
@@ -403,50 +399,11 @@ std::optional<Platform::NotificationAgent::BadgeOutlook> ZRNotification::closedA
         return Platform::NotificationAgent::BadgeOutlook{};
     // The agent runs for days: the zone may have changed since it last counted.
     Platform::LocalTimeZone::reload();
-    const QDateTime start = Date::startOfDay(Clock::now());
     try {
-        const auto container = ZorimCoreData::readOnlyContainer();
-        std::optional<Platform::ObjectStoreError> failure;
-        container->loadPersistentStores([&failure](const Platform::PersistentStoreDescription&,
-                                                   const std::optional<Platform::ObjectStoreError>& error) {
-            if (error)
-                failure = error;
-        });
-        if (failure)
-            throw *failure;
-        const auto store = container->newBackgroundContext();
-        QList<TodoModel> todos;
-        bool anyOpenLater = false;
-        store->performAndWait([&] {
-            const QDate today = TodoDay::chosen(start);
-            todos = TodoFetch::onDays(
-                TodoFetch::records(
-                    *store, TodoFetch::sorted(TodayTodo::entityName, TodoFetch::dayWindow(today, today.addDays(1)))),
-                today, today.addDays(1));
-            // Past tomorrow's reach every zone tells a later day; within it each to-do's own
-            // zone does, as the app tells its days. Whether there is any, in no order: a sorted
-            // read would sort every later to-do first.
-            const QDate tomorrow = today.addDays(1);
-            const Platform::Predicate open = Platform::Predicate::equal(QStringLiteral("completed"), false);
-            const auto beyond = QDateTime::fromMSecsSinceEpoch(
-                Platform::ZonedDay::reach(tomorrow, tomorrow.addDays(1)).second, Qt::UTC);
-            Platform::FetchRequest later =
-                TodoFetch::unsorted(TodayTodo::entityName,
-                                    Platform::Predicate::andPredicate(
-                                        {Platform::Predicate::greaterOrEqual(QStringLiteral("date"), beyond), open}));
-            later.setFetchLimit(1);
-            const QList<TodoModel> nearby = TodoFetch::records(
-                *store,
-                TodoFetch::unsorted(
-                    TodayTodo::entityName,
-                    Platform::Predicate::andPredicate({TodoFetch::dayWindow(tomorrow, tomorrow.addDays(1)), open})));
-            anyOpenLater = !store->fetch<TodoManagedObject>(later).isEmpty()
-                || std::any_of(nearby.cbegin(), nearby.cend(),
-                               [today](const TodoModel& todo) { return TodoDay::of(todo) > today; });
-        });
-        const int count = int(openCount(todos));
-        return Platform::NotificationAgent::BadgeOutlook{count, count > 0 || anyOpenLater};
-    } catch (const std::exception& error) {
+        const TodayOutlook outlook = TodayOutlook::read(TodoDay::chosen(Clock::now()));
+        const int count = int(openCount(outlook.today));
+        return Platform::NotificationAgent::BadgeOutlook{count, count > 0 || outlook.anyOpenLater};
+    } catch (const AppError& error) {
         ZRLog::e(error, Logger::notification(), context, Logger::AnalyticsLogType::notification);
         return std::nullopt;
     }

@@ -6,6 +6,7 @@
 #include "Common/Localized.h"
 #include "Common/ZRAuth.h"
 #include "Common/ZRLog.h"
+#include "Data/AppError.h"
 #include "Data/SharedProviders.h"
 #include "Data/WatchCommandSender.h"
 #include "Data/ZorimWatchConnection.h"
@@ -21,6 +22,14 @@
 namespace {
 
 const QString launchView = QStringLiteral("LaunchView");
+
+// One handler for each kind of value a store report may carry; a failure is taken as the
+// exception it is.
+template<typename... Handlers>
+struct Overloaded : Handlers...
+{
+    using Handlers::operator()...;
+};
 ZorimApp* instance = nullptr;
 
 // The zone the pending alarms were last brought in line in, kept between runs: a start in
@@ -100,14 +109,15 @@ void ZorimApp::configureCloudServices()
 void ZorimApp::coreDataHandler()
 {
     m_coreData->setLogHandler([this](const ZorimCoreData::LoadReport& report) {
-        if (const auto* location = std::get_if<QString>(&report)) {
-            ZRLog::i(*location, Logger::coreData(), launchView);
-            return;
-        }
-        const auto& error = std::get<Platform::ObjectStoreError>(report);
-        ZRLog::e(error, Logger::coreData(), launchView, Logger::AnalyticsLogType::coreData);
-        // Every write would fail from here on.
-        setStoreNotice(localizedFormat(localized(QStringLiteral("store_open_failed_message")), {error.message()}));
+        std::visit(Overloaded{[](const QString& location) { ZRLog::i(location, Logger::coreData(), launchView); },
+                              [this](const std::exception& failure) {
+                                  const AppError error = AppError::of(failure);
+                                  ZRLog::e(error, Logger::coreData(), launchView, Logger::AnalyticsLogType::coreData);
+                                  // Every write would fail from here on.
+                                  setStoreNotice(localizedFormat(localized(QStringLiteral("store_open_failed_message")),
+                                                                 {error.reason()}));
+                              }},
+                   report);
     });
     connect(m_coreData, &ZorimCoreData::storeSetAside, this, [this](const QString& keptPath) {
         ZRLog::e(QStringLiteral("Unreadable store kept as ") + keptPath, Logger::coreData(), launchView,
@@ -115,13 +125,18 @@ void ZorimApp::coreDataHandler()
         tellStoreSetAside(keptPath);
     });
     m_coreData->setUpdatedRemote([](const RemoteHistoryResult& result) {
-        if (const auto* history = std::get_if<RemoteHistory>(&result))
-            ZRLog::d(QStringLiteral("Remote changes merged: %1 transactions").arg(history->transactions.size()),
-                     Logger::coreData(), launchView);
-        else
-            ZRLog::e(QStringLiteral("Remote changes not merged: ")
-                         + QString::fromUtf8(std::get<Platform::ObjectStoreError>(result).what()),
-                     Logger::coreData(), launchView, Logger::AnalyticsLogType::coreData);
+        std::visit(
+            Overloaded{
+                [](const RemoteHistory& history) {
+                    ZRLog::d(QStringLiteral("Remote changes merged: %1 transactions").arg(history.transactions.size()),
+                             Logger::coreData(), launchView);
+                },
+                [](const std::exception& failure) {
+                    ZRLog::e(QStringLiteral("Remote changes not merged: ")
+                                 + QString::fromUtf8(AppError::of(failure).what()),
+                             Logger::coreData(), launchView, Logger::AnalyticsLogType::coreData);
+                }},
+            result);
     });
     m_coreData->load([this] {
         QMetaObject::invokeMethod(

@@ -43,6 +43,25 @@ private slots:
         QFETCH(std::exception_ptr, failure);
         QFETCH(QString, reason);
         QCOMPARE(AppError::of(failure).reason(), reason);
+        // The same failure handed over as it is, as a store's report carries it.
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception& error) {
+            QCOMPARE(AppError::of(error).reason(), reason);
+        }
+    }
+
+    // A call that reads the store in place hands back its value, or throws the app's error.
+    void aCallIsPassedOn()
+    {
+        QCOMPARE(AppError::passedOn([] { return 3; }), 3);
+        try {
+            AppError::passedOn([] { throw ObjectStoreError(ObjectStoreError::StoreIOFailed, "refused"); });
+            QFAIL("the store's error was not passed on");
+        } catch (const AppError& error) {
+            QCOMPARE(error.reason(), QStringLiteral("refused"));
+            QCOMPARE(error.code(), std::optional<qint64>(ObjectStoreError::StoreIOFailed));
+        }
     }
 
     // The log reads the failure as it read the store's error: its text, and its code for the

@@ -152,7 +152,7 @@ private slots:
         QTRY_VERIFY(!window->findChild<QQuickItem*>(QStringLiteral("launchView")));
         QVERIFY(!isLoaded("fusionstyle"));
         // The notice for users of the earlier app rises at each start; Escape closes it.
-        const auto* cover = findItem(window->contentItem(), QStringLiteral("fullCoverPresentation"));
+        const auto* cover = findItem(window->contentItem(), QStringLiteral("bottomSheetPresentation"));
         QTRY_VERIFY(findItem(window->contentItem(), QStringLiteral("legacyView")));
         QTest::keyClick(window, Qt::Key_Escape);
         QTRY_VERIFY(!cover->property("contentItem").value<QQuickItem*>());
@@ -163,7 +163,7 @@ private slots:
                           icon->mapToScene(QPointF(icon->width() / 2, icon->height() / 2)).toPoint());
         QQuickItem* setting = nullptr;
         QTRY_VERIFY((setting = findItem(window->contentItem(), QStringLiteral("settingView"))) && setting->isVisible());
-        const auto* sheet = findItem(window->contentItem(), QStringLiteral("sheetPresentation"));
+        const auto* sheet = findItem(window->contentItem(), QStringLiteral("fullScreenPresentation"));
         QTRY_COMPARE(sheet->y(), 0.0);
         QTest::keyClick(window, Qt::Key_Escape);
         QTRY_VERIFY(!findItem(window->contentItem(), QStringLiteral("settingView")));

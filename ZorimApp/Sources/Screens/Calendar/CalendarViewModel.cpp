@@ -1,6 +1,6 @@
 #include "CalendarViewModel.h"
 
-#include "CalendarMonthCacheStore.h"
+#include "Common/CalendarMonthCacheStore.h"
 #include "CalendarTitle.h"
 #include "CalendarUseCase.h"
 

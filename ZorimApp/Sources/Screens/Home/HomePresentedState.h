@@ -10,15 +10,15 @@
 #include <QtQml/qqmlregistration.h>
 
 // What the home screen's presented views read from the screen while they show: whether the
-// full cover is on screen, and the payload of the shown popup, which the screen keeps while
+// bottom sheet is on screen, and the payload of the shown popup, which the screen keeps while
 // the popup leaves after its slot was emptied. A type of its own so that the views, built
 // from another file, read it typed. Lives on the GUI thread.
 class ZORIM_APP_EXPORT HomePresentedState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(
-        bool isShowsFullCover READ isShowsFullCover WRITE setIsShowsFullCover NOTIFY isShowsFullCoverChanged FINAL)
+    Q_PROPERTY(bool isShowsBottomSheet READ isShowsBottomSheet WRITE setIsShowsBottomSheet NOTIFY
+                   isShowsBottomSheetChanged FINAL)
     Q_PROPERTY(TodoModel popupTodo READ popupTodo WRITE setPopupTodo NOTIFY popupTodoChanged FINAL)
     Q_PROPERTY(QDateTime popupDate READ popupDate WRITE setPopupDate NOTIFY popupDateChanged FINAL)
     // Null once the router let go of the pending list move.
@@ -31,13 +31,13 @@ public:
     {
     }
 
-    bool isShowsFullCover() const { return m_isShowsFullCover; }
-    void setIsShowsFullCover(bool isShowsFullCover)
+    bool isShowsBottomSheet() const { return m_isShowsBottomSheet; }
+    void setIsShowsBottomSheet(bool isShowsBottomSheet)
     {
-        if (m_isShowsFullCover == isShowsFullCover)
+        if (m_isShowsBottomSheet == isShowsBottomSheet)
             return;
-        m_isShowsFullCover = isShowsFullCover;
-        emit isShowsFullCoverChanged();
+        m_isShowsBottomSheet = isShowsBottomSheet;
+        emit isShowsBottomSheetChanged();
     }
 
     // Each payload is announced, also one equal to the last: a to-do's equality leaves out
@@ -64,13 +64,13 @@ public:
     }
 
 signals:
-    void isShowsFullCoverChanged();
+    void isShowsBottomSheetChanged();
     void popupTodoChanged();
     void popupDateChanged();
     void popupViewModelChanged();
 
 private:
-    bool m_isShowsFullCover = false;
+    bool m_isShowsBottomSheet = false;
     TodoModel m_popupTodo;
     QDateTime m_popupDate;
     QPointer<TodoOptionPopupViewModel> m_popupViewModel;

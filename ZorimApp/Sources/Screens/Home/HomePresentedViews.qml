@@ -12,7 +12,7 @@ HomePresentationComponents {
     required property ZorimState zorimState
     required property ZorimCoreData coreData
     required property HomeViewModel viewModel
-    // The screen's router: the to-do of the full cover's slot.
+    // The screen's router: the to-do of the bottom sheet's slot.
     required property HomeViewState homeState
     required property HomePresentedState presentedState
 
@@ -31,7 +31,7 @@ HomePresentationComponents {
             zorimState: root.zorimState
             coreData: root.coreData
             onDismissRequested: root.settingDismissRequested()
-            // The cover is topmost while it shows: its keys are its own.
+            // The full-screen page is topmost while it shows: its keys are its own.
             Component.onCompleted: setting.forceActiveFocus()
         }
     }
@@ -43,13 +43,13 @@ HomePresentationComponents {
             control: root.zorimState.control
             calendarControl: root.zorimState.calendarControl
             notification: root.zorimState.notification
-            isPresented: root.presentedState.isShowsFullCover
+            isPresented: root.presentedState.isShowsBottomSheet
             onChangeDateTapped: todo => root.viewModel.todoOptionChangeDate(todo)
             onAlarmDateTapped: todo => root.viewModel.todoOptionAlarmDate(todo)
             onDeleteTapped: todo => root.viewModel.todoOptionDelete(todo)
             onRepeatTapped: todo => root.viewModel.todoOptionRepeat(todo)
             onDdayTapped: todo => root.viewModel.todoOptionDday(todo)
-            Component.onCompleted: todoOption.open(root.homeState.fullCoverTodo)
+            Component.onCompleted: todoOption.open(root.homeState.bottomSheetTodo)
         }
     }
 
@@ -59,7 +59,7 @@ HomePresentationComponents {
             notification: root.zorimState.notification
             userDefaults: root.zorimState.userDefaults
             onConfirmed: saved => root.viewModel.dateSelectConfirm(saved)
-            Component.onCompleted: dateSelect.open(root.homeState.fullCoverTodo)
+            Component.onCompleted: dateSelect.open(root.homeState.bottomSheetTodo)
         }
     }
 
@@ -84,7 +84,7 @@ HomePresentationComponents {
 
     repeatSettingView: Component {
         RepeatSettingView {
-            todoModel: root.homeState.fullCoverTodo
+            todoModel: root.homeState.bottomSheetTodo
             control: root.zorimState.control
         }
     }

@@ -5,9 +5,9 @@ import ZorimApp
 
 // The root screen: the header, the calendar area, a separator and the to-do page on a page
 // stack, and the five presentation slots of its router shown over them: the settings as a
-// full-screen cover, then, stacked from the lowest, the bottom sheet, the popup and the
+// full-screen page, then, stacked from the lowest, the bottom sheet, the popup and the
 // toast (all above a pushed page too), and the timeline as a pushed page. Each time the
-// screen comes into view (first show, back from the settings cover or a pushed page) the
+// screen comes into view (first show, back from the full-screen settings or a pushed page) the
 // to-do providers and the watch link get new store contexts; the legacy notice is asked
 // for once.
 Item {
@@ -21,14 +21,14 @@ Item {
 
     // The showing flags: what is on screen. A presentation closed by the user clears its flag
     // only; the router's slot keeps its case until the next request for it.
-    property bool isShowsSheet: false
-    property bool isShowsFullCover: false
+    property bool isShowsFullScreen: false
+    property bool isShowsBottomSheet: false
     property bool isShowsPopup: false
     property bool isShowsToast: false
     property bool isPush: false
-    // The full cover's view, kept while it slides out after its slot emptied; each request
+    // The bottom sheet's view, kept while it slides out after its slot emptied; each request
     // builds a new one.
-    property Component fullCoverView: emptyView
+    property Component bottomSheetView: emptyView
 
     readonly property HomeViewState homeState: router
     readonly property HomeViewModel viewModel: model
@@ -37,7 +37,7 @@ Item {
 
     QtObject {
         id: design
-        readonly property real coverTravel: root.height
+        readonly property real fullScreenTravel: root.height
     }
 
     QtObject {
@@ -45,9 +45,9 @@ Item {
         property HomeMainPage mainPage: null
         // The last writing-mode event on the bus said writing.
         property bool isWriting: false
-        // What the sheet and the popup slot build: set when their slot changes, the popup's
+        // What the full-screen and the popup slots build: set when their slot changes, the popup's
         // kept while it leaves.
-        property Component sheetView: emptyView
+        property Component fullScreenView: emptyView
         property Component popupView: emptyView
         // The toast slot's texts as of its last change, for the toast views to read.
         property string toastImageName
@@ -82,7 +82,7 @@ Item {
     // Once nothing lies over the page and the keyboard is on none of its controls or fields
     // (at the start, or after what had it left), it goes to the day's list.
     function focusPageIfIdle() {
-        if (!root.isLoaded || root.isShowsSheet || root.isShowsFullCover || root.isShowsPopup || root.isPush)
+        if (!root.isLoaded || root.isShowsFullScreen || root.isShowsBottomSheet || root.isShowsPopup || root.isPush)
             return
         const focused = root.Window.activeFocusItem
         const isControl = focused !== null && (focused.activeFocusOnTab || (focused as TextInput) !== null)
@@ -108,24 +108,24 @@ Item {
 
     // The content of each slot: a view for the slot's case, or `emptyView`, which is not
     // presented at all.
-    function presentSheetIfNeeded(): Component {
-        switch (router.sheetCase) {
-        case HomeViewState.SheetCase.showsSetting:
+    function presentFullScreenIfNeeded(): Component {
+        switch (router.fullScreenCase) {
+        case HomeViewState.FullScreenCase.showsSetting:
             return root.presentedViews().settingView
         default:
             return emptyView
         }
     }
 
-    function presentFullCoverIfNeeded(): Component {
-        switch (router.fullCoverCase) {
-        case HomeViewState.FullCoverCase.showsTodoOption:
+    function presentBottomSheetIfNeeded(): Component {
+        switch (router.bottomSheetCase) {
+        case HomeViewState.BottomSheetCase.showsTodoOption:
             return root.presentedViews().todoOptionView
-        case HomeViewState.FullCoverCase.showsDateSelect:
+        case HomeViewState.BottomSheetCase.showsDateSelect:
             return root.presentedViews().dateSelectView
-        case HomeViewState.FullCoverCase.showsRepeatSetting:
+        case HomeViewState.BottomSheetCase.showsRepeatSetting:
             return root.presentedViews().repeatSettingView
-        case HomeViewState.FullCoverCase.showsLegacy:
+        case HomeViewState.BottomSheetCase.showsLegacy:
             return legacyView
         default:
             return emptyView
@@ -194,7 +194,7 @@ Item {
     // The shown popup's payload is kept while it leaves after its slot was emptied.
     HomePresentedState {
         id: presentedState
-        isShowsFullCover: root.isShowsFullCover
+        isShowsBottomSheet: root.isShowsBottomSheet
     }
 
     HomeViewState {
@@ -220,23 +220,23 @@ Item {
     Connections {
         target: viewState.presentedViews
         function onSettingDismissRequested() {
-            root.isShowsSheet = false
+            root.isShowsFullScreen = false
         }
     }
 
     Connections {
         target: router
-        function onSheetStateChanged() {
-            viewState.sheetView = root.presentSheetIfNeeded()
-            root.isShowsSheet = router.sheetCase !== HomeViewState.SheetCase.none
+        function onFullScreenStateChanged() {
+            viewState.fullScreenView = root.presentFullScreenIfNeeded()
+            root.isShowsFullScreen = router.fullScreenCase !== HomeViewState.FullScreenCase.none
         }
-        function onFullCoverStateChanged() {
+        function onBottomSheetStateChanged() {
             // An emptied slot keeps the view that leaves; a case without a view shows none.
-            if (router.fullCoverCase !== HomeViewState.FullCoverCase.none) {
-                root.fullCoverView = emptyView
-                root.fullCoverView = root.presentFullCoverIfNeeded()
+            if (router.bottomSheetCase !== HomeViewState.BottomSheetCase.none) {
+                root.bottomSheetView = emptyView
+                root.bottomSheetView = root.presentBottomSheetIfNeeded()
             }
-            root.isShowsFullCover = router.fullCoverCase !== HomeViewState.FullCoverCase.none
+            root.isShowsBottomSheet = router.bottomSheetCase !== HomeViewState.BottomSheetCase.none
         }
         function onPopupStateChanged() {
             if (router.popupCase !== HomeViewState.PopupCase.none) {
@@ -270,13 +270,13 @@ Item {
                                                               Component.Asynchronous)
     }
 
-    onIsShowsSheetChanged: {
+    onIsShowsFullScreenChanged: {
         root.endWriting()
-        if (!isShowsSheet)
+        if (!isShowsFullScreen)
             appear()
         focusAfterChange.restart()
     }
-    onIsShowsFullCoverChanged: {
+    onIsShowsBottomSheetChanged: {
         root.endWriting()
         focusAfterChange.restart()
     }
@@ -299,7 +299,7 @@ Item {
         id: navigation
         objectName: "navigation"
         anchors.fill: parent
-        enabled: !root.isShowsSheet && !root.isShowsFullCover && !root.isShowsPopup
+        enabled: !root.isShowsFullScreen && !root.isShowsBottomSheet && !root.isShowsPopup
 
         // Back from a pushed page.
         onDepthChanged: {
@@ -312,13 +312,13 @@ Item {
     }
 
     PresentModifier {
-        objectName: "fullCoverPresentation"
+        objectName: "bottomSheetPresentation"
         anchors.fill: parent
         presentType: PresentModifier.PresentType.BottomSheet
         enabled: !root.isShowsPopup
-        builder: root.fullCoverView
-        isShowing: root.isShowsFullCover && builder !== emptyView
-        onDismissRequested: root.isShowsFullCover = false
+        builder: root.bottomSheetView
+        isShowing: root.isShowsBottomSheet && builder !== emptyView
+        onDismissRequested: root.isShowsBottomSheet = false
     }
 
     PresentModifier {
@@ -340,7 +340,7 @@ Item {
     ToastModifier {
         id: toast
         objectName: "toastPresentation"
-        // Over the settings cover too, whose links say there what they could not open.
+        // Over the full-screen settings too, whose links say there what they could not open.
         z: 1
         anchors.fill: parent
         anchors.bottomMargin: SafeArea.bottom
@@ -351,32 +351,32 @@ Item {
 
     // A modal page over the whole screen, rising from the bottom edge.
     ContentSlot {
-        id: sheet
-        objectName: "sheetPresentation"
-        // How much of the sheet is below the screen: 1 hidden, 0 shown. Only a sheet with
+        id: fullScreen
+        objectName: "fullScreenPresentation"
+        // How much of the page is below the screen: 1 hidden, 0 shown. Only a page with
         // content slides, and a change of the screen's height moves nothing.
-        property real hiddenShare: root.isShowsSheet ? 0 : 1
+        property real hiddenShare: root.isShowsFullScreen ? 0 : 1
 
         width: root.width
         height: root.height
-        y: hiddenShare * design.coverTravel
-        active: root.isShowsSheet || hiddenShare < 1
-        sourceComponent: viewState.sheetView
+        y: hiddenShare * design.fullScreenTravel
+        active: root.isShowsFullScreen || hiddenShare < 1
+        sourceComponent: viewState.fullScreenView
         visible: sourceComponent !== emptyView
 
         Behavior on hiddenShare {
-            enabled: sheet.visible
+            enabled: fullScreen.visible
             NumberAnimation {
                 duration: PresentConstant.transitionDuration * 1000
                 easing.type: Easing.OutCubic
             }
         }
 
-        // Nothing on the cover reaches the page under it; once it leaves, its actions are
-        // over and it lies over them too.
+        // Nothing on the full-screen page reaches the page under it; once it leaves, its
+        // actions are over and it lies over them too.
         OverlayInputBlocker {
             anchors.fill: parent
-            z: root.isShowsSheet ? -1 : 1
+            z: root.isShowsFullScreen ? -1 : 1
         }
     }
 

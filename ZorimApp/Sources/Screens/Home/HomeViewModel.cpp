@@ -243,13 +243,13 @@ void HomeViewModel::deletePopupCancel(const TodoModel& todo)
 void HomeViewModel::deletePopupDelete(const TodoModel& todo)
 {
     // Read before anything is sent: the option sheet the popup came from, if any.
-    const std::optional<HomeViewState::FullCoverState> fullCover =
-        m_homeState ? std::optional(m_homeState->fullCoverState()) : std::nullopt;
+    const std::optional<HomeViewState::BottomSheetState> bottomSheet =
+        m_homeState ? std::optional(m_homeState->bottomSheetState()) : std::nullopt;
     execute(Event::reloadCalendar());
     present(PresentType::messageToast(deleteToastMessage()));
     dismiss(PresentType::deletePopup(todo));
-    if (fullCover && fullCover->kind() == HomeViewState::FullCoverCase::showsTodoOption)
-        dismiss(PresentType::todoSetting(fullCover->todo().value_or(todo)));
+    if (bottomSheet && bottomSheet->kind() == HomeViewState::BottomSheetCase::showsTodoOption)
+        dismiss(PresentType::todoSetting(bottomSheet->todo().value_or(todo)));
 }
 
 void HomeViewModel::alarmPopupCancel(const TodoModel& todo)

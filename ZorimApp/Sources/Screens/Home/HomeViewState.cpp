@@ -5,15 +5,15 @@
 namespace {
 
 using PresentKind = ZorimControl::PresentType::Kind;
-using SlotValue = std::variant<HomeViewState::SheetCase, HomeViewState::FullCoverState, HomeViewState::PopupState,
-                               HomeViewState::ToastState>;
+using SlotValue = std::variant<HomeViewState::FullScreenCase, HomeViewState::BottomSheetState,
+                               HomeViewState::PopupState, HomeViewState::ToastState>;
 
 // What a present request puts into its slot; the alternative names the slot, which a
 // dismiss request of the same kind empties.
 SlotValue presentedValue(const ZorimControl::PresentType& type)
 {
-    using FullCover = HomeViewState::FullCoverState;
-    using FullCoverCase = HomeViewState::FullCoverCase;
+    using BottomSheet = HomeViewState::BottomSheetState;
+    using BottomSheetCase = HomeViewState::BottomSheetCase;
     using Popup = HomeViewState::PopupState;
     using PopupCase = HomeViewState::PopupCase;
     using Toast = HomeViewState::ToastState;
@@ -21,15 +21,15 @@ SlotValue presentedValue(const ZorimControl::PresentType& type)
 
     switch (type.kind()) {
     case PresentKind::setting:
-        return HomeViewState::SheetCase::showsSetting;
+        return HomeViewState::FullScreenCase::showsSetting;
     case PresentKind::todoSetting:
-        return FullCover(FullCoverCase::showsTodoOption, type.todo());
+        return BottomSheet(BottomSheetCase::showsTodoOption, type.todo());
     case PresentKind::dateSelect:
-        return FullCover(FullCoverCase::showsDateSelect, type.todo());
+        return BottomSheet(BottomSheetCase::showsDateSelect, type.todo());
     case PresentKind::repeatSetting:
-        return FullCover(FullCoverCase::showsRepeatSetting, type.todo());
+        return BottomSheet(BottomSheetCase::showsRepeatSetting, type.todo());
     case PresentKind::legacy:
-        return FullCover(FullCoverCase::showsLegacy);
+        return BottomSheet(BottomSheetCase::showsLegacy);
     case PresentKind::deletePopup:
         return Popup(PopupCase::showsDeletePopup, type.todo());
     case PresentKind::datePickerAlarmPopup:
@@ -60,7 +60,7 @@ SlotValue presentedValue(const ZorimControl::PresentType& type)
 
 } // namespace
 
-HomeViewState::FullCoverState::FullCoverState(FullCoverCase kind, std::optional<TodoModel> todo)
+HomeViewState::BottomSheetState::BottomSheetState(BottomSheetCase kind, std::optional<TodoModel> todo)
     : m_kind(kind)
     , m_todo(std::move(todo))
 {
@@ -135,16 +135,16 @@ void HomeViewState::receiveDismiss(const ZorimControl::PresentType& type)
     std::visit([this](const auto& value) { assign(std::decay_t<decltype(value)>{}); }, presentedValue(type));
 }
 
-void HomeViewState::assign(SheetCase value)
+void HomeViewState::assign(FullScreenCase value)
 {
-    m_sheetState = value;
-    emit sheetStateChanged();
+    m_fullScreenState = value;
+    emit fullScreenStateChanged();
 }
 
-void HomeViewState::assign(const FullCoverState& value)
+void HomeViewState::assign(const BottomSheetState& value)
 {
-    m_fullCoverState = value;
-    emit fullCoverStateChanged();
+    m_bottomSheetState = value;
+    emit bottomSheetStateChanged();
 }
 
 void HomeViewState::assign(const PopupState& value)
@@ -165,9 +165,9 @@ void HomeViewState::assign(const ToastState& value)
     emit toastStateChanged();
 }
 
-TodoModel HomeViewState::fullCoverTodo() const
+TodoModel HomeViewState::bottomSheetTodo() const
 {
-    return m_fullCoverState.todo().value_or(TodoModel());
+    return m_bottomSheetState.todo().value_or(TodoModel());
 }
 
 TodoModel HomeViewState::popupTodo() const

@@ -26,9 +26,9 @@ class ZORIM_APP_EXPORT HomeViewState : public QObject
     Q_PROPERTY(ZorimControl* control READ control WRITE setControl NOTIFY controlChanged FINAL)
     // For QML, each slot's case and its payload; a to-do payload is an empty to-do (null id)
     // when the case carries none.
-    Q_PROPERTY(HomeViewState::SheetCase sheetCase READ sheetState NOTIFY sheetStateChanged FINAL)
-    Q_PROPERTY(HomeViewState::FullCoverCase fullCoverCase READ fullCoverCase NOTIFY fullCoverStateChanged FINAL)
-    Q_PROPERTY(TodoModel fullCoverTodo READ fullCoverTodo NOTIFY fullCoverStateChanged FINAL)
+    Q_PROPERTY(HomeViewState::FullScreenCase fullScreenCase READ fullScreenState NOTIFY fullScreenStateChanged FINAL)
+    Q_PROPERTY(HomeViewState::BottomSheetCase bottomSheetCase READ bottomSheetCase NOTIFY bottomSheetStateChanged FINAL)
+    Q_PROPERTY(TodoModel bottomSheetTodo READ bottomSheetTodo NOTIFY bottomSheetStateChanged FINAL)
     Q_PROPERTY(HomeViewState::PopupCase popupCase READ popupCase NOTIFY popupStateChanged FINAL)
     Q_PROPERTY(TodoModel popupTodo READ popupTodo NOTIFY popupStateChanged FINAL)
     Q_PROPERTY(QDateTime popupDate READ popupDate NOTIFY popupStateChanged FINAL)
@@ -41,12 +41,12 @@ class ZORIM_APP_EXPORT HomeViewState : public QObject
     Q_PROPERTY(QString toastMessage READ toastMessage NOTIFY toastStateChanged FINAL)
 
 public:
-    enum class SheetCase { none, showsSetting };
-    Q_ENUM(SheetCase)
+    enum class FullScreenCase { none, showsSetting };
+    Q_ENUM(FullScreenCase)
     enum class PushCase { none, timeline, backup };
     Q_ENUM(PushCase)
-    enum class FullCoverCase { none, showsTodoOption, showsDateSelect, showsRepeatSetting, showsLegacy };
-    Q_ENUM(FullCoverCase)
+    enum class BottomSheetCase { none, showsTodoOption, showsDateSelect, showsRepeatSetting, showsLegacy };
+    Q_ENUM(BottomSheetCase)
     enum class PopupCase {
         none,
         showsDeletePopup,
@@ -64,17 +64,17 @@ public:
     Q_ENUM(ToastCase)
 
     // The bottom-sheet slot. Values are equal when their cases are.
-    class FullCoverState
+    class BottomSheetState
     {
     public:
-        FullCoverState() = default;
-        FullCoverState(FullCoverCase kind, std::optional<TodoModel> todo = std::nullopt);
-        FullCoverCase kind() const { return m_kind; }
+        BottomSheetState() = default;
+        BottomSheetState(BottomSheetCase kind, std::optional<TodoModel> todo = std::nullopt);
+        BottomSheetCase kind() const { return m_kind; }
         const std::optional<TodoModel>& todo() const { return m_todo; }
-        bool operator==(const FullCoverState& other) const { return m_kind == other.m_kind; }
+        bool operator==(const BottomSheetState& other) const { return m_kind == other.m_kind; }
 
     private:
-        FullCoverCase m_kind = FullCoverCase::none;
+        BottomSheetCase m_kind = BottomSheetCase::none;
         std::optional<TodoModel> m_todo;
     };
 
@@ -124,14 +124,14 @@ public:
     ZorimControl* control() const { return m_control; }
     void setControl(ZorimControl* control);
 
-    SheetCase sheetState() const { return m_sheetState; }
-    const FullCoverState& fullCoverState() const { return m_fullCoverState; }
+    FullScreenCase fullScreenState() const { return m_fullScreenState; }
+    const BottomSheetState& bottomSheetState() const { return m_bottomSheetState; }
     const PopupState& popupState() const { return m_popupState; }
     PushCase pushState() const { return m_pushState; }
     const ToastState& toastState() const { return m_toastState; }
 
-    FullCoverCase fullCoverCase() const { return m_fullCoverState.kind(); }
-    TodoModel fullCoverTodo() const;
+    BottomSheetCase bottomSheetCase() const { return m_bottomSheetState.kind(); }
+    TodoModel bottomSheetTodo() const;
     PopupCase popupCase() const { return m_popupState.kind(); }
     TodoModel popupTodo() const;
     QDateTime popupDate() const;
@@ -142,8 +142,8 @@ public:
 
 signals:
     void controlChanged();
-    void sheetStateChanged();
-    void fullCoverStateChanged();
+    void fullScreenStateChanged();
+    void bottomSheetStateChanged();
     void popupStateChanged();
     void pushStateChanged();
     void toastStateChanged();
@@ -154,14 +154,14 @@ private:
     void receivePush(ZorimControl::PushType type);
     void receiveDismiss(const ZorimControl::PresentType& type);
 
-    void assign(SheetCase value);
-    void assign(const FullCoverState& value);
+    void assign(FullScreenCase value);
+    void assign(const BottomSheetState& value);
     void assign(const PopupState& value);
     void assign(PushCase value);
     void assign(const ToastState& value);
 
-    SheetCase m_sheetState = SheetCase::none;
-    FullCoverState m_fullCoverState;
+    FullScreenCase m_fullScreenState = FullScreenCase::none;
+    BottomSheetState m_bottomSheetState;
     PopupState m_popupState;
     PushCase m_pushState = PushCase::none;
     ToastState m_toastState;

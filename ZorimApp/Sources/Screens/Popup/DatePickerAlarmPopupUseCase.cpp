@@ -1,6 +1,6 @@
 #include "DatePickerAlarmPopupUseCase.h"
 
-#include "LocalTimeZone.h"
+#include "Common/Date.h"
 #include "Data/TodoAlarm.h"
 #include "Data/TodoFields.h"
 #include "Data/TodoUseCase.h"
@@ -26,7 +26,6 @@ TodoModel DatePickerAlarmPopupUseCase::updatedTodoModel(TodoModel todoModel, con
 
 QDateTime DatePickerAlarmPopupUseCase::alarmDate(const QDateTime& picked)
 {
-    const QDateTime local = Platform::LocalTimeZone::of(picked);
-    const QTime time = local.time();
-    return Platform::LocalTimeZone::at(local.date(), QTime(time.hour(), time.minute()), local.isDaylightTime());
+    const QTime time = Date::localTime(picked);
+    return Date::at(Date::localDay(picked), QTime(time.hour(), time.minute()), Date::isDaylightTime(picked));
 }

@@ -1,5 +1,5 @@
 #include "RepeatSettingViewModel.h"
-#include "RepeatSettingUseCase.h"
+#include "Data/RepeatSettingUseCase.h"
 
 #include "Common/Clock.h"
 #include "Common/Localized.h"

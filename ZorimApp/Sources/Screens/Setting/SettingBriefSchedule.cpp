@@ -1,7 +1,7 @@
 #include "SettingBriefSchedule.h"
 
 #include "Common/Clock.h"
-#include "LocalTimeZone.h"
+#include "Common/Date.h"
 #include "Common/Localized.h"
 #include "State/ZRNotification.h"
 #include "ZorimUserDefaults.h"
@@ -11,8 +11,7 @@ namespace {
 // Shown and chosen at the hour and minute the brief fires at, on the clock of the moment.
 QDateTime asTheBriefFires(const QDateTime& briefDate)
 {
-    return Platform::LocalTimeZone::at(Platform::LocalTimeZone::of(briefDate).date(),
-                                       ZRNotification::briefTimeOfDay(briefDate), false);
+    return Date::at(Date::localDay(briefDate), ZRNotification::briefTimeOfDay(briefDate), false);
 }
 
 } // namespace

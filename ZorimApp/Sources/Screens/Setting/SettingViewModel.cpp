@@ -4,7 +4,6 @@
 #include "MailView.h"
 #include "Common/Localized.h"
 #include "State/LinkOpening.h"
-#include "UrlOpener.h"
 #include "ZorimUserDefaults.h"
 
 #include <QClipboard>
@@ -164,7 +163,7 @@ void SettingViewModel::showMailFailure()
 void SettingViewModel::showInstagram()
 {
     const QUrl appUrl(instagramAppUrl, QUrl::StrictMode);
-    openLinkOrTell(m_control, Platform::UrlOpener::canOpen(appUrl) ? appUrl : QUrl(instagramWebUrl, QUrl::StrictMode),
+    openLinkOrTell(m_control, canOpenLink(appUrl) ? appUrl : QUrl(instagramWebUrl, QUrl::StrictMode),
                    localized(QStringLiteral("setting_instagram_unavailable")));
 }
 

@@ -1,8 +1,8 @@
 #include "TimelineDays.h"
 
 #include "Common/Date.h"
-#include "ZonedDay.h"
 #include "Common/ZoneOffsets.h"
+#include "Data/TodoDay.h"
 #include "Data/TodoFetch.h"
 
 #include <algorithm>
@@ -39,8 +39,7 @@ TimelineDays TimelineDays::group(QList<TodoModel> todos)
         auto zone = offsets.find(todo.timeZoneOrEmpty());
         if (zone == offsets.end())
             zone = offsets.insert(todo.timeZoneOrEmpty(),
-                                  ZoneOffsets(Platform::ZonedDay::zone(todo.timeZoneOrEmpty()),
-                                              QDateTime::fromMSecsSinceEpoch(first, Qt::UTC),
+                                  ZoneOffsets(TodoDay::zoneOf(todo), QDateTime::fromMSecsSinceEpoch(first, Qt::UTC),
                                               QDateTime::fromMSecsSinceEpoch(last, Qt::UTC)));
         return zone->dateOf(*todo.date);
     };

@@ -1,7 +1,7 @@
 #include "TodoViewModel.h"
 #include "State/TodoOptionPopupViewModel.h"
-#include "TodoRowRequests.h"
-#include "TodoUseCase.h"
+#include "State/TodoRowRequests.h"
+#include "Data/TodoUseCase.h"
 
 #include "Common/Clock.h"
 #include "Common/Date.h"

@@ -1,5 +1,5 @@
 #include "TodoOptionsSettingViewModel.h"
-#include "TodoOptionSettingUseCase.h"
+#include "Data/TodoOptionSettingUseCase.h"
 
 #include "Common/Clock.h"
 #include "Common/Date.h"

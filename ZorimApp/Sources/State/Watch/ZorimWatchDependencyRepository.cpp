@@ -3,13 +3,13 @@
 #include "Common/Clock.h"
 #include "Common/Date.h"
 #include "Common/ZorimUserDefaultState.h"
+#include "Data/AppError.h"
 #include "Data/ContextSave.h"
 #include "Data/TodoDay.h"
 #include "Data/TodoFetch.h"
 
 #include "FetchRequest.h"
 #include "ManagedObjectContext.h"
-#include "ObjectStoreError.h"
 #include "SomedayTodo.h"
 #include "TodayTodo.h"
 
@@ -30,7 +30,7 @@ WatchTodoModel toWatchModel(const TodoModel& model)
             .todo = model.todo};
 }
 
-void printFetchError(const Platform::ObjectStoreError& error)
+void printFetchError(const AppError& error)
 {
     std::fprintf(stdout, "%s\n", error.what());
     std::fflush(stdout);
@@ -43,8 +43,8 @@ bool storeCompletion(Platform::ManagedObjectContext& context, const WatchTodoMod
         todo.type == WatchTodoModel::TodoType::someday ? SomedayTodo::entityName : TodayTodo::entityName;
     QList<std::shared_ptr<TodoManagedObject>> found;
     try {
-        found = context.fetch<TodoManagedObject>(TodoFetch::byId(entity, todo.id));
-    } catch (const Platform::ObjectStoreError& error) {
+        found = AppError::passedOn([&] { return context.fetch<TodoManagedObject>(TodoFetch::byId(entity, todo.id)); });
+    } catch (const AppError& error) {
         printFetchError(error);
         return false;
     }
@@ -52,9 +52,9 @@ bool storeCompletion(Platform::ManagedObjectContext& context, const WatchTodoMod
         return false;
     found.first()->setCompleted(todo.completed);
     try {
-        saveContext(context, typeName);
+        AppError::passedOn([&] { saveContext(context, typeName); });
         return true;
-    } catch (const Platform::ObjectStoreError&) {
+    } catch (const AppError&) {
         return false;
     }
 }
@@ -109,13 +109,13 @@ std::optional<QList<WatchTodoModel>> ZorimWatchDependencyRepository::read(const 
     context->performAndWait([&] {
         try {
             QList<WatchTodoModel> records;
-            QList<TodoModel> models = TodoFetch::records(*context, request);
+            QList<TodoModel> models = AppError::passedOn([&] { return TodoFetch::records(*context, request); });
             if (day)
                 models = TodoFetch::onDays(std::move(models), *day, day->addDays(1));
             for (const TodoModel& model : std::as_const(models))
                 records.append(toWatchModel(model));
             list = std::move(records);
-        } catch (const Platform::ObjectStoreError& error) {
+        } catch (const AppError& error) {
             printFetchError(error);
         }
     });

@@ -279,7 +279,7 @@ private slots:
         m_viewModel->todoOptionPopupConfirm(m_homeState->popupViewModel());
         QCoreApplication::processEvents();
         QCOMPARE(m_homeState->popupCase(), HomeViewState::PopupCase::none);
-        QCOMPARE(m_homeState->fullCoverCase(), HomeViewState::FullCoverCase::none);
+        QCOMPARE(m_homeState->bottomSheetCase(), HomeViewState::BottomSheetCase::none);
 
         m_control->present(PresentType::todoSetting(milk));
         m_control->present(PresentType::todoOptionPopup(nullptr));
@@ -287,7 +287,7 @@ private slots:
         m_viewModel->todoOptionPopupCancel(m_homeState->popupViewModel());
         QCoreApplication::processEvents();
         QCOMPARE(m_homeState->popupCase(), HomeViewState::PopupCase::none);
-        QCOMPARE(m_homeState->fullCoverCase(), HomeViewState::FullCoverCase::showsTodoOption);
+        QCOMPARE(m_homeState->bottomSheetCase(), HomeViewState::BottomSheetCase::showsTodoOption);
     }
 
     void sequencedPresentationsWaitForTheDelay_data()

@@ -36,10 +36,10 @@ class SlotLog : public QObject
 public:
     explicit SlotLog(HomeViewState& state)
     {
-        connect(&state, &HomeViewState::sheetStateChanged, this,
-                [this, &state] { entries << "sheet:" + nameOf(state.sheetState()); });
-        connect(&state, &HomeViewState::fullCoverStateChanged, this,
-                [this, &state] { entries << "fullCover:" + nameOf(state.fullCoverCase()); });
+        connect(&state, &HomeViewState::fullScreenStateChanged, this,
+                [this, &state] { entries << "fullScreen:" + nameOf(state.fullScreenState()); });
+        connect(&state, &HomeViewState::bottomSheetStateChanged, this,
+                [this, &state] { entries << "bottomSheet:" + nameOf(state.bottomSheetCase()); });
         connect(&state, &HomeViewState::popupStateChanged, this,
                 [this, &state] { entries << "popup:" + nameOf(state.popupCase()); });
         connect(&state, &HomeViewState::pushStateChanged, this,
@@ -52,16 +52,16 @@ public:
 
 QStringList allSlotCases(const HomeViewState& state)
 {
-    return {nameOf(state.sheetState()), nameOf(state.fullCoverCase()), nameOf(state.popupCase()),
+    return {nameOf(state.fullScreenState()), nameOf(state.bottomSheetCase()), nameOf(state.popupCase()),
             nameOf(state.pushState()), nameOf(state.toastCase())};
 }
 
 // Another present request for the same slot, so a dismiss has something other to empty.
 PresentType otherOfSameSlot(const QString& slot)
 {
-    if (slot == "sheet")
+    if (slot == "fullScreen")
         return PresentType::setting();
-    if (slot == "fullCover")
+    if (slot == "bottomSheet")
         return PresentType::legacy();
     if (slot == "popup")
         return PresentType::appReview();
@@ -81,7 +81,7 @@ private slots:
         HomeViewState state(&control);
         QCOMPARE(allSlotCases(state), QStringList({"none", "none", "none", "none", "none"}));
         QCOMPARE(state.control(), &control);
-        QVERIFY(state.fullCoverTodo().id.isNull());
+        QVERIFY(state.bottomSheetTodo().id.isNull());
         QVERIFY(!state.popupViewModel());
     }
 
@@ -92,15 +92,15 @@ private slots:
         QTest::addColumn<QString>("expectedCase");
         QTest::addColumn<bool>("carriesTodo");
 
-        QTest::newRow("setting") << PresentType::setting() << "sheet"
+        QTest::newRow("setting") << PresentType::setting() << "fullScreen"
                                  << "showsSetting" << false;
-        QTest::newRow("todoSetting") << PresentType::todoSetting(milk) << "fullCover"
+        QTest::newRow("todoSetting") << PresentType::todoSetting(milk) << "bottomSheet"
                                      << "showsTodoOption" << true;
-        QTest::newRow("dateSelect") << PresentType::dateSelect(milk) << "fullCover"
+        QTest::newRow("dateSelect") << PresentType::dateSelect(milk) << "bottomSheet"
                                     << "showsDateSelect" << true;
-        QTest::newRow("repeatSetting") << PresentType::repeatSetting(milk) << "fullCover"
+        QTest::newRow("repeatSetting") << PresentType::repeatSetting(milk) << "bottomSheet"
                                        << "showsRepeatSetting" << true;
-        QTest::newRow("legacy") << PresentType::legacy() << "fullCover"
+        QTest::newRow("legacy") << PresentType::legacy() << "bottomSheet"
                                 << "showsLegacy" << false;
         QTest::newRow("deletePopup") << PresentType::deletePopup(milk) << "popup"
                                      << "showsDeletePopup" << true;
@@ -141,12 +141,12 @@ private slots:
         QCoreApplication::processEvents();
 
         QCOMPARE(log.entries, QStringList{slot + ":" + expectedCase});
-        const QStringList slotNames{"sheet", "fullCover", "popup", "push", "toast"};
+        const QStringList slotNames{"fullScreen", "bottomSheet", "popup", "push", "toast"};
         QStringList expected(5, QStringLiteral("none"));
         expected[slotNames.indexOf(slot)] = expectedCase;
         QCOMPARE(allSlotCases(state), expected);
 
-        const TodoModel todo = slot == "fullCover" ? state.fullCoverTodo() : state.popupTodo();
+        const TodoModel todo = slot == "bottomSheet" ? state.bottomSheetTodo() : state.popupTodo();
         QCOMPARE(todo.id, carriesTodo ? milk.id : QUuid());
         QCOMPARE(state.popupDate(), request.date().value_or(QDateTime()));
         QCOMPARE(state.toastImageName(), request.imageName());
@@ -204,18 +204,18 @@ private slots:
         control.present(PresentType::messageToast("Deleted"));
         QCoreApplication::processEvents();
 
-        QCOMPARE(state.fullCoverTodo().id, mum.id);
+        QCOMPARE(state.bottomSheetTodo().id, mum.id);
         QCOMPARE(state.popupState().kind(), HomeViewState::PopupCase::showsAppReviewPopup);
     }
 
     void slotValuesCompareByCase()
     {
-        using FullCover = HomeViewState::FullCoverState;
+        using BottomSheet = HomeViewState::BottomSheetState;
         using Popup = HomeViewState::PopupState;
         using Toast = HomeViewState::ToastState;
-        QCOMPARE(FullCover(HomeViewState::FullCoverCase::showsTodoOption, milk),
-                 FullCover(HomeViewState::FullCoverCase::showsTodoOption, todoNamed("Call mum")));
-        QVERIFY(!(FullCover(HomeViewState::FullCoverCase::showsTodoOption, milk) == FullCover()));
+        QCOMPARE(BottomSheet(HomeViewState::BottomSheetCase::showsTodoOption, milk),
+                 BottomSheet(HomeViewState::BottomSheetCase::showsTodoOption, todoNamed("Call mum")));
+        QVERIFY(!(BottomSheet(HomeViewState::BottomSheetCase::showsTodoOption, milk) == BottomSheet()));
         QCOMPARE(Popup(), Popup(HomeViewState::PopupCase::none));
         QVERIFY(!(Popup(HomeViewState::PopupCase::showsDeletePopup, milk)
                   == Popup(HomeViewState::PopupCase::showsDdayPopup, milk)));
@@ -239,8 +239,8 @@ private slots:
 
         QCoreApplication::processEvents();
         QCOMPARE(log.entries,
-                 QStringList({"toast:showsMessageToast", "popup:none", "push:timeline", "fullCover:showsTodoOption",
-                              "fullCover:none"}));
+                 QStringList({"toast:showsMessageToast", "popup:none", "push:timeline", "bottomSheet:showsTodoOption",
+                              "bottomSheet:none"}));
     }
 
     void requestsFromAnotherThreadLandOnTheRouterThread()
@@ -269,7 +269,7 @@ private slots:
         HomeViewState next(&control);
         control.present(PresentType::legacy());
         QCoreApplication::processEvents();
-        QCOMPARE(next.fullCoverCase(), HomeViewState::FullCoverCase::showsLegacy);
+        QCOMPARE(next.bottomSheetCase(), HomeViewState::BottomSheetCase::showsLegacy);
     }
 
     void theControlIsSetOnce()
@@ -284,7 +284,7 @@ private slots:
         QCOMPARE(changed.count(), 1);
         second.present(PresentType::setting());
         QCoreApplication::processEvents();
-        QCOMPARE(state.sheetState(), HomeViewState::SheetCase::none);
+        QCOMPARE(state.fullScreenState(), HomeViewState::FullScreenCase::none);
     }
 
     void thePopupSlotKeepsThePendingMoveAlive()

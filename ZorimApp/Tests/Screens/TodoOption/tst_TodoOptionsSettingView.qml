@@ -27,7 +27,7 @@ Item {
         Item {
             id: page
             property int taps: 0
-            readonly property Item sheetView: bottomSheet.contentItem
+            readonly property Item fullScreenView: bottomSheet.contentItem
             width: root.width
             height: root.height
 
@@ -325,8 +325,8 @@ Item {
 
         function test_tapsOnTheSheetDoNotReachThePageBelow() {
             const page = createTemporaryObject(pageUnderSheet, root)
-            tryVerify(() => page.sheetView !== null)
-            view = page.sheetView
+            tryVerify(() => page.fullScreenView !== null)
+            view = page.fullScreenView
             view.open(sheet.seed("today", "Below", 0, march(15)))
             tryVerify(() => view.mapToItem(root, 0, 0).y < root.height - view.height / 2)
             tryVerify(() => view.mapToItem(root, 0, 0).y + view.height <= root.height + 1)

@@ -28,10 +28,10 @@ Item {
             testSupport.clearBusLog()
             const home = createTemporaryObject(homeComponent, root)
             verify(home)
-            const cover = findChild(home, "fullCoverPresentation")
+            const cover = findChild(home, "bottomSheetPresentation")
             tryVerify(() => cover.contentItem !== null && cover.contentItem.objectName === "legacyView")
             keyClick(Qt.Key_Escape)
-            tryCompare(home, "isShowsFullCover", false)
+            tryCompare(home, "isShowsBottomSheet", false)
             tryVerify(() => cover.contentItem === null)
             tryVerify(() => home.isLoaded, 20000)
             for (const text of texts)
@@ -145,7 +145,7 @@ Item {
         function test_theNoticeAtTheStartTakesTheKeys() {
             testSupport.useDesktop(false, true)
             const home = createTemporaryObject(homeComponent, root)
-            const cover = findChild(home, "fullCoverPresentation")
+            const cover = findChild(home, "bottomSheetPresentation")
             tryVerify(() => cover.contentItem !== null && cover.contentItem.objectName === "legacyView")
             const notice = cover.contentItem
             tryVerify(() => focused(home) !== null && isInside(focused(home), notice))
@@ -158,7 +158,7 @@ Item {
             keyClick(Qt.Key_Space)
             compare(testSupport.takeOpenedUrls().length, 2)
             keyClick(Qt.Key_Escape)
-            tryCompare(home, "isShowsFullCover", false)
+            tryCompare(home, "isShowsBottomSheet", false)
             testSupport.useDesktop(false, false)
         }
 
@@ -177,7 +177,7 @@ Item {
             keyClick(Qt.Key_Escape)
             tryVerify(() => findChild(home, "writeField") === null)
             compare(focused(home).objectName, "addButton")
-            verify(home.isLoaded && !home.isShowsFullCover && !home.isShowsSheet)
+            verify(home.isLoaded && !home.isShowsBottomSheet && !home.isShowsFullScreen)
 
             // Control-N opens the writer wherever the keyboard is on the page.
             tabTo(home, named("timelineButton"))
@@ -200,15 +200,15 @@ Item {
             const home = createHome(["Mend the fence"])
             const more = tabTo(home, inDayList(home, "moreButton"))
             keyClick(Qt.Key_Return)
-            tryCompare(home.homeState, "fullCoverCase", HomeViewState.FullCoverCase.showsTodoOption)
-            verify(home.isShowsFullCover)
+            tryCompare(home.homeState, "bottomSheetCase", HomeViewState.BottomSheetCase.showsTodoOption)
+            verify(home.isShowsBottomSheet)
             // Nothing of the page behind takes the keyboard.
             for (let i = 0; i < 12; ++i) {
                 keyClick(Qt.Key_Tab)
                 verify(!isInside(focused(home), findChild(home, "navigation")))
             }
             keyClick(Qt.Key_Escape)
-            tryCompare(home, "isShowsFullCover", false)
+            tryCompare(home, "isShowsBottomSheet", false)
             tryCompare(more, "activeFocus", true)
         }
 
@@ -224,12 +224,12 @@ Item {
             const moved = rows(home).itemAt(0).todoItem.todo
             tabTo(home, item => item.objectName === "moreButton" && isInside(item, rows(home).itemAt(0)))
             keyClick(Qt.Key_Return)
-            tryCompare(home.homeState, "fullCoverCase", HomeViewState.FullCoverCase.showsTodoOption)
-            const cover = findChild(home, "fullCoverPresentation")
+            tryCompare(home.homeState, "bottomSheetCase", HomeViewState.BottomSheetCase.showsTodoOption)
+            const cover = findChild(home, "bottomSheetPresentation")
             tryVerify(() => cover.contentItem !== null && findChild(cover.contentItem, "tomorrowButton") !== null)
             tabTo(home, item => isInside(item, findChild(cover.contentItem, "tomorrowButton")))
             keyClick(Qt.Key_Return)
-            tryCompare(home, "isShowsFullCover", false)
+            tryCompare(home, "isShowsBottomSheet", false)
             tryVerify(() => testSupport.storedDaysFromToday(moved) === 1)
             tryVerify(() => focused(home) !== null && focused(home).objectName === data.stop)
             verify(showsMark(focused(home)))
@@ -303,14 +303,14 @@ Item {
             const home = createHome([])
             tabTo(home, named("headerIcon"))
             keyClick(Qt.Key_Return)
-            tryCompare(home, "isShowsSheet", true)
+            tryCompare(home, "isShowsFullScreen", true)
             verify(findChild(home, "settingView") !== null)
             for (let i = 0; i < 12; ++i) {
                 keyClick(Qt.Key_Tab)
                 verify(!isInside(focused(home), findChild(home, "navigation")))
             }
             keyClick(Qt.Key_Escape)
-            tryCompare(home, "isShowsSheet", false)
+            tryCompare(home, "isShowsFullScreen", false)
         }
 
         // The option sheet's title edited and left with Escape, which closes the sheet: the
@@ -322,7 +322,7 @@ Item {
         function test_writingEndsAfterTheOptionSheetClosed(data) {
             const home = createHome(["Milk"])
             mouseClick(findChild(rows(home).itemAt(0), "moreButton"))
-            const cover = findChild(home, "fullCoverPresentation")
+            const cover = findChild(home, "bottomSheetPresentation")
             tryVerify(() => cover.contentItem !== null && cover.contentItem.viewModel !== undefined)
             const sheet = cover.contentItem
             tryVerify(() => Math.abs(sheet.mapToItem(home, 0, sheet.height).y - home.height) < 0.5, 5000)
@@ -331,9 +331,9 @@ Item {
             keyClick("x")
             // The first Escape may end the title's edit only; the second closes the sheet.
             keyClick(Qt.Key_Escape)
-            if (home.isShowsFullCover)
+            if (home.isShowsBottomSheet)
                 keyClick(Qt.Key_Escape)
-            tryCompare(home, "isShowsFullCover", false)
+            tryCompare(home, "isShowsBottomSheet", false)
             tryVerify(() => cover.contentItem === null)
 
             const row = rows(home).itemAt(0)
@@ -350,7 +350,7 @@ Item {
             tryVerify(() => !findChild(row, "editField"))
             tryVerify(() => testSupport.storedTodayTexts().join() === typed)
             // Escape closed nothing else.
-            verify(!home.isShowsFullCover && !home.isShowsPopup && !home.isShowsSheet)
+            verify(!home.isShowsBottomSheet && !home.isShowsPopup && !home.isShowsFullScreen)
         }
 
         function test_theKeysStayOnAPopupAndReturnOnCancelCloses() {

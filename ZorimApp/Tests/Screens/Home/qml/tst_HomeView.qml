@@ -39,8 +39,8 @@ Item {
         function createHome() {
             const home = createHomeWithNotice()
             mouseClick(home, home.width / 2, 40)
-            tryCompare(home, "isShowsFullCover", false)
-            const cover = findChild(home, "fullCoverPresentation")
+            tryCompare(home, "isShowsBottomSheet", false)
+            const cover = findChild(home, "bottomSheetPresentation")
             tryVerify(() => cover.contentItem === null)
             // As a person sees it: the store read, the rows or the empty state shown.
             tryVerify(() => home.isLoaded, 20000)
@@ -53,7 +53,7 @@ Item {
             const home = createTemporaryObject(homeComponent, root)
             verify(home)
             waitForRendering(home)
-            const cover = findChild(home, "fullCoverPresentation")
+            const cover = findChild(home, "bottomSheetPresentation")
             tryVerify(() => cover.contentItem !== null && cover.contentItem.objectName === "legacyView")
             // Risen to rest against the bottom edge.
             const notice = cover.contentItem
@@ -64,17 +64,17 @@ Item {
         // The settings cover, shown as the header's icon shows it.
         function openSetting(home) {
             testSupport.presentSetting()
-            tryCompare(home, "isShowsSheet", true)
+            tryCompare(home, "isShowsFullScreen", true)
             const setting = findChild(home, "settingView")
-            tryCompare(findChild(home, "sheetPresentation"), "y", 0)
+            tryCompare(findChild(home, "fullScreenPresentation"), "y", 0)
             waitForRendering(setting)
             return setting
         }
 
         function closeSetting(home, setting) {
             mouseClick(findChild(setting, "closeButton"))
-            tryCompare(home, "isShowsSheet", false)
-            tryCompare(findChild(home, "sheetPresentation"), "active", false)
+            tryCompare(home, "isShowsFullScreen", false)
+            tryCompare(findChild(home, "fullScreenPresentation"), "active", false)
         }
 
         function rowSwitch(setting, flag) {
@@ -117,10 +117,10 @@ Item {
 
             // Back from the settings cover: the screen comes into view again.
             testSupport.presentSetting()
-            tryCompare(appeared, "isShowsSheet", true)
+            tryCompare(appeared, "isShowsFullScreen", true)
             compare(testSupport.contextCount, before + 2)
             testSupport.dismissSetting()
-            tryCompare(appeared, "isShowsSheet", false)
+            tryCompare(appeared, "isShowsFullScreen", false)
             compare(testSupport.contextCount, before + 4)
             compare(testSupport.distinctContextCount, before + 4)
         }
@@ -128,7 +128,7 @@ Item {
         // The slot empties at once; the sheet that was shown leaves with its slide.
         function test_theOptionSheetStaysWhileItSlidesOut() {
             const home = createHome()
-            const cover = findChild(home, "fullCoverPresentation")
+            const cover = findChild(home, "bottomSheetPresentation")
             testSupport.presentTodoSetting()
             tryVerify(() => cover.contentItem !== null && cover.contentItem.viewModel !== undefined
                       && cover.contentItem.viewModel.todoModel.todo === "Slides out")
@@ -136,7 +136,7 @@ Item {
             tryVerify(() => sheet.mapToItem(home, 0, 0).y < home.height - sheet.height / 2)
             verify(sheet.isPresented)
             testSupport.dismissTodoSetting()
-            tryCompare(home, "isShowsFullCover", false)
+            tryCompare(home, "isShowsBottomSheet", false)
             compare(cover.contentItem, sheet)
             // The sheet hears that it has closed, while it still slides.
             compare(sheet.isPresented, false)
@@ -144,7 +144,7 @@ Item {
 
             // The next request shows its own view, not the sheet shown before.
             testSupport.presentLegacy()
-            tryCompare(home, "isShowsFullCover", true)
+            tryCompare(home, "isShowsBottomSheet", true)
             tryVerify(() => cover.contentItem !== null)
             compare(cover.contentItem.objectName, "legacyView")
         }
@@ -153,7 +153,7 @@ Item {
             const home = createTemporaryObject(unsizedHomeComponent, root)
             home.width = 390
             home.height = 844
-            const sheet = findChild(home, "sheetPresentation")
+            const sheet = findChild(home, "fullScreenPresentation")
             compare(sheet.y, 844)
             verify(!sheet.active)
         }
@@ -161,13 +161,13 @@ Item {
         function test_theLegacyNoticeIsRequestedOncePerScreen() {
             const home = createHomeWithNotice()
             compare(count(testSupport.busLog, "present:legacy"), 1)
-            tryCompare(home.homeState, "fullCoverCase", HomeViewState.FullCoverCase.showsLegacy)
-            verify(home.isShowsFullCover)
+            tryCompare(home.homeState, "bottomSheetCase", HomeViewState.BottomSheetCase.showsLegacy)
+            verify(home.isShowsBottomSheet)
 
             testSupport.presentSetting()
-            tryCompare(home, "isShowsSheet", true)
+            tryCompare(home, "isShowsFullScreen", true)
             testSupport.dismissSetting()
-            tryCompare(home, "isShowsSheet", false)
+            tryCompare(home, "isShowsFullScreen", false)
             compare(count(testSupport.busLog, "present:legacy"), 1)
 
             // A new screen asks again.
@@ -197,7 +197,7 @@ Item {
         function test_theLegacyNoticesButtonOpensTheForm(data) {
             testSupport.useDesktop(false, data.hasBrowser)
             const home = createHomeWithNotice()
-            const notice = findChild(home, "fullCoverPresentation").contentItem
+            const notice = findChild(home, "bottomSheetPresentation").contentItem
             testSupport.takeOpenedUrls()
             mouseClick(findChild(notice, "emailButton"))
             mouseClick(findChild(notice, "emailButton"))
@@ -211,8 +211,8 @@ Item {
                 tryVerify(() => toast.contentItem !== null && toast.contentItem.message === message)
             if (!data.hasBrowser)
                 verify(toast.contentItem.width <= home.width)
-            verify(home.isShowsFullCover)
-            compare(findChild(home, "fullCoverPresentation").contentItem, notice)
+            verify(home.isShowsBottomSheet)
+            compare(findChild(home, "bottomSheetPresentation").contentItem, notice)
         }
 
         function reviewPopup(home) {
@@ -442,8 +442,8 @@ Item {
             compare(testSupport.busLog, ["present:setting"])
             verify(!tip.visible)
             verify(!testSupport.storedSettingGuide())
-            tryCompare(home, "isShowsSheet", true)
-            compare(home.homeState.sheetCase, HomeViewState.SheetCase.showsSetting)
+            tryCompare(home, "isShowsFullScreen", true)
+            compare(home.homeState.fullScreenCase, HomeViewState.FullScreenCase.showsSetting)
 
             // Retired for good: a new header shows no tooltip.
             const next = createHome()
@@ -586,7 +586,7 @@ Item {
             verify(testSupport.storeTodayTodo("Recycle the boxes"))
             tryVerify(() => findChild(home, "todayRows") !== null && findChild(home, "todayRows").count === 1)
             verify(testSupport.presentTodoSettingOfStored("Recycle the boxes"))
-            const cover = findChild(home, "fullCoverPresentation")
+            const cover = findChild(home, "bottomSheetPresentation")
             tryVerify(() => cover.contentItem !== null)
             const deleteButton = findChild(cover.contentItem, "deleteButton")
             waitForSheetAtRest(home, cover.contentItem)
@@ -600,7 +600,7 @@ Item {
 
             // Deleted: the popup and the sheet close, and the empty state replaces the list.
             tryCompare(home, "isShowsPopup", false)
-            tryCompare(home, "isShowsFullCover", false)
+            tryCompare(home, "isShowsBottomSheet", false)
             tryVerify(() => findChild(home, "todayRows") === null || findChild(home, "todayRows").count === 0)
         }
 
@@ -765,7 +765,7 @@ Item {
 
             const row = findChild(home, "todayRows").itemAt(0)
             mouseClick(findChild(row, "moreButton"))
-            const cover = findChild(home, "fullCoverPresentation")
+            const cover = findChild(home, "bottomSheetPresentation")
             tryVerify(() => cover.contentItem !== null)
             waitForSheetAtRest(home, cover.contentItem)
             mouseClick(findChild(cover.contentItem, "alarmSwitch"))
@@ -800,7 +800,7 @@ Item {
             verify(testSupport.storeTodayTodo(text))
             tryVerify(() => findChild(home, "todayRows") !== null && findChild(home, "todayRows").count === 1)
             verify(testSupport.presentTodoSettingOfStored(text))
-            const cover = findChild(home, "fullCoverPresentation")
+            const cover = findChild(home, "bottomSheetPresentation")
             tryVerify(() => cover.contentItem !== null && cover.contentItem.viewModel !== undefined)
             waitForSheetAtRest(home, cover.contentItem)
             return cover.contentItem
@@ -822,8 +822,8 @@ Item {
             for (let click = 0; click < data.moreClicks; ++click)
                 mouseClick(tomorrow)
 
-            tryCompare(home, "isShowsFullCover", false)
-            tryVerify(() => findChild(home, "fullCoverPresentation").contentItem === null)
+            tryCompare(home, "isShowsBottomSheet", false)
+            tryVerify(() => findChild(home, "bottomSheetPresentation").contentItem === null)
             compare(testSupport.storedDaysFromToday("Water the plants"), 1)
         }
 
@@ -838,14 +838,14 @@ Item {
             const sheet = optionSheetOf(home, "Chore")
             const target = data.tag === "its button" ? findChild(sheet, "tomorrowButton") : findChild(home, "headerIcon")
             const point = target.mapToItem(home, target.width / 2, target.height / 2)
-            const cover = findChild(home, "fullCoverPresentation")
+            const cover = findChild(home, "bottomSheetPresentation")
 
             keyClick(Qt.Key_Escape)
-            compare(home.isShowsFullCover, false)
+            compare(home.isShowsBottomSheet, false)
             verify(cover.contentItem !== null)
             mouseClick(home, point.x, point.y)
             tryVerify(() => cover.contentItem === null)
-            compare(home.isShowsSheet, false)
+            compare(home.isShowsFullScreen, false)
             compare(testSupport.storedDaysFromToday("Chore"), 0)
         }
 
@@ -874,7 +874,7 @@ Item {
             const home = createHome()
             const row = findChild(optionSheetOf(home, "Walk the dog"), "repeatRow")
             mouseClick(row, row.width * data.share, row.height - 2)
-            tryCompare(home.homeState, "fullCoverCase", HomeViewState.FullCoverCase.showsRepeatSetting)
+            tryCompare(home.homeState, "bottomSheetCase", HomeViewState.BottomSheetCase.showsRepeatSetting)
         }
 
         // Escape closes only the topmost: the popup, then the sheet under it; nothing is deleted.
@@ -888,23 +888,23 @@ Item {
 
             keyClick(Qt.Key_Escape)
             compare(home.isShowsPopup, false)
-            compare(home.isShowsFullCover, true)
+            compare(home.isShowsBottomSheet, true)
             keyClick(Qt.Key_Escape)
-            compare(home.isShowsFullCover, false)
+            compare(home.isShowsBottomSheet, false)
             compare(testSupport.storedDaysFromToday("Mend the fence"), 0)
         }
 
         function test_escapeClosesTheNoticeSheet() {
             const home = createHomeWithNotice()
             keyClick(Qt.Key_Escape)
-            compare(home.isShowsFullCover, false)
+            compare(home.isShowsBottomSheet, false)
         }
 
         function test_escapeClosesTheSettings() {
             const home = createHome()
             openSetting(home)
             keyClick(Qt.Key_Escape)
-            compare(home.isShowsSheet, false)
+            compare(home.isShowsFullScreen, false)
         }
 
         function test_returnConfirmsAPopup() {

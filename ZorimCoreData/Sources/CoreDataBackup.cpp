@@ -1,4 +1,4 @@
-#include "ZorimCoreData.h"
+#include "CoreDataBackup.h"
 
 #include "Containers.h"
 #include "NotificationCenter.h"
@@ -19,17 +19,11 @@ using namespace Platform;
 
 namespace {
 
-const QString backupDomain = QStringLiteral("CoreDataBackup");
+const QString backupDomain = QString::fromLatin1(CoreDataBackup::errorDomain);
 const QString archivePrefix = QStringLiteral("Zorim_backup_");
 const QString snapshotPrefix = QStringLiteral("snapshot-");
 const QString restoreFolder = QStringLiteral("Zorim_backup");
 const QString noStoreMessage = QStringLiteral("The store has no location to back up or restore.");
-
-enum BackupErrorCode {
-    NoStoreLocation = 1,
-    ArchiveNotWritten = 2,
-    ArchiveTooLarge = 3,
-};
 
 // A backup holds one store file; room for a few more entries that zip tools add, and for a
 // store far beyond any planner's.
@@ -59,28 +53,30 @@ std::variant<QString, ObjectStoreError> writeBackup(std::shared_ptr<PersistentSt
         QDir(Containers::temporaryDirectory()).filePath(snapshotPrefix + QStringLiteral("XXXXXX")));
     try {
         if (!snapshotFolder.isValid())
-            return ObjectStoreError(ArchiveNotWritten, QStringLiteral("cannot make a snapshot folder"), backupDomain,
-                                    errno);
+            return ObjectStoreError(CoreDataBackup::ArchiveNotWritten, QStringLiteral("cannot make a snapshot folder"),
+                                    backupDomain, errno);
         const QString snapshot = snapshotFolder.filePath(QFileInfo(storeLocation).fileName());
         coordinator->copyPersistentStore(storeLocation, snapshot);
         ZipArchive::create(archivePath, {snapshot});
     } catch (const ObjectStoreError& error) {
-        return ObjectStoreError(ArchiveNotWritten, error.message(), backupDomain, error.systemError());
+        return ObjectStoreError(CoreDataBackup::ArchiveNotWritten, error.message(), backupDomain, error.systemError());
     } catch (const ZipArchive::Error& error) {
-        return ObjectStoreError(ArchiveNotWritten, QString::fromUtf8(error.what()), backupDomain, error.systemError());
+        return ObjectStoreError(CoreDataBackup::ArchiveNotWritten, QString::fromUtf8(error.what()), backupDomain,
+                                error.systemError());
     }
     return archivePath;
 }
 
 } // namespace
 
-QCoro::Task<QString> ZorimCoreData::backupCoreData()
+namespace CoreDataBackup {
+
+QCoro::Task<QString> backUp(std::shared_ptr<PersistentContainer> container, QDateTime moment)
 {
-    const auto container = persistenceController().container();
     const auto storeLocation = firstStoreLocation(*container);
     if (!storeLocation)
         throw ObjectStoreError(NoStoreLocation, noStoreMessage, backupDomain);
-    const QString name = archivePrefix + m_now().toString(QStringLiteral("yyyyMMdd_HHmmss"));
+    const QString name = archivePrefix + moment.toString(QStringLiteral("yyyyMMdd_HHmmss"));
     const QString archivePath = QDir(Containers::temporaryDirectory()).filePath(name + QStringLiteral(".zip"));
     auto writing = QtConcurrent::run(writeBackup, container->persistentStoreCoordinator(), *storeLocation, archivePath);
     const auto written = co_await writing;
@@ -89,9 +85,8 @@ QCoro::Task<QString> ZorimCoreData::backupCoreData()
     co_return std::get<QString>(written);
 }
 
-bool ZorimCoreData::restoreCoreData(const QString& archivePath)
+bool restore(const std::shared_ptr<PersistentContainer>& container, const QString& archivePath)
 {
-    const auto container = persistenceController().container();
     const auto storeLocation = firstStoreLocation(*container);
     if (!storeLocation) {
         printLine(noStoreMessage);
@@ -134,7 +129,7 @@ bool ZorimCoreData::restoreCoreData(const QString& archivePath)
     return true;
 }
 
-void ZorimCoreData::removeBackupLeftovers()
+void removeLeftovers()
 {
     // One running copy per home: nothing of an earlier run's backup is still in use.
     const QDir folder(Containers::temporaryDirectory());
@@ -148,3 +143,5 @@ void ZorimCoreData::removeBackupLeftovers()
             QFile::remove(entry.filePath());
     }
 }
+
+} // namespace CoreDataBackup
