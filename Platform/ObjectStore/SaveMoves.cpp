@@ -4,6 +4,7 @@
 #include "StampedRows.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Platform {
 
@@ -29,8 +30,12 @@ void SaveMoves::read(const EntityDescription& entity, const QVariant& list)
     List& read = m_lists[id];
     read.entity = &entity;
     read.after = OrderedLists::members(m_db, entity, list, m_days);
-    for (const OrderedLists::Member& member : std::as_const(read.after))
-        m_where.insert({entity.name(), QUuid::fromString(member.id)}, id);
+    read.at.reserve(read.after.size());
+    for (qsizetype position = 0; position < read.after.size(); ++position) {
+        const QString& member = read.after.at(position).id;
+        read.at.insert(member, position);
+        m_where.insert({entity.name(), QUuid::fromString(member)}, id);
+    }
 }
 
 void SaveMoves::add(const ObjectChange& given)
@@ -73,12 +78,12 @@ void SaveMoves::add(const ObjectChange& given)
     if (change.type != PersistentHistoryChangeType::Insert) {
         if (const auto where = m_where.constFind(change.id); where != m_where.cend()) {
             from = *where;
-            QList<OrderedLists::Member>& list = m_lists[*from].after;
-            const auto at = std::find_if(list.begin(), list.end(),
-                                         [&](const OrderedLists::Member& m) { return m.id == member.id; });
-            if (at != list.end()) {
-                member = *at;
-                list.erase(at);
+            // Taken out where it stands, without moving the members after it: a save that
+            // renumbers a long list takes each of them out.
+            List& list = m_lists[*from];
+            if (const auto at = list.at.constFind(member.id); at != list.at.cend()) {
+                member = std::exchange(list.after[*at], {});
+                list.at.erase(at);
             }
         }
     }
@@ -113,14 +118,17 @@ void SaveMoves::add(const ObjectChange& given)
         member.placed = m_stamp;
         m_changed.insert(change.id);
     }
-    m_lists[to].after.append(member);
+    List& into = m_lists[to];
+    into.at.insert(member.id, into.after.size());
+    into.after.append(member);
     m_where.insert(change.id, to);
 }
 
 void SaveMoves::settle()
 {
     for (auto& [id, list] : m_lists) {
-        list.after.removeIf([&](const OrderedLists::Member& member) { return m_deleted.contains(member.id); });
+        list.after.removeIf(
+            [&](const OrderedLists::Member& member) { return member.id.isEmpty() || m_deleted.contains(member.id); });
         std::sort(list.after.begin(), list.after.end(), OrderedLists::comesBefore);
         QList<PlaceKeys::Keyed> keys;
         keys.reserve(list.after.size());

@@ -51,7 +51,8 @@ private:
     struct List
     {
         const EntityDescription* entity = nullptr;
-        QList<OrderedLists::Member> after; // as the save leaves it
+        QList<OrderedLists::Member> after; // as the save leaves it; a member taken out keeps an empty id
+        QHash<QString, qsizetype> at;      // where each member stands in after
     };
     // Reads the list as stored, once; each member is known to be there from then on.
     void read(const EntityDescription& entity, const QVariant& list);
