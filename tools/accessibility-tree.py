@@ -9,8 +9,9 @@ Run the app and this script in one D-Bus session with the accessibility bridge o
         tools/accessibility-tree.py'
 
 Each line is one node: its role and its name, indented by depth; showing nodes only. A
-control a user can act on (button, check box, switch, text field, slider, list item, spin
-button) without a name is marked "UNNAMED", and the script then ends with status 1.
+control a user can act on (button, check box, switch, text field one can write in, slider,
+list item, spin button) without a name is marked "UNNAMED", and the script then ends with
+status 1.
 """
 import sys
 
@@ -22,6 +23,13 @@ ACTIONABLE = {
     pyatspi.ROLE_SPIN_BUTTON, pyatspi.ROLE_LIST_ITEM, pyatspi.ROLE_MENU_ITEM,
     pyatspi.ROLE_PAGE_TAB, pyatspi.ROLE_COMBO_BOX, pyatspi.ROLE_LINK,
 }
+
+
+def actionable(node, role):
+    # A text is a control only where it can be written; one that only shows words is a label.
+    if role in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY):
+        return node.getState().contains(pyatspi.STATE_EDITABLE)
+    return role in ACTIONABLE
 
 
 def showing(node):
@@ -38,7 +46,7 @@ def walk(node, depth, unnamed):
         role = child.getRole()
         name = child.name or ""
         mark = ""
-        if role in ACTIONABLE and not name.strip():
+        if actionable(child, role) and not name.strip():
             mark = "  UNNAMED"
             unnamed.append(child.getRoleName())
         print(f"{'  ' * depth}{child.getRoleName()} '{name}'{mark}")
