@@ -55,6 +55,8 @@ zorim_app_sources(
         AppError.cpp
         StoreBackup.h
         StoreBackup.cpp
+        ZipDocuments.h
+        ZipDocuments.cpp
         TodayOutlook.h
         TodayOutlook.cpp
         TodoOptionSettingUseCase.h

@@ -1,13 +1,10 @@
 #include "SettingBackupViewModel.h"
 
-#include "Common/FailureReason.h"
 #include "Common/Localized.h"
 #include "Common/Logger.h"
 #include "Common/ZRLog.h"
 #include "Data/AppError.h"
 #include "Data/StoreBackup.h"
-#include "FileExporter.h"
-#include "ZipDocuments.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,7 +38,7 @@ SettingBackupViewModel::SettingBackupViewModel(QObject* parent)
 
 QUrl SettingBackupViewModel::exportFolder() const
 {
-    return QUrl::fromLocalFile(Platform::FileExporter::defaultFolder());
+    return QUrl::fromLocalFile(backupFolder());
 }
 
 void SettingBackupViewModel::backup(ZorimCoreData* coreData)
@@ -83,12 +80,9 @@ void SettingBackupViewModel::exportBackup(const QUrl& backup, const QUrl& destin
     const std::optional<QString> archive = backup.isLocalFile() ? std::optional(backup.toLocalFile()) : std::nullopt;
     QString failure;
     try {
-        const ZipDocuments document{archive};
-        Platform::FileExporter::write(document.fileWrapper(), localPath(destination));
-    } catch (const Platform::FileExporter::Error& error) {
-        failure = failureReason(error.systemError, QString::fromUtf8(error.what()));
-    } catch (const ZipDocuments::Error&) {
-        failure = localized(QStringLiteral("failure_reason_no_archive"));
+        exportStoreBackup(archive, localPath(destination));
+    } catch (const AppError& error) {
+        failure = error.reason();
     }
     if (!failure.isEmpty()) {
         ZRLog::e(QStringLiteral("Backup Save Fail"), Logger::default_(), backupView);

@@ -8,8 +8,6 @@ zorim_app_sources(
         MailView.cpp
         SettingBackupViewModel.h
         SettingBackupViewModel.cpp
-        ZipDocuments.h
-        ZipDocuments.cpp
     QML_FILES
         AppBadReviewPopup.qml
         AppReviewPopupView.qml

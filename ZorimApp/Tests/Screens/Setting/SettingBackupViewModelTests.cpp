@@ -5,7 +5,7 @@
 #include "FileFailures.h"
 #include "Data/SomedayTodoProvider.h"
 #include "Screens/Setting/SettingBackupViewModel.h"
-#include "Screens/Setting/ZipDocuments.h"
+#include "Data/ZipDocuments.h"
 #include "TemporaryHome.h"
 #include "ZorimCoreData.h"
 
