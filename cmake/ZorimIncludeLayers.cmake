@@ -6,9 +6,10 @@
 # including file's folder, then from Sources) and otherwise by its file name, which is unique;
 # one found only by its file name in another folder fails too, as the reader could not tell
 # its layer. A screen reaches the local clock and the zones through Common/Date and
-# Data/TodoDay, links through State/LinkOpening and backups through Data/StoreBackup, not the
-# platform's LocalTimeZone, ZonedDay, UrlOpener and FileExporter; and only Data names the
-# store's error, ObjectStoreError: the layers above catch AppError.
+# Data/TodoDay, links and mail through State/LinkOpening and State/MailSending and backups
+# through Data/StoreBackup, not the platform's LocalTimeZone, ZonedDay, UrlOpener, MailComposer
+# and FileExporter; and only Data names the store's error, ObjectStoreError: the layers above
+# catch AppError.
 cmake_minimum_required(VERSION 3.19)
 
 if(NOT IS_DIRECTORY "${SOURCES_DIR}")
@@ -61,7 +62,7 @@ endfunction()
 function(platform_kept_from from included out)
     get_filename_component(name "${included}" NAME)
     set(wrong FALSE)
-    if(from MATCHES "^Screens/" AND name MATCHES "^(LocalTimeZone|ZonedDay|UrlOpener|FileExporter)\\.h$")
+    if(from MATCHES "^Screens/" AND name MATCHES "^(LocalTimeZone|ZonedDay|UrlOpener|MailComposer|FileExporter)\\.h$")
         set(wrong TRUE)
     elseif(NOT from STREQUAL "Data" AND name STREQUAL "ObjectStoreError.h")
         set(wrong TRUE)

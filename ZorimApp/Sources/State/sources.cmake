@@ -18,6 +18,8 @@ zorim_app_sources(
         ZorimControl.cpp
         LinkOpening.h
         LinkOpening.cpp
+        MailSending.h
+        MailSending.cpp
         TodoLists.h
         TodoLists.cpp
         TodoRow.h

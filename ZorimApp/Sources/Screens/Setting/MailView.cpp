@@ -1,7 +1,7 @@
 #include "MailView.h"
 
 #include "Common/DeviceInfo.h"
-#include "MailComposer.h"
+#include "State/MailSending.h"
 
 MailView::MailView(QObject* parent)
     : QObject(parent)
@@ -17,8 +17,6 @@ QString MailView::body()
 
 void MailView::present()
 {
-    using Platform::MailComposer;
-    m_result = MailComposer::compose(supportAddress, body()) == MailComposer::Result::handedOver ? Result::handedOver
-                                                                                                 : Result::failed;
+    m_result = handMailOver(supportAddress, body()) ? Result::handedOver : Result::failed;
     emit resultChanged();
 }

@@ -1,9 +1,9 @@
 #include "SettingViewModel.h"
 
-#include "MailComposer.h"
 #include "MailView.h"
 #include "Common/Localized.h"
 #include "State/LinkOpening.h"
+#include "State/MailSending.h"
 #include "ZorimUserDefaults.h"
 
 #include <QClipboard>
@@ -148,7 +148,7 @@ void SettingViewModel::showFaq()
 
 void SettingViewModel::showMailView()
 {
-    if (Platform::MailComposer::canSendMail())
+    if (canSendMail())
         setNeedsShowReportMailView(true);
     else
         showMailFailure();
