@@ -14,6 +14,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <atomic>
 #include <climits>
 
@@ -110,9 +111,15 @@ public:
         if (request.identifier.isEmpty())
             return QStringLiteral("A notification request needs an identifier.");
         const NotificationRecord::Pending pending{request, firstTriggerDate(request, m_clock())};
+        // Put in the place of the request it replaces: a request added again as it stands
+        // leaves the record as it was, which is then not written.
         const bool kept = change([&](NotificationRecord& record) {
+            const auto replaced = std::find_if(record.pending.cbegin(), record.pending.cend(), [&](const auto& entry) {
+                return entry.request.identifier == request.identifier;
+            });
+            const qsizetype at = replaced - record.pending.cbegin();
             removeFrom(record, {request.identifier});
-            record.pending << pending;
+            record.pending.insert(at, pending);
         });
         if (!kept)
             return QStringLiteral("The notification request could not be kept: %1").arg(m_path);

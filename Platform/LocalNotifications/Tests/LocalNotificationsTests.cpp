@@ -125,15 +125,18 @@ private slots:
         QVERIFY(!QFile::exists(recordFile(later)));
     }
 
+    // In the replaced one's place, so a request added again as it stands changes no byte of
+    // the record, which is then not written.
     void addReplacesByIdentifier()
     {
         UserNotificationCenter center;
         added(center, request("A", at(2024, 3, 5, 8, 30)));
+        added(center, request("B", at(2024, 3, 7, 8, 30)));
         auto replacement = request("A", at(2024, 3, 6, 9, 0));
         replacement.content.title = QStringLiteral("replaced");
         added(center, replacement);
         const auto pending = pendingOf(center);
-        QCOMPARE(pending.size(), 1);
+        QCOMPARE(identifiers(pending), QStringList({"A", "B"}));
         QCOMPARE(pending.first(), replacement);
     }
 

@@ -48,14 +48,28 @@ DateComponents briefTimeOn(const QDateTime& date)
                           briefTime.hour(),      briefTime.minute(),     std::nullopt};
 }
 
+// Alike where they differ at most in a second left out against a second of 0: both fire at
+// the start of the minute.
+bool sameBrief(NotificationRequest one, NotificationRequest other)
+{
+    for (NotificationRequest* request : {&one, &other}) {
+        if (request->trigger && !request->trigger->dateComponents.second)
+            request->trigger->dateComponents.second = 0;
+    }
+    return one == other;
+}
+
 // The brief of the day that starts at `start`, telling its open to-dos and the open someday
-// ones, or none when no to-do is open.
+// ones, or none when no to-do is open. The centre replaces a pending request of the same
+// identifier, and leaves its record unwritten where the request is the same: renewing briefs
+// where nothing changed writes nothing.
 void putBrief(UserNotificationCenter& center, const QDateTime& start, const QString& identifier, qint64 todayCount,
               qint64 somedayCount)
 {
-    center.removePendingNotificationRequests({identifier});
-    if (todayCount == 0 && somedayCount == 0)
+    if (todayCount == 0 && somedayCount == 0) {
+        center.removePendingNotificationRequests({identifier});
         return;
+    }
 
     NotificationRequest request;
     request.identifier = identifier;
@@ -346,17 +360,27 @@ void ZRNotification::withPendingBriefs(
 
 void ZRNotification::updateBriefNotifications()
 {
-    withPendingBriefs(
-        [](UserNotificationCenter& center, const QStringList& ids, const QList<NotificationRequest>& briefs) {
-            center.removePendingNotificationRequests(ids);
-            for (NotificationRequest brief : briefs) {
-                DateComponents firing = briefTimeOn(briefDate(brief.identifier));
-                firing.second = 0;
-                brief.trigger = CalendarNotificationTrigger{firing, true};
-                brief.identifier = briefNotificationId(briefDate(brief.identifier));
-                center.add(brief);
-            }
-        });
+    // Only a brief whose time or identifier changes is written again.
+    withPendingBriefs([](UserNotificationCenter& center, const QStringList&, const QList<NotificationRequest>& briefs) {
+        QStringList renamed;
+        QList<NotificationRequest> moved;
+        for (const NotificationRequest& brief : briefs) {
+            const QDateTime day = briefDate(brief.identifier);
+            DateComponents firing = briefTimeOn(day);
+            firing.second = 0;
+            NotificationRequest retimed = brief;
+            retimed.trigger = CalendarNotificationTrigger{firing, true};
+            retimed.identifier = briefNotificationId(day);
+            if (retimed.identifier != brief.identifier)
+                renamed << brief.identifier;
+            if (!sameBrief(retimed, brief))
+                moved << retimed;
+        }
+        if (!renamed.isEmpty())
+            center.removePendingNotificationRequests(renamed);
+        for (const NotificationRequest& brief : std::as_const(moved))
+            center.add(brief);
+    });
 }
 
 void ZRNotification::removeAllBriefNotification()

@@ -25,11 +25,14 @@
 #include "ZorimUserDefaults.h"
 
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QTest>
 #include <QTimeZone>
 #include <algorithm>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 using Platform::DateComponents;
@@ -501,6 +504,42 @@ private slots:
         QCOMPARE(pendingOf(*m_center).first().identifier, QStringLiteral("alarm-not-a-brief"));
     }
 
+    // Opening the settings retimes the briefs and renews them; where nothing changed, the
+    // centre's record is not written again (each write is a locked, synced file).
+    void briefsRenewedAsTheyStandAreNotWrittenAgain()
+    {
+        m_store->add(Kind::someday, "someday", std::nullopt);
+        const QDateTime first = local(2024, 3, 15, 18);
+        QCoro::waitFor(m_notification->addBriefNotifications(first, 30));
+        QCOMPARE(pendingSortedOf(*m_center).size(), 30);
+        // A write replaces the file; a second name keeps the first one's inode from being reused.
+        const QByteArray record = QFile::encodeName(Platform::NotificationRecord::path());
+        const QByteArray kept = record + ".kept";
+        QCOMPARE(::link(record.constData(), kept.constData()), 0);
+        const auto rewritten = [&] {
+            struct stat now
+            {
+            }, before{};
+            return ::stat(record.constData(), &now) != 0 || ::stat(kept.constData(), &before) != 0
+                || now.st_ino != before.st_ino;
+        };
+
+        for (int opening = 0; opening < 2; ++opening) {
+            m_notification->updateBriefNotifications();
+            QCoro::waitFor(m_notification->addBriefNotifications(first, 30));
+        }
+        m_notification->updateBriefNotifications();
+        pendingOf(*m_center);
+        QCOMPARE(pendingSortedOf(*m_center).size(), 30);
+        QVERIFY(!rewritten());
+
+        setBriefTime(9, 0);
+        m_notification->updateBriefNotifications();
+        QTRY_COMPARE(pendingWithId(*m_center, "Breif_2024.3.20")->trigger->dateComponents,
+                     (DateComponents{2024, 3, 20, 9, 0, 0}));
+        QVERIFY(rewritten());
+    }
+
     // The brief time is an hour and minute on the clock, as an alarm's is: after the zone
     // changes, the briefs still come at the time chosen.
     void theBriefKeepsItsClockWhenTheZoneChanges_data()
@@ -525,8 +564,10 @@ private slots:
                  (DateComponents{2024, 3, 5, 9, 0, std::nullopt}));
         QCoro::waitFor(m_notification->addBriefNotification(local(2024, 3, 6)));
         m_notification->updateBriefNotifications();
-        QTRY_COMPARE(pendingWithId(*m_center, "Breif_2024.3.6")->trigger->dateComponents,
-                     (DateComponents{2024, 3, 6, 9, 0, 0}));
+        // Left as it stands: it already fires at 9:00 (the update's answer comes before this read).
+        pendingOf(*m_center);
+        QCOMPARE(pendingWithId(*m_center, "Breif_2024.3.6")->trigger->dateComponents,
+                 (DateComponents{2024, 3, 6, 9, 0, std::nullopt}));
     }
 
     void switchingOffWhileBriefsAreReadLeavesNonePending()

@@ -210,6 +210,8 @@ class Setup : public QObject
 public slots:
     void qmlEngineAvailable(QQmlEngine* engine)
     {
+        // Gone first: it releases the shared providers, which the next one configures.
+        m_support.reset();
         m_support = std::make_unique<SettingTestSupport>();
         engine->rootContext()->setContextProperty(QStringLiteral("testSupport"), m_support.get());
     }
