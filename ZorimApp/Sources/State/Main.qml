@@ -26,10 +26,13 @@ Window {
         defaultLogLevel: LoggingCategory.Warning
     }
 
+    // Built in steps between frames, so the launch screen is drawn meanwhile and the first
+    // frame does not wait for the whole home screen.
     Loader {
         id: home
         anchors.fill: parent
         active: !ZorimApp.isLaunch
+        asynchronous: true
         visible: (item as HomeView)?.isLoaded ?? false
         sourceComponent: homeView
         onVisibleChanged: {
