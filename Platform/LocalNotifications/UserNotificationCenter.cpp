@@ -282,10 +282,17 @@ public:
     std::atomic<int> badge{0};
     QPointer<Worker> worker;
 
+    // Asked from the centre's own thread, as a completion handler asks, it is done at once: a
+    // pending list and what is done with it are then one step, which no request asked for
+    // meanwhile comes between.
     template<typename Work>
     void post(Work&& work)
     {
-        if (worker)
+        if (!worker)
+            return;
+        if (QThread::currentThread() == &thread)
+            work();
+        else
             QMetaObject::invokeMethod(worker, std::forward<Work>(work), Qt::QueuedConnection);
     }
 };

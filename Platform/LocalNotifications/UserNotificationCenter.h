@@ -49,7 +49,8 @@ public:
 // notification (org.freedesktop.Notifications) when the session has such a service.
 // The badge number is published as a launcher-entry count on the session bus.
 // Every completion handler runs on the centre's own thread; none is called when the
-// centre is destroyed first.
+// centre is destroyed first. What a completion handler asks of the centre is done before the
+// handler returns, ahead of anything asked meanwhile from other threads.
 // The environment variable ZORIM_NOTIFICATIONS_DENY=1 makes the first question answer no.
 class PLATFORM_LOCALNOTIFICATIONS_EXPORT UserNotificationCenter
 {

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSemaphore>
 #include <QTest>
 
 using namespace Platform;
@@ -138,6 +139,24 @@ private slots:
         const auto pending = pendingOf(center);
         QCOMPARE(identifiers(pending), QStringList({"A", "B"}));
         QCOMPARE(pending.first(), replacement);
+    }
+
+    // A removal asked with a pending list's answer, as the brief switch's removal of all
+    // briefs asks it, takes what the list held, not a request added after it was asked.
+    void aRemovalAskedFromAPendingListComesBeforeLaterRequests()
+    {
+        UserNotificationCenter center;
+        QSemaphore go;
+        center.getPendingNotificationRequests([&go](const QList<NotificationRequest>&) { go.acquire(); });
+        center.add(request("A", at(2024, 3, 5, 8, 30)));
+        center.getPendingNotificationRequests([&center](const QList<NotificationRequest>& pending) {
+            center.removePendingNotificationRequests(identifiers(pending));
+        });
+        auto renewed = request("A", at(2024, 3, 6, 8, 30));
+        center.add(renewed);
+        go.release();
+        pendingOf(center); // after anything the answers asked for
+        QCOMPARE(pendingOf(center), QList<NotificationRequest>{renewed});
     }
 
     void requestWithoutIdentifierIsRefused()
