@@ -6,7 +6,7 @@
 # The app starts on a store holding three to-dos of today, written through its own window
 # with xdotool as a user would, plus TODOS benchmark to-dos when asked for (20 a day from
 # 2020 on, ZorimStartupStore). Reports medians and ranges of, timed from each program's launch:
-# the time to the first frame, to the first frame of the app's home screen showing its rows (the
+# the time to the first frame the renderer drew, to the first frame of the app's home screen showing its rows (the
 # app's launch screen comes before), to the last frame of the start (nothing is drawn after it
 # while idle), the frames drawn, and the resident memory at least 6 s after the start, once
 # nothing was drawn for 3 s.
@@ -68,7 +68,7 @@ run() {
     local log=$work/log
     stop_agents
     rm -rf "$work/home"; cp -a "$work/seed" "$work/home"
-    ZORIM_HOME=$work/home QT_LOGGING_RULES='qt.scenegraph.time.renderloop=true;zorim.startup.info=true' \
+    ZORIM_HOME=$work/home QT_LOGGING_RULES='qt.scenegraph.time.renderloop=true;qt.scenegraph.time.renderer=true;zorim.startup.info=true' \
         QT_MESSAGE_PATTERN='%{time boot}|%{message}' launch "$@" > "$log" 2>&1 & local pid=$!
     # At least 6 s, and until the app's home screen has been drawn and nothing was drawn for 3 s
     # (a start on a large store may take longer).
@@ -89,7 +89,11 @@ run() {
         /home screen shown/ {home = 1}
         # A frame shows the home screen only when its sync began after the screen came into view.
         home && /syncAndRender: start/ {synced = 1}
-        tolower($0) ~ /frame rendered/ {
+        # The first pass of the render thread, before the scene graph is set up, draws and swaps
+        # nothing: a frame counts only when the renderer drew it.
+        /syncAndRender: start/ {drew = 0}
+        /time in renderer/ {drew = 1}
+        drew && tolower($0) ~ /frame rendered/ {
             if (!n) first = $1 - launched
             if (!shown && (synced || !app)) shown = $1 - launched
             last = $1 - launched; n++

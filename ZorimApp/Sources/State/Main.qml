@@ -26,13 +26,71 @@ Window {
         defaultLogLevel: LoggingCategory.Warning
     }
 
-    // Built in steps between frames, so the launch screen is drawn meanwhile and the first
-    // frame does not wait for the whole home screen.
+    // What the home screen draws, in small (rounded shapes with and without smoothing, an icon,
+    // its three weights of text in the app's language), drawn once under the launch screen's
+    // white while the home screen is built.
+    RendererWarmUp {
+        id: warmUp
+        anchors.fill: parent
+
+        Rectangle {
+            x: 20
+            y: 120
+            width: 350
+            height: 56
+            radius: height / 2
+            color: "#f2efe9"
+
+            Row {
+                anchors.centerIn: parent
+                spacing: 8
+
+                Image {
+                    source: Localization.image("btnCheckOff")
+                }
+
+                Text {
+                    text: Localization.localized("todo_list_write_placeholder")
+                    font.pixelSize: 17
+                }
+
+                Text {
+                    text: Localization.localized("todo_list_header_add")
+                    font.pixelSize: 15
+                    font.bold: true
+                }
+
+                Text {
+                    text: "0123456789"
+                    font.pixelSize: 15
+                    font.weight: Font.Medium
+                }
+            }
+        }
+
+        Rectangle {
+            x: 20
+            y: 200
+            width: 350
+            height: 56
+            radius: 15
+            antialiasing: false
+            clip: true
+            color: "#f2efe9"
+        }
+
+        Rectangle {
+            anchors.fill: parent
+            color: window.color
+        }
+    }
+
+    // Built once the renderer has taken the warm-up, and at once: the launch screen is drawn
+    // meanwhile, and no frame in between waits for the renderer to finish the warm-up.
     Loader {
         id: home
         anchors.fill: parent
-        active: !ZorimApp.isLaunch
-        asynchronous: true
+        active: !ZorimApp.isLaunch && warmUp.isTaken
         visible: (item as HomeView)?.isLoaded ?? false
         sourceComponent: homeView
         onVisibleChanged: {

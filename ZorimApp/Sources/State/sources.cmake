@@ -8,6 +8,8 @@ zorim_app_sources(
         IdleHeapTrim.cpp
         GraphicsWarmUp.h
         GraphicsWarmUp.cpp
+        RendererWarmUp.h
+        RendererWarmUp.cpp
         CalendarControl.h
         CalendarControl.cpp
         ZorimControlPresentType.h
