@@ -16,7 +16,7 @@ constexpr int objectsPerSave = 5000;
 
 } // namespace
 
-void fill(ZorimCoreData& coreData, int todayCount)
+void fill(ZorimCoreData& coreData, int todayCount, std::optional<QDate> leftOutDay)
 {
     const auto context = coreData.backgroundContext();
     context->performAndWait([&] {
@@ -25,8 +25,11 @@ void fill(ZorimCoreData& coreData, int todayCount)
             if (count % objectsPerSave == 0)
                 context->save();
         };
-        for (int number = 0; number < todayCount; ++number)
-            insert(TodayTodo::entityName, BenchmarkTodos::today(number), number + 1);
+        for (int number = 0; number < todayCount; ++number) {
+            const TodoModel todo = BenchmarkTodos::today(number);
+            if (!leftOutDay || todo.date->date() != *leftOutDay)
+                insert(TodayTodo::entityName, todo, number + 1);
+        }
         for (int number = 0; number < BenchmarkTodos::somedayCount; ++number)
             insert(SomedayTodo::entityName, BenchmarkTodos::someday(number), number + 1);
         context->save();

@@ -1,7 +1,9 @@
 // Writes the benchmark to-dos into the store under ZORIM_HOME, so that the app's start can be
-// measured on a large store: ZorimStartupStore TODAY_COUNT
+// measured on a large store: ZorimStartupStore TODAY_COUNT. Those of today are left out: the
+// start then shows the rows it shows on a small store, and only the store's size differs.
 #include "BenchmarkStore.h"
 
+#include "Common/Clock.h"
 #include "ZorimCoreData.h"
 
 #include <QCoreApplication>
@@ -27,6 +29,6 @@ int main(int argc, char* argv[])
         std::fputs("the store did not load\n", stderr);
         return EXIT_FAILURE;
     }
-    BenchmarkStore::fill(coreData, todayCount);
+    BenchmarkStore::fill(coreData, todayCount, Clock::now().date());
     return EXIT_SUCCESS;
 }

@@ -5,11 +5,11 @@
 # times each, so that each ratio sets figures of the same stretch of time against each other.
 # The app starts on a store holding three to-dos of today, written through its own window
 # with xdotool as a user would, plus TODOS benchmark to-dos when asked for (20 a day from
-# 2020 on, ZorimStartupStore). Reports medians and ranges of, timed from each program's launch:
-# the time to the first frame the renderer drew, to the first frame of the app's home screen showing its rows (the
-# app's launch screen comes before), to the last frame of the start (nothing is drawn after it
-# while idle), the frames drawn, and the resident memory at least 6 s after the start, once
-# nothing was drawn for 3 s.
+# 2020 on but none that day, ZorimStartupStore). Reports medians and ranges of, timed from each
+# program's launch: the time to the first frame the renderer drew, to the first frame of the
+# app's home screen showing its rows (the app's launch screen comes before), to the last frame
+# of the start (nothing is drawn after it while idle), the frames drawn, and the resident
+# memory at least 6 s after the start, once nothing was drawn for 3 s.
 #   bench/startup/measure-startup.sh [BUILD_DIR] [RUNS] [TODOS]
 set -euo pipefail
 build=$(realpath "${1:-build}")
