@@ -26,8 +26,8 @@ Window {
         defaultLogLevel: LoggingCategory.Warning
     }
 
-    // What the home screen draws, in small (rounded shapes with and without smoothing, an icon,
-    // its three weights of text in the app's language), drawn once under the launch screen's
+    // What the home screen draws, in small (rounded shapes with and without smoothing, a clip, an
+    // icon, its three weights of text in the app's language), drawn once under the launch screen's
     // white while the home screen is built.
     RendererWarmUp {
         id: warmUp
@@ -39,6 +39,7 @@ Window {
             width: 350
             height: 56
             radius: height / 2
+            clip: true
             color: "#f2efe9"
 
             Row {
@@ -75,7 +76,6 @@ Window {
             height: 56
             radius: 15
             antialiasing: false
-            clip: true
             color: "#f2efe9"
         }
 
