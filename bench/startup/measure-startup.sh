@@ -4,8 +4,10 @@
 # way, on a virtual X display (Xvfb, xcb platform), from a cold process, taking turns, runs
 # times each, so that each ratio sets figures of the same stretch of time against each other.
 # The app starts on a store holding three to-dos of today, written through its own window
-# with xdotool as a user would, plus TODOS benchmark to-dos when asked for (20 a day from
-# 2020 on but none that day, ZorimStartupStore). Reports medians and ranges of, timed from each
+# with xdotool as a user would; when TODOS is given, each turn also starts it on a copy of that
+# store with TODOS benchmark to-dos more (20 a day from 2020 on but none that day,
+# ZorimStartupStore), so that the two stores' starts are set against each other within each
+# turn too. Reports medians and ranges of, timed from each
 # program's launch: the time to the first frame the renderer drew, to the first frame of the
 # app's home screen showing its rows (the app's launch screen comes before), to the last frame
 # of the start (nothing is drawn after it while idle), the frames drawn, and the resident
@@ -50,8 +52,11 @@ for text in Milk Bread Eggs; do xdotool type --delay 50 "$text"; xdotool key Ret
 xdotool key Return; sleep 0.5
 kill $app; wait $app 2>/dev/null || true
 stop_agents
-if [ "$todos" -gt 0 ]; then "$build/bin/ZorimStartupStore" "$todos" 2>/dev/null; fi
 cp -a "$work/home" "$work/seed"
+if [ "$todos" -gt 0 ]; then
+    "$build/bin/ZorimStartupStore" "$todos" 2>/dev/null
+    cp -a "$work/home" "$work/large-seed"
+fi
 
 # Launches a program with its moment of launch as the log's first line: the monotonic clock
 # read just before exec, the clock Qt's "%{time boot}" reads.
@@ -61,13 +66,14 @@ print("%.3f|launched" % time.clock_gettime(time.CLOCK_MONOTONIC), flush=True)
 os.execv(sys.argv[1], sys.argv[1:])' "$@"
 }
 
-# One run: "first shown last frames rss" in ms, ms, ms, count, kB, each time from the launch;
-# shown is the first frame after the app's home screen came into view (the first frame for the
-# windows).
+# One run on the store of a seed: "first shown last frames rss" in ms, ms, ms, count, kB, each
+# time from the launch; shown is the first frame after the app's home screen came into view (the
+# first frame for the windows).
 run() {
-    local log=$work/log
+    local log=$work/log seed=$work/$1
+    shift
     stop_agents
-    rm -rf "$work/home"; cp -a "$work/seed" "$work/home"
+    rm -rf "$work/home"; cp -a "$seed" "$work/home"
     ZORIM_HOME=$work/home QT_LOGGING_RULES='qt.scenegraph.time.renderloop=true;qt.scenegraph.time.renderer=true;zorim.startup.info=true' \
         QT_MESSAGE_PATTERN='%{time boot}|%{message}' launch "$@" > "$log" 2>&1 & local pid=$!
     # At least 6 s, and until the app's home screen has been drawn and nothing was drawn for 3 s
@@ -102,9 +108,10 @@ run() {
 }
 
 for _ in $(seq 1 "$runs"); do
-    run "$build/bin/ZorimReferenceWindow" >> "$work/bare"
-    run "$build/bin/ZorimReferenceWindow" --drawn >> "$work/drawn"
-    run "$build/bin/zorim" >> "$work/app"
+    run seed "$build/bin/ZorimReferenceWindow" >> "$work/bare"
+    run seed "$build/bin/ZorimReferenceWindow" --drawn >> "$work/drawn"
+    run seed "$build/bin/zorim" >> "$work/app"
+    if [ "$todos" -gt 0 ]; then run large-seed "$build/bin/zorim" >> "$work/large"; fi
 done
 
 # "median (lowest-highest)" of a column.
@@ -112,21 +119,35 @@ summary() { awk -v c="$2" '{print $c}' "$1" | sort -n | awk '{a[NR] = $1} END {p
 median() { summary "$@" | cut -d' ' -f1; }
 ratio() { awk -v a="$(median "$1" "$3")" -v b="$(median "$2" "$3")" 'BEGIN {printf "%.2fx", a / b}'; }
 row() { printf '%-30s %-24s %-24s %-24s %7s %7s\n' "$@"; }
-row "" "bare" "drawn" "app" "/bare" "/drawn"
-row "first frame (ms)" "$(summary "$work/bare" 1)" "$(summary "$work/drawn" 1)" "$(summary "$work/app" 1)" \
-    "$(ratio "$work/app" "$work/bare" 1)" "$(ratio "$work/app" "$work/drawn" 1)"
-row "first frame with the rows (ms)" "" "" "$(summary "$work/app" 2)" \
-    "$(ratio "$work/app" "$work/bare" 2)" "$(ratio "$work/app" "$work/drawn" 2)"
-row "last frame of the start (ms)" "$(summary "$work/bare" 3)" "$(summary "$work/drawn" 3)" "$(summary "$work/app" 3)" \
-    "$(ratio "$work/app" "$work/bare" 3)" "$(ratio "$work/app" "$work/drawn" 3)"
-row "frames drawn" "$(summary "$work/bare" 4)" "$(summary "$work/drawn" 4)" "$(summary "$work/app" 4)" "" ""
-row "resident memory, idle (kB)" "$(summary "$work/bare" 5)" "$(summary "$work/drawn" 5)" "$(summary "$work/app" 5)" \
-    "$(ratio "$work/app" "$work/bare" 5)" "$(ratio "$work/app" "$work/drawn" 5)"
-# Each ratio of medians above, and each run's own ratio (app over bare or drawn of the same turn).
-for column in 2 5; do
-    for reference in bare drawn; do
-        printf 'runs, column %d, app/%s:' "$column" "$reference"
-        paste -d' ' "$work/app" "$work/$reference" | awk -v c="$column" '{printf " %.2fx", $c / $(c + 5)}'
-        echo
+# The table of the app's starts on one store ($1: their file; $2: the store's name).
+report() {
+    local app=$1
+    echo "app on $2"
+    row "" "bare" "drawn" "app" "/bare" "/drawn"
+    row "first frame (ms)" "$(summary "$work/bare" 1)" "$(summary "$work/drawn" 1)" "$(summary "$app" 1)" \
+        "$(ratio "$app" "$work/bare" 1)" "$(ratio "$app" "$work/drawn" 1)"
+    row "first frame with the rows (ms)" "" "" "$(summary "$app" 2)" \
+        "$(ratio "$app" "$work/bare" 2)" "$(ratio "$app" "$work/drawn" 2)"
+    row "last frame of the start (ms)" "$(summary "$work/bare" 3)" "$(summary "$work/drawn" 3)" "$(summary "$app" 3)" \
+        "$(ratio "$app" "$work/bare" 3)" "$(ratio "$app" "$work/drawn" 3)"
+    row "frames drawn" "$(summary "$work/bare" 4)" "$(summary "$work/drawn" 4)" "$(summary "$app" 4)" "" ""
+    row "resident memory, idle (kB)" "$(summary "$work/bare" 5)" "$(summary "$work/drawn" 5)" "$(summary "$app" 5)" \
+        "$(ratio "$app" "$work/bare" 5)" "$(ratio "$app" "$work/drawn" 5)"
+    # Each ratio of medians above, and each run's own ratio (over the reference of the same turn).
+    for column in 2 5; do
+        for reference in bare drawn; do
+            printf 'runs, column %d, app/%s:' "$column" "$reference"
+            paste -d' ' "$app" "$work/$reference" | awk -v c="$column" '{printf " %.2fx", $c / $(c + 5)}'
+            echo
+        done
     done
-done
+}
+report "$work/app" "three to-dos"
+if [ "$todos" -gt 0 ]; then
+    echo
+    report "$work/large" "$todos to-dos more"
+    echo
+    printf 'first frame with the rows, %s to-dos more / three: %s; runs:' "$todos" "$(ratio "$work/large" "$work/app" 2)"
+    paste -d' ' "$work/large" "$work/app" | awk '{printf " %.2fx", $2 / $7}'
+    echo
+fi
