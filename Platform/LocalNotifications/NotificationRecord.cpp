@@ -13,6 +13,7 @@
 #include <QJsonDocument>
 #include <QLockFile>
 #include <QSaveFile>
+#include <QSet>
 
 namespace Platform {
 
@@ -79,14 +80,14 @@ NotificationRecord NotificationRecord::read(const QString& path)
     if (const QJsonValue authorized = root.value(QStringLiteral("authorized")); authorized.isBool())
         record.authorized = authorized.toBool();
     record.badge = qMax(0, root.value(QStringLiteral("badge")).toInt(0));
-    QStringList seen;
+    QSet<QString> seen;
     for (const QJsonValue& entry : root.value(QStringLiteral("pending")).toArray()) {
         const auto request = NotificationRequest::fromJson(entry.toObject());
         if (!request || seen.contains(request->identifier)) {
             qCWarning(notificationsLog) << "skipped a pending request that cannot be read in" << file.fileName();
             continue;
         }
-        seen << request->identifier;
+        seen.insert(request->identifier);
         Pending pending{*request, std::nullopt};
         const QJsonValue next = entry[QStringLiteral("nextTriggerDate")];
         bool isNumber = false;
@@ -129,6 +130,7 @@ std::optional<NotificationRecord> NotificationRecord::update(const std::function
         qCWarning(notificationsLog) << "could not write" << file;
         return std::nullopt;
     }
+    qCDebug(notificationsLog) << "wrote" << record.pending.size() << "pending requests to" << file;
     if (const bool hasComing = record.earliestTriggerDate().has_value(); hadComing != hasComing)
         NotificationAgent::followPendingRequests(hasComing);
     return record;

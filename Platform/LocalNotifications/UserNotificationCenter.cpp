@@ -3,6 +3,7 @@
 #include "DesktopNotifications.h"
 #include "NotificationRecord.h"
 #include "NotificationsLog.h"
+#include "PendingEdits.h"
 #include "PrivateFiles.h"
 #include "SystemClockChanges.h"
 
@@ -18,7 +19,7 @@
 #include <atomic>
 #include <climits>
 
-Q_LOGGING_CATEGORY(notificationsLog, "zorim.platform.notifications")
+Q_LOGGING_CATEGORY(notificationsLog, "zorim.platform.notifications", QtInfoMsg)
 
 namespace Platform {
 
@@ -47,6 +48,13 @@ public:
         , m_clock([] { return QDateTime::currentDateTime(); })
     {
         m_badge = m_record.badge;
+    }
+
+    // What was asked before the centre ended is kept all the same; no handler hears of it.
+    ~Worker() override
+    {
+        if (!m_edits.isEmpty())
+            write([edits = std::exchange(m_edits, {})](NotificationRecord& record) { edits.applyTo(record); });
     }
 
     // Runs on the centre's thread once it has started.
@@ -106,41 +114,36 @@ public:
         return m_record.authorized.value_or(false);
     }
 
-    std::optional<QString> add(const NotificationRequest& request)
+    // Kept on disk with the adds and removals asked before the centre's thread turns to them;
+    // the handler hears once they are.
+    void add(const NotificationRequest& request, std::function<void(std::optional<QString>)> completion)
     {
-        if (request.identifier.isEmpty())
-            return QStringLiteral("A notification request needs an identifier.");
-        const NotificationRecord::Pending pending{request, firstTriggerDate(request, m_clock())};
-        // Put in the place of the request it replaces: a request added again as it stands
-        // leaves the record as it was, which is then not written.
-        const bool kept = change([&](NotificationRecord& record) {
-            const auto replaced = std::find_if(record.pending.cbegin(), record.pending.cend(), [&](const auto& entry) {
-                return entry.request.identifier == request.identifier;
-            });
-            const qsizetype at = replaced - record.pending.cbegin();
-            removeFrom(record, {request.identifier});
-            record.pending.insert(at, pending);
-        });
-        if (!kept)
-            return QStringLiteral("The notification request could not be kept: %1").arg(m_path);
-        scheduleDelivery();
-        return std::nullopt;
+        if (request.identifier.isEmpty()) {
+            if (completion)
+                completion(QStringLiteral("A notification request needs an identifier."));
+            return;
+        }
+        m_edits.add({request, firstTriggerDate(request, m_clock())});
+        if (completion)
+            m_editsHeard << std::move(completion);
+        editsAsked();
     }
 
     void remove(const QStringList& identifiers)
     {
-        change([&](NotificationRecord& record) { removeFrom(record, identifiers); });
-        scheduleDelivery();
+        m_edits.remove(identifiers);
+        editsAsked();
     }
 
     void removeAll()
     {
-        change([](NotificationRecord& record) { record.pending.clear(); });
-        scheduleDelivery();
+        m_edits.removeAll();
+        editsAsked();
     }
 
-    QList<NotificationRequest> pendingRequests() const
+    QList<NotificationRequest> pendingRequests()
     {
+        applyEdits();
         QList<NotificationRequest> requests;
         for (const NotificationRecord::Pending& entry : NotificationRecord::read(m_path).pending)
             requests << entry.request;
@@ -195,15 +198,46 @@ private slots:
     }
 
 private:
-    static void removeFrom(NotificationRecord& record, const QStringList& identifiers)
+    // Writes the adds and removals asked so far in one change of the record.
+    void applyEdits()
     {
-        record.pending.removeIf(
-            [&](const NotificationRecord::Pending& entry) { return identifiers.contains(entry.request.identifier); });
+        if (m_edits.isEmpty())
+            return;
+        const PendingEdits edits = std::exchange(m_edits, {});
+        const QList<std::function<void(std::optional<QString>)>> heard = std::exchange(m_editsHeard, {});
+        const bool kept = write([&edits](NotificationRecord& record) { edits.applyTo(record); });
+        scheduleDelivery();
+        const std::optional<QString> error = kept
+            ? std::nullopt
+            : std::optional(QStringLiteral("The notification request could not be kept: %1").arg(m_path));
+        for (const auto& completion : heard)
+            completion(error);
     }
 
-    // Applies a change to the record on disk; a change that cannot be written is not made.
+    // Once the requests already posted to the centre's thread have been taken in.
+    void editsAsked()
+    {
+        if (!std::exchange(m_editsPosted, true))
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_editsPosted = false;
+                    applyEdits();
+                },
+                Qt::QueuedConnection);
+    }
+
+    // Applies a change to the record on disk after the edits asked before it; a change that
+    // cannot be written is not made.
     template<typename Change>
     bool change(Change&& apply)
+    {
+        applyEdits();
+        return write(std::forward<Change>(apply));
+    }
+
+    template<typename Change>
+    bool write(Change&& apply)
     {
         auto changed = NotificationRecord::update(std::forward<Change>(apply), m_path);
         if (!changed)
@@ -270,6 +304,9 @@ private:
     QList<DeliveredNotification> m_toldUnshown;
     Clock m_clock;
     std::weak_ptr<UserNotificationCenterDelegate> m_delegate;
+    PendingEdits m_edits;
+    QList<std::function<void(std::optional<QString>)>> m_editsHeard;
+    bool m_editsPosted = false;
     std::shared_ptr<DesktopNotifications> m_desktop = std::make_shared<DesktopNotifications>();
     QTimer* m_timer = nullptr;
     QFileSystemWatcher* m_watcher = nullptr;
@@ -331,6 +368,10 @@ UserNotificationCenter::~UserNotificationCenter()
 void UserNotificationCenter::end()
 {
     const QPointer<Worker> worker = std::exchange(d->worker, nullptr);
+    // What was asked before reaches the worker, which keeps it as it goes.
+    if (worker && d->thread.isRunning() && QThread::currentThread() != &d->thread)
+        QMetaObject::invokeMethod(
+            worker, [] {}, Qt::BlockingQueuedConnection);
     d->thread.quit();
     d->thread.wait();
     // Its deletion at the thread's end is an event, which nothing delivers once the application
@@ -357,9 +398,7 @@ void UserNotificationCenter::add(const NotificationRequest& request,
                                  std::function<void(std::optional<QString>)> completionHandler)
 {
     d->post([worker = d->worker, request, completionHandler = std::move(completionHandler)] {
-        const auto error = worker->add(request);
-        if (completionHandler)
-            completionHandler(error);
+        worker->add(request, completionHandler);
     });
 }
 

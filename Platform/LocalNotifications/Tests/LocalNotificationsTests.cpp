@@ -2,10 +2,12 @@
 #include "NotificationCenter.h"
 #include "NotificationRecord.h"
 #include "NotificationTestSupport.h"
+#include "LogCapture.h"
 #include "TemporaryHome.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QSemaphore>
 #include <QTest>
 
@@ -157,6 +159,81 @@ private slots:
         go.release();
         pendingOf(center); // after anything the answers asked for
         QCOMPARE(pendingOf(center), QList<NotificationRequest>{renewed});
+    }
+
+    // The alarms of a whole store brought in line are a burst of removals and adds. The record
+    // holds every pending request, so a write of it for each would take time that grows with
+    // the square of their number; the burst is kept with one write.
+    void aBurstOfRequestsIsKeptInOneWrite()
+    {
+        UserNotificationCenter center;
+        QCOMPARE(added(center, request("kept", at(2024, 3, 5, 8, 30))), std::nullopt);
+        QList<NotificationRequest> burst;
+        QStringList expected;
+        for (int i = 0; i < 200; ++i) {
+            burst << request(QString::number(i), at(2024, 3, 6, 8, i % 60));
+            expected << QString::number(i);
+        }
+        expected.move(0, expected.size() - 1);
+        QLoggingCategory::setFilterRules(QStringLiteral("zorim.platform.notifications.debug=true"));
+        const LogCapture capture;
+        // Asked from the centre's own thread, as a completion handler asks, the burst is all
+        // asked before the centre's thread turns to it.
+        const bool kept = waitFor<bool>([&](auto done) {
+            center.getPendingNotificationRequests([&center, &burst, done](const QList<NotificationRequest>&) {
+                for (const NotificationRequest& each : std::as_const(burst)) {
+                    center.removePendingNotificationRequests({each.identifier});
+                    center.add(each);
+                }
+                center.removePendingNotificationRequests({"kept", "0"});
+                center.add(burst.first(), [done](std::optional<QString> error) { done(!error); });
+            });
+        });
+        QLoggingCategory::setFilterRules({});
+        QVERIFY(kept);
+        const auto lines = capture.lines();
+        const auto writes = std::count_if(lines.cbegin(), lines.cend(), [](const LogCapture::Line& line) {
+            return line.category == QLatin1String("zorim.platform.notifications") && line.message.startsWith("wrote");
+        });
+        QCOMPARE(writes, 1);
+        QCOMPARE(identifiers(pendingOf(center)), expected);
+        UserNotificationCenter reopened;
+        QCOMPARE(identifiers(pendingOf(reopened)), expected);
+    }
+
+    // Every add of a burst that could not be written hears so, and none is pending.
+    void aBurstThatCannotBeWrittenTellsEachAdd()
+    {
+        QVERIFY(QDir().mkpath(recordFile(*m_home)));
+        UserNotificationCenter center;
+        const auto errors = waitFor<QList<std::optional<QString>>>([&](auto done) {
+            center.getPendingNotificationRequests([&center, done](const QList<NotificationRequest>&) {
+                auto heard = std::make_shared<QList<std::optional<QString>>>();
+                center.add(request("A", at(2024, 3, 5, 8, 30)),
+                           [heard](std::optional<QString> error) { heard->append(error); });
+                center.add(request("B", at(2024, 3, 5, 9, 30)), [heard, done](std::optional<QString> error) {
+                    heard->append(error);
+                    done(*heard);
+                });
+            });
+        });
+        QCOMPARE(errors.size(), 2);
+        QVERIFY(errors.at(0).has_value());
+        QVERIFY(errors.at(1).has_value());
+        QVERIFY(pendingOf(center).isEmpty());
+    }
+
+    // Asked just before the centre ends, as an app that quits asks, and kept all the same.
+    void requestsAskedAsTheCentreEndsAreKept()
+    {
+        {
+            UserNotificationCenter center;
+            QCOMPARE(added(center, request("gone", at(2024, 3, 5, 8, 30))), std::nullopt);
+            center.removePendingNotificationRequests({"gone"});
+            center.add(request("A", at(2024, 3, 5, 8, 30)));
+        }
+        UserNotificationCenter reopened;
+        QCOMPARE(identifiers(pendingOf(reopened)), QStringList{"A"});
     }
 
     void requestWithoutIdentifierIsRefused()

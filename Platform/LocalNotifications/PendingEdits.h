@@ -1,0 +1,36 @@
+#pragma once
+
+#include "NotificationRecord.h"
+
+#include <QList>
+#include <QStringList>
+
+namespace Platform {
+
+// Adds and removals of pending requests, kept in the order they were asked and applied to a
+// record together: a burst of them (the alarms of a whole store brought in line) then costs one
+// pass over the record and one write of it, where one write each would cost time that grows
+// with the square of the requests the record holds.
+class PendingEdits
+{
+public:
+    // Replaces the pending request with the same identifier in its place, or comes last.
+    void add(NotificationRecord::Pending pending);
+    void remove(const QStringList& identifiers);
+    void removeAll();
+
+    bool isEmpty() const { return m_edits.isEmpty(); }
+    void applyTo(NotificationRecord& record) const;
+
+private:
+    struct Edit
+    {
+        enum class Kind { add, remove, removeAll };
+        Kind kind;
+        NotificationRecord::Pending added;
+        QStringList removed;
+    };
+    QList<Edit> m_edits;
+};
+
+} // namespace Platform
