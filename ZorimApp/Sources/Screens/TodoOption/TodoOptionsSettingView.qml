@@ -10,7 +10,8 @@ import ZorimApp
 // or D-day row, the alarm switch with the alarm time, and delete. What leads to another
 // screen is only announced through the signals, with the to-do as the sheet holds it; the
 // presenter decides what follows. open() gives the sheet its to-do, once; when
-// `isPresented` turns false the sheet has closed and its to-do's alarm follows the store.
+// `isPresented` turns false after it was true the sheet has closed and its to-do's alarm
+// follows the store (a presenter may build the sheet before it shows it).
 // Every tap handler of the sheet grabs its tap, so that the page under the sheet never sees it.
 // Keys: Tab goes through the controls from the pencil on; Escape while the name is written
 // ends writing as a tap on the sheet's blank area does, and closes nothing.
@@ -110,7 +111,10 @@ FocusScope {
     QtObject {
         id: viewState
         property bool isTodoEditMode: false
+        property bool wasPresented: false
     }
+
+    Component.onCompleted: viewState.wasPresented = root.isPresented
 
     function open(todo: todoModel) {
         alarmSwitch.checked = todo.receiveNotification
@@ -144,7 +148,9 @@ FocusScope {
     }
 
     onIsPresentedChanged: {
-        if (!root.isPresented) {
+        if (root.isPresented) {
+            viewState.wasPresented = true
+        } else if (viewState.wasPresented) {
             root.resetEditMode()
             sheetModel.close()
         }

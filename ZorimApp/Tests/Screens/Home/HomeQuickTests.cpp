@@ -9,6 +9,8 @@
 #include "ManagedObjectContext.h"
 #include "Data/SharedProviders.h"
 #include "State/ZorimState.h"
+#include "StateTestSupport.h"
+#include "Data/UuidText.h"
 #include "TemporaryHome.h"
 #include "ZorimCoreData.h"
 #include "ZorimUserDefaults.h"
@@ -152,6 +154,17 @@ public:
         return todo ? todo->alarmDate().value_or(QDateTime()) : QDateTime();
     }
     // How many days after today the stored to-do lies; nothing when it is not stored.
+    // The moment of the alarm pending for the stored to-do of today, invalid when none is.
+    Q_INVOKABLE QDateTime pendingAlarm(const QString& text)
+    {
+        const std::optional<TodoModel> todo = QCoro::waitFor(storedToday(text));
+        const auto request =
+            todo ? pendingWithId(Platform::UserNotificationCenter::current(), uuidText(todo->id)) : std::nullopt;
+        if (!request || !request->trigger)
+            return {};
+        const auto& at = request->trigger->dateComponents;
+        return QDateTime(QDate(*at.year, *at.month, *at.day), QTime(*at.hour, *at.minute));
+    }
     Q_INVOKABLE QVariant storedDaysFromToday(const QString& text)
     {
         const std::optional<TodoModel> todo = QCoro::waitFor(storedToday(text));

@@ -795,6 +795,20 @@ Item {
             compare(findChild(home, "todayRows").count, 1)
         }
 
+        // The sheet hears that it closed when it leaves, not when it is built: the alarm
+        // switched on in it is then given to the notification centre.
+        function test_anAlarmSwitchedOnInTheSheetIsPendingOnceItCloses() {
+            verify(testSupport.removeTodayTodos())
+            const home = createHome()
+            const text = "Call the plumber"
+            const sheet = optionSheetOf(home, text)
+            mouseClick(findChild(sheet, "alarmSwitch"))
+            tryVerify(() => testSupport.storedAlarm(text).getTime() > 0, 20000)
+            keyClick(Qt.Key_Escape)
+            tryCompare(home, "isShowsBottomSheet", false)
+            tryVerify(() => testSupport.pendingAlarm(text).getTime() === testSupport.storedAlarm(text).getTime(), 5000)
+        }
+
         // The option sheet of a to-do stored for today, at rest.
         function optionSheetOf(home, text) {
             verify(testSupport.storeTodayTodo(text))
