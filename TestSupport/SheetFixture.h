@@ -135,10 +135,7 @@ public:
     Q_INVOKABLE QDateTime pendingAlarm(const TodoModel& todo) const
     {
         const auto request = pendingWithId(*m_center, uuidText(todo.id));
-        if (!request || !request->trigger)
-            return {};
-        const auto& at = request->trigger->dateComponents;
-        return QDateTime(QDate(*at.year, *at.month, *at.day), QTime(*at.hour, *at.minute));
+        return request ? triggerMoment(*request) : QDateTime();
     }
     Q_INVOKABLE void setMondayStart(bool value)
     {

@@ -105,3 +105,13 @@ inline std::optional<Platform::NotificationRequest> pendingWithId(Platform::User
     }
     return std::nullopt;
 }
+
+// The moment a request's calendar trigger names, its date components read in the local zone;
+// invalid for a request without one.
+inline QDateTime triggerMoment(const Platform::NotificationRequest& request)
+{
+    if (!request.trigger)
+        return {};
+    const auto& at = request.trigger->dateComponents;
+    return QDateTime(QDate(*at.year, *at.month, *at.day), QTime(*at.hour, *at.minute));
+}

@@ -153,18 +153,15 @@ public:
         const std::optional<TodoModel> todo = QCoro::waitFor(storedToday(text));
         return todo ? todo->alarmDate().value_or(QDateTime()) : QDateTime();
     }
-    // How many days after today the stored to-do lies; nothing when it is not stored.
     // The moment of the alarm pending for the stored to-do of today, invalid when none is.
     Q_INVOKABLE QDateTime pendingAlarm(const QString& text)
     {
         const std::optional<TodoModel> todo = QCoro::waitFor(storedToday(text));
         const auto request =
             todo ? pendingWithId(Platform::UserNotificationCenter::current(), uuidText(todo->id)) : std::nullopt;
-        if (!request || !request->trigger)
-            return {};
-        const auto& at = request->trigger->dateComponents;
-        return QDateTime(QDate(*at.year, *at.month, *at.day), QTime(*at.hour, *at.minute));
+        return request ? triggerMoment(*request) : QDateTime();
     }
+    // How many days after today the stored to-do lies; nothing when it is not stored.
     Q_INVOKABLE QVariant storedDaysFromToday(const QString& text)
     {
         const std::optional<TodoModel> todo = QCoro::waitFor(storedToday(text));

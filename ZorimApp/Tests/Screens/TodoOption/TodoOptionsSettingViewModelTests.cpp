@@ -68,9 +68,8 @@ class TodoOptionsSettingViewModelTests : public TodoWriteTest
         const auto request = pendingWithId(*m_center, uuidText(todo.id));
         if (!request)
             return QStringLiteral("none");
-        const auto& at = request->trigger->dateComponents;
-        const QDateTime moment(QDate(*at.year, *at.month, *at.day), QTime(*at.hour, *at.minute));
-        return request->content.subtitle + " @ " + moment.toString(Qt::ISODate) + " " + request->content.title;
+        return request->content.subtitle + " @ " + triggerMoment(*request).toString(Qt::ISODate) + " "
+            + request->content.title;
     }
 
     void storeMeanwhile(const TodoModel& todo, const TodoModel& values, TodoFields fields)
