@@ -11,6 +11,7 @@
 #include "RowNumbers.h"
 #include "SqliteStore.h"
 #include "StampedRows.h"
+#include "UseDays.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -51,11 +52,16 @@ constexpr qsizetype changesPerLine = 500;
 // they take some KiB each.
 constexpr qsizetype rowsPerStatePiece = 1000;
 
-// The stamp from which on deletes are kept when a log is written anew.
-qint64 deletesKeptFrom(const QDateTime& now)
+// Under the lock: the stamp from which on deletes are kept when a log is written anew. Those
+// of the last tombstoneRetentionDays are kept, counted both by the clock and by the days the
+// store was used on, whichever keeps more: a clock set ahead drops none.
+qint64 deletesKeptFrom(SqliteDatabase& db, const QDateTime& now)
 {
-    return HybridClock::fromMilliseconds(now.toMSecsSinceEpoch()
-                                         - qint64(CloudMirror::tombstoneRetentionDays) * 24 * 60 * 60 * 1000);
+    const std::optional<QDateTime> used = UseDays::dayAgo(db, CloudMirror::tombstoneRetentionDays);
+    if (!used)
+        return 0;
+    return HybridClock::fromMilliseconds(
+        qMin(now.addDays(-CloudMirror::tombstoneRetentionDays), *used).toMSecsSinceEpoch());
 }
 
 // Changes of many saves as one change an object, as contexts merge them and history tells
@@ -322,17 +328,27 @@ void CloudMirror::recordPending(const LogWrite& write)
 void CloudMirror::recordWrite(const LogWrite& write, qsizetype arrived)
 {
     SqliteDatabase& db = m_store->database();
+    qint64 through = 0;        // the outbox rows through it are in the log
+    bool historyWhole = false; // and the history through write.transaction with them
     if (write.replacing) {
         // The state written anew carries what was due.
         db.exec(QStringLiteral("DELETE FROM Z_METADATA WHERE Z_KEY = 'stateDue'"));
+        if (write.transaction > 0) {
+            through = write.through;
+            historyWhole = true;
+        }
     } else {
         const bool whole = arrived == write.lines.size();
-        const qint64 through = whole ? write.through : write.lines.at(arrived - 1).seq;
+        through = whole ? write.through : write.lines.at(arrived - 1).seq;
+        // Of a part, the history mark waits for the rest: its transactions are not all in the
+        // log; nor are those of a save that could not be read, until the state carries them.
+        historyWhole = whole && !write.damaged;
+    }
+    if (through > 0) {
         SqliteStatement done(db, QStringLiteral("DELETE FROM Z_MIRROR_OUTBOX WHERE Z_SEQ <= ?"));
         done.bind(1, through);
         done.step();
-        // Of a part, the history mark waits for the rest: its transactions are not all in the log.
-        if (whole) {
+        if (historyWhole) {
             SqliteStatement exported(db, QStringLiteral("INSERT OR REPLACE INTO Z_MIRROR_EXPORTED VALUES (?, ?)"));
             exported.bindAll({through, write.transaction});
             exported.step();
@@ -356,13 +372,6 @@ CloudMirror::LogWrite CloudMirror::appendWaitingChanges()
     {
         QMutexLocker locker(&m_store->mutex());
         SqliteDatabase& db = m_store->database();
-        SqliteStatement due(db,
-                            QStringLiteral("SELECT (SELECT IFNULL(MAX(Z_SEQ), 0) FROM Z_MIRROR_EXPORTED)"
-                                           " FROM Z_METADATA WHERE Z_KEY = 'stateDue'"));
-        append.stateDue = due.step();
-        // Should the program have stopped between the export and the writing anew.
-        append.through = append.stateDue ? due.columnInt(0) : 0;
-        due.reset();
         imported = importedSeqs();
         // The history the lines carry: every transaction committed before their changes were
         // read. A save adds its outbox row in the transaction it commits, numbered past those
@@ -393,22 +402,23 @@ CloudMirror::LogWrite CloudMirror::appendWaitingChanges()
             qsizetype bytes = 0;
             bool full = false;
             while (!full && pending.step()) {
-                // Damaged rows too: once the lines are in the log, every row read is done.
-                read = append.through = pending.columnInt(0);
-                full = ++rows == outboxRowsPerPiece;
+                const qint64 seq = pending.columnInt(0);
                 try {
-                    piece.append({read, OutboxPayload::records(pending, 1), pending.columnText(2)});
+                    piece.append({seq, OutboxPayload::records(pending, 1), pending.columnText(2)});
                 } catch (const ObjectStoreError& error) {
-                    // What that save changed goes out with all the store holds, written anew.
+                    // The append ends before it: what that save and those after it changed
+                    // goes out with all the store holds, written anew through them, so that
+                    // no reader of the lines before it can take the state for one it has.
                     qCWarning(lcMirror) << error.message();
                     append.damaged = true;
-                    append.stateDue = true;
-                    continue;
+                    break;
                 }
+                read = append.through = seq;
+                full = ++rows == outboxRowsPerPiece;
                 bytes += piece.constLast().changes.size();
                 full = full || bytes >= outboxPieceBytes;
             }
-            if (!full)
+            if (!full || append.damaged)
                 read = last;
         }
         if (m_outboxPieceRead)
@@ -442,28 +452,68 @@ CloudMirror::LogWrite CloudMirror::appendWaitingChanges()
         recordPending(append);
     }
     ChangeLogFile::append(path, lines);
+    if (m_logWritten)
+        m_logWritten();
     return append;
 }
 
 void CloudMirror::exportChanges(const QDateTime& now)
 {
-    checkOwnLog();
-    const LogWrite appended = appendWaitingChanges();
-    if (appended.lines.isEmpty() && !appended.damaged) {
-        if (appended.stateDue && appended.through > 0)
-            compactWhenLarge(appended.through, now, true);
-        return;
-    }
     {
         QMutexLocker locker(&m_store->mutex());
-        SqliteTransaction transaction(m_store->database());
-        recordWrite(appended, appended.lines.size());
-        transaction.commit();
+        UseDays::note(m_store->database(), now);
     }
-    compactWhenLarge(appended.through, now, appended.stateDue);
+    checkOwnLog();
+    writeStateWhenDue(now);
+    const LogWrite appended = appendWaitingChanges();
+    if (appended.lines.isEmpty() && !appended.damaged)
+        return;
+    recordDone(appended);
+    if (appended.damaged)
+        writeStateWhenDue(now);
+    else
+        compactWhenLarge(appended.through, now);
 }
 
-void CloudMirror::compactWhenLarge(qint64 through, const QDateTime& now, bool stateDue)
+void CloudMirror::recordDone(const LogWrite& write)
+{
+    QMutexLocker locker(&m_store->mutex());
+    SqliteTransaction transaction(m_store->database());
+    recordWrite(write, write.lines.size());
+    transaction.commit();
+}
+
+void CloudMirror::writeStateWhenDue(const QDateTime& now)
+{
+    qint64 through = 0;
+    qint64 carried = 0;
+    {
+        QMutexLocker locker(&m_store->mutex());
+        SqliteDatabase& db = m_store->database();
+        SqliteStatement due(db, QStringLiteral("SELECT 1 FROM Z_METADATA WHERE Z_KEY = 'stateDue'"));
+        if (!due.step())
+            return;
+        due.reset();
+        // Every save committed before the state is read is in it: the rows waiting now, and
+        // the history before them.
+        SqliteStatement last(db,
+                             QStringLiteral("SELECT IFNULL((SELECT MAX(Z_SEQ) FROM Z_MIRROR_OUTBOX), 0),"
+                                            " IFNULL((SELECT MAX(Z_SEQ) FROM Z_MIRROR_EXPORTED), 0),"
+                                            " IFNULL((SELECT MAX(Z_PK) FROM Z_TRANSACTION), 0)"));
+        last.step();
+        const qint64 waiting = last.columnInt(0);
+        through = qMax(waiting, last.columnInt(1));
+        if (waiting > 0)
+            carried = qMax<qint64>(last.columnInt(2), 1);
+    }
+    // A store that never numbered a line has nothing to write anew yet: its first append
+    // starts the log from its first line.
+    if (through == 0)
+        return;
+    recordDone(writeLogAnew(through, now, carried));
+}
+
+void CloudMirror::compactWhenLarge(qint64 through, const QDateTime& now)
 {
     const QString path = logPath(m_store->identifier());
     struct stat status
@@ -471,35 +521,31 @@ void CloudMirror::compactWhenLarge(qint64 through, const QDateTime& now, bool st
     };
     const bool exists = ::stat(QFile::encodeName(path).constData(), &status) == 0;
     const qint64 size = exists ? qint64(status.st_size) : 0;
-    // A log that must carry the whole state is rewritten whatever its size.
-    if (!stateDue) {
-        if (!exists || size < m_compactionFloorBytes)
-            return;
-        const bool known = m_compacted && m_compacted->path == path && m_compacted->device == quint64(status.st_dev)
-            && m_compacted->inode == quint64(status.st_ino);
-        if (!known) {
-            const auto header = ChangeLogFile::firstRecord(path);
-            m_compacted = CompactedSize{path, quint64(status.st_dev), quint64(status.st_ino),
-                                        header ? numberIn(*header, bytesKey) : 0};
-        }
-        if (size < 2 * m_compacted->bytes)
-            return;
+    if (!exists || size < m_compactionFloorBytes)
+        return;
+    const bool known = m_compacted && m_compacted->path == path && m_compacted->device == quint64(status.st_dev)
+        && m_compacted->inode == quint64(status.st_ino);
+    if (!known) {
+        const auto header = ChangeLogFile::firstRecord(path);
+        m_compacted = CompactedSize{path, quint64(status.st_dev), quint64(status.st_ino),
+                                    header ? numberIn(*header, bytesKey) : 0};
     }
+    if (size < 2 * m_compacted->bytes)
+        return;
     const LogWrite written = writeLogAnew(through, now);
-    {
-        QMutexLocker locker(&m_store->mutex());
-        SqliteTransaction transaction(m_store->database());
-        recordWrite(written, written.lines.size());
-        transaction.commit();
-    }
+    recordDone(written);
     qCInfo(lcMirror) << "Wrote the change log" << path << "anew:" << size << "bytes became"
                      << written.lines.constLast().end;
 }
 
-CloudMirror::LogWrite CloudMirror::writeLogAnew(qint64 through, const QDateTime& now)
+CloudMirror::LogWrite CloudMirror::writeLogAnew(qint64 through, const QDateTime& now, qint64 carriedTransaction)
 {
     const QString path = logPath(m_store->identifier());
-    const qint64 keptFrom = deletesKeptFrom(now);
+    qint64 keptFrom = 0;
+    {
+        QMutexLocker locker(&m_store->mutex());
+        keptFrom = deletesKeptFrom(m_store->database(), now);
+    }
     const QString origin = m_store->identifier();
     const QJsonObject lineStart{{QStringLiteral("origin"), origin}, {stampsKey, hybridStamps}};
     QByteArray body;
@@ -546,11 +592,14 @@ CloudMirror::LogWrite CloudMirror::writeLogAnew(qint64 through, const QDateTime&
     write.lines.append({log.size(), through, digestOf(log)});
     write.replacing = true;
     write.through = through;
+    write.transaction = carriedTransaction;
     {
         QMutexLocker locker(&m_store->mutex());
         recordPending(write);
     }
     ChangeLogFile::replace(path, log);
+    if (m_logWritten)
+        m_logWritten();
     return write;
 }
 
@@ -848,12 +897,13 @@ void CloudMirror::recordImported(const Batch& ending, const QString& origin, con
     SqliteDatabase& db = m_store->database();
     SqliteStatement record(
         db,
-        QStringLiteral("INSERT INTO Z_MIRROR_IMPORTED (Z_ORIGIN, Z_SEQ, Z_OFFSET, Z_GENERATION, Z_ACKED)"
-                       " VALUES (?, ?, ?, ?, ?) ON CONFLICT (Z_ORIGIN) DO UPDATE SET"
+        QStringLiteral("INSERT INTO Z_MIRROR_IMPORTED (Z_ORIGIN, Z_SEQ, Z_OFFSET, Z_GENERATION, Z_ACKED, Z_CHANGED_DAY)"
+                       " VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT (Z_ORIGIN) DO UPDATE SET"
                        " Z_SEQ = excluded.Z_SEQ, Z_OFFSET = excluded.Z_OFFSET,"
                        " Z_GENERATION = excluded.Z_GENERATION,"
-                       " Z_ACKED = MAX(IFNULL(Z_ACKED, 0), excluded.Z_ACKED)"));
-    record.bindAll({origin, after.seq, after.offset, after.generation, ending.acknowledged});
+                       " Z_ACKED = MAX(IFNULL(Z_ACKED, 0), excluded.Z_ACKED), Z_CHANGED_DAY = excluded.Z_CHANGED_DAY"));
+    // The log changed: its silence is counted from the day of use this is.
+    record.bindAll({origin, after.seq, after.offset, after.generation, ending.acknowledged, UseDays::count(db)});
     record.step();
     if (ending.tookChanges) {
         // The peer learns what was imported from a line of this store's log, which carries
@@ -866,12 +916,40 @@ void CloudMirror::recordImported(const Batch& ending, const QString& origin, con
 
 void CloudMirror::foldUnusedLogs(const QDateTime& now)
 {
+    // Silent for unusedLogDays by the clock and by the days this store was used on since the
+    // log last changed, so that no clock set ahead takes the log of an installation that
+    // still writes for one given up.
+    QHash<QString, qint64> unchangedDays;
+    {
+        QMutexLocker locker(&m_store->mutex());
+        SqliteDatabase& db = m_store->database();
+        const qint64 today = UseDays::count(db);
+        bool uncounted = false;
+        SqliteStatement changed(db, QStringLiteral("SELECT Z_ORIGIN, Z_CHANGED_DAY FROM Z_MIRROR_IMPORTED"));
+        while (changed.step()) {
+            const bool counted = changed.storageClass(1) != SqliteStatement::StorageClass::Null;
+            uncounted = uncounted || !counted;
+            unchangedDays.insert(changed.columnText(0), counted ? today - changed.columnInt(1) : 0);
+        }
+        changed.reset();
+        // Logs read before their changes were counted: counted from today on.
+        if (uncounted) {
+            SqliteStatement start(db,
+                                  QStringLiteral("UPDATE Z_MIRROR_IMPORTED SET Z_CHANGED_DAY = ?"
+                                                 " WHERE Z_CHANGED_DAY IS NULL"));
+            start.bind(1, today);
+            start.step();
+        }
+    }
     const QDateTime silentBefore = now.addDays(-unusedLogDays);
     QList<ForeignLog> silent;
     QList<ForeignLog> writing;
     for (const ForeignLog& log : foreignLogs()) {
-        if (!log.conflictCopy)
-            (QFileInfo(log.path).lastModified() < silentBefore ? silent : writing).append(log);
+        if (log.conflictCopy)
+            continue;
+        const bool isSilent =
+            QFileInfo(log.path).lastModified() < silentBefore && unchangedDays.value(log.origin, 0) >= unusedLogDays;
+        (isSilent ? silent : writing).append(log);
     }
     if (silent.isEmpty())
         return;
@@ -946,7 +1024,7 @@ void CloudMirror::pruneHistory(const QDateTime& now)
     const QVariantList bindings{now.toMSecsSinceEpoch() - qint64(historyRetentionSeconds) * 1000, upTo,
                                 CloudImportAuthor};
     // Deleted objects' values are kept as long as their deletes are written into a log anew.
-    const qint64 forgotten = deletesKeptFrom(now);
+    const qint64 forgotten = deletesKeptFrom(db, now);
     SqliteStatement due(
         db,
         QStringLiteral("SELECT EXISTS (SELECT 1 FROM Z_TRANSACTION WHERE %1)"

@@ -82,8 +82,10 @@ public:
         bool replacing = false;
         qint64 through = 0;     // the last outbox row read
         qint64 transaction = 0; // the last history transaction committed before the rows were read
-        bool damaged = false;   // some rows could not be read: the log is written anew
-        bool stateDue = false;  // written anew after the append, not recorded with it
+        // Of an append, a row that could not be read ended it: the log is written anew. Of a
+        // log written anew, the waiting saves through `through` are in its state, and the
+        // history through `transaction` with them.
+        bool damaged = false;
     };
 
     // The own log is not written anew before it has grown to compactionFloorBytes.
@@ -105,10 +107,14 @@ public:
     // Called each time an append has read a piece of the outbox, with the store's lock free
     // again, so that a test can look into the store while the export is under way.
     void setOutboxPieceRead(std::function<void()> pieceRead) { m_outboxPieceRead = std::move(pieceRead); }
+    // Called each time the own log has been written to, so that a test can take what a
+    // file-sync tool may carry to a peer meanwhile.
+    void setLogWritten(std::function<void()> written) { m_logWritten = std::move(written); }
     // Likewise, of compactWhenLarge: records in the store what it is about to write, then puts
     // in place of the own log one that holds the state through the line number `through`, and
-    // returns what it wrote. Throws ObjectStoreError as exportChanges.
-    LogWrite writeLogAnew(qint64 through, const QDateTime& now);
+    // returns what it wrote. Given the last history transaction its state carries, it stands
+    // for the waiting saves through `through` too. Throws ObjectStoreError as exportChanges.
+    LogWrite writeLogAnew(qint64 through, const QDateTime& now, qint64 carriedTransaction = 0);
     // Applies the other logs' new changes as transactions of CloudImportAuthor, writing
     // nothing when there is nothing new. What was applied is handed to arrived as the import
     // goes on, in parts of a bounded size, each naming an object once. Returns when a
@@ -159,8 +165,15 @@ private:
     QJsonObject importedSeqs();
     // Likewise, with where each reading goes on; takes the lock.
     QHash<QString, Position> importPositions();
-    // stateDue: written anew whatever its size, as a store of a new identity's log is.
-    void compactWhenLarge(qint64 through, const QDateTime& now, bool stateDue);
+    void compactWhenLarge(qint64 through, const QDateTime& now);
+    // A log that is to hold all the store holds (a new identity's, one removed, one whose
+    // waiting saves could not all be read) is written anew before anything is appended to
+    // it, its state standing for every save waiting then: a log's first lines are always the
+    // state its later ones follow on, so a reader that took any line of it also finds the
+    // state it missed.
+    void writeStateWhenDue(const QDateTime& now);
+    // Under the lock, in a transaction: records a write to the own log as done.
+    void recordDone(const LogWrite& write);
     // Lines of another log taken for import, not applied yet.
     struct Batch
     {
@@ -217,6 +230,7 @@ private:
     };
     std::optional<CompactedSize> m_compacted;
     std::function<void()> m_outboxPieceRead;
+    std::function<void()> m_logWritten;
 };
 
 } // namespace Platform

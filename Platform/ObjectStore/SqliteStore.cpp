@@ -283,7 +283,7 @@ void SqliteStore::createTables(SqliteDatabase& db, const ManagedObjectModel& mod
         " Z_STAMP INTEGER NOT NULL, Z_ORIGIN TEXT NOT NULL, Z_VALUES TEXT NOT NULL);"
         "CREATE INDEX IF NOT EXISTS Z_MIRROR_EARLY_OBJECT ON Z_MIRROR_EARLY (Z_ENTITY, Z_OBJECT);"
         "CREATE TABLE IF NOT EXISTS Z_MIRROR_IMPORTED (Z_ORIGIN TEXT PRIMARY KEY, Z_SEQ INTEGER NOT NULL,"
-        " Z_OFFSET INTEGER NOT NULL, Z_GENERATION TEXT, Z_ACKED INTEGER);"
+        " Z_OFFSET INTEGER NOT NULL, Z_GENERATION TEXT, Z_ACKED INTEGER, Z_CHANGED_DAY INTEGER);"
         "CREATE TABLE IF NOT EXISTS Z_MIRROR_EXPORTED (Z_SEQ INTEGER PRIMARY KEY, Z_TRANSACTION INTEGER NOT NULL);"));
     // Columns added since the first stores were made.
     const QList<std::pair<QString, QString>> addedColumns{
@@ -291,6 +291,7 @@ void SqliteStore::createTables(SqliteDatabase& db, const ManagedObjectModel& mod
         {QStringLiteral("Z_TOMBSTONE"), QStringLiteral("Z_VALUES TEXT")},
         {QStringLiteral("Z_MIRROR_IMPORTED"), QStringLiteral("Z_GENERATION TEXT")},
         {QStringLiteral("Z_MIRROR_IMPORTED"), QStringLiteral("Z_ACKED INTEGER")},
+        {QStringLiteral("Z_MIRROR_IMPORTED"), QStringLiteral("Z_CHANGED_DAY INTEGER")},
         {QStringLiteral("Z_MIRROR_OUTBOX"), QStringLiteral("Z_ZONE TEXT")},
         {QStringLiteral("Z_TRANSACTION"), QStringLiteral("Z_CHANGES BLOB")}};
     SqliteStatement column(db, QStringLiteral("SELECT 1 FROM pragma_table_info(?) WHERE name = ?"));

@@ -2502,6 +2502,55 @@ private slots:
         QCOMPARE(titles(*m_b.context), expected);
     }
 
+    // A log lost while its store cannot notice (removed while the store is closed, or a
+    // folder on a drive mounted after the store started) is written anew before the saves
+    // that waited meanwhile follow: a peer that a file-sync tool hands any state of the new
+    // log, and then the next, ends with every to-do.
+    void aPeerThatTookALostLogsNewLinesFirstGetsEverything()
+    {
+        m_b.close();
+        QStringList expected;
+        for (int todo = 0; todo < 6; ++todo) {
+            expected.append(QStringLiteral("to-do %1").arg(todo));
+            saveItem(*m_a.context, expected.constLast(), todo);
+        }
+        sync(m_a);
+        const QString log = logPath(m_a);
+        // The log goes while a seventh save waits for it in the store.
+        QVERIFY(QFile::remove(log));
+        QVERIFY(QDir().mkpath(log));
+        expected.append(QStringLiteral("to-do 6"));
+        saveItem(*m_a.context, expected.constLast(), 6);
+        sync(m_a);
+        m_a.close();
+        QVERIFY(QDir(log).removeRecursively());
+        QList<QByteArray> carried; // each state of the log a file-sync tool may carry
+        {
+            const auto store = std::make_shared<SqliteStore>(m_home->filePath(QStringLiteral("A.sqlite")), 5.0,
+                                                             StoreFixture::model(), true, true);
+            CloudMirror mirror(store, cloudFolder(), m_compactionFloorBytes);
+            mirror.setLogWritten([&] {
+                QFile file(log);
+                QVERIFY(file.open(QIODevice::ReadOnly));
+                carried.append(file.readAll());
+            });
+            mirror.exportChanges(QDateTime::fromMSecsSinceEpoch(1'700'000'000'000, QTimeZone::utc()));
+        }
+        QVERIFY(!carried.isEmpty());
+        m_b.cloud = QStringLiteral("CloudB");
+        open(m_b, QStringLiteral("peer.sqlite"));
+        const QString peerCopy = QDir(cloudFolder(m_b)).filePath(QFileInfo(log).fileName());
+        QVERIFY(QDir().mkpath(cloudFolder(m_b)));
+        for (const QByteArray& state : std::as_const(carried)) {
+            QSaveFile copy(peerCopy);
+            QVERIFY(copy.open(QIODevice::WriteOnly));
+            QCOMPARE(copy.write(state), state.size());
+            QVERIFY(copy.commit());
+            sync(m_b);
+        }
+        QCOMPARE(titles(*m_b.context), expected);
+    }
+
     // An installation that has written nothing for a month (gone for good, or the store of a
     // restored backup) keeps its log only until every installation that still writes has
     // imported its changes; one that joins later learns them all the same, and the silent one,
@@ -2509,17 +2558,21 @@ private slots:
     void aLogNoInstallationWritesIsFoldedAwayOnceEveryWriterReadIt_data()
     {
         QTest::addColumn<int>("silentDays");
+        QTest::addColumn<int>("daysUsed");         // days the folding store was used on since it read the log
         QTest::addColumn<bool>("writerRead");      // the other writer imported it before it fell silent
         QTest::addColumn<bool>("lastLineAnswers"); // it ends in a line that only says what it imported
         QTest::addColumn<bool>("folded");
-        QTest::newRow("silent a month, read by every writer") << 31 << true << false << true;
-        QTest::newRow("silent less than a month") << 29 << true << false << false;
-        QTest::newRow("a writer has not read it") << 31 << false << false << false;
-        QTest::newRow("a writer has not read its last line, which holds no change") << 31 << true << true << true;
+        QTest::newRow("silent a month, read by every writer") << 31 << 30 << true << false << true;
+        QTest::newRow("silent less than a month") << 29 << 30 << true << false << false;
+        QTest::newRow("silent a month by the clock, used on fewer days since") << 31 << 29 << true << false << false;
+        QTest::newRow("silent a year by the clock, used on one day since") << 365 << 1 << true << false << false;
+        QTest::newRow("a writer has not read it") << 31 << 30 << false << false << false;
+        QTest::newRow("a writer has not read its last line, which holds no change") << 31 << 30 << true << true << true;
     }
     void aLogNoInstallationWritesIsFoldedAwayOnceEveryWriterReadIt()
     {
         QFETCH(int, silentDays);
+        QFETCH(int, daysUsed);
         QFETCH(bool, writerRead);
         QFETCH(bool, lastLineAnswers);
         QFETCH(bool, folded);
@@ -2540,10 +2593,17 @@ private slots:
             sync(silent);
         }
         silent.close();
+        sync(m_a);
+        for (int day = 1; day < daysUsed; ++day) {
+            m_a.clock = day * 24LL * 60 * 60 * 1000;
+            sync(m_a);
+            QVERIFY(QFile::exists(log));
+        }
+        m_a.clock = daysUsed * 24LL * 60 * 60 * 1000;
         {
             QFile file(log);
             QVERIFY(file.open(QIODevice::ReadOnly));
-            const QDateTime now = QDateTime::fromMSecsSinceEpoch(1'700'000'000'000, QTimeZone::utc());
+            const QDateTime now = QDateTime::fromMSecsSinceEpoch(1'700'000'000'000 + m_a.clock, QTimeZone::utc());
             QVERIFY(file.setFileTime(now.addDays(-silentDays), QFileDevice::FileModificationTime));
         }
         sync(m_a);
@@ -2564,6 +2624,78 @@ private slots:
         found.sort();
         QCOMPARE(found, expected);
         joining.close();
+    }
+
+    // A clock set a month or a year ahead, for one save or for good, neither takes the logs of
+    // installations that are only closed for given up nor drops a delete they have yet to
+    // read: a closed peer that comes back loses the to-do deleted meanwhile, and the exchange
+    // ends. The logs' times are the writers' clocks, as a file-sync tool keeps them.
+    void aClockSetAheadLosesNoDelete_data()
+    {
+        QTest::addColumn<int>("daysAhead");
+        QTest::addColumn<bool>("putRight");
+        QTest::newRow("a month ahead, held") << 31 << false;
+        QTest::newRow("a month ahead, put right") << 31 << true;
+        QTest::newRow("a year ahead, held") << 365 << false;
+        QTest::newRow("a year ahead, put right") << 365 << true;
+    }
+    void aClockSetAheadLosesNoDelete()
+    {
+        QFETCH(int, daysAhead);
+        QFETCH(bool, putRight);
+        constexpr qint64 day = 24LL * 60 * 60 * 1000;
+        const QDateTime base = QDateTime::fromMSecsSinceEpoch(1'700'000'000'000, QTimeZone::utc());
+        const QUuid deleted = saveItem(*m_a.context, QStringLiteral("deleted while C was away"), 0);
+        saveItem(*m_a.context, QStringLiteral("kept"), 1);
+        Side peer;
+        open(peer, QStringLiteral("C.sqlite"));
+        syncBoth();
+        sync(peer);
+        QCOMPARE(titles(*peer.context), (QStringList{"deleted while C was away", "kept"}));
+        peer.close();
+        write(m_b, 1000, [&](ManagedObjectContext& c) { c.deleteObject(c.fetch(withId(deleted)).first()); });
+        sync(m_b);
+        sync(m_a);
+        m_b.close();
+        const auto ageLogs = [&](const QDateTime& at) {
+            for (const QFileInfo& log : QDir(cloudFolder()).entryInfoList({QStringLiteral("*.jsonl")})) {
+                QFile file(log.filePath());
+                QVERIFY(file.open(QIODevice::ReadOnly));
+                QVERIFY(file.setFileTime(at, QFileDevice::FileModificationTime));
+            }
+        };
+        ageLogs(base);
+        m_a.clock = daysAhead * day;
+        saveItem(*m_a.context, QStringLiteral("saved with the clock ahead"), 2);
+        sync(m_a);
+        QCOMPARE(QDir(cloudFolder()).entryList({QStringLiteral("*.jsonl")}).size(), 3);
+        if (putRight)
+            m_a.clock = 2000;
+        open(peer, QStringLiteral("C.sqlite"));
+        peer.clock = 3000;
+        QByteArrayList logs;
+        for (int round = 0; round < 6; ++round) {
+            sync(peer);
+            sync(m_a);
+            QByteArrayList now;
+            for (const QFileInfo& log :
+                 QDir(cloudFolder()).entryInfoList({QStringLiteral("*.jsonl")}, QDir::Files, QDir::Name)) {
+                QFile file(log.filePath());
+                QVERIFY(file.open(QIODevice::ReadOnly));
+                now.append(log.fileName().toUtf8() + ' ' + QByteArray::number(file.size()));
+            }
+            if (round >= 3)
+                QCOMPARE(now, logs); // nothing more to say
+            logs = now;
+        }
+        QCOMPARE(sortedState(peer), (QStringList{"kept open", "saved with the clock ahead open"}));
+        QCOMPARE(sortedState(m_a), sortedState(peer));
+        Side joining;
+        open(joining, QStringLiteral("D.sqlite"));
+        sync(joining);
+        QCOMPARE(sortedState(joining), sortedState(peer));
+        joining.close();
+        peer.close();
     }
 
     // A sync tool delivers an older copy of a peer's log, shorter than what was read of it, and
@@ -3832,15 +3964,26 @@ private slots:
 
     // What a deleted object held is kept for moves made elsewhere before the delete, and only
     // as long as its delete is kept.
+    // Kept as long as the delete: a clock set ahead a month keeps them; a month of days the
+    // store was used on after it does not.
     void aDeletedObjectsValuesGoWithItsDelete()
     {
+        constexpr qint64 day = 24LL * 60 * 60 * 1000;
         saveItem(*m_a.context, QStringLiteral("private words"));
         write(m_a, m_a.clock + 1000, [](ManagedObjectContext& c) { c.deleteObject(only(c)); });
         sync(m_a);
         const QString store = m_home->filePath(QStringLiteral("A.sqlite"));
         const char* kept = "SELECT COUNT(*) FROM Z_TOMBSTONE WHERE Z_VALUES LIKE '%private words%'";
         QCOMPARE(numberFrom(store, kept), 1);
-        m_a.clock += qint64(CloudMirror::tombstoneRetentionDays) * 24 * 60 * 60 * 1000 + 1;
+        m_a.clock += (CloudMirror::tombstoneRetentionDays + 1) * day;
+        sync(m_a);
+        QCOMPARE(numberFrom(store, kept), 1);
+        for (int used = 1; used < CloudMirror::tombstoneRetentionDays; ++used) {
+            m_a.clock += day;
+            sync(m_a);
+        }
+        QCOMPARE(numberFrom(store, kept), 1);
+        m_a.clock += day;
         sync(m_a);
         QCOMPARE(numberFrom(store, kept), 0);
         QCOMPARE(numberFrom(store, "SELECT COUNT(*) FROM Z_TOMBSTONE"), 1);
