@@ -17,5 +17,10 @@ set(zorim_reports
     "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/LeakSuppressions.txt:print_suppressions=0")
 set(ZORIM_SANITIZER_ENVIRONMENT "ASAN_OPTIONS=${zorim_asan_options}" ${zorim_reports})
 set(ZORIM_SANITIZER_VIEWS_ENVIRONMENT "ASAN_OPTIONS=${zorim_asan_options}:fast_unwind_on_malloc=0" ${zorim_reports})
+# What a module allocated once and kept in its own variables stays reachable to the end: no
+# module is unloaded (ModulesKeptLoaded.cpp). Programs that may load the graphics driver link it.
+add_library(ZorimModulesKeptLoaded OBJECT ${CMAKE_CURRENT_LIST_DIR}/ModulesKeptLoaded.cpp)
+target_link_options(ZorimModulesKeptLoaded INTERFACE LINKER:--export-dynamic-symbol=dlclose)
+
 # Instrumented tests run several times slower.
 set(ZORIM_TEST_TIMEOUT 1800)
