@@ -12,7 +12,7 @@ packages=(
   qml6-module-qt5compat-graphicaleffects qml6-module-qtqml qt6-declarative-dev-tools
   qml6-module-qt-labs-folderlistmodel
   qcoro-qt6-dev libsqlite3-dev sqlite3 libminizip-dev zlib1g-dev
-  libbenchmark-dev fonts-noto-cjk dbus-daemon
+  libbenchmark-dev fonts-noto-cjk fonts-noto-color-emoji dbus-daemon
   libx11-dev xvfb xdotool imagemagick desktop-file-utils appstream librsvg2-bin xdg-utils
   python3-pyatspi at-spi2-core dbus-x11
   qt6-translations-l10n clang-format-14

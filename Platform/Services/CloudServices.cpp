@@ -14,7 +14,8 @@ std::atomic<int> configurations{0};
 void CloudServices::configure()
 {
     const int count = ++configurations;
-    qCInfo(cloudServicesLog) << "configured; crash reporting started" << (count > 1 ? "again" : "");
+    // Nothing collects crash reports on the desktop: the call is only recorded.
+    qCDebug(cloudServicesLog) << "configured" << (count > 1 ? "again" : "");
 }
 
 int CloudServices::configureCount()
