@@ -35,6 +35,8 @@
 #include <QTimeZone>
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <sqlite3.h>
@@ -1692,11 +1694,19 @@ private slots:
         syncBoth();
         QCOMPARE(titles(*m_a.context), QStringList{"before"});
         QDir home(m_home->path());
+        // The store has seen the folder go, as it has when it comes back later: two looks on
+        // its thread follow the notices of the removal, which came in before the first.
+        const auto seenGone = [&] {
+            sync(m_a);
+            sync(m_a);
+        };
         if (how == QLatin1String("folder")) {
             QVERIFY(QDir(cloudFolder()).removeRecursively());
+            seenGone();
             QVERIFY(home.mkpath(cloudFolder()));
         } else if (how == QLatin1String("above")) {
             QVERIFY(QDir(m_home->filePath(QStringLiteral("Cloud"))).removeRecursively());
+            seenGone();
             QVERIFY(home.mkpath(cloudFolder()));
         } else {
             QVERIFY(home.mkpath(cloudFolder() + QStringLiteral(".new")));
@@ -1729,7 +1739,7 @@ private slots:
                 QSKIP("No unshare program to make a mount namespace with");
             QVERIFY(child.waitForFinished(120'000));
             const QString output = QString::fromLocal8Bit(child.readAll());
-            if (!output.contains(QLatin1String("Totals:")))
+            if (!output.contains(QLatin1String("Totals:")) || output.contains(QLatin1String("SKIP   :")))
                 QSKIP(qPrintable(QStringLiteral("No mount namespace here: ") + output.trimmed()));
             QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(output));
             return;
@@ -1739,7 +1749,8 @@ private slots:
         syncBoth();
         QCOMPARE(titles(*m_a.context), QStringList{"before"});
         const QByteArray drive = QFile::encodeName(m_home->filePath(QStringLiteral("Cloud")));
-        QCOMPARE(::mount("zorim-drive", drive.constData(), "tmpfs", 0, "size=16m"), 0);
+        if (::mount("zorim-drive", drive.constData(), "tmpfs", 0, "size=16m") != 0)
+            QSKIP(qPrintable(QStringLiteral("Cannot mount a drive: ") + QString::fromLocal8Bit(strerror(errno))));
         // Its files are removed with the home once the folder below is seen again.
         const auto unmount = qScopeGuard([&] { ::umount2(drive.constData(), MNT_DETACH); });
         saveItem(*m_b.context, QStringLiteral("after"), 2);
@@ -2711,6 +2722,7 @@ private slots:
             LogCapture capture;
             sync(m_a);
             sync(m_a);
+            QCOMPARE(sortedState(m_a), QStringList{"first open"});
             const QList<LogCapture::Line> lines = capture.lines();
             QCOMPARE(std::count_if(lines.cbegin(), lines.cend(),
                                    [](const LogCapture::Line& logged) {
@@ -2719,7 +2731,6 @@ private slots:
                                    }),
                      1);
         }
-        QCOMPARE(sortedState(m_a), QStringList{"first open"});
         // A version that reads the line finds it where it stood, and the lines after it.
         place(line(2, "hybrid", QStringLiteral("second")));
         sync(m_a);
