@@ -71,4 +71,22 @@ QDateTime ChangeHub::now() const
     return clock ? clock().toUTC() : QDateTime::currentDateTimeUtc();
 }
 
+void ChangeHub::setSteadyClock(std::function<std::chrono::milliseconds()> now)
+{
+    QMutexLocker locker(&m_mutex);
+    m_steadyClock = std::move(now);
+}
+
+std::chrono::milliseconds ChangeHub::steadyNow() const
+{
+    std::function<std::chrono::milliseconds()> clock;
+    {
+        QMutexLocker locker(&m_mutex);
+        clock = m_steadyClock;
+    }
+    if (clock)
+        return clock();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
+}
+
 } // namespace Platform

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QMutex>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -38,6 +39,10 @@ public:
 
     void setClock(std::function<QDateTime()> now);
     QDateTime now() const;
+    // Time as this process measures it, for how long something has lasted: it never goes back
+    // and does not follow the wall clock when that is set. The machine's steady clock by default.
+    void setSteadyClock(std::function<std::chrono::milliseconds()> now);
+    std::chrono::milliseconds steadyNow() const;
 
 private:
     struct Entry
@@ -51,6 +56,7 @@ private:
     mutable QMutex m_mutex;
     QHash<const ManagedObjectContext*, Entry> m_contexts;
     std::function<QDateTime()> m_clock;
+    std::function<std::chrono::milliseconds()> m_steadyClock;
 };
 
 } // namespace Platform

@@ -1,6 +1,9 @@
 #include "ChangeRecordWriter.h"
 #include "AttributeValues.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QJsonValue>
 #include <algorithm>
 #include <cmath>
@@ -105,6 +108,17 @@ void appendValue(QByteArray& json, const QJsonValue& value)
     }
 }
 
+// A value of any JSON type, as Qt's compact JSON writer writes it.
+void appendKeptValue(QByteArray& json, const QJsonValue& value)
+{
+    if (value.isArray() || value.isObject()) {
+        json += value.isArray() ? QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact)
+                                : QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
+        return;
+    }
+    appendValue(json, value);
+}
+
 void appendKey(QByteArray& json, QLatin1StringView key, bool first = false)
 {
     if (!first)
@@ -205,8 +219,12 @@ void ChangeRecordWriter::add(const ObjectChange& change, qint64 stamp, const QHa
             firstValue = false;
             appendString(json, attribute);
             json += ':';
-            appendValue(json,
-                        AttributeValues::toJson(entity->attribute(attribute)->type, change.values.value(attribute)));
+            const AttributeDescription* described = entity->attribute(attribute);
+            // One the model does not know is written as the newer version that wrote it did.
+            if (!described)
+                appendKeptValue(json, change.values.value(attribute).toJsonValue());
+            else
+                appendValue(json, AttributeValues::toJson(described->type, change.values.value(attribute)));
         }
         json += '}';
     }

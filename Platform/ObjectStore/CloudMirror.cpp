@@ -631,19 +631,27 @@ QList<CloudMirror::ForeignLog> CloudMirror::foreignLogs() const
     return logs;
 }
 
-QStringList CloudMirror::followedPaths() const
+QStringList CloudMirror::followedLogs() const
 {
-    QStringList paths{m_folder};
+    QStringList paths;
     for (const ForeignLog& log : foreignLogs())
         paths.append(log.path);
     return paths;
 }
 
-std::optional<QDateTime> CloudMirror::importChanges(const QDateTime& now,
-                                                    const std::function<void(SavedChanges)>& arrived)
+std::optional<std::chrono::milliseconds> CloudMirror::importChanges(const QDateTime& now,
+                                                                    std::chrono::milliseconds steadyNow,
+                                                                    const std::function<void(SavedChanges)>& arrived)
 {
-    std::optional<QDateTime> settling; // when the first conflict copy too recent to merge may be merged
+    // When the first conflict copy too recent to merge may be merged.
+    std::optional<std::chrono::milliseconds> settling;
     const QList<ForeignLog> logs = foreignLogs();
+    // Copies gone (merged by another installation, or removed by the tool) are forgotten.
+    for (auto seen = m_seenCopies.begin(); seen != m_seenCopies.end();) {
+        const bool listed =
+            std::any_of(logs.cbegin(), logs.cend(), [&](const ForeignLog& log) { return log.path == seen.key(); });
+        seen = listed ? std::next(seen) : m_seenCopies.erase(seen);
+    }
     const QHash<QString, Position> positions = importPositions();
     // The import's commits leave the folding of the write-ahead log to it, outside the lock.
     const SqliteStore::CheckpointsApart apart(*m_store);
@@ -658,11 +666,16 @@ std::optional<QDateTime> CloudMirror::importChanges(const QDateTime& now,
         if (log.conflictCopy) {
             // Delivered in parts, it is taken once whole: ending with a whole line, as a log's
             // line is taken only once whole, and unchanged for a moment. Ending mid-line, it
-            // changes again when it is whole, and the change is noticed.
+            // changes again when it is whole, and the change is noticed. The moment is this
+            // process's own since it saw the copy change, never the file's time against this
+            // clock: the two clocks may be minutes apart.
             const QFileInfo file(log.path);
+            auto seen = m_seenCopies.find(log.path);
+            if (seen == m_seenCopies.end() || seen->size != file.size() || seen->modified != file.lastModified())
+                seen = m_seenCopies.insert(log.path, {file.size(), file.lastModified(), steadyNow});
             if (ChangeLogFile::wholeLinesEnd(log.path) != file.size())
                 continue;
-            if (const QDateTime settled = file.lastModified().addSecs(conflictCopySettleSeconds); settled > now) {
+            if (const auto settled = seen->since + conflictCopySettleTime; settled > steadyNow) {
                 settling = settling ? qMin(*settling, settled) : settled;
                 continue;
             }
@@ -681,6 +694,7 @@ std::optional<QDateTime> CloudMirror::importChanges(const QDateTime& now,
         Batch batch{ImportBatch(log.origin)};
         TouchedLists touched;
         bool asksRenumbering = false;
+        bool readable = true; // no line this version cannot read stopped the reading
         const auto apply = [&](bool last) {
             asksRenumbering = asksRenumbering || batch.asksRenumbering;
             // The lists are put in order once the log's last changes are applied, never
@@ -712,11 +726,18 @@ std::optional<QDateTime> CloudMirror::importChanges(const QDateTime& now,
                 read.offset = piece.end;
             qsizetype next = 0; // the piece's first line not taken yet
             do {
-                take(piece, &next, &read, &batch);
+                readable = take(piece, &next, &read, &batch);
                 if (batch.changes.bytes() >= importBatchBytes)
                     apply(false);
-            } while (next < piece.lines.size());
+            } while (readable && next < piece.lines.size());
+            if (!readable)
+                break;
         }
+        if (!readable)
+            tellUnreadable(log, read);
+        // A copy is merged whole or not at all: it is removed once merged.
+        if (log.conflictCopy && !readable)
+            continue;
         apply(true);
         if (log.conflictCopy) {
             forwardConflictCopy(log);
@@ -724,6 +745,7 @@ std::optional<QDateTime> CloudMirror::importChanges(const QDateTime& now,
             // Another installation may have removed it first.
             if (!QFile::remove(log.path) && QFile::exists(log.path))
                 qCWarning(lcMirror) << "Cannot remove the conflict copy" << log.path;
+            m_seenCopies.remove(log.path);
         }
     }
     if (!applied.changes().isEmpty())
@@ -799,9 +821,11 @@ void CloudMirror::renumberLists(TouchedLists& touched, const Batch* ending, cons
     }
 }
 
-void CloudMirror::take(const TakenPiece& piece, qsizetype* next, Position* read, Batch* batch) const
+bool CloudMirror::take(const TakenPiece& piece, qsizetype* next, Position* read, Batch* batch) const
 {
     while (*next < piece.lines.size() && batch->changes.bytes() < importBatchBytes) {
+        if (piece.lines.at(*next).unreadable)
+            return false;
         const TakenLine& line = piece.lines.at((*next)++);
         read->offset = *next == piece.lines.size() ? piece.end : line.end;
         batch->acknowledged = qMax(batch->acknowledged, line.acknowledged);
@@ -816,7 +840,24 @@ void CloudMirror::take(const TakenPiece& piece, qsizetype* next, Position* read,
             const TakenChange& change = piece.changes.at(i);
             batch->changes.add(change.id, piece.bytesOf(change));
         }
+        batch->kept.append(piece.kept.mid(line.firstKept, line.keptCount));
     }
+    return true;
+}
+
+void CloudMirror::tellUnreadable(const ForeignLog& log, const Position& at)
+{
+    const QString line = log.path + QLatin1Char(' ') + at.generation + QLatin1Char(' ') + QString::number(at.offset);
+    if (m_toldUnreadable.contains(line))
+        return;
+    m_toldUnreadable.insert(line);
+    if (log.conflictCopy)
+        qCWarning(lcMirror).nospace() << "The conflict copy " << log.path << " holds a line of a newer version of the"
+                                      << " app, whose stamps this version cannot read: the copy is kept for it";
+    else
+        qCWarning(lcMirror).nospace() << "The change log " << log.path << " holds a line of a newer version of the"
+                                      << " app at byte " << at.offset << ", whose stamps this version cannot read:"
+                                      << " it and the lines after it wait there for an update of this app";
 }
 
 void CloudMirror::applyBatch(const QString& origin, const Batch& batch, const Position* after, const QDateTime& now,
@@ -840,7 +881,8 @@ void CloudMirror::applyBatch(const QString& origin, const Batch& batch, const Po
         }
         // Given renumbering, the position goes with the lists put in order after the changes.
         const Batch* ending = last && after && !renumbering ? &batch : nullptr;
-        applied(applyChanges(unpacked, ending, origin, after ? *after : Position(), now, touched));
+        applied(applyChanges(unpacked, from == 0 ? batch.kept : QList<KeptValues::ObjectValue>(), ending, origin,
+                             after ? *after : Position(), now, touched));
         from += count;
         m_store->checkpointApart();
         m_store->mutex().letWaitingThreadsIn();
@@ -849,8 +891,9 @@ void CloudMirror::applyBatch(const QString& origin, const Batch& batch, const Po
         renumberLists(*touched, after ? &batch : nullptr, origin, after ? *after : Position(), now, applied);
 }
 
-QList<ObjectChange> CloudMirror::applyChanges(QList<LogChange>& changes, const Batch* ending, const QString& origin,
-                                              const Position& after, const QDateTime& now, TouchedLists* touched)
+QList<ObjectChange> CloudMirror::applyChanges(QList<LogChange>& changes, const QList<KeptValues::ObjectValue>& kept,
+                                              const Batch* ending, const QString& origin, const Position& after,
+                                              const QDateTime& now, TouchedLists* touched)
 {
     QMutexLocker locker(&m_store->mutex());
     SqliteDatabase& db = m_store->database();
@@ -885,6 +928,7 @@ QList<ObjectChange> CloudMirror::applyChanges(QList<LogChange>& changes, const B
             applied.add(std::move(incoming.change));
         applied.add(displaced);
     }
+    KeptValues::merge(db, kept);
     if (ending)
         recordImported(*ending, origin, after);
     m_store->appendHistory(CloudImportAuthor, now, applied.changes());

@@ -1,13 +1,16 @@
 #pragma once
 
 #include "ImportBatch.h"
+#include "KeptValues.h"
 #include "LocalDays.h"
 #include "OrderedLists.h"
 #include "SavedChanges.h"
 
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <QString>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -23,7 +26,9 @@ struct TakenPiece;
 // machines. Importing reads the other stores' logs past what was already taken (links and
 // anything but plain files passed over) and applies each object's change when it is
 // newer than what the store holds (by stamp, then by store identifier): the newest write of
-// an object wins, deletes included.
+// an object wins, deletes included. A line of a newer version whose stamps this one cannot
+// read stops the reading of its log before it, where that version will read it; the values a
+// newer version wrote of attributes this model does not know are kept (see KeptValues).
 //
 // Growth is bounded. Each line says how far this store has imported the others' logs, and
 // a store that imported changes says so in a line of its own. A log that has grown past
@@ -62,8 +67,8 @@ public:
     static constexpr qsizetype outboxPieceBytes = 4 * 1024 * 1024;
 
     // A sync tool may deliver a conflict copy in parts: it is merged once it ends with a whole
-    // line and has not changed for this long.
-    static constexpr int conflictCopySettleSeconds = 10;
+    // line and this process has seen it unchanged for this long.
+    static constexpr std::chrono::seconds conflictCopySettleTime{10};
 
     // Lines appended to the own log, or the whole log written anew, recorded in the store
     // before they are written: should the program stop before it records that they were, the
@@ -92,8 +97,8 @@ public:
     CloudMirror(std::shared_ptr<SqliteStore> store, QString folder, qint64 compactionFloorBytes);
 
     QString folder() const { return m_folder; }
-    // The cloud folder and the other installations' logs in it, whose changes are followed.
-    QStringList followedPaths() const;
+    // The other installations' logs in the cloud folder, whose changes are followed.
+    QStringList followedLogs() const;
 
     // Appends the saved changes not yet in the log, then writes the log anew when it has
     // grown enough; one call at a time, since the log is written outside the store's lock.
@@ -117,9 +122,11 @@ public:
     LogWrite writeLogAnew(qint64 through, const QDateTime& now, qint64 carriedTransaction = 0);
     // Applies the other logs' new changes as transactions of CloudImportAuthor, writing
     // nothing when there is nothing new. What was applied is handed to arrived as the import
-    // goes on, in parts of a bounded size, each naming an object once. Returns when a
-    // conflict copy not merged yet, since it changed too recently, may be merged.
-    std::optional<QDateTime> importChanges(const QDateTime& now, const std::function<void(SavedChanges)>& arrived);
+    // goes on, in parts of a bounded size, each naming an object once. Returns when, by the
+    // steady clock that steadyNow reads, a conflict copy not merged yet, since it changed too
+    // recently, may be merged.
+    std::optional<std::chrono::milliseconds> importChanges(const QDateTime& now, std::chrono::milliseconds steadyNow,
+                                                           const std::function<void(SavedChanges)>& arrived);
     // Removes the logs of installations that have written nothing for unusedLogDays once this
     // store and every installation that still writes have imported all their changes, after
     // writing its own log anew with all it holds, which carries them on. An installation that
@@ -178,6 +185,8 @@ private:
     struct Batch
     {
         ImportBatch changes;
+        // The values of attributes the model does not know, applied with the first changes.
+        QList<KeptValues::ObjectValue> kept;
         bool tookChanges = false; // some line carried changes
         qint64 acknowledged = 0;  // how far the log's store says it has imported this store's log
         // Some line calls for this store's lists to be put in order afterwards: any but one
@@ -191,8 +200,11 @@ private:
         LocalDays days;
     };
     // Outside the lock: adds the piece's lines from *next on to the batch until it is full,
-    // skipping those up to read's line number; *next and read go on past them.
-    void take(const TakenPiece& piece, qsizetype* next, Position* read, Batch* batch) const;
+    // skipping those up to read's line number; *next and read go on past them. Stops before a
+    // line this version cannot read, and then returns false.
+    bool take(const TakenPiece& piece, qsizetype* next, Position* read, Batch* batch) const;
+    // Says once in the log that the log at path holds a line this version cannot read, at offset.
+    void tellUnreadable(const ForeignLog& log, const Position& at);
     // Applies the batch in transactions of at most importChangesPerTransaction changes, in its
     // writing order, adding the lists each change read leaves and enters to touched, then,
     // given renumbering, puts the touched lists back in order. The last transaction records
@@ -200,10 +212,11 @@ private:
     // transaction applied to applied.
     void applyBatch(const QString& origin, const Batch& batch, const Position* after, const QDateTime& now,
                     TouchedLists* touched, bool renumbering, const std::function<void(QList<ObjectChange>)>& applied);
-    // Under the lock, in one transaction: merges the changes and, given the batch they end,
-    // records its position; adds to touched as applyBatch says.
-    QList<ObjectChange> applyChanges(QList<LogChange>& changes, const Batch* ending, const QString& origin,
-                                     const Position& after, const QDateTime& now, TouchedLists* touched);
+    // Under the lock, in one transaction: merges the changes and the kept values and, given the
+    // batch they end, records its position; adds to touched as applyBatch says.
+    QList<ObjectChange> applyChanges(QList<LogChange>& changes, const QList<KeptValues::ObjectValue>& kept,
+                                     const Batch* ending, const QString& origin, const Position& after,
+                                     const QDateTime& now, TouchedLists* touched);
     // Under the lock, within a transaction: the log of origin imported as far as after says.
     void recordImported(const Batch& ending, const QString& origin, const Position& after);
     // The changes of a conflict copy go out in this store's log, each with its origin, so
@@ -229,6 +242,17 @@ private:
         qint64 bytes = 0;
     };
     std::optional<CompactedSize> m_compacted;
+    // Each conflict copy as this process last saw it change, and when by its steady clock: a
+    // file's time is the writer's clock's, which may differ from this one's by any amount.
+    struct SeenCopy
+    {
+        qint64 size = 0;
+        QDateTime modified;
+        std::chrono::milliseconds since{0};
+    };
+    QHash<QString, SeenCopy> m_seenCopies;
+    // The lines this version cannot read that the log was told of, by log, generation and offset.
+    QSet<QString> m_toldUnreadable;
     std::function<void()> m_outboxPieceRead;
     std::function<void()> m_logWritten;
 };

@@ -36,9 +36,11 @@ std::optional<qint64> stampFromJson(const QJsonValue& json)
 // input). An insert carries every attribute, an update those it wrote; the earlier form
 // carried every attribute with both and is taken as inserts. A change is the log's origin's
 // unless it names another; one of a state line carries its attributes' own stamps, later
-// ones included.
+// ones included. The values of attributes the model does not know, which a newer version
+// wrote, are added to kept.
 std::optional<LogChange> changeFromJson(const ManagedObjectModel& model, const QJsonObject& json,
-                                        const QString& logOrigin, bool hybrid, bool state)
+                                        const QString& logOrigin, bool hybrid, bool state,
+                                        QList<KeptValues::Value>* kept)
 {
     const auto entity = model.entity(json.value(QLatin1String("entity")).toString());
     const QUuid id = QUuid::fromString(json.value(QLatin1String("id")).toString());
@@ -81,14 +83,21 @@ std::optional<LogChange> changeFromJson(const ManagedObjectModel& model, const Q
         result.change.values.insert(attribute.name, *read);
         return true;
     };
+    QStringList unknown;
     if (result.change.type == PersistentHistoryChangeType::Update) {
         // Its few values looked up by theirs, not each of the entity's in the record.
         for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
             const AttributeDescription* attribute = entity->attribute(it.key());
-            if (attribute && !take(*attribute, it.value()))
+            if (!attribute)
+                unknown.append(it.key());
+            else if (!take(*attribute, it.value()))
                 return std::nullopt;
         }
     } else {
+        for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
+            if (!entity->attribute(it.key()))
+                unknown.append(it.key());
+        }
         for (const AttributeDescription& attribute : entity->attributes()) {
             const QJsonValue value = values.value(attribute.name);
             // An attribute added to the model since the line was written: as a store made then.
@@ -102,15 +111,17 @@ std::optional<LogChange> changeFromJson(const ManagedObjectModel& model, const Q
     }
     // The stamps of what a move copied, no later than the move itself.
     const QJsonObject carried = json.value(QLatin1String("carried")).toObject();
+    QHash<QString, Stamp> unknownStamps;
     for (auto it = carried.constBegin(); it != carried.constEnd(); ++it) {
         const QJsonObject field = it.value().toObject();
         const auto fieldStamp = stampFromJson(field.value(QLatin1String("stamp")));
         const QString fieldOrigin = field.value(QLatin1String("origin")).toString();
-        if (!entity->attribute(it.key()) || !fieldStamp || (!state && *fieldStamp > result.stamp.first)
-            || fieldOrigin.isEmpty())
+        if (!fieldStamp || (!state && *fieldStamp > result.stamp.first) || fieldOrigin.isEmpty())
             return std::nullopt;
-        result.carried.insert(it.key(), {*fieldStamp, fieldOrigin});
+        (entity->attribute(it.key()) ? result.carried : unknownStamps).insert(it.key(), {*fieldStamp, fieldOrigin});
     }
+    for (const QString& name : std::as_const(unknown))
+        kept->append({name, values.value(name), unknownStamps.value(name, result.stamp)});
     return result;
 }
 
@@ -137,16 +148,29 @@ void takeLine(const ManagedObjectModel& model, QByteArrayView text, qint64 end, 
     line.number = numberIn(*record, line.state ? throughKey : QStringLiteral("seq"));
     line.renumberedIn = record->value(renumberedInKey).toString();
     line.firstChange = piece->changes.size();
-    const bool hybrid = record->value(stampsKey).toString() == hybridStamps;
+    // Without the field, the earlier form, which every version reads.
+    const QJsonValue stamps = record->value(stampsKey);
+    const bool hybrid = stamps == hybridStamps;
+    if (!stamps.isUndefined() && !hybrid) {
+        line.unreadable = true;
+        piece->lines.append(line);
+        return;
+    }
     const QJsonArray changes = record->value(QLatin1String("changes")).toArray();
+    line.firstKept = piece->kept.size();
+    QList<KeptValues::Value> kept;
     for (const QJsonValue& value : changes) {
-        if (const auto incoming = changeFromJson(model, value.toObject(), origin, hybrid, line.state)) {
+        if (const auto incoming = changeFromJson(model, value.toObject(), origin, hybrid, line.state, &kept)) {
             const qsizetype from = piece->packed.size();
             PackedChange::pack(*model.entity(incoming->change.id.entityName), *incoming, origin, &piece->packed);
             piece->changes.append({incoming->change.id, from, piece->packed.size() - from});
+            for (KeptValues::Value& unknown : kept)
+                piece->kept.append({incoming->change.id, std::move(unknown)});
         }
+        kept.clear();
     }
     line.changeCount = piece->changes.size() - line.firstChange;
+    line.keptCount = piece->kept.size() - line.firstKept;
     // The deletes of a save last: a move's insert then finds the object it moves where it
     // was, with the edits made there that the move did not see.
     const auto lineChanges = piece->changes.begin() + line.firstChange;
@@ -159,7 +183,7 @@ void takeLine(const ManagedObjectModel& model, QByteArrayView text, qint64 end, 
 TakenPiece takePiece(const ManagedObjectModel& model, const ChangeLogFile::Lines& read, const QString& origin,
                      const QString& reader)
 {
-    TakenPiece piece{{}, {}, {}, read.end, read.first.value(generationKey).toString()};
+    TakenPiece piece{{}, {}, {}, {}, read.end, read.first.value(generationKey).toString()};
     for (qsizetype i = 0; i < read.lines.size(); ++i)
         takeLine(model, read.line(i), read.lines.at(i).end, origin, reader, &piece);
     return piece;

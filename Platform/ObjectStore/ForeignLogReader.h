@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KeptValues.h"
 #include "ManagedObjectModel.h"
 #include "PackedChange.h"
 
@@ -19,7 +20,12 @@ struct TakenLine
     qint64 number = 0;         // its line number, or for a state line the one it runs through
     qsizetype firstChange = 0; // its changes in its piece's, the deletes of its save last
     qsizetype changeCount = 0;
+    qsizetype firstKept = 0; // its values of attributes the model does not know, in its piece's
+    qsizetype keptCount = 0;
     QString renumberedIn; // of a save that only put lists in order, the zone it told days in
+    // Written by a newer version in a form of stamps this one cannot read: none of its changes
+    // are taken, and the reading stops before it, for a newer version to read it there.
+    bool unreadable = false;
 };
 
 // A change of a line, packed in its piece's bytes.
@@ -37,6 +43,7 @@ struct TakenPiece
 {
     QList<TakenLine> lines;
     QList<TakenChange> changes;
+    QList<KeptValues::ObjectValue> kept;
     QByteArray packed;
     qint64 end = 0;     // where the next piece starts
     QString generation; // of the log read, empty for a log never written anew

@@ -296,4 +296,9 @@ QDateTime PersistentStoreCoordinator::now() const
     return m_hub->now();
 }
 
+void PersistentStoreCoordinator::setSteadyClock(std::function<std::chrono::milliseconds()> now)
+{
+    m_hub->setSteadyClock(std::move(now));
+}
+
 } // namespace Platform

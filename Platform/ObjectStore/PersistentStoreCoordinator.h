@@ -8,6 +8,7 @@
 #include <QList>
 #include <QMutex>
 #include <QString>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -102,6 +103,9 @@ public:
     // The clock for history timestamps and for ordering cloud changes; the system clock by default.
     void setClock(std::function<QDateTime()> now);
     QDateTime now() const;
+    // The clock that tells how long something has lasted (see ChangeHub::setSteadyClock): how
+    // long a sync tool's conflict copy has stayed unchanged, when a failed import is tried again.
+    void setSteadyClock(std::function<std::chrono::milliseconds()> now);
 
 private:
     friend class ManagedObjectContext;

@@ -2,6 +2,7 @@
 #include "AttributeValues.h"
 #include "ClosedStoreMark.h"
 #include "HistoryChanges.h"
+#include "KeptValues.h"
 #include "OrderedLists.h"
 #include "OutboxPayload.h"
 #include "ObjectStoreError.h"
@@ -303,6 +304,7 @@ void SqliteStore::createTables(SqliteDatabase& db, const ManagedObjectModel& mod
     }
     // Left running, it would keep the table of field stamps from being dropped below.
     column.reset();
+    KeptValues::createTable(db);
     db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS Z_TOMBSTONE_IDENTITY ON Z_TOMBSTONE (Z_IDENTITY)"));
     for (const auto& entity : model.entities()) {
         const QString table = quoted(entity->name());

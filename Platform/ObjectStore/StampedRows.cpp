@@ -1,5 +1,6 @@
 #include "StampedRows.h"
 #include "AttributeValues.h"
+#include "KeptValues.h"
 #include "OrderedLists.h"
 #include "Sqlite.h"
 #include "SqliteStore.h"
@@ -844,6 +845,13 @@ bool StateReader::readPiece(SqliteDatabase& db, qsizetype count, const std::func
                              QStringLiteral("SELECT %1 FROM %2 WHERE Z_ID > ? ORDER BY Z_ID LIMIT ?")
                                  .arg(columns.join(QLatin1String(", ")), SqliteStore::quoted(entity->name())));
         rows.bindAll({m_afterId, qint64(count - given)});
+        // Rows with values kept of attributes the model does not know get them after the
+        // piece is read, which then holds its rows.
+        if (m_entityWithKept != m_entity)
+            m_entityHasKept = KeptValues::anyOf(db, entity->name());
+        m_entityWithKept = m_entity;
+        const QString pieceAfter = m_afterId;
+        QList<StampedChange> held;
         qsizetype read = 0;
         while (rows.step()) {
             ++read;
@@ -855,7 +863,23 @@ bool StateReader::readPiece(SqliteDatabase& db, qsizetype count, const std::func
             int column = 4;
             for (const AttributeDescription& attribute : entity->attributes())
                 row.change.values.insert(attribute.name, AttributeValues::fromStorage(attribute.type, rows, column++));
-            each(std::move(row));
+            if (m_entityHasKept)
+                held.append(std::move(row));
+            else
+                each(std::move(row));
+        }
+        if (!held.isEmpty()) {
+            const auto kept = KeptValues::between(db, entity->name(), pieceAfter, m_afterId);
+            for (StampedChange& row : held) {
+                for (const KeptValues::Value& value : kept.value(AttributeValues::uuidText(row.change.id.uuid))) {
+                    // A value of an attribute the model has gained since is the row's.
+                    if (entity->attribute(value.name))
+                        continue;
+                    row.change.values.insert(value.name, QVariant(value.value));
+                    row.fields.insert(value.name, value.stamp);
+                }
+                each(std::move(row));
+            }
         }
         given += read;
         if (given < count) {

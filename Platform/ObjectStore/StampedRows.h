@@ -138,9 +138,10 @@ struct StampedChange
 };
 // What the store holds, as the changes that make it: an insert of each row with the stamp
 // that made it and its attributes' own stamps, and a delete of each tombstone stamped from
-// keptFrom on. Read a piece at a time, so that the store's lock can be let go between pieces:
-// a write in between shows in the pieces after it, or, where it touched what was read
-// already, not at all.
+// keptFrom on. A row's insert also holds the values kept of attributes the model does not know
+// (see KeptValues), each a QJsonValue with its own stamp. Read a piece at a time, so that the store's lock can be let
+// go between pieces: a write in between shows in the pieces after it, or, where it touched what was read already, not
+// at all.
 class StateReader
 {
 public:
@@ -156,6 +157,9 @@ private:
     // Where the piece before ended: the last row's id, or the last tombstone's entity and id.
     QString m_afterEntity;
     QString m_afterId;
+    // Whether any object of the entity m_entityWithKept has values kept.
+    qsizetype m_entityWithKept = -1;
+    bool m_entityHasKept = false;
 };
 
 // A row's field stamps as its Z_FIELDS holds them (see docs/sync.md); null when there are none.

@@ -1,5 +1,6 @@
 #include "StoreMonitor.h"
 #include "ChangeHub.h"
+#include "CloudFolderWatch.h"
 #include "CloudMirror.h"
 #include "ObjectStoreError.h"
 #include "PrivateFiles.h"
@@ -18,6 +19,10 @@ namespace {
 Q_LOGGING_CATEGORY(lcMonitor, "zorim.objectstore.monitor", QtInfoMsg)
 constexpr int exportDelayMs = 100;
 constexpr int storeCheckDelayMs = 5;
+// A failed import is tried again after this long, twice as long after each failure in a row,
+// up to the longest: a disk that was full may have room again at any time.
+constexpr std::chrono::milliseconds firstRetryWait = std::chrono::seconds(1);
+constexpr std::chrono::milliseconds longestRetryWait = std::chrono::minutes(5);
 } // namespace
 
 StoreMonitor::StoreMonitor(std::shared_ptr<SqliteStore> store, std::unique_ptr<CloudMirror> mirror,
@@ -44,38 +49,38 @@ void StoreMonitor::start()
     m_storeCheck->setInterval(storeCheckDelayMs);
     QObject::connect(m_storeCheck, &QTimer::timeout, m_storeCheck, [this] {
         // Followed again before the look, which then finds what was committed meanwhile.
-        follow(false);
+        followStore();
         checkStore();
     });
-    m_conflictCopyCheck = new QTimer(m_queue->receiver());
-    m_conflictCopyCheck->setSingleShot(true);
+    m_lookAgain = new QTimer(m_queue->receiver());
+    m_lookAgain->setSingleShot(true);
     // Not early, which would find the copy not settled yet and look once more.
-    m_conflictCopyCheck->setTimerType(Qt::PreciseTimer);
-    QObject::connect(m_conflictCopyCheck, &QTimer::timeout, m_conflictCopyCheck, [this] { checkUnlessHeld(); });
-    QObject::connect(m_watcher, &QFileSystemWatcher::fileChanged, m_watcher, [this](const QString& path) {
-        // A file replaced or removed is no longer followed. Every save changes the store's
-        // files; the cloud folder is listed again only when it or a log in it changed.
-        if (path.startsWith(m_store->path())) {
-            // One look after the changes of a moment: a commit's writes come as several
-            // changes, and saves in quick succession need no look each. Not restarted, so
-            // that a steady stream of saves still gets its looks. Till then the store's files
-            // are not followed: each write would tell the watch and wake this thread again.
-            if (!m_storeCheck->isActive()) {
-                m_watcher->removePaths(storeFiles());
-                m_storeCheck->start();
-            }
-        } else {
-            follow();
+    m_lookAgain->setTimerType(Qt::PreciseTimer);
+    QObject::connect(m_lookAgain, &QTimer::timeout, m_lookAgain, [this] {
+        // The steady clock decides, also one that a test sets.
+        if (m_hub->steadyNow() < m_lookAgainAt)
+            lookAgainAt(m_lookAgainAt);
+        else
             checkUnlessHeld();
+    });
+    QObject::connect(m_watcher, &QFileSystemWatcher::fileChanged, m_watcher, [this] {
+        // One look after the changes of a moment: a commit's writes come as several changes,
+        // and saves in quick succession need no look each. Not restarted, so that a steady
+        // stream of saves still gets its looks. Till then the store's files are not followed:
+        // each write would tell the watch and wake this thread again.
+        if (!m_storeCheck->isActive()) {
+            m_watcher->removePaths(storeFiles());
+            m_storeCheck->start();
         }
     });
-    QObject::connect(m_watcher, &QFileSystemWatcher::directoryChanged, m_watcher, [this] {
-        follow();
-        checkUnlessHeld();
-    });
-    if (m_mirror)
+    if (m_mirror) {
         PrivateFiles::makeFolder(m_mirror->folder());
-    follow();
+        m_cloudWatch = std::make_unique<CloudFolderWatch>(
+            m_mirror->folder(), [this] { return m_mirror->followedLogs(); }, [this] { checkUnlessHeld(); },
+            m_queue->receiver());
+        m_cloudWatch->follow();
+    }
+    followStore();
     // What arrived while the store was closed and what an earlier run saved but could not
     // write out, once the store's opening, which waits for this start, is over.
     m_queue->async([this] { check(); });
@@ -87,14 +92,12 @@ QStringList StoreMonitor::storeFiles() const
     return {m_store->path(), m_store->path() + QStringLiteral("-wal")};
 }
 
-void StoreMonitor::follow(bool cloudFolder)
+void StoreMonitor::followStore()
 {
-    QStringList wanted = storeFiles();
-    if (m_mirror && cloudFolder)
-        wanted.append(m_mirror->followedPaths());
-    const QStringList followed = m_watcher->files() + m_watcher->directories();
+    // A file replaced or removed is no longer followed.
+    const QStringList followed = m_watcher->files();
     QStringList added;
-    for (const QString& path : std::as_const(wanted)) {
+    for (const QString& path : storeFiles()) {
         if (!followed.contains(path) && QFileInfo::exists(path))
             added.append(path);
     }
@@ -113,7 +116,11 @@ void StoreMonitor::scheduleExport()
             // Cleared before the outbox is read: a save that found an export pending has
             // committed its changes by then.
             m_exportScheduled = false;
-            exportChanges();
+            // A save that succeeded may mean room on the disk again for an import that failed.
+            if (m_importFailed && !m_importsHeld)
+                check();
+            else
+                exportChanges();
         });
     });
 }
@@ -138,10 +145,13 @@ void StoreMonitor::check()
 {
     qCDebug(lcMonitor) << "Exchanging changes of" << m_store->path();
     if (m_mirror) {
+        std::optional<std::chrono::milliseconds> again;
+        bool imported = false;
         try {
             // A long import is announced in parts as it goes.
-            lookAgainAt(m_mirror->importChanges(m_hub->now(),
-                                                [this](SavedChanges imported) { checkStore(std::move(imported)); }));
+            again = m_mirror->importChanges(m_hub->now(), m_hub->steadyNow(),
+                                            [this](SavedChanges arrived) { checkStore(std::move(arrived)); });
+            imported = true;
             // Own saves, and the line that tells the peers what was imported.
             exportChanges();
             m_mirror->pruneHistory(m_hub->now());
@@ -149,17 +159,35 @@ void StoreMonitor::check()
         } catch (const ObjectStoreError& error) {
             qCWarning(lcMonitor) << error.message();
         }
+        m_importFailed = !imported;
+        if (imported)
+            m_retryWait = {};
+        else
+            again = retryMoment();
+        lookAgainAt(again);
     }
     checkStore();
 }
 
-void StoreMonitor::lookAgainAt(const std::optional<QDateTime>& moment)
+std::chrono::milliseconds StoreMonitor::retryMoment()
 {
-    if (!moment)
+    m_retryWait =
+        m_retryWait == std::chrono::milliseconds(0) ? firstRetryWait : qMin(2 * m_retryWait, longestRetryWait);
+    qCInfo(lcMonitor).nospace() << "Trying the import into " << m_store->path() << " again after the next save, or in "
+                                << m_retryWait.count() / 1000.0 << " s";
+    return m_hub->steadyNow() + m_retryWait;
+}
+
+void StoreMonitor::lookAgainAt(std::optional<std::chrono::milliseconds> moment)
+{
+    if (!moment) {
+        m_lookAgain->stop();
         return;
-    // A moment far off (a clock that runs ahead) is looked at again in steps.
+    }
+    m_lookAgainAt = *moment;
+    // A wait longer than a QTimer takes is looked at again in steps.
     constexpr qint64 longestWaitMs = 60 * 60 * 1000;
-    m_conflictCopyCheck->start(int(qBound<qint64>(0, m_hub->now().msecsTo(*moment), longestWaitMs)));
+    m_lookAgain->start(int(qBound<qint64>(0, qint64((*moment - m_hub->steadyNow()).count()), longestWaitMs)));
 }
 
 void StoreMonitor::checkUnlessHeld()

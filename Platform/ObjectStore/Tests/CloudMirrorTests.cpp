@@ -1,3 +1,5 @@
+#include "FileFailures.h"
+#include "LogCapture.h"
 #include "PinnedTimeZone.h"
 #include "ProcessMemory.h"
 #include "StoreFixture.h"
@@ -23,6 +25,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -32,10 +35,13 @@
 #include <QTimeZone>
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <sqlite3.h>
 #include <sys/inotify.h>
+#include <sys/mount.h>
 #include <numeric>
 #include <thread>
 #include <tuple>
@@ -144,7 +150,10 @@ private:
         std::shared_ptr<PersistentContainer> container;
         std::shared_ptr<ManagedObjectContext> context;
         // Milliseconds after the base instant; the store's monitor reads it on its own thread.
+        // The store's steady clock goes with it.
         std::atomic<qint64> clock = 0;
+        // How far the store's wall clock runs ahead of the base instant and the files' times.
+        std::atomic<qint64> ahead = 0;
         // The folder under the home the side's cloud folder is in: one for both sides, unless a
         // test gives each its own.
         QString cloud = QStringLiteral("Cloud");
@@ -154,6 +163,7 @@ private:
             container.reset();
             context.reset();
             clock = 0;
+            ahead = 0;
         }
     };
 
@@ -167,10 +177,13 @@ private:
     {
         // The clock is the side's from the load on: the store's monitor starts its first
         // exchange as the store loads.
-        side.container = loadedContainer(
-            m_home->filePath(file),
-            {true, true, true, m_home->filePath(side.cloud), m_compactionFloorBytes, false,
-             [&side] { return QDateTime::fromMSecsSinceEpoch(1'700'000'000'000 + side.clock, QTimeZone::utc()); }});
+        side.container = loadedContainer(m_home->filePath(file),
+                                         {true, true, true, m_home->filePath(side.cloud), m_compactionFloorBytes, false,
+                                          [&side] {
+                                              return QDateTime::fromMSecsSinceEpoch(
+                                                  1'700'000'000'000 + side.clock + side.ahead, QTimeZone::utc());
+                                          },
+                                          [&side] { return std::chrono::milliseconds(side.clock); }});
         side.context = configuredContext(*side.container, QStringLiteral("ZorimCoreData"));
         // A side imports when the test says so: what the two sides write in between is
         // concurrent however slow the machine. Tests of what happens unasked let go.
@@ -1664,6 +1677,128 @@ private slots:
         QTRY_COMPARE(titles(*m_b.context), (QStringList{"first", "second"}));
     }
 
+    // The cloud folder goes and comes back while the stores run, as a drive that is taken away
+    // and brought back does: the saves of the other side still reach this one unasked.
+    void aCloudFolderThatComesBackIsFollowed_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("removed and made again") << "folder";
+        QTest::newRow("the folder above it removed and made again") << "above";
+        QTest::newRow("another folder put in its place") << "replaced";
+    }
+    void aCloudFolderThatComesBackIsFollowed()
+    {
+        QFETCH(QString, how);
+        importUnasked(m_a);
+        saveItem(*m_b.context, QStringLiteral("before"), 1);
+        syncBoth();
+        QCOMPARE(titles(*m_a.context), QStringList{"before"});
+        QDir home(m_home->path());
+        // The store has seen the folder go, as it has when it comes back later: two looks on
+        // its thread follow the notices of the removal, which came in before the first.
+        const auto seenGone = [&] {
+            sync(m_a);
+            sync(m_a);
+        };
+        if (how == QLatin1String("folder")) {
+            QVERIFY(QDir(cloudFolder()).removeRecursively());
+            seenGone();
+            QVERIFY(home.mkpath(cloudFolder()));
+        } else if (how == QLatin1String("above")) {
+            QVERIFY(QDir(m_home->filePath(QStringLiteral("Cloud"))).removeRecursively());
+            seenGone();
+            QVERIFY(home.mkpath(cloudFolder()));
+        } else {
+            QVERIFY(home.mkpath(cloudFolder() + QStringLiteral(".new")));
+            QVERIFY(home.rename(cloudFolder(), cloudFolder() + QStringLiteral(".old")));
+            QVERIFY(home.rename(cloudFolder() + QStringLiteral(".new"), cloudFolder()));
+        }
+        saveItem(*m_b.context, QStringLiteral("after"), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(titles(*m_a.context), (QStringList{"before", "after"}), 30'000);
+    }
+
+    // A drive mounted over the cloud folder after the stores started, as a network or
+    // encrypted folder often is, changes no folder the stores follow: the mount itself must be
+    // noticed. Mounting needs a mount namespace of its own, which this test runs itself in where
+    // the machine allows one; elsewhere it is skipped.
+    void aCloudFolderOnADriveMountedLaterIsFollowed()
+    {
+        if (qEnvironmentVariableIsEmpty("ZORIM_PRIVATE_MOUNTS")) {
+            QProcess child;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("ZORIM_PRIVATE_MOUNTS"), QStringLiteral("1"));
+            child.setProcessEnvironment(environment);
+            child.setProcessChannelMode(QProcess::MergedChannels);
+            QStringList arguments{QStringLiteral("--mount"), QStringLiteral("--propagation"),
+                                  QStringLiteral("private")};
+            if (geteuid() != 0)
+                arguments.prepend(QStringLiteral("--map-root-user"));
+            child.start(QStringLiteral("unshare"),
+                        arguments + QStringList{QCoreApplication::applicationFilePath(), QTest::currentTestFunction()});
+            if (!child.waitForStarted())
+                QSKIP("No unshare program to make a mount namespace with");
+            QVERIFY(child.waitForFinished(120'000));
+            const QString output = QString::fromLocal8Bit(child.readAll());
+            if (!output.contains(QLatin1String("Totals:")) || output.contains(QLatin1String("SKIP   :")))
+                QSKIP(qPrintable(QStringLiteral("No mount namespace here: ") + output.trimmed()));
+            QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(output));
+            return;
+        }
+        importUnasked(m_a);
+        saveItem(*m_b.context, QStringLiteral("before"), 1);
+        syncBoth();
+        QCOMPARE(titles(*m_a.context), QStringList{"before"});
+        const QByteArray drive = QFile::encodeName(m_home->filePath(QStringLiteral("Cloud")));
+        if (::mount("zorim-drive", drive.constData(), "tmpfs", 0, "size=16m") != 0)
+            QSKIP(qPrintable(QStringLiteral("Cannot mount a drive: ") + QString::fromLocal8Bit(strerror(errno))));
+        // Its files are removed with the home once the folder below is seen again.
+        const auto unmount = qScopeGuard([&] { ::umount2(drive.constData(), MNT_DETACH); });
+        saveItem(*m_b.context, QStringLiteral("after"), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(titles(*m_a.context), (QStringList{"before", "after"}), 30'000);
+    }
+
+    // An import that a full disk stopped is tried again once a save succeeds, and in a while by
+    // itself: nothing in the cloud folder needs to change for it.
+    void anImportThatFailedIsTriedAgain_data()
+    {
+        QTest::addColumn<bool>("saving");
+        QTest::newRow("after a save that succeeds") << true;
+        QTest::newRow("in a while") << false;
+    }
+    void anImportThatFailedIsTriedAgain()
+    {
+        QFETCH(bool, saving);
+        // A has a log already, so that its saves change nothing but its log's length.
+        saveItem(*m_a.context, QStringLiteral("own"));
+        sync(m_a);
+        constexpr int peerSaves = 3000;
+        m_b.context->performAndWait([&] {
+            for (int save = 0; save < peerSaves; ++save) {
+                auto item = m_b.context->insertNewObject(QStringLiteral("Item"));
+                item->setValue(QStringLiteral("id"), QUuid::createUuid());
+                item->setValue(QStringLiteral("title"), QStringLiteral("peer %1").arg(save));
+                item->setValue(QStringLiteral("rank"), save);
+            }
+            m_b.context->save();
+        });
+        sync(m_b);
+        {
+            // The disk has room for A's files as they are and a little more.
+            qint64 largest = 0;
+            for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+                largest = qMax(largest, QFileInfo(m_home->filePath(QStringLiteral("A.sqlite") + suffix)).size());
+            const FileSizeLimit full(rlim_t(largest + 64 * 1024));
+            sync(m_a);
+        }
+        QVERIFY(titles(*m_a.context).size() < 1 + peerSaves);
+        importUnasked(m_a);
+        if (saving)
+            saveItem(*m_a.context, QStringLiteral("later"));
+        else
+            m_a.clock += 1000;
+        QTRY_COMPARE_WITH_TIMEOUT(titles(*m_a.context).size(), 1 + peerSaves + (saving ? 1 : 0), 60'000);
+    }
+
     void aSaveNotYetInTheLogIsWrittenAtTheNextStart()
     {
         saveItem(*m_a.context, QStringLiteral("kept"));
@@ -2404,11 +2539,12 @@ private slots:
         QVERIFY(log.open(QIODevice::WriteOnly));
         log.write(ChangeLogFile::encode(
             {{"seq", "1"}, {"origin", origin}, {"stamps", "hybrid"}, {"changes", QJsonArray{change}}}));
-        QVERIFY(log.flush());
-        QVERIFY(log.setFileTime(QDateTime::fromMSecsSinceEpoch(1'700'000'000'000 + m_a.clock - 60'000),
-                                QFileDevice::FileModificationTime));
         log.close();
         QVERIFY(QFile::rename(written, conflictCopy));
+        // Merged once it has stayed unchanged for a moment.
+        sync(m_a);
+        QVERIFY(QFile::exists(conflictCopy));
+        m_a.clock += std::chrono::milliseconds(CloudMirror::conflictCopySettleTime).count();
         sync(m_a);
         QVERIFY(!QFile::exists(conflictCopy));
         syncBoth();
@@ -2452,7 +2588,7 @@ private slots:
         // Whole, but just now.
         deliver(lines, 0);
         sync(m_a);
-        m_a.clock += (CloudMirror::conflictCopySettleSeconds - 1) * 1000;
+        m_a.clock += std::chrono::milliseconds(CloudMirror::conflictCopySettleTime).count() - 1000;
         sync(m_a);
         QCOMPARE(sortedState(m_a), QStringList());
         QVERIFY(QFile::exists(conflictCopy));
@@ -2464,6 +2600,64 @@ private slots:
         open(m_b, QStringLiteral("peer.sqlite"));
         sync(m_b);
         QCOMPARE(sortedState(m_b), expected);
+    }
+
+    // Whether a conflict copy is quiet is measured by the store's own steady clock since it saw
+    // the copy change, never by the copy's time against the store's wall clock: a clock a minute
+    // ahead of the files' took a copy still being delivered for settled, and one behind waited
+    // a minute longer.
+    void aConflictCopyIsQuietByTheStoresOwnClock_data()
+    {
+        QTest::addColumn<qint64>("ahead");
+        QTest::newRow("the store's clock a minute ahead") << qint64(60'000);
+        QTest::newRow("the store's clock a minute behind") << qint64(-60'000);
+    }
+    void aConflictCopyIsQuietByTheStoresOwnClock()
+    {
+        QFETCH(qint64, ahead);
+        m_b.close();
+        m_a.ahead = ahead;
+        const QString origin = uuidText(QUuid::createUuid());
+        QList<QByteArray> lines;
+        QStringList expected;
+        for (int save = 1; save <= 5; ++save) {
+            const QString title = QStringLiteral("in the copy %1").arg(save);
+            lines.append(
+                ChangeLogFile::encode({{"seq", QString::number(save)},
+                                       {"origin", origin},
+                                       {"stamps", "hybrid"},
+                                       {"changes", QJsonArray{itemInsert(uuidText(QUuid::createUuid()), title)}}}));
+            expected.append(title + QStringLiteral(" open"));
+        }
+        const QString conflictCopy =
+            QDir(cloudFolder()).filePath(origin + QStringLiteral(".sync-conflict-20261213-101010-ABCDEFG.jsonl"));
+        // The tool writes whole lines, stamped with the files' time.
+        const auto deliver = [&](int count) {
+            QFile copy(conflictCopy);
+            QVERIFY(copy.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            for (int line = 0; line < count; ++line)
+                copy.write(lines.at(line));
+            QVERIFY(copy.flush());
+            QVERIFY(copy.setFileTime(QDateTime::fromMSecsSinceEpoch(1'700'000'000'000 + m_a.clock),
+                                     QFileDevice::FileModificationTime));
+        };
+        const qint64 settleMs = std::chrono::milliseconds(CloudMirror::conflictCopySettleTime).count();
+        deliver(2);
+        sync(m_a);
+        QCOMPARE(sortedState(m_a), QStringList());
+        QVERIFY(QFile::exists(conflictCopy));
+        // The rest comes a moment later; from then on the store looks again by itself.
+        importUnasked(m_a);
+        m_a.clock += settleMs / 2;
+        deliver(lines.size());
+        sync(m_a);
+        m_a.clock += settleMs - 1000;
+        sync(m_a);
+        QCOMPARE(sortedState(m_a), QStringList());
+        QVERIFY(QFile::exists(conflictCopy));
+        m_a.clock += 1000;
+        QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(conflictCopy), 30'000);
+        QCOMPARE(sortedState(m_a), expected);
     }
 
     // A user or a sync tool removes the store's own log: the store writes it anew with all it
@@ -2549,6 +2743,133 @@ private slots:
             sync(m_b);
         }
         QCOMPARE(titles(*m_b.context), expected);
+    }
+
+    // A line of a newer version whose stamps this version cannot read is neither taken nor
+    // passed over: the reading stops before it, for a version that reads it, and says so once.
+    void aLineOfANewerVersionWaitsWhereItStands()
+    {
+        m_b.close();
+        const QString peer = uuidText(QUuid::createUuid());
+        const auto line = [&](int seq, const char* stamps, const QString& title) {
+            return ChangeLogFile::encode({{"seq", QString::number(seq)},
+                                          {"origin", peer},
+                                          {"stamps", stamps},
+                                          {"changes", QJsonArray{itemInsert(uuidText(QUuid::createUuid()), title)}}});
+        };
+        const QByteArray first = line(1, "hybrid", QStringLiteral("first"));
+        const QByteArray third = line(3, "hybrid", QStringLiteral("third"));
+        const QString path = QDir(cloudFolder()).filePath(peer + QStringLiteral(".jsonl"));
+        const auto place = [&](const QByteArray& second) {
+            QSaveFile log(path);
+            QVERIFY(log.open(QIODevice::WriteOnly));
+            log.write(first + second + third);
+            QVERIFY(log.commit());
+        };
+        place(line(2, "hybrid-2", QStringLiteral("second")));
+        {
+            LogCapture capture;
+            sync(m_a);
+            sync(m_a);
+            QCOMPARE(sortedState(m_a), QStringList{"first open"});
+            const QList<LogCapture::Line> lines = capture.lines();
+            QCOMPARE(std::count_if(lines.cbegin(), lines.cend(),
+                                   [](const LogCapture::Line& logged) {
+                                       return logged.type == QtWarningMsg
+                                           && logged.message.contains(QLatin1String("newer version"));
+                                   }),
+                     1);
+        }
+        // A version that reads the line finds it where it stood, and the lines after it.
+        place(line(2, "hybrid", QStringLiteral("second")));
+        sync(m_a);
+        QCOMPARE(sortedState(m_a), (QStringList{"first open", "second open", "third open"}));
+    }
+
+    // The changes of an object in a log: its records' values and stamps as the lines hold them.
+    static QList<QJsonObject> changesOf(const QString& log, const QString& id)
+    {
+        QFile file(log);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        QList<QJsonObject> found;
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            const auto record = ChangeLogFile::decode(line);
+            for (const QJsonValue& change : record ? record->value("changes").toArray() : QJsonArray()) {
+                if (change.toObject().value("id").toString() == id)
+                    found.append(change.toObject());
+            }
+        }
+        return found;
+    }
+
+    // Values of attributes a newer version added are kept with their stamps, the later stamp
+    // winning, and a log written anew carries them on, which a store of this version reads too.
+    void valuesOfAttributesOfANewerVersionOutliveALogWrittenAnew()
+    {
+        m_b.close();
+        const QString item = uuidText(QUuid::createUuid());
+        const QJsonObject priority{{"level", 3}, {"tags", QJsonArray{"home", "soon"}}};
+        const auto stampAt = [](qint64 ms) {
+            return QString::number(HybridClock::fromMilliseconds(1'700'000'000'000 + ms));
+        };
+        const auto placeLog = [&](const QString& peer, const QList<QJsonObject>& changes) {
+            QFile log(QDir(cloudFolder()).filePath(peer + QStringLiteral(".jsonl")));
+            QVERIFY(log.open(QIODevice::WriteOnly));
+            for (qsizetype seq = 0; seq < changes.size(); ++seq)
+                log.write(ChangeLogFile::encode({{"seq", QString::number(seq + 1)},
+                                                 {"origin", peer},
+                                                 {"stamps", "hybrid"},
+                                                 {"changes", QJsonArray{changes.at(seq)}}}));
+        };
+        QJsonObject inserted = itemInsert(item, QStringLiteral("from a newer version"));
+        QJsonObject values = inserted.value("values").toObject();
+        values.insert("priority", priority);
+        inserted.insert("values", values);
+        const QString newer = uuidText(QUuid::createUuid());
+        placeLog(newer,
+                 {inserted,
+                  {{"entity", "Item"},
+                   {"id", item},
+                   {"type", "update"},
+                   {"stamp", stampAt(1000)},
+                   {"values", QJsonObject{{"mood", "calm"}, {"done", true}}}}});
+        const QString older = uuidText(QUuid::createUuid());
+        placeLog(older,
+                 {{{"entity", "Item"},
+                   {"id", item},
+                   {"type", "update"},
+                   {"stamp", stampAt(800)},
+                   {"values", QJsonObject{{"mood", "stormy"}}}}});
+        saveItem(*m_a.context, QStringLiteral("own"));
+        sync(m_a);
+        QVERIFY(QFile::remove(logPath(m_a)));
+        sync(m_a);
+        QVERIFY(writtenAnew(m_a));
+        const QList<QJsonObject> written = changesOf(logPath(m_a), item);
+        QCOMPARE(written.size(), 1);
+        const QJsonObject state = written.first();
+        QCOMPARE(state.value("values").toObject().value("priority"), QJsonValue(priority));
+        QCOMPARE(state.value("values").toObject().value("mood"), QJsonValue("calm"));
+        QCOMPARE(state.value("values").toObject().value("done"), QJsonValue(true));
+        const QJsonObject carried = state.value("carried").toObject();
+        QCOMPARE(carried.value("mood").toObject().value("stamp"), QJsonValue(stampAt(1000)));
+        QCOMPARE(carried.value("mood").toObject().value("origin"), QJsonValue(newer));
+        QCOMPARE(carried.value("priority").toObject().value("stamp"), QJsonValue(stampAt(500)));
+        // A store of this version that learns the object from that log alone keeps them too.
+        for (const QString& peer : {newer, older})
+            QVERIFY(QFile::remove(QDir(cloudFolder()).filePath(peer + QStringLiteral(".jsonl"))));
+        open(m_b, QStringLiteral("joining.sqlite"));
+        sync(m_b);
+        QCOMPARE(sortedState(m_b), (QStringList{"from a newer version done", "own open"}));
+        saveItem(*m_b.context, QStringLiteral("joined"));
+        sync(m_b);
+        QVERIFY(QFile::remove(logPath(m_b)));
+        sync(m_b);
+        const QList<QJsonObject> carriedOn = changesOf(logPath(m_b), item);
+        QCOMPARE(carriedOn.size(), 1);
+        QCOMPARE(carriedOn.first().value("values").toObject().value("priority"), QJsonValue(priority));
+        QCOMPARE(carriedOn.first().value("carried").toObject().value("mood"), carried.value("mood"));
     }
 
     // An installation that has written nothing for a month (gone for good, or the store of a

@@ -33,6 +33,8 @@ std::shared_ptr<PersistentContainer> loadedContainer(const QString& path, const 
     container->setPersistentStoreDescriptions({description});
     if (options.clock)
         container->persistentStoreCoordinator()->setClock(options.clock);
+    if (options.steadyClock)
+        container->persistentStoreCoordinator()->setSteadyClock(options.steadyClock);
     bool loaded = false;
     container->loadPersistentStores(
         [&](const PersistentStoreDescription&, const std::optional<ObjectStoreError>& error) {

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -22,6 +23,8 @@ struct Options
     bool readOnly = false;
     // "Now" for the store from its load on; the machine's clock when not given.
     std::function<QDateTime()> clock;
+    // How long things last for the store; the machine's steady clock when not given.
+    std::function<std::chrono::milliseconds()> steadyClock;
 };
 
 // A container whose one store is the file at path, loaded; fails the test when it does not load.
