@@ -109,8 +109,7 @@ std::shared_ptr<const EntityDescription> entityFromJson(const QJsonObject& json)
     std::optional<ListOrder> order;
     if (const QJsonValue declared = json.value(QLatin1String("order")); !declared.isUndefined()) {
         const QJsonObject object = declared.toObject();
-        order =
-            ListOrder{object.value(QLatin1String("attribute")).toString(), std::nullopt, std::nullopt, std::nullopt};
+        order = ListOrder{object.value(QLatin1String("attribute")).toString(), std::nullopt, std::nullopt};
         const auto attribute = std::find_if(attributes.cbegin(), attributes.cend(),
                                             [&](const AttributeDescription& a) { return a.name == order->attribute; });
         if (attribute == attributes.cend() || attribute->type != AttributeType::Integer64)
