@@ -25,12 +25,12 @@ set(ZORIM_TEST_ENVIRONMENT QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software L
 set(ZORIM_VIEWS_TEST_ENVIRONMENT QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software LANG=en_US.UTF-8
     QTEST_FUNCTION_TIMEOUT=${ZORIM_TEST_TIMEOUT}000 ${ZORIM_SANITIZER_VIEWS_ENVIRONMENT})
 
-# Tests that take more than about ten seconds stay out of the `quick` label.
-set(ZORIM_SLOW_TESTS CloudMirrorTests TimelineQuickTests PopupQuickTests TodoViewsQuickTests HomeQuickTests
-    KitQuickTests CalendarQuickTests SettingQuickTests WatchSessionTests ZorimWatchConnectionTests TodoCrashTests
-    RepeatSettingUseCaseTests)
+# Tests that take more than about ten seconds stay out of the `quick` label: those CTest timed so
+# (tools/update-slow-tests.sh writes the list from its record).
+file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/slow-tests.txt ZORIM_SLOW_TESTS REGEX "^[A-Za-z]")
+set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/slow-tests.txt)
 
-# Labels for choosing a subset with `ctest -L`: quick, store, views, screenshots, sanitizer;
+# Labels for choosing a subset with `ctest -L`: quick, store, views, screenshots, sanitizer (and lint, below);
 # and the check that the test left the user's home alone.
 function(zorim_label_test name shows_views)
     set(labels)
@@ -82,3 +82,15 @@ function(zorim_add_quick_test name)
         TIMEOUT ${ZORIM_TEST_TIMEOUT})
     zorim_label_test(${name} TRUE)
 endfunction()
+
+# The source checks, labelled `lint`: spelling over every tracked file, and (ZORIM_CLANG_TIDY) clang-tidy
+# with the project's .clang-tidy over the program's sources this build compiles. Only in a build
+# without the sanitizers, so CI runs each once.
+if(NOT ZORIM_SANITIZE)
+    add_test(NAME SpellingCheck COMMAND ${PROJECT_SOURCE_DIR}/tools/check-spelling.sh)
+    set_tests_properties(SpellingCheck PROPERTIES LABELS "lint;quick" TIMEOUT 120)
+    if(ZORIM_CLANG_TIDY)
+        add_test(NAME ClangTidyCheck COMMAND ${PROJECT_SOURCE_DIR}/tools/check-tidy.sh ${CMAKE_BINARY_DIR})
+        set_tests_properties(ClangTidyCheck PROPERTIES LABELS lint PROCESSORS 4 TIMEOUT ${ZORIM_TEST_TIMEOUT})
+    endif()
+endif()

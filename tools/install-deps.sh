@@ -15,7 +15,7 @@ packages=(
   libbenchmark-dev fonts-noto-cjk fonts-noto-color-emoji dbus-daemon
   libx11-dev xvfb xdotool imagemagick desktop-file-utils appstream librsvg2-bin xdg-utils
   python3-pyatspi at-spi2-core dbus-x11
-  qt6-translations-l10n clang-format-14
+  qt6-translations-l10n clang-format-14 clang-tidy-14 codespell git python3
 )
 
 missing=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the C++ formatting, then installs, builds and runs every test headless, twice: a
 # plain build in ./build (or $ZORIM_BUILD_DIR), then one with AddressSanitizer and
-# UndefinedBehaviorSanitizer in ./build-sanitize (or $ZORIM_SANITIZE_BUILD_DIR). All must pass.
+# UndefinedBehaviorSanitizer in ./build-sanitize (or $ZORIM_SANITIZE_BUILD_DIR). All must pass;
+# the plain run also checks the spelling (SpellingCheck).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 export QT_QPA_PLATFORM=offscreen

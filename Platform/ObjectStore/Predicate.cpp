@@ -33,10 +33,6 @@ Predicate Predicate::less(const QString& key, const QVariant& value)
 {
     return comparison(key, Operator::Less, value);
 }
-Predicate Predicate::lessOrEqual(const QString& key, const QVariant& value)
-{
-    return comparison(key, Operator::LessOrEqual, value);
-}
 Predicate Predicate::greater(const QString& key, const QVariant& value)
 {
     return comparison(key, Operator::Greater, value);

@@ -30,7 +30,6 @@ public:
     static Predicate equal(const QString& key, const QVariant& value);
     static Predicate notEqual(const QString& key, const QVariant& value);
     static Predicate less(const QString& key, const QVariant& value);
-    static Predicate lessOrEqual(const QString& key, const QVariant& value);
     static Predicate greater(const QString& key, const QVariant& value);
     static Predicate greaterOrEqual(const QString& key, const QVariant& value);
     static Predicate contains(const QString& key, const QString& text);

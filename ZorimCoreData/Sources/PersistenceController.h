@@ -23,11 +23,8 @@ public:
 
     QString containerName() const { return m_containerName; }
     std::optional<QString> storeURL() const { return m_storeURL; }
-    void setStoreURL(std::optional<QString> url) { m_storeURL = std::move(url); }
     bool enabledCloudKit() const { return m_enabledCloudKit; }
-    void setEnabledCloudKit(bool on) { m_enabledCloudKit = on; }
     bool enabledHistoryTracking() const { return m_enabledHistoryTracking; }
-    void setEnabledHistoryTracking(bool on) { m_enabledHistoryTracking = on; }
     bool inMemory() const { return m_inMemory; }
     std::shared_ptr<Platform::PersistentContainer> container() const { return m_container; }
 

@@ -256,6 +256,27 @@ private slots:
         QVERIFY(pendingOf(reopened).isEmpty());
     }
 
+    // In one burst: what a remove-all took is gone, and a request added after it is kept.
+    void aRequestAddedAgainAfterARemoveAllInOneBurstIsKept()
+    {
+        UserNotificationCenter center;
+        QCOMPARE(added(center, request("kept", at(2024, 3, 5, 8, 30))), std::nullopt);
+        const bool written = waitFor<bool>([&](auto done) {
+            center.getPendingNotificationRequests([&center, done](const QList<NotificationRequest>&) {
+                center.add(request("A", at(2024, 3, 5, 9, 30)));
+                center.removeAllPendingNotificationRequests();
+                center.add(request("A", at(2024, 3, 5, 10, 30)),
+                           [done](std::optional<QString> error) { done(!error); });
+            });
+        });
+        QVERIFY(written);
+        UserNotificationCenter reopened;
+        for (const auto& pending : {pendingOf(center), pendingOf(reopened)}) {
+            QCOMPARE(identifiers(pending), QStringList{"A"});
+            QVERIFY(pending.first().trigger->dateComponents == at(2024, 3, 5, 10, 30));
+        }
+    }
+
     void damagedRecordKeepsWhatIsSound()
     {
         QDir().mkpath(QFileInfo(recordFile(*m_home)).path());

@@ -3,16 +3,25 @@
 #include "UserNotificationCenter.h"
 
 #include <QMutex>
+#include <QTest>
 #include <QThread>
+#include <chrono>
 #include <future>
+#include <memory>
 
-// Runs a centre operation and waits for its completion handler.
+// Runs a centre operation and waits for its completion handler, failing the test, rather than
+// hanging it, when the handler is not called within a minute: then the result is empty.
 template<typename Result, typename Operation>
 Result waitFor(Operation&& operation)
 {
-    std::promise<Result> promise;
-    auto future = promise.get_future();
-    std::forward<Operation>(operation)([&promise](Result result) { promise.set_value(std::move(result)); });
+    // Shared with the handler, which may still come after the wait gave up.
+    auto promise = std::make_shared<std::promise<Result>>();
+    auto future = promise->get_future();
+    std::forward<Operation>(operation)([promise](Result result) { promise->set_value(std::move(result)); });
+    if (future.wait_for(std::chrono::minutes(1)) != std::future_status::ready) {
+        QTest::qFail("the completion handler was not called", __FILE__, __LINE__);
+        return Result();
+    }
     return future.get();
 }
 

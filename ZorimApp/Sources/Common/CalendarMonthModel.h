@@ -29,7 +29,6 @@ public:
     qint64 index() const { return m_index; }
     void setIndex(qint64 index) { m_index = index; }
     const QList<CalendarWeekModel>& weekModels() const { return m_weekModels; }
-    void setWeekModels(QList<CalendarWeekModel> weekModels) { m_weekModels = std::move(weekModels); }
 
     bool operator==(const CalendarMonthModel&) const = default;
 

@@ -19,7 +19,7 @@ Item {
         readonly property real itemHeight: 100
         readonly property real image: 26
         readonly property real titleTop: 7
-        readonly property color devider: Colors.gray300
+        readonly property color divider: Colors.gray300
     }
 
     ColumnLayout {
@@ -108,7 +108,7 @@ Item {
         Rectangle {
             Layout.fillWidth: true
             Layout.preferredHeight: 1
-            color: design.devider
+            color: design.divider
         }
     }
 }

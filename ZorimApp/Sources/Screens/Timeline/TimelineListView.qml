@@ -12,7 +12,6 @@ Item {
     id: root
 
     required property TimelineViewModel viewModel
-    readonly property alias listView: list
     readonly property alias isFirstLoading: viewState.isFirstLoading
 
     QtObject {
