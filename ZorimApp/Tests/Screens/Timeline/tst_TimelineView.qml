@@ -236,22 +236,28 @@ Item {
             compare(list().contentY, before)
         }
 
+        // The first of three to-dos of a day stays first, whatever the completed-to-last setting.
         function test_aCheckCompletesInPlace() {
             seedMonths()
+            timelineStore.seed("Dec 30 second", day(12, 30, 2024))
+            timelineStore.seed("Dec 30 third", day(12, 30, 2024))
             open(day(12, 20, 2024))
             const l = list()
             const row = rowOf("Dec 30")
             verify(row > 0)
             compare(monthTitle(), "NOVEMBER 2024")
             timeline.viewModel.date = day(12, 30, 2024)
-            compare(countText(), "0/2")
+            compare(countText(), "0/4")
             const contentY = l.contentY
             tap(findChild(rowItem(row), "checkButton"))
             tryVerify(() => timelineStore.stored().some(t => t.todo === "Dec 30" && t.completed))
             tryCompare(rowItem(row).todoItem, "completed", true)
             compare(l.contentY, contentY)
-            tryCompare(findChild(timeline, "count"), "text", "1/2")
+            tryCompare(findChild(timeline, "count"), "text", "1/4")
             compare(rowOf("Dec 30"), row)
+            compare(rowOf("Dec 30 third"), row + 2)
+            const day30 = timelineStore.stored().map(t => t.todo).filter(text => text.startsWith("Dec 30"))
+            compare(day30, ["Dec 30", "Dec 30 second", "Dec 30 third"])
         }
 
         function test_renameByTypingAndReturn() {
