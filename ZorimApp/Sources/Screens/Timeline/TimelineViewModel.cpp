@@ -203,9 +203,10 @@ QCoro::Task<> TimelineViewModel::writeTask(std::shared_ptr<TimelineUseCase> useC
 
 void TimelineViewModel::goToToday()
 {
+    emit showGoToTodayButton(false);
+    // The empty timeline has nowhere to go and nothing to say.
     if (m_list->count() == 0)
         return;
-    emit showGoToTodayButton(false);
     const int row = upcomingRow();
     if (row >= 0)
         emit scrollToToday(row, m_list->rows().at(row).day);

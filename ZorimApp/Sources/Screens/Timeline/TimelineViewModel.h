@@ -73,7 +73,7 @@ public:
     Q_INVOKABLE void trackMonth(int row);
 
     // The go-to-today capsule: hides it, then scrolls to the upcoming day, or says in a toast
-    // that there is none. Does nothing while no day is shown.
+    // that there is none; while no day is shown it only hides the capsule.
     Q_INVOKABLE void goToToday();
     Q_INVOKABLE void showTodayButton(bool isShow);
 

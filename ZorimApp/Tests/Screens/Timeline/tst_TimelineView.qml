@@ -173,6 +173,40 @@ Item {
             tryVerify(() => capsuleShown())
         }
 
+        // A wheel notch scrolls the list and asks for the capsule as a drag does.
+        function test_aWheelTurnAsksForTheCapsule_data() {
+            return [{"tag": "down", "notches": -1}, {"tag": "up", "notches": 1}]
+        }
+        function test_aWheelTurnAsksForTheCapsule(data) {
+            seedMonths()
+            open(day(12, 20, 2024))
+            const l = list()
+            const before = l.contentY
+            const point = center(l)
+            mouseWheel(root, point.x, point.y, 0, 120 * data.notches)
+            tryVerify(() => timeline.isShowGoToToday)
+            tryVerify(() => capsuleShown())
+            tryVerify(() => !l.moving)
+            verify(data.notches < 0 ? l.contentY > before : l.contentY < before, "the list scrolled")
+        }
+
+        // Emptied while the capsule is out, the timeline still takes the capsule's tap: it
+        // goes, and nothing else comes.
+        function test_theCapsuleLeavesAnEmptiedTimeline() {
+            seedMonths()
+            open(day(12, 20, 2024))
+            drag(600)
+            tryVerify(() => capsuleShown())
+            timelineStore.removeAll()
+            timeline.viewModel.fetch()
+            tryVerify(() => findChild(timeline, "emptyText").visible)
+            page.clear()
+            tap(capsule())
+            verify(!timeline.isShowGoToToday)
+            tryVerify(() => !capsule().visible)
+            compare(page.presented, [])
+        }
+
         function test_theCapsuleGoesToTodayAndLightsItsHeader() {
             seedMonths()
             open(day(12, 20, 2024))
