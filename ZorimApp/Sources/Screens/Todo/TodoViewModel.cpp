@@ -185,11 +185,15 @@ QCoro::Task<> TodoViewModel::writeTask(QPointer<TodoViewModel> self, std::shared
         ZRLog::e(error, Logger::todo(), typeName);
         co_return;
     }
-    if (!self)
-        co_return;
-    if (result == Result::DidSuccessUpdate && type == ListType::Today && self->allCompletion() && self->m_control)
-        emit self->m_control->present(ZorimControl::PresentType::completeTodayTodoToast());
-    emit self->result(result, type);
+    if (self)
+        self->announce(result, type);
+}
+
+void TodoViewModel::announce(Result result, ListType type)
+{
+    if (result == Result::DidSuccessUpdate && type == ListType::Today && allCompletion() && m_control)
+        emit m_control->present(ZorimControl::PresentType::completeTodayTodoToast());
+    emit this->result(result, type);
 }
 
 void TodoViewModel::create(const QString& text, ListType type, const QDateTime& date)
@@ -365,7 +369,7 @@ void TodoViewModel::updateTypeIfNeeded(const std::optional<TodoModel>& todo, con
     } else {
         // Nothing is stored until the user confirms.
         emit changeTypeConfirmationNeeded(source, entry);
-        emit result(Result::DidSuccessUpdate, type);
+        announce(Result::DidSuccessUpdate, type);
     }
 }
 

@@ -147,6 +147,8 @@ private:
     // the result.
     void startWrite(Write write, QDateTime reloadDate, TodoViewModel::Result result, TodoLists::ListType type,
                     Success succeeded = {});
+    // The all-done toast when the day's list is all done after an update of it, then the result.
+    void announce(TodoViewModel::Result result, TodoLists::ListType type);
     void followStore(const TodoStoreChange& change);
     QDateTime reloadDate(const QDateTime& fallback) const;
     void setLoaded();
