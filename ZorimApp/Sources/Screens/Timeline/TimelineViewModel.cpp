@@ -11,6 +11,8 @@
 #include "Data/UuidText.h"
 #include "State/TodoRowRequests.h"
 
+#include "ImpactFeedbackGenerator.h"
+
 namespace {
 
 const QString typeName = QStringLiteral("TimelineViewModel");
@@ -169,6 +171,7 @@ std::optional<TodoModel> TimelineViewModel::shownTodo(const QString& todoId) con
 
 void TimelineViewModel::completeTodo(const QString& todoId)
 {
+    Platform::ImpactFeedbackGenerator(Platform::ImpactFeedbackGenerator::Style::medium).impactOccurred();
     write(todoId, TodoField::completed, [](TodoModel& todo) { todo.completed = !todo.completed; });
 }
 

@@ -62,8 +62,8 @@ public:
 
     // Reads every dated to-do again. A failure is logged and changes nothing.
     Q_INVOKABLE void fetch();
-    // Of a shown to-do, by id: inverts the completion, or stores the new text. Only that field
-    // is written, on the to-do as stored then; a to-do not shown is left alone.
+    // Of a shown to-do, by id: inverts the completion (with a haptic), or stores the new text.
+    // Only that field is written, on the to-do as stored then; a to-do not shown is left alone.
     Q_INVOKABLE void completeTodo(const QString& todoId);
     Q_INVOKABLE void updateTodo(const QString& todoId, const QString& text);
     // Publishes the date with the counts of its month from the last load.

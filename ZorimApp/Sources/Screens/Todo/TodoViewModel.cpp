@@ -12,6 +12,8 @@
 #include "Data/TodoText.h"
 #include "Data/UuidText.h"
 
+#include "ImpactFeedbackGenerator.h"
+
 #include <QTimer>
 
 namespace {
@@ -20,6 +22,11 @@ const QString typeName = QStringLiteral("TodoViewModel");
 // A screenful of rows: what the first load shows at once of a list, the rest following on
 // later turns of the event loop.
 constexpr qsizetype rowsPerTurn = 20;
+
+void playImpact()
+{
+    Platform::ImpactFeedbackGenerator(Platform::ImpactFeedbackGenerator::Style::medium).impactOccurred();
+}
 
 } // namespace
 
@@ -217,6 +224,7 @@ void TodoViewModel::create(const TodoModel& todo)
 
 void TodoViewModel::updateCompletion(const QString& todoId)
 {
+    playImpact();
     if (const auto todo = shownTodo(todoId))
         updateCompletion(*todo);
 }
@@ -292,6 +300,8 @@ bool TodoViewModel::dragEnter(ListType listType, const QString& targetTodoId)
     const auto targetId = uuidFromText(targetTodoId);
     const auto to = targetId ? list->position(*targetId) : std::nullopt;
     if (from && to) {
+        // Also onto its own place, where nothing moves.
+        playImpact();
         list->move(*from, *to);
         return true;
     }

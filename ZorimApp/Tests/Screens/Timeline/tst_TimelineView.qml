@@ -283,7 +283,9 @@ Item {
             timeline.viewModel.date = day(12, 30, 2024)
             compare(countText(), "0/4")
             const contentY = l.contentY
+            const impacts = page.mediumImpacts()
             tap(findChild(rowItem(row), "checkButton"))
+            compare(page.mediumImpacts(), impacts + 1)
             tryVerify(() => timelineStore.stored().some(t => t.todo === "Dec 30" && t.completed))
             tryCompare(rowItem(row).todoItem, "completed", true)
             compare(l.contentY, contentY)
