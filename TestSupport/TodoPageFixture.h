@@ -4,12 +4,14 @@
 #include "State/CalendarControl.h"
 #include "State/ZorimControl.h"
 
+#include "ImpactFeedbackGenerator.h"
+
 #include <QMetaEnum>
 #include <QObject>
 #include <QStringList>
 
-// What the to-do page reads of the root state, with real members, and a record of every
-// event and presentation that reached the bus, by case name.
+// What the to-do page reads of the root state, with real members, a record of every
+// event and presentation that reached the bus, by case name, and the haptics played.
 class TodoPageFixture : public QObject
 {
     Q_OBJECT
@@ -49,6 +51,12 @@ public:
     Q_INVOKABLE void setPinSomeday(bool value)
     {
         m_userDefaults->changeUserDefaults(ZorimUserDefaultState::Type::pinSomeday(value));
+    }
+
+    // The medium impacts the haptics stand-in has played in this run.
+    Q_INVOKABLE int mediumImpacts() const
+    {
+        return Platform::ImpactFeedbackGenerator::impactCount(Platform::ImpactFeedbackGenerator::Style::medium);
     }
 
     Q_INVOKABLE void clear()

@@ -10,8 +10,10 @@
 #include "TodayTodo.h"
 #include "ZorimCoreDataUserDefaults.h"
 
+#include <QFutureWatcher>
 #include <QPointer>
 #include <QUrl>
+#include <QtConcurrent>
 
 using namespace Platform;
 
@@ -189,12 +191,24 @@ void ZorimCoreData::reload()
 {
     m_persistenceController = makeController();
     m_persistenceController.configure();
-    QPointer<ZorimCoreData> self(this);
-    announce(openStores(m_persistenceController.container()),
-             [self](const PersistentStoreDescription& description, const std::optional<ObjectStoreError>& error) {
-                 if (self)
-                     self->handleLoadReport(description, error);
-             });
+    const auto container = m_persistenceController.container();
+    // Opening reads and checks the store's file: on a thread of the pool, told here.
+    auto* opening = new QFutureWatcher<Opening>(this);
+    connect(opening, &QFutureWatcherBase::finished, this, [this, opening, container] {
+        opening->deleteLater();
+        // A later reload has put another container in its place.
+        if (container != m_persistenceController.container())
+            return;
+        announce(opening->result(),
+                 [this](const PersistentStoreDescription& description, const std::optional<ObjectStoreError>& error) {
+                     try {
+                         handleLoadReport(description, error);
+                     } catch (const ObjectStoreError& failure) {
+                         logHandler()(failure);
+                     }
+                 });
+    });
+    opening->setFuture(QtConcurrent::run([container] { return openStores(container); }));
 }
 
 void ZorimCoreData::handleLoadReport(const PersistentStoreDescription&, const std::optional<ObjectStoreError>& error)

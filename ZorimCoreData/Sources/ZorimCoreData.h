@@ -59,7 +59,9 @@ public:
     // checked) on a thread of its own, so that it runs while the caller does other work; what
     // it found is reported by that load, on this object's thread.
     void openInBackground();
-    // Rebuilds the controller (reading the cloud-sync choice again) and loads its stores.
+    // Rebuilds the controller (reading the cloud-sync choice again) and starts loading its
+    // stores on another thread; returns before the load has finished, whose outcome is
+    // reported through logHandler on this object's thread, as a load's is.
     virtual void reload();
     virtual void configureContext();
     virtual void connectHistoryControl();

@@ -235,7 +235,13 @@ private slots:
         StoreFixture::insertTodayTodo(store.backgroundContext(), "kept");
 
         storeCloudSync(false);
+        QList<ZorimCoreData::LoadReport> reports;
+        store.setLogHandler([&reports](const ZorimCoreData::LoadReport& report) { reports.append(report); });
         store.reload();
+        // The store opens on another thread, and is reported once the caller's thread is free.
+        QVERIFY(reports.isEmpty());
+        QTRY_COMPARE(reports.size(), 1);
+        QVERIFY(std::holds_alternative<QString>(reports.first()));
         QVERIFY(!store.persistenceController().enabledCloudKit());
         QCOMPARE(store.cloudHistory(), tracker);
         const auto after = store.persistenceController().container()->persistentStoreDescriptions().first();

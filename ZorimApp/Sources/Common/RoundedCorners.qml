@@ -25,11 +25,11 @@ Item {
 
     readonly property real effectiveRadius: Math.max(0, Math.min(radius, width / 2, height / 2))
 
-    // Without antialiasing, as the path drew its arcs.
+    // Smoothed arcs, as a path fill draws them.
     Rectangle {
         anchors.fill: parent
         radius: shape.effectiveRadius
-        antialiasing: false
+        antialiasing: true
         color: shape.color
     }
     Rectangle {

@@ -288,11 +288,9 @@ void ZorimWatchConnection::sessionDidReceiveMessage(WatchSession&, const Message
     const QVariant text = message.value(key(MessageKey::command));
     const auto command =
         text.metaType() == QMetaType::fromType<QString>() ? commandFromRawValue(text.toString()) : std::nullopt;
-    // The watch waits for an answer to every request, so an unknown one gets an empty one.
-    if (!command) {
-        replyHandler({});
+    // A request that is no command gets no reply at all: the watch's own wait ends it.
+    if (!command)
         return;
-    }
     handleReceiveMessageFromWatchApp(*command, message, std::move(replyHandler));
 }
 

@@ -1,7 +1,9 @@
 #include "TodoOptionPopupViewModel.h"
 #include "Data/AppError.h"
+#include "Data/TodoDay.h"
 #include "Data/TodoUseCase.h"
 
+#include "Common/Clock.h"
 #include "Common/Logger.h"
 #include "Common/ZRLog.h"
 
@@ -17,15 +19,38 @@ TodoModel withoutRepeatAndDday(TodoModel todo)
     return todo;
 }
 
+// The days of a series the move stops, [first, end): from the rule's start through its end
+// day; without a start from today, without an end up to today. A rule with neither has none.
+struct SeriesWindow
+{
+    QDate first;
+    QDate end;
+
+    static SeriesWindow of(const RepeatModel& rule, const std::optional<QString>& zone)
+    {
+        const QDate today = TodoDay::chosen(Clock::now());
+        return {rule.startDate ? TodoDay::of(rule.startDate, zone) : today,
+                rule.endDate ? TodoDay::of(rule.endDate, zone).addDays(1) : today};
+    }
+    bool holds(QDate day) const { return day >= first && day < end; }
+};
+
 QCoro::Task<> move(std::shared_ptr<TodoUseCase> useCase, TodoModel sourceTodo, TodoModel destinationTodo,
                    QDateTime selectedDate, QPointer<ZorimControl> control)
 {
-    auto work = [sourceTodo, destinationTodo = withoutRepeatAndDday(destinationTodo), selectedDate](TodoBatch& batch) {
+    const auto rule = sourceTodo.repeatModel();
+    const bool stopsSeries = rule && rule->type != RepeatModel::RepeatType::none();
+    const SeriesWindow window = stopsSeries ? SeriesWindow::of(*rule, sourceTodo.timeZone) : SeriesWindow{};
+    auto work = [sourceTodo, destinationTodo = withoutRepeatAndDday(destinationTodo), selectedDate, rule, stopsSeries,
+                 window](TodoBatch& batch) {
         TodoUseCase::updateType(batch, sourceTodo, 0, destinationTodo, selectedDate, TodoField::options);
-        // The rest of the series, every date: the moved to-do has left the day lists by now.
-        const auto rule = sourceTodo.repeatModel();
-        if (rule && rule->type != RepeatModel::RepeatType::none())
-            TodoUseCase::deleteSeries(batch, rule->id);
+        if (!stopsSeries)
+            return;
+        // The rest of the series in its window: the moved to-do has left the day lists by now.
+        for (const TodoModel& todo : TodoUseCase::series(batch, rule->id)) {
+            if (window.holds(TodoDay::of(todo)))
+                TodoUseCase::deleteTodo(batch, todo);
+        }
     };
     try {
         auto writing = AppError::passedOn(useCase->perform(std::move(work)));

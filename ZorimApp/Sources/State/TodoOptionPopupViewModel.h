@@ -14,10 +14,11 @@ class TodoUseCase;
 
 // A pending move of a to-do with a repeat rule or a D-day into the other list, which
 // waits for the user's confirmation. Confirmed, the to-do lands at the top of the other
-// list without its repeat rule and D-day, the rest of its series is deleted, and the
-// bus is asked to reload the calendar. Shared by the presentation request that
-// carries it (QML reads it through the router's slot and never owns it); its task keeps
-// what it needs alive on its own. GUI thread only.
+// list without its repeat rule and D-day, the rest of its series on the rule's days (from
+// its start, or today, through its end day, or up to today) is deleted, and the bus is
+// asked to reload the calendar. Shared by the presentation request that carries it (QML
+// reads it through the router's slot and never owns it); its task keeps what it needs
+// alive on its own. GUI thread only.
 class ZORIM_APP_EXPORT TodoOptionPopupViewModel : public QObject,
                                                   public std::enable_shared_from_this<TodoOptionPopupViewModel>
 {

@@ -240,9 +240,6 @@ private slots:
         QTest::newRow("update as text") << true << update(done.toString()) << refused;
         QTest::newRow("update without record") << true << Message{{"command", "updateTodo"}} << refused;
         QTest::newRow("push command") << true << Message{{"command", "updateTodayTodoList"}} << Message();
-        QTest::newRow("unknown command") << true << Message{{"command", "formatDisk"}} << Message();
-        QTest::newRow("command not text") << true << Message{{"command", true}} << Message();
-        QTest::newRow("no command") << true << Message{{"todoForUpdate", done}} << Message();
     }
     void watchRequests()
     {
@@ -257,6 +254,30 @@ private slots:
         QCOMPARE(m_dependency->fake->updates.size(), stored ? 1 : 0);
         if (stored)
             QVERIFY(m_dependency->fake->updates.first().completed);
+    }
+
+    // A request that is no command is not answered. The link answers in order, so once the
+    // request sent after it has its reply, the first would have had its own.
+    void requestsThatAreNoCommandGetNoReply_data()
+    {
+        QTest::addColumn<Message>("request");
+        const QVariant done = QJsonDocument(WatchTodoModel{milk.id, true, milk.type, milk.todo}.toJson()).toJson();
+        QTest::newRow("unknown command") << Message{{"command", "formatDisk"}};
+        QTest::newRow("command not text") << Message{{"command", true}};
+        QTest::newRow("no command") << Message{{"todoForUpdate", done}};
+    }
+    void requestsThatAreNoCommandGetNoReply()
+    {
+        QFETCH(Message, request);
+        pairWatch(true, true);
+        m_connection->setWatchDependency(m_dependency);
+        QSignalSpy failed(m_watch.get(), &WatchPeer::replyFailed);
+        bool replied = false;
+        m_watch->sendMessage(request, [&replied](const Message&) { replied = true; });
+        QCOMPARE(ask({{"command", "updateTodayTodoList"}}), Message());
+        QVERIFY(!replied);
+        QCOMPARE(failed.count(), 0);
+        QVERIFY(m_dependency->fake->updates.isEmpty());
     }
 
     // A to-do of 13 MB makes a list longer than a frame may be once it is encoded.

@@ -5,7 +5,7 @@ import ZorimApp
 
 // Every dated to-do under a header per day, with the to-do page's rows. The first time days
 // are shown it opens at the first day with an upcoming to-do (or centres the last day); a
-// drag asks for the go-to-today capsule; go-to-today slides that day to the middle and
+// drag or a wheel turn asks for the go-to-today capsule; go-to-today slides that day to the middle and
 // lights its header; the month in view follows the row that passes the top. Headers and
 // rows have fixed heights, so positions are exact.
 Item {
@@ -216,11 +216,23 @@ Item {
         }
     }
 
-    // Over the list, watches every drag without taking it from the list or a tap from a row.
+    // Over the list, watches every drag and wheel turn without taking it from the list or a
+    // tap from a row.
     Item {
         anchors.fill: list
         z: 1
         enabled: list.visible
+
+        // A wheel or touchpad scroll asks as a drag does, and goes on to the list.
+        MouseArea {
+            anchors.fill: parent
+            acceptedButtons: Qt.NoButton
+            onWheel: wheel => {
+                if (wheel.angleDelta.y !== 0 || wheel.pixelDelta.y !== 0)
+                    root.viewModel.showTodayButton(true)
+                wheel.accepted = false
+            }
+        }
 
         PointHandler {
             onPointChanged: {

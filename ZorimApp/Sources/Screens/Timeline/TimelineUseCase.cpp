@@ -47,6 +47,9 @@ QCoro::Task<QList<TodoModel>> TimelineUseCase::fetchDays(QList<QDate> days)
 
 QCoro::Task<> TimelineUseCase::update(TodoModel todo, TodoFields fields)
 {
-    QCoro::Task<> writing = AppError::passedOn(m_todoUseCase->update(std::move(todo), fields));
+    // A to-do completed here keeps its place in its day: the completed-to-last setting
+    // belongs to the day's list.
+    auto work = [todo = std::move(todo), fields](TodoBatch& batch) { TodoUseCase::update(batch, todo, fields, false); };
+    QCoro::Task<> writing = AppError::passedOn(m_todoUseCase->perform(std::move(work)));
     co_await std::move(writing);
 }

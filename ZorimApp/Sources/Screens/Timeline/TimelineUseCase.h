@@ -28,7 +28,8 @@ public:
     // The to-dos of the local days, ascending, one read for each run of consecutive days, each
     // read sorted by index.
     QCoro::Task<QList<TodoModel>> fetchDays(QList<QDate> days);
-    // Stores the given fields of the to-do as stored now; a to-do no longer stored is left alone.
+    // Stores the given fields of the to-do as stored now, in its place, also when it becomes
+    // completed; a to-do no longer stored is left alone.
     QCoro::Task<> update(TodoModel todo, TodoFields fields);
 
 private:

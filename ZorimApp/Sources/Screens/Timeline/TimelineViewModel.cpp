@@ -11,6 +11,8 @@
 #include "Data/UuidText.h"
 #include "State/TodoRowRequests.h"
 
+#include "ImpactFeedbackGenerator.h"
+
 namespace {
 
 const QString typeName = QStringLiteral("TimelineViewModel");
@@ -169,6 +171,7 @@ std::optional<TodoModel> TimelineViewModel::shownTodo(const QString& todoId) con
 
 void TimelineViewModel::completeTodo(const QString& todoId)
 {
+    Platform::ImpactFeedbackGenerator(Platform::ImpactFeedbackGenerator::Style::medium).impactOccurred();
     write(todoId, TodoField::completed, [](TodoModel& todo) { todo.completed = !todo.completed; });
 }
 
@@ -203,9 +206,10 @@ QCoro::Task<> TimelineViewModel::writeTask(std::shared_ptr<TimelineUseCase> useC
 
 void TimelineViewModel::goToToday()
 {
+    emit showGoToTodayButton(false);
+    // The empty timeline has nowhere to go and nothing to say.
     if (m_list->count() == 0)
         return;
-    emit showGoToTodayButton(false);
     const int row = upcomingRow();
     if (row >= 0)
         emit scrollToToday(row, m_list->rows().at(row).day);

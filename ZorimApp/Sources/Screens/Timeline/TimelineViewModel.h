@@ -62,8 +62,8 @@ public:
 
     // Reads every dated to-do again. A failure is logged and changes nothing.
     Q_INVOKABLE void fetch();
-    // Of a shown to-do, by id: inverts the completion, or stores the new text. Only that field
-    // is written, on the to-do as stored then; a to-do not shown is left alone.
+    // Of a shown to-do, by id: inverts the completion (with a haptic), or stores the new text.
+    // Only that field is written, on the to-do as stored then; a to-do not shown is left alone.
     Q_INVOKABLE void completeTodo(const QString& todoId);
     Q_INVOKABLE void updateTodo(const QString& todoId, const QString& text);
     // Publishes the date with the counts of its month from the last load.
@@ -73,7 +73,7 @@ public:
     Q_INVOKABLE void trackMonth(int row);
 
     // The go-to-today capsule: hides it, then scrolls to the upcoming day, or says in a toast
-    // that there is none. Does nothing while no day is shown.
+    // that there is none; while no day is shown it only hides the capsule.
     Q_INVOKABLE void goToToday();
     Q_INVOKABLE void showTodayButton(bool isShow);
 

@@ -12,6 +12,8 @@
 #include "Data/TodoText.h"
 #include "Data/UuidText.h"
 
+#include "ImpactFeedbackGenerator.h"
+
 #include <QTimer>
 
 namespace {
@@ -20,6 +22,11 @@ const QString typeName = QStringLiteral("TodoViewModel");
 // A screenful of rows: what the first load shows at once of a list, the rest following on
 // later turns of the event loop.
 constexpr qsizetype rowsPerTurn = 20;
+
+void playImpact()
+{
+    Platform::ImpactFeedbackGenerator(Platform::ImpactFeedbackGenerator::Style::medium).impactOccurred();
+}
 
 } // namespace
 
@@ -185,11 +192,15 @@ QCoro::Task<> TodoViewModel::writeTask(QPointer<TodoViewModel> self, std::shared
         ZRLog::e(error, Logger::todo(), typeName);
         co_return;
     }
-    if (!self)
-        co_return;
-    if (result == Result::DidSuccessUpdate && type == ListType::Today && self->allCompletion() && self->m_control)
-        emit self->m_control->present(ZorimControl::PresentType::completeTodayTodoToast());
-    emit self->result(result, type);
+    if (self)
+        self->announce(result, type);
+}
+
+void TodoViewModel::announce(Result result, ListType type)
+{
+    if (result == Result::DidSuccessUpdate && type == ListType::Today && allCompletion() && m_control)
+        emit m_control->present(ZorimControl::PresentType::completeTodayTodoToast());
+    emit this->result(result, type);
 }
 
 void TodoViewModel::create(const QString& text, ListType type, const QDateTime& date)
@@ -213,6 +224,7 @@ void TodoViewModel::create(const TodoModel& todo)
 
 void TodoViewModel::updateCompletion(const QString& todoId)
 {
+    playImpact();
     if (const auto todo = shownTodo(todoId))
         updateCompletion(*todo);
 }
@@ -288,6 +300,8 @@ bool TodoViewModel::dragEnter(ListType listType, const QString& targetTodoId)
     const auto targetId = uuidFromText(targetTodoId);
     const auto to = targetId ? list->position(*targetId) : std::nullopt;
     if (from && to) {
+        // Also onto its own place, where nothing moves.
+        playImpact();
         list->move(*from, *to);
         return true;
     }
@@ -365,7 +379,7 @@ void TodoViewModel::updateTypeIfNeeded(const std::optional<TodoModel>& todo, con
     } else {
         // Nothing is stored until the user confirms.
         emit changeTypeConfirmationNeeded(source, entry);
-        emit result(Result::DidSuccessUpdate, type);
+        announce(Result::DidSuccessUpdate, type);
     }
 }
 

@@ -84,8 +84,8 @@ public:
     // Writing. The row operations take the row's id; the to-do is taken from the lists.
     // A failed write is logged and the lists are read again, so they show the store.
     // A new to-do at the top of its list; a today to-do on the day of `date`; a text of
-    // only spaces stores nothing. A completion, once stored, is announced on the bus
-    // as `todoComplete`.
+    // only spaces stores nothing. A completion plays a haptic at once and, once stored, is
+    // announced on the bus as `todoComplete`.
     Q_INVOKABLE void create(const QString& text, TodoLists::ListType type, const QDateTime& date);
     Q_INVOKABLE void updateCompletion(const QString& todoId);
     Q_INVOKABLE void updateText(const QString& todoId, const QString& text);
@@ -98,7 +98,7 @@ public:
     // drag enters a row (its id) or a drop area standing for a whole list (empty id);
     // `drop` when it is released over a target, with the calendar's selected day;
     // `endDrag` when it ends without a drop. `dragEnter` answers true when it moved the
-    // to-do within its list (the cue for a haptic), false otherwise.
+    // to-do within its list, with a haptic, false otherwise.
     Q_INVOKABLE void startDrag(const QString& todoId);
     Q_INVOKABLE bool dragEnter(TodoLists::ListType listType, const QString& targetTodoId);
     Q_INVOKABLE void drop(const QDateTime& selectedDate);
@@ -147,6 +147,8 @@ private:
     // the result.
     void startWrite(Write write, QDateTime reloadDate, TodoViewModel::Result result, TodoLists::ListType type,
                     Success succeeded = {});
+    // The all-done toast when the day's list is all done after an update of it, then the result.
+    void announce(TodoViewModel::Result result, TodoLists::ListType type);
     void followStore(const TodoStoreChange& change);
     QDateTime reloadDate(const QDateTime& fallback) const;
     void setLoaded();

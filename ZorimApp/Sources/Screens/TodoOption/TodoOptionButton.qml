@@ -10,7 +10,9 @@ Rectangle {
     property string text
     signal tapped()
 
-    implicitHeight: design.buttonImage.height + 2 * design.buttonVertical
+    // The image, or the text of a button without one, between the vertical paddings.
+    implicitHeight: (root.imageName.length > 0 ? design.buttonImage.height : label.implicitHeight)
+                    + 2 * design.buttonVertical
     radius: design.buttonCorner
 
     QtObject {
@@ -36,6 +38,8 @@ Rectangle {
         }
 
         Text {
+            id: label
+            objectName: "buttonLabel"
             anchors.verticalCenter: parent.verticalCenter
             text: root.text
             font.pixelSize: design.buttonFontSize

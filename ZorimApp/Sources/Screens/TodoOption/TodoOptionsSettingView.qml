@@ -313,7 +313,8 @@ FocusScope {
                 objectName: "tomorrowButton"
                 visible: !sheetModel.isSomeday
                 enabled: !sheetModel.hasNextRepeatTodo
-                opacity: enabled ? 1 : design.disabledOpacity
+                // Only its own state fades it, not a popup over the sheet.
+                opacity: sheetModel.hasNextRepeatTodo ? design.disabledOpacity : 1
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
                 color: design.tomorrowButton

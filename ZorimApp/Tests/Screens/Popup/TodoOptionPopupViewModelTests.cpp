@@ -87,22 +87,44 @@ private slots:
         QCOMPARE(m_reloads, 1);
     }
 
-    // A rule without end date: the occurrences after today go as well as those before.
-    void seriesWithoutEndDateDeletedWhateverTheDate()
+    // Only the rule's days go: from its start (or today) through its end day (or up to
+    // today). Today is the 20th; the to-do moved stands on the 20th.
+    void seriesDeletedInTheRuleWindowOnly_data()
     {
-        const RepeatModel rule(QUuid::createUuid(), RepeatModel::RepeatType::everyday(), may(18, 0));
-        for (int day = 18; day <= 23; ++day) {
-            m_store->seed(Type::today, QString("P%1").arg(day), 0, may(day));
-            m_store->seed(Type::today, QString("R%1").arg(day), 1, may(day), false,
-                          TodoOptionList::encode({TodoOption::repeat(rule)}));
-        }
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("end");
+        QTest::addColumn<QList<int>>("occurrences");
+        QTest::addColumn<QList<int>>("left");
+        QTest::newRow("start and end; one moved past the end")
+            << 18 << 22 << QList<int>{18, 19, 21, 22, 25} << QList<int>{25};
+        QTest::newRow("no end: up to today") << 18 << 0 << QList<int>{18, 19, 21, 23} << QList<int>{21, 23};
+        QTest::newRow("no start: from today") << 0 << 22 << QList<int>{18, 21, 22, 23} << QList<int>{18, 23};
+        QTest::newRow("neither: nothing") << 0 << 0 << QList<int>{18, 21} << QList<int>{18, 21};
+    }
+    void seriesDeletedInTheRuleWindowOnly()
+    {
+        QFETCH(int, start);
+        QFETCH(int, end);
+        QFETCH(QList<int>, occurrences);
+        QFETCH(QList<int>, left);
+        const auto dayOrNone = [](int day) { return day ? std::optional(may(day, 0)) : std::nullopt; };
+        const RepeatModel rule(QUuid::createUuid(), RepeatModel::RepeatType::everyday(), dayOrNone(start),
+                               dayOrNone(end));
+        const QByteArray options = TodoOptionList::encode({TodoOption::repeat(rule)});
+        m_store->seed(Type::today, "R20", 0, may(20), false, options);
+        for (int day : occurrences)
+            m_store->seed(Type::today, QString("R%1").arg(day), 0, may(day), false, options);
 
         pendingMove(m_store->find("R20"), Type::someday, may(20))->update();
         QTRY_COMPARE(m_reloads, 1);
 
         QCOMPARE(m_store->savedSomeday(), QStringList{"R20"});
-        for (int day = 18; day <= 23; ++day)
-            QCOMPARE(m_store->savedDay(may(day)), QStringList{QString("P%1").arg(day)});
+        QList<int> stored;
+        for (int day : occurrences) {
+            if (m_store->savedDay(may(day)) == QStringList{QString("R%1").arg(day)})
+                stored.append(day);
+        }
+        QCOMPARE(stored, left);
     }
 
     void somedayTodoWithDdayMovedToTheTopOfTheDay()

@@ -40,6 +40,9 @@ public:
             {{"id", QUuid::createUuid()}, {"todo", text}, {"index", index}, {"date", date}, {"completed", completed}});
     }
 
+    // Deletes every dated to-do behind the app's back, as another device's deletes arrive.
+    Q_INVOKABLE void removeAll() { m_store->removeAll(QStringLiteral("TodayTodo")); }
+
     // Every stored dated to-do as {todo, completed}, by index.
     Q_INVOKABLE QVariantList stored() const
     {

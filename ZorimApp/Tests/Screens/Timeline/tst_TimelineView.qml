@@ -173,6 +173,40 @@ Item {
             tryVerify(() => capsuleShown())
         }
 
+        // A wheel notch scrolls the list and asks for the capsule as a drag does.
+        function test_aWheelTurnAsksForTheCapsule_data() {
+            return [{"tag": "down", "notches": -1}, {"tag": "up", "notches": 1}]
+        }
+        function test_aWheelTurnAsksForTheCapsule(data) {
+            seedMonths()
+            open(day(12, 20, 2024))
+            const l = list()
+            const before = l.contentY
+            const point = center(l)
+            mouseWheel(root, point.x, point.y, 0, 120 * data.notches)
+            tryVerify(() => timeline.isShowGoToToday)
+            tryVerify(() => capsuleShown())
+            tryVerify(() => !l.moving)
+            verify(data.notches < 0 ? l.contentY > before : l.contentY < before, "the list scrolled")
+        }
+
+        // Emptied while the capsule is out, the timeline still takes the capsule's tap: it
+        // goes, and nothing else comes.
+        function test_theCapsuleLeavesAnEmptiedTimeline() {
+            seedMonths()
+            open(day(12, 20, 2024))
+            drag(600)
+            tryVerify(() => capsuleShown())
+            timelineStore.removeAll()
+            timeline.viewModel.fetch()
+            tryVerify(() => findChild(timeline, "emptyText").visible)
+            page.clear()
+            tap(capsule())
+            verify(!timeline.isShowGoToToday)
+            tryVerify(() => !capsule().visible)
+            compare(page.presented, [])
+        }
+
         function test_theCapsuleGoesToTodayAndLightsItsHeader() {
             seedMonths()
             open(day(12, 20, 2024))
@@ -236,22 +270,30 @@ Item {
             compare(list().contentY, before)
         }
 
+        // The first of three to-dos of a day stays first, whatever the completed-to-last setting.
         function test_aCheckCompletesInPlace() {
             seedMonths()
+            timelineStore.seed("Dec 30 second", day(12, 30, 2024))
+            timelineStore.seed("Dec 30 third", day(12, 30, 2024))
             open(day(12, 20, 2024))
             const l = list()
             const row = rowOf("Dec 30")
             verify(row > 0)
             compare(monthTitle(), "NOVEMBER 2024")
             timeline.viewModel.date = day(12, 30, 2024)
-            compare(countText(), "0/2")
+            compare(countText(), "0/4")
             const contentY = l.contentY
+            const impacts = page.mediumImpacts()
             tap(findChild(rowItem(row), "checkButton"))
+            compare(page.mediumImpacts(), impacts + 1)
             tryVerify(() => timelineStore.stored().some(t => t.todo === "Dec 30" && t.completed))
             tryCompare(rowItem(row).todoItem, "completed", true)
             compare(l.contentY, contentY)
-            tryCompare(findChild(timeline, "count"), "text", "1/2")
+            tryCompare(findChild(timeline, "count"), "text", "1/4")
             compare(rowOf("Dec 30"), row)
+            compare(rowOf("Dec 30 third"), row + 2)
+            const day30 = timelineStore.stored().map(t => t.todo).filter(text => text.startsWith("Dec 30"))
+            compare(day30, ["Dec 30", "Dec 30 second", "Dec 30 third"])
         }
 
         function test_renameByTypingAndReturn() {

@@ -398,6 +398,28 @@ private slots:
         QCOMPARE(presented, QList{ZorimControl::PresentType::Kind::completeTodayTodoToast});
     }
 
+    // A completed someday to-do with a D-day dropped on an all-done day only asks for the
+    // list-change confirmation, and the day is all done as the drag left it.
+    void allDoneToastAfterADropThatAsksForConfirmation()
+    {
+        m_store->seed(Type::today, "A", 0, day, true);
+        m_store->seed(Type::someday, "S", 0, std::nullopt, true,
+                      TodoOptionList::encode({TodoOption::dday(day.addDays(10))}));
+        fetch(day);
+        ZorimControl control;
+        m_viewModel->setControl(&control);
+        QList<ZorimControl::PresentType::Kind> presented;
+        connect(&control, &ZorimControl::present, this,
+                [&](const ZorimControl::PresentType& type) { presented.append(type.kind()); });
+        QSignalSpy confirmations(m_viewModel.get(), &TodoViewModel::changeTypeConfirmationNeeded);
+        m_viewModel->startDrag(idOf(m_store->find("S")));
+        m_viewModel->dragEnter(ListType::Today, idOf(m_store->find("A")));
+        m_viewModel->drop(day);
+        QCOMPARE(confirmations.count(), 1);
+        QCOMPARE(presented, QList{ZorimControl::PresentType::Kind::completeTodayTodoToast});
+        m_viewModel->setControl(nullptr);
+    }
+
     // The calendar re-reads its marks on `todoComplete`: it is sent once the completion is
     // on disk (moved to the end of its list too), and not at all when the write fails.
     void completionIsAnnouncedOnceStored()

@@ -249,7 +249,9 @@ Item {
         function test_tapOnTheCheckCompletes() {
             makePage(["A", "B", "C"], [])
             const [a, b, c] = ids(TodoViewModel.Today)
+            const impacts = page.mediumImpacts()
             tap(findChild(row(a), "checkButton"))
+            compare(page.mediumImpacts(), impacts + 1)
             // The view model announces the completion once it is stored, not the row.
             tryCompare(page, "events", ["todoComplete"])
             // Completed, and moved to the end with the setting on.
@@ -315,7 +317,9 @@ Item {
         function test_longPressDragOntoAnotherRow() {
             makePage(["A", "B", "C"], ["S"])
             const [a, b, c] = ids(TodoViewModel.Today)
+            const impacts = page.mediumImpacts()
             longPressDrag(center(row(a)), center(row(c)))
+            verify(page.mediumImpacts() > impacts, "the reorder played a haptic")
             verify(!vm.isDragging)
             compare(ids(TodoViewModel.Today), [b, c, a])
             tryVerify(() => storedTexts(TodoViewModel.Today)[2] === "A")

@@ -151,6 +151,9 @@ Item {
             verify(!item("tomorrowButton").visible)
             verify(!item("changeDateButton").visible)
             compare(item("changeTodayButton").width, item("buttonsView").width)
+            // Its text between paddings of 17.
+            const label = findChild(item("changeTodayButton"), "buttonLabel")
+            compare(item("changeTodayButton").height, label.implicitHeight + 2 * 17)
             verify(item("ddayRow").visible)
             verify(!item("repeatRow").visible)
         }
@@ -213,6 +216,14 @@ Item {
             tryCompare(results, "count", 1)
             compare(results.signalArguments[0][0], TodoOptionsSettingViewModel.Result.didSuccessDelay)
             verify(sheet.stored("Keep") !== null)
+        }
+
+        // A popup over the sheet takes its input, and leaves the button as it looks.
+        function test_tomorrowStaysBrightUnderAPopup() {
+            const presenter = present(sheet.seed("today", "Today A", 0, march(5)))
+            presenter.enabled = false
+            verify(!item("tomorrowButton").enabled)
+            compare(item("tomorrowButton").opacity, 1)
         }
 
         function test_tomorrowMovesTheTodoAndCloses() {
