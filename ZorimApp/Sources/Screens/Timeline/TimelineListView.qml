@@ -135,6 +135,11 @@ Item {
         visible: count > 0
         clip: true
         boundsBehavior: Flickable.StopAtBounds
+        // The list's highlight would slide after its current row (the first, unless a key moves
+        // it) at a few hundred points a second. On a long timeline that row's place is an
+        // estimate from the rows built so far, which moves by thousands of points whenever
+        // they change: the slide would go on for minutes, drawing every frame.
+        highlightFollowsCurrentItem: false
         model: root.viewModel.list
 
         onContentYChanged: root.trackMonth()

@@ -43,6 +43,26 @@ public:
     // Deletes every dated to-do behind the app's back, as another device's deletes arrive.
     Q_INVOKABLE void removeAll() { m_store->removeAll(QStringLiteral("TodayTodo")); }
 
+    // `perDay` to-dos on each of `days` days from `first` on, in one save.
+    Q_INVOKABLE void seedDays(const QDateTime& first, int days, int perDay)
+    {
+        const auto context = m_store->newContext();
+        context->performAndWait([&] {
+            for (int day = 0; day < days; ++day) {
+                const QDateTime date = first.addDays(day);
+                for (int number = 0; number < perDay; ++number) {
+                    const auto object = context->insertNewObject(QStringLiteral("TodayTodo"));
+                    object->setValue(QStringLiteral("id"), QUuid::createUuid());
+                    object->setValue(QStringLiteral("todo"), QStringLiteral("day %1 to-do %2").arg(day).arg(number));
+                    object->setValue(QStringLiteral("index"), m_nextIndex[date.date()]++);
+                    object->setValue(QStringLiteral("date"), date);
+                    object->setValue(QStringLiteral("completed"), false);
+                }
+            }
+            context->save();
+        });
+    }
+
     // Every stored dated to-do as {todo, completed}, by index.
     Q_INVOKABLE QVariantList stored() const
     {

@@ -21,6 +21,18 @@ Item {
         id: overlongPaste
     }
 
+    // The frames the window has drawn, and when it drew the last one.
+    Connections {
+        id: frames
+        property int count: 0
+        property real last: 0
+        target: root.Window.window
+        function onFrameSwapped() {
+            ++frames.count
+            frames.last = Date.now()
+        }
+    }
+
     Component {
         id: timelinePage
         TimelineView {
@@ -159,6 +171,26 @@ Item {
             // As near the middle as the content allows: the list's end.
             fuzzyCompare(l.contentY, l.contentHeight + l.originY - l.height, 1)
             verify(header.y >= l.contentY && header.y + header.height <= l.contentY + l.height)
+        }
+
+        // Two hundred days of twenty to-dos before the upcoming day, whose places the list can
+        // only estimate from the rows it has built: once the list has settled, nothing moves and
+        // nothing is drawn.
+        function test_aLongTimelineIsStillOnceSettled() {
+            timelineStore.reset(day(12, 20, 2024, 10))
+            const first = day(12, 20, 2024)
+            first.setDate(first.getDate() - 200)
+            timelineStore.seedDays(first, 200, 20)
+            timelineStore.seed("Milk", day(12, 20, 2024))
+            timelineStore.seed("Bread", day(12, 20, 2024))
+            timelineStore.seedDays(day(12, 21, 2024), 30, 20)
+            open(day(12, 20, 2024))
+            compare(rowItem(timeline.viewModel.upcomingRow).y, list().contentY)
+            // A still screen draws nothing: a stretch without a frame comes soon.
+            tryVerify(() => Date.now() - frames.last >= 500, 5000, "the timeline keeps drawing")
+            const drawn = frames.count
+            wait(1000)
+            compare(frames.count, drawn)
         }
 
         function test_aDragOfTenPointsAsksForTheCapsule() {
