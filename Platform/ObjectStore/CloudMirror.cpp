@@ -597,6 +597,8 @@ CloudMirror::LogWrite CloudMirror::writeLogAnew(qint64 through, const QDateTime&
         QMutexLocker locker(&m_store->mutex());
         recordPending(write);
     }
+    // The folder may be new too: a log written anew can be the first write to a drive mounted since.
+    PrivateFiles::makeFolder(m_folder);
     ChangeLogFile::replace(path, log);
     if (m_logWritten)
         m_logWritten();
