@@ -58,7 +58,9 @@ std::optional<CloudFolderWatch::Identity> CloudFolderWatch::identityOf(const QSt
 bool CloudFolderWatch::follow()
 {
     bool came = false;
-    for (;;) {
+    // A few rounds at most: a file system that tells another inode at every look (some network
+    // ones) would otherwise keep this thread busy.
+    for (int round = 0; round < 4; ++round) {
         const std::optional<Identity> identity = identityOf(m_folder);
         QStringList followed = m_watcher->files() + m_watcher->directories();
         if (identity != m_followed) {
@@ -89,8 +91,9 @@ bool CloudFolderWatch::follow()
             m_watcher->addPaths(added);
         // A change between the look and the watches is told by none of them: look again.
         if (identityOf(m_folder) == identity)
-            return came;
+            break;
     }
+    return came;
 }
 
 void CloudFolderWatch::followMountTable(QObject* parent)

@@ -40,7 +40,8 @@ void merge(SqliteDatabase& db, const QList<ObjectValue>& values)
         return;
     SqliteStatement keep(db,
                          QStringLiteral("INSERT INTO Z_KEPT_VALUE VALUES (?1, ?2, ?3, ?4, ?5, ?6)"
-                                        " ON CONFLICT DO UPDATE SET Z_VALUE = ?4, Z_STAMP = ?5, Z_ORIGIN = ?6"
+                                        " ON CONFLICT (Z_ENTITY, Z_OBJECT, Z_NAME) DO UPDATE"
+                                        " SET Z_VALUE = ?4, Z_STAMP = ?5, Z_ORIGIN = ?6"
                                         " WHERE (?5, ?6) > (Z_STAMP, Z_ORIGIN)"));
     for (const ObjectValue& kept : values) {
         keep.reset();

@@ -40,8 +40,9 @@ public:
     void scheduleExport();
     // Now, waiting for it.
     void syncNow();
-    // While held, a change of the cloud folder is not imported until syncNow: edits made
-    // meanwhile on two installations are concurrent, neither having seen the other's.
+    // While held, nothing is imported until syncNow, neither on a change of the cloud folder
+    // nor to try again an import that failed: edits made meanwhile on two installations are
+    // concurrent, neither having seen the other's.
     void holdImports(bool held) { m_importsHeld = held; }
 
 private:
