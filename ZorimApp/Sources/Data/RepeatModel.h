@@ -11,7 +11,7 @@
 
 // The repeat rule of a series of dated to-dos. Every to-do of a series carries the
 // same rule; the rule's id is the id of the to-do the series was made from.
-// A rule has no equality of its own: to-dos compare their options by kind only.
+// A rule has no equality of its own: TodoModel::sameKind compares options by kind only.
 struct ZORIM_APP_EXPORT RepeatModel
 {
     class ZORIM_APP_EXPORT RepeatType

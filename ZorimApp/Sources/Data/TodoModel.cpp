@@ -2,6 +2,8 @@
 
 #include "Common/Clock.h"
 
+#include <algorithm>
+
 namespace {
 template<typename Payload>
 std::optional<Payload> firstOf(const QList<TodoOption>& options, std::optional<Payload> (TodoOption::*payload)() const)
@@ -59,10 +61,12 @@ TodoModel TodoModel::dummy()
     return filler(TodoType::today, QStringLiteral("TEST"));
 }
 
-bool TodoModel::operator==(const TodoModel& other) const
+bool TodoModel::sameKind(const TodoModel& other) const
 {
     return id == other.id
         && (todo == other.todo
             || todo.normalized(QString::NormalizationForm_D) == other.todo.normalized(QString::NormalizationForm_D))
-        && completed == other.completed && options == other.options;
+        && completed == other.completed && options.size() == other.options.size()
+        && std::equal(options.cbegin(), options.cend(), other.options.cbegin(),
+                      [](const TodoOption& one, const TodoOption& another) { return one.sameKind(another); });
 }

@@ -25,7 +25,7 @@ struct ZORIM_APP_EXPORT TodoModel
     Q_PROPERTY(QString timeZone READ timeZoneOrEmpty)
     Q_PROPERTY(bool receiveNotification MEMBER receiveNotification)
     Q_PROPERTY(bool completed MEMBER completed)
-    Q_PROPERTY(QList<TodoOption> options MEMBER options)
+    Q_PROPERTY(QList<TodoOption> options READ optionList)
     Q_PROPERTY(bool hasRepeat READ hasRepeat)
     Q_PROPERTY(bool hasDday READ hasDday)
     Q_PROPERTY(QDateTime ddayDate READ ddayDateOrInvalid)
@@ -49,6 +49,7 @@ public:
 
     QDateTime dateOrInvalid() const { return date.value_or(QDateTime()); }
     QString timeZoneOrEmpty() const { return timeZone.value_or(QString()); }
+    const QList<Option>& optionList() const { return options; }
 
     // The payload of the first option of that kind.
     std::optional<QDateTime> alarmDate() const;
@@ -64,9 +65,11 @@ public:
     static TodoModel somedayPlaceholder(); // the same for the someday list
     static TodoModel dummy();              // a filler where a to-do is needed but none is at hand
 
-    // Same id, text (canonically equivalent), completion and option kinds in order;
-    // the list, position, date, time zone and alarm switch take no part.
-    bool operator==(const TodoModel& other) const;
+    // Same id, text (canonically equivalent), completion and option kinds in order; the
+    // list, position, date, time zone, alarm switch and every option's payload take no part.
+    // Not value equality, which a to-do has none of: two to-dos that differ in their alarm
+    // times or dates are of the same kind.
+    bool sameKind(const TodoModel& other) const;
 };
 
 // Every member moves as its bytes do, so a growing list of records is moved by reallocation

@@ -40,8 +40,8 @@ public:
     std::optional<QDateTime> ddayDate() const;
     QDateTime dateOrInvalid() const;
 
-    // Options of the same kind are equal, whatever their payloads.
-    bool operator==(const TodoOption& other) const { return m_kind == other.m_kind; }
+    // Whatever their payloads: not value equality, which an option has none of.
+    bool sameKind(const TodoOption& other) const { return m_kind == other.m_kind; }
 
     // {"<kind>": {}} or {"<kind>": {"_0": <payload>}}.
     QJsonObject toJson() const;

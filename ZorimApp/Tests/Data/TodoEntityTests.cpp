@@ -1,6 +1,7 @@
 #include "LogCapture.h"
 #include "TemporaryHome.h"
 #include "TodoStoreFixture.h"
+#include "TodoValues.h"
 
 #include "Data/ReferenceDate.h"
 #include "Data/TodoEntity.h"
@@ -71,7 +72,7 @@ private slots:
         QCOMPARE(reads.size(), 3);
         for (const std::optional<TodoModel>& read : reads) {
             QVERIFY(read.has_value());
-            QVERIFY(*read == written);
+            QCOMPARE(todoValues(*read), todoValues(written));
             QCOMPARE(read->type, type);
             QCOMPARE(read->index, 7);
             QCOMPARE(read->date, date);

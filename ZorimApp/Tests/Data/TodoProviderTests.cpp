@@ -1,4 +1,5 @@
 #include "LogCapture.h"
+#include "TodoValues.h"
 #include "PinnedTimeZone.h"
 #include "ProviderLinkFixture.h"
 
@@ -113,7 +114,7 @@ private slots:
         QCOMPARE(stored.date, now);
         QCOMPARE(stored.timeZone, QStringLiteral("Asia/Seoul"));
         QCOMPARE(stored.alarmDate(), now);
-        QVERIFY(stored == first);
+        QCOMPARE(todoValues(stored), todoValues(first));
 
         TodoModel edited = stored;
         edited.todo = QStringLiteral("edited");
@@ -125,7 +126,7 @@ private slots:
         edited.receiveNotification = true;
         wait(provider.updateTodo(edited));
         const TodoModel updated = wait(provider.readTodo(uuidText(first.id))).value(0);
-        QVERIFY(updated == edited);
+        QCOMPARE(todoValues(updated), todoValues(edited));
         QCOMPARE(updated.date, std::nullopt);
         QCOMPARE(updated.timeZone, QStringLiteral("Asia/Seoul")); // an edit keeps the zone
         QCOMPARE(updated.index, 5);

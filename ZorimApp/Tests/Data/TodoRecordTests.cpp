@@ -184,8 +184,8 @@ private slots:
         QFETCH(QByteArray, json);
         QCOMPARE(TodoOptionList::encode(model.options), json);
         const QList<TodoOption> back = TodoOptionList::decode(json);
-        QCOMPARE(back, model.options);
-        QCOMPARE(TodoOptionList::decode(json), model.options); // read again, as a list already read
+        QCOMPARE(TodoOptionList::encode(back), json);
+        QCOMPARE(TodoOptionList::encode(TodoOptionList::decode(json)), json); // read again, as a list already read
         QCOMPARE(todo("x", back).alarmDate(), model.alarmDate());
         QCOMPARE(todo("x", back).ddayDate(), model.ddayDate());
         QCOMPARE(todo("x", back).repeatModel().has_value(), model.repeatModel().has_value());
@@ -225,7 +225,7 @@ private slots:
         }
     }
 
-    void todoEquality_data()
+    void todoSameKind_data()
     {
         QTest::addColumn<TodoModel>("left");
         QTest::addColumn<TodoModel>("right");
@@ -256,13 +256,13 @@ private slots:
         otherId.id = QUuid::createUuid();
         QTest::newRow("id") << todo("a") << otherId << false;
     }
-    void todoEquality()
+    void todoSameKind()
     {
         QFETCH(TodoModel, left);
         QFETCH(TodoModel, right);
         QFETCH(bool, equal);
-        QCOMPARE(left == right, equal);
-        QCOMPARE(left != right, !equal);
+        QCOMPARE(left.sameKind(right), equal);
+        QCOMPARE(right.sameKind(left), equal);
     }
 
     void accessorsTakeTheFirstOptionOfTheirKind()
@@ -297,7 +297,7 @@ private slots:
         QFETCH(TodoModel, second);
         QFETCH(TodoModel::TodoType, type);
         QFETCH(QString, text);
-        QVERIFY(first != second);
+        QVERIFY(first.id != second.id);
         QCOMPARE(first.type, type);
         QCOMPARE(first.todo, text);
         QCOMPARE(first.index, 999);

@@ -40,8 +40,7 @@ public:
         emit isShowsBottomSheetChanged();
     }
 
-    // Each payload is announced, also one equal to the last: a to-do's equality leaves out
-    // its date and list, which a popup shows.
+    // Each payload is announced, also one like the last.
     TodoModel popupTodo() const { return m_popupTodo; }
     void setPopupTodo(const TodoModel& todo)
     {

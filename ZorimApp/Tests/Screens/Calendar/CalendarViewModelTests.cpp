@@ -1,4 +1,5 @@
 #include "PinnedTimeZone.h"
+#include "TodoValues.h"
 
 #include "Common/Clock.h"
 #include "Common/ContentLanguage.h"
@@ -396,11 +397,11 @@ private slots:
         viewModel.loadCalendar();
         QCOMPARE(m_reader->reads.size(), 2);
         m_reader->reads.at(1)->answer(newer);
-        QCOMPARE(viewModel.currentMonthTodo(), newer);
+        QCOMPARE(todoValues(viewModel.currentMonthTodo()), todoValues(newer));
         QCOMPARE(viewModel.selectedDate(), at(2024, 5, 15, 9));
 
         m_reader->reads.at(0)->answer(older);
-        QCOMPARE(viewModel.currentMonthTodo(), newer);
+        QCOMPARE(todoValues(viewModel.currentMonthTodo()), todoValues(newer));
         QCOMPARE(viewModel.selectedDate(), at(2024, 5, 3));
     }
 
@@ -438,7 +439,7 @@ private slots:
         m_reader->reads.last()->fail();
         viewModel.loadCalendar();
         m_reader->reads.last()->fail();
-        QCOMPARE(viewModel.currentMonthTodo(), shown);
+        QCOMPARE(todoValues(viewModel.currentMonthTodo()), todoValues(shown));
         QCOMPARE(viewModel.selectedDate(), at(2024, 5, 15, 9));
 
         // Nothing is left pending: the same day again reads nothing.

@@ -24,11 +24,13 @@
 #include <QtQuickTest>
 #include <QUuid>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <memory>
 
 namespace {
 
-QCoro::Task<bool> storeToday(QString text, QDateTime date, QList<TodoModel::Option> options = {})
+QCoro::Task<bool> storeToday(QString text, QDateTime date, QList<TodoModel::Option> options = {},
+                             bool receiveNotification = false)
 {
     TodoModel todo = TodoModel::dummy();
     todo.id = QUuid::createUuid();
@@ -36,6 +38,7 @@ QCoro::Task<bool> storeToday(QString text, QDateTime date, QList<TodoModel::Opti
     todo.todo = std::move(text);
     todo.date = std::move(date);
     todo.options = std::move(options);
+    todo.receiveNotification = receiveNotification;
     try {
         QCoro::Task<> create = TodayTodoProvider::shared().createTodo(todo);
         co_await std::move(create);
@@ -127,6 +130,11 @@ public:
         const RepeatModel rule(QUuid::createUuid(), RepeatModel::RepeatType::everyday(), now);
         return QCoro::waitFor(storeToday(text, now, {TodoModel::Option::repeat(rule)}));
     }
+    // A to-do of today with its alarm switched on, at `alarm`.
+    Q_INVOKABLE bool storeTodayTodoWithAlarm(const QString& text, const QDateTime& alarm)
+    {
+        return QCoro::waitFor(storeToday(text, Clock::now(), {TodoModel::Option::alarm(alarm)}, true));
+    }
     // A to-do of the day `days` days before today.
     Q_INVOKABLE bool storePastTodo(const QString& text, int days)
     {
@@ -145,6 +153,17 @@ public:
         for (const TodoModel& todo : QCoro::waitFor(storedTodos()))
             texts << todo.todo;
         texts.sort();
+        return texts;
+    }
+    // The texts of the stored to-dos of today, in their list's order.
+    Q_INVOKABLE QStringList storedTodayTextsInOrder()
+    {
+        QList<TodoModel> todos = QCoro::waitFor(storedTodos());
+        std::stable_sort(todos.begin(), todos.end(),
+                         [](const TodoModel& one, const TodoModel& other) { return one.index < other.index; });
+        QStringList texts;
+        for (const TodoModel& todo : std::as_const(todos))
+            texts << todo.todo;
         return texts;
     }
     // The stored alarm of the to-do of today with the text; invalid without one.

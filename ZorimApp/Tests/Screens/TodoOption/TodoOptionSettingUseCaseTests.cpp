@@ -106,7 +106,8 @@ private slots:
         const TodoModel stored = m_store->find("B");
         QCOMPARE(stored.date, date);
         QVERIFY(stored.completed);
-        QCOMPARE(stored.options, (QList<TodoOption>{TodoOption::alarm(may(2, 8)), TodoOption::repeat(rule)}));
+        QCOMPARE(TodoOptionList::encode(stored.options),
+                 TodoOptionList::encode({TodoOption::alarm(may(2, 8)), TodoOption::repeat(rule)}));
         QCOMPARE(stored.alarmDate(), may(2, 8));
         QCOMPARE(change->todo.date, date);
         QCOMPARE(change->todo.index, qint64(newDay.indexOf("B")));
@@ -302,7 +303,7 @@ private slots:
         }
         QCOMPARE(savedAlarms, expected);
         QCOMPARE(saved.ddayDate(), may(30));
-        QCOMPARE(stored->options, saved.options);
+        QCOMPARE(TodoOptionList::encode(stored->options), TodoOptionList::encode(saved.options));
     }
 };
 

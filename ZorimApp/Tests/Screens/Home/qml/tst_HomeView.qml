@@ -809,6 +809,59 @@ Item {
             tryVerify(() => testSupport.pendingAlarm(text).getTime() === testSupport.storedAlarm(text).getTime(), 5000)
         }
 
+        // The alarm wheel opens at the alarm as stored each time the alarm time row asks for it,
+        // from the same sheet or from the sheet opened again, and Complete without a turn keeps it.
+        function test_theAlarmWheelReopensAtTheStoredAlarm_data() {
+            return [{ tag: "the same sheet", reopensSheet: false }, { tag: "the sheet opened again", reopensSheet: true }]
+        }
+        function test_theAlarmWheelReopensAtTheStoredAlarm(data) {
+            verify(testSupport.removeTodayTodos())
+            const home = createHome()
+            const text = "Ring the bell"
+            const now = testSupport.pastDay(0)
+            const nine = new Date(now.getFullYear(), now.getMonth(), now.getDate() + 1, 9, 0)
+            const three = new Date(now.getFullYear(), now.getMonth(), now.getDate() + 1, 15, 0)
+            verify(testSupport.storeTodayTodoWithAlarm(text, nine))
+            tryVerify(() => findChild(home, "todayRows") !== null && findChild(home, "todayRows").count === 1)
+            const cover = findChild(home, "bottomSheetPresentation")
+            const popup = findChild(home, "popupPresentation")
+            const openSheet = () => {
+                verify(testSupport.presentTodoSettingOfStored(text))
+                tryVerify(() => cover.contentItem !== null && cover.contentItem.viewModel !== undefined)
+                waitForSheetAtRest(home, cover.contentItem)
+                return cover.contentItem
+            }
+            // As the alarm time row opens it; the wheel once it is at rest.
+            const openWheel = sheet => {
+                mouseClick(findChild(sheet, "alarmDescription"))
+                tryCompare(home, "isShowsPopup", true)
+                waitForPopupAtRest(popup)
+                return findChild(popup.contentItem, "wheel").item
+            }
+
+            let sheet = openSheet()
+            let wheel = openWheel(sheet)
+            compare(wheel.date.getTime(), nine.getTime())
+            turnColumn(findChild(wheel, "hourColumn"), 6, "keys")
+            mouseClick(findChild(popup.contentItem, "completeButton"))
+            tryCompare(home, "isShowsPopup", false)
+            tryVerify(() => testSupport.storedAlarm(text).getTime() === three.getTime(), 5000)
+            tryVerify(() => popup.contentItem === null, 5000)
+
+            if (data.reopensSheet) {
+                keyClick(Qt.Key_Escape)
+                tryCompare(home, "isShowsBottomSheet", false)
+                tryVerify(() => cover.contentItem === null, 5000)
+                sheet = openSheet()
+            }
+            wheel = openWheel(sheet)
+            compare(wheel.date.getTime(), three.getTime())
+            // The popup closes once the store has the alarm.
+            mouseClick(findChild(popup.contentItem, "completeButton"))
+            tryCompare(home, "isShowsPopup", false)
+            compare(testSupport.storedAlarm(text).getTime(), three.getTime())
+        }
+
         // The option sheet of a to-do stored for today, at rest.
         function optionSheetOf(home, text) {
             verify(testSupport.storeTodayTodo(text))
