@@ -73,7 +73,7 @@ Rectangle {
 
     QtObject {
         id: viewState
-        readonly property Item defaultButton: root.isDestructive && root.showsCancel ? cancelButton : confirmButton
+        readonly property CardButton defaultButton: root.isDestructive && root.showsCancel ? cancelButton : confirmButton
     }
 
     // A Tab stop that Space and Return press, named by its label.

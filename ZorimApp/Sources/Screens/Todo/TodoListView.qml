@@ -170,7 +170,7 @@ Item {
         if (focused === null || isPresented(focused))
             return
         const row = rowOf(focused)
-        viewState.keyTodoId = row ? row.todoId : ""
+        viewState.keyTodoId = row ? row.objectName.substring("row_".length) : ""
     }
 
     function isPresented(item: Item): bool {
@@ -192,10 +192,15 @@ Item {
 
     // Once the change that moved the keyboard has settled: a row made or let go of by the
     // windows can move it again.
+    Timer {
+        id: keyboardFollow
+        interval: 0
+        onTriggered: root.followKeyboard()
+    }
     Connections {
         target: root.Window.window
         function onActiveFocusItemChanged() {
-            Qt.callLater(root.followKeyboard)
+            keyboardFollow.restart()
         }
     }
 
