@@ -42,10 +42,6 @@ const QString logSuffix = QStringLiteral(".jsonl");
 const QString conflictCopyMark = QStringLiteral(".sync-conflict-");
 // About this much of a log is read at a time.
 constexpr qint64 importBudgetBytes = 64 * 1024;
-// Imported changes are announced once they name this many objects, and at the end, so that
-// those of a long log are never all held at once.
-constexpr qsizetype objectsPerAnnouncement = 1000;
-
 constexpr qsizetype changesPerLine = 500;
 // A log written anew reads this many rows under the store's lock at a time; held as changes
 // they take some KiB each.

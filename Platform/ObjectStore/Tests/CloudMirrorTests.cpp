@@ -597,6 +597,10 @@ private:
             m_lists[dayOf(*item)].removeOne(item);
             m_changed.insert(dayOf(*item));
         }
+        qsizetype position(const std::shared_ptr<ManagedObject>& item) const
+        {
+            return m_lists.value(dayOf(*item)).indexOf(item);
+        }
         void put(const std::shared_ptr<ManagedObject>& item, qsizetype position)
         {
             auto& list = m_lists[dayOf(*item)];
@@ -3230,6 +3234,145 @@ private slots:
                             + QLatin1Char(' ') + task.value(QStringLiteral("due")).left(10));
             QCOMPARE(held, expected.isEmpty() ? QStringList() : QStringList{expected});
         }
+    }
+
+    // B reorders a list while a long import of A's reorders of it runs, saving between two of
+    // its transactions. The move B made is the only one B's save makes: every other to-do keeps
+    // the key it had, also one A moved that B's read still had at its old place, and both
+    // sides stand in the order of the keys.
+    void aReorderSavedDuringALongImportMovesOnlyWhatItMoved_data()
+    {
+        QTest::addColumn<bool>("readBeforeTheImport");
+        QTest::newRow("read between the same two transactions") << false;
+        QTest::newRow("read before the import") << true;
+    }
+    void aReorderSavedDuringALongImportMovesOnlyWhatItMoved()
+    {
+        QFETCH(bool, readBeforeTheImport);
+        // A list of some hundred to-dos and the to-dos of another day. A edits those of the
+        // other day, then every other to-do of the list, then moves two of the list: B's import
+        // takes each to-do's edits in its first change, so B saves, when the import's first part
+        // is announced, amid the list's changes, every other to-do of it imported.
+        const int count = 500;
+        const int others = int(CloudMirror::objectsPerAnnouncement) - 2 * CloudMirror::importChangesPerTransaction;
+        const QDateTime day(QDate(2026, 3, 27), QTime(9, 0));
+        QList<QUuid> ids;
+        write(m_a, 0, [&](ManagedObjectContext& context) {
+            OrderedTasks lists(context);
+            for (int place = 0; place < count + others; ++place) {
+                auto task = context.insertNewObject(QStringLiteral("Task"));
+                ids.append(QUuid::createUuid());
+                task->setValue(QStringLiteral("id"), ids.last());
+                task->setValue(QStringLiteral("title"), QStringLiteral("t%1").arg(place));
+                task->setValue(QStringLiteral("due"), place < count ? day : day.addDays(1));
+                lists.put(task, place);
+            }
+            lists.number();
+        });
+        const QList<QUuid> otherDay = ids.mid(count);
+        ids.resize(count);
+        syncBoth();
+        const auto retitle = [&](const QList<QUuid>& tasks) {
+            write(m_a, m_a.clock + 1, [&](ManagedObjectContext& context) {
+                for (const QUuid& id : tasks)
+                    context.fetch(withId(id, QStringLiteral("Task")))
+                        .first()
+                        ->setValue(QStringLiteral("title"), QStringLiteral("edited"));
+            });
+        };
+        retitle(otherDay);
+        QList<QUuid> everyOther;
+        for (qsizetype place = 0; place < count; place += 2)
+            everyOther.append(ids.at(place));
+        retitle(everyOther);
+        // A moves t15 to the top, then the last: every place of the list shifts.
+        const auto moveToTop = [&](ManagedObjectContext& context, const QUuid& id) {
+            OrderedTasks lists(context);
+            const auto task = context.fetch(withId(id, QStringLiteral("Task"))).first();
+            lists.take(task);
+            lists.put(task, 0);
+            lists.number();
+        };
+        write(m_a, 1000, [&](ManagedObjectContext& context) { moveToTop(context, ids.at(15)); });
+        write(m_a, 1001, [&](ManagedObjectContext& context) { moveToTop(context, ids.last()); });
+        sync(m_a);
+        const auto keysOf = [&](const Side& side) {
+            QHash<QUuid, QString> keys;
+            for (const PlacesRead::Row& row : placesRead(side, std::numeric_limits<qint64>::max()).rows)
+                keys.insert(row.task, row.key);
+            return keys;
+        };
+        const QHash<QUuid, QString> keysOnA = keysOf(m_a);
+
+        // B moves t10 to just after t20, as its read has them.
+        const QUuid moved = ids.at(10);
+        const QUuid after = ids.at(20);
+        std::unique_ptr<OrderedTasks> read;
+        const auto readAndMove = [&] {
+            read = std::make_unique<OrderedTasks>(*m_b.context);
+            const auto task = m_b.context->fetch(withId(moved, QStringLiteral("Task"))).first();
+            read->take(task);
+            read->put(task, read->position(m_b.context->fetch(withId(after, QStringLiteral("Task"))).first()) + 1);
+            read->number();
+        };
+        m_b.clock = 2000;
+        if (readBeforeTheImport)
+            m_b.context->performAndWait(readAndMove);
+        std::atomic<bool> saving = false;
+        bool saved = false;
+        const auto coordinator = m_b.container->persistentStoreCoordinator();
+        const auto observer = NotificationCenter::defaultCenter().addObserver(
+            PersistentStoreObjectsDidChangeNotification, coordinator.get(), [&](const Notification&) {
+                // The first announcement, on the import's thread between two of its transactions.
+                if (saving.exchange(true))
+                    return;
+                m_b.context->performAndWait([&] {
+                    if (!readBeforeTheImport)
+                        readAndMove();
+                    m_b.context->save();
+                });
+                saved = true;
+            });
+        const auto removeObserver = qScopeGuard([&] { NotificationCenter::defaultCenter().removeObserver(observer); });
+        sync(m_b);
+        QVERIFY(saved);
+        // Between two of the import's transactions.
+        const QList<PersistentHistoryTransaction> transactions = history(m_b);
+        const auto save = std::find_if(transactions.cbegin(), transactions.cend(),
+                                       [](const auto& transaction) { return transaction.author != CloudImportAuthor; });
+        QVERIFY(save != transactions.cend());
+        QVERIFY(save != transactions.cbegin() && std::prev(save)->author == CloudImportAuthor);
+        QVERIFY(std::next(save) != transactions.cend() && std::next(save)->author == CloudImportAuthor);
+        syncBoth();
+        syncBoth();
+
+        for (Side* side : {&m_a, &m_b}) {
+            QCOMPARE(listsOnceWhole(*side), QStringList());
+            const QHash<QUuid, QString> keys = keysOf(*side);
+            QStringList rekeyed;
+            for (auto key = keysOnA.cbegin(); key != keysOnA.cend(); ++key) {
+                if (key.key() != moved && keys.value(key.key()) != key.value())
+                    rekeyed.append(uuidText(key.key()));
+            }
+            QVERIFY2(rekeyed.isEmpty(),
+                     qPrintable(QStringLiteral("%1 to-dos nobody moved got new keys: %2")
+                                    .arg(rekeyed.size())
+                                    .arg(rekeyed.mid(0, 5).join(QLatin1Char(' ')))));
+            QVERIFY(keys.value(moved) != keysOnA.value(moved));
+            // The places are the keys' order, which has t10 after t20 and A's moves on top.
+            const PlacesRead places = placesRead(*side, std::numeric_limits<qint64>::max());
+            const QStringList& list = places.lists.value(day.date().toString(Qt::ISODate));
+            QCOMPARE(list.size(), count);
+            QList<QUuid> order;
+            for (qsizetype place = 0; place < list.size(); ++place) {
+                const PlacesRead::Row& row = places.rows.value(list.at(place));
+                QCOMPARE(row.rank, place);
+                order.append(row.task);
+            }
+            QCOMPARE(order.mid(0, 2), (QList<QUuid>{ids.last(), ids.at(15)}));
+            QCOMPARE(order.indexOf(moved), order.indexOf(after) + 1);
+        }
+        QCOMPARE(lines(tasksHeld(m_a)), lines(tasksHeld(m_b)));
     }
 
     void randomInterleavedWritesConverge_data()
