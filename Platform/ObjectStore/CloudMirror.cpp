@@ -733,12 +733,15 @@ void CloudMirror::renumberLists(TouchedLists& touched, const Batch* ending, cons
                 unsynced.emplace(db);
             SqliteTransaction transaction(db);
             // Both sides reach the same order from the same rows, so that a peer that does the
-            // same writes the same places, and the exchange ends.
-            written = m_store->renumberLists(parts.at(part), touched.days, now);
+            // same writes the same places, and the exchange ends. Places numbered from the keys
+            // are each side's own: no history records them.
+            QList<ObjectChange> numbered;
+            written = m_store->renumberLists(parts.at(part), touched.days, now, &numbered);
             if (ending && part == parts.size() - 1)
                 recordImported(*ending, origin, after);
             m_store->appendHistory(CloudImportAuthor, now, written);
             transaction.commit();
+            written.append(numbered);
         }
         applied(written);
         m_store->checkpointApart();

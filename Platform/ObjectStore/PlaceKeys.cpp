@@ -211,6 +211,8 @@ QHash<QString, QString> fitAround(const QList<Keyed>& order)
             keys.insert(order.at(from + i).first, run.at(i));
         from = to;
     }
+    if (std::none_of(keys.cbegin(), keys.cend(), [](const QString& key) { return key.size() > longestKey; }))
+        return keys;
     // As the objects stand with their new keys.
     QList<Keyed> placed = order;
     for (auto& [id, key] : placed)

@@ -29,6 +29,7 @@ void SaveMoves::read(const EntityDescription& entity, const QVariant& list)
         return;
     List& read = m_lists[id];
     read.entity = &entity;
+    read.list = list;
     read.after = OrderedLists::members(m_db, entity, list, m_days);
     read.at.reserve(read.after.size());
     for (qsizetype position = 0; position < read.after.size(); ++position) {
@@ -181,6 +182,12 @@ QHash<ManagedObjectID, QHash<QString, QVariant>> SaveMoves::unwritten() const
             unwritten.insert(it.key(), it.value());
     }
     return unwritten;
+}
+
+void SaveMoves::addListsTo(OrderedLists::ListSet& lists) const
+{
+    for (const auto& [id, list] : m_lists)
+        lists.add(*list.entity, list.list);
 }
 
 } // namespace Platform

@@ -49,12 +49,15 @@ public:
     // The objects given a key that the save writes nothing of (where their neighbours' places
     // changed around them), with what each writes.
     QHash<ManagedObjectID, QHash<QString, QVariant>> unwritten() const;
+    // Adds the lists the save touches, which are numbered anew once it is written.
+    void addListsTo(OrderedLists::ListSet& lists) const;
 
 private:
     using ListId = std::pair<QString, OrderedLists::ListKey>; // entity name and list
     struct List
     {
         const EntityDescription* entity = nullptr;
+        QVariant list;
         QList<OrderedLists::Member> after; // as the save leaves it; a member taken out keeps an empty id
         QHash<QString, qsizetype> at;      // where each member stands in after
         bool told = false;                 // whether the save tells its moves in the list
