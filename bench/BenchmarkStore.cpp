@@ -16,7 +16,7 @@ constexpr int objectsPerSave = 5000;
 
 } // namespace
 
-void fill(ZorimCoreData& coreData, int todayCount, std::optional<QDate> leftOutDay)
+void fill(ZorimCoreData& coreData, int todayCount, std::optional<QDate> leftOutDay, int somedayCount)
 {
     const auto context = coreData.backgroundContext();
     context->performAndWait([&] {
@@ -30,7 +30,7 @@ void fill(ZorimCoreData& coreData, int todayCount, std::optional<QDate> leftOutD
             if (!leftOutDay || todo.date->date() != *leftOutDay)
                 insert(TodayTodo::entityName, todo, number + 1);
         }
-        for (int number = 0; number < BenchmarkTodos::somedayCount; ++number)
+        for (int number = 0; number < somedayCount; ++number)
             insert(SomedayTodo::entityName, BenchmarkTodos::someday(number), number + 1);
         context->save();
     });

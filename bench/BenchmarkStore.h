@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BenchmarkTodos.h"
+
 #include <QDate>
 #include <optional>
 
@@ -7,9 +9,10 @@ class ZorimCoreData;
 
 namespace BenchmarkStore {
 
-// Writes the benchmark to-dos (BenchmarkTodos: todayCount today to-dos and the someday
-// list) into the loaded store, then hands the changes to the mirror's log at once. The
+// Writes the benchmark to-dos (BenchmarkTodos: todayCount today to-dos and somedayCount of the
+// someday list) into the loaded store, then hands the changes to the mirror's log at once. The
 // to-dos of leftOutDay, when given, are left out.
-void fill(ZorimCoreData& coreData, int todayCount, std::optional<QDate> leftOutDay = std::nullopt);
+void fill(ZorimCoreData& coreData, int todayCount, std::optional<QDate> leftOutDay = std::nullopt,
+          int somedayCount = BenchmarkTodos::somedayCount);
 
 } // namespace BenchmarkStore

@@ -16,12 +16,14 @@
 #include "TodoManagedObject.h"
 #include "ZorimCoreData.h"
 
+#include <QDirIterator>
+#include <QFile>
 #include <map>
 #include <set>
 #include <sqlite3.h>
 #include <stdexcept>
 
-ProviderWorkload::ProviderWorkload(int todayCount)
+ProviderWorkload::ProviderWorkload(int todayCount, int somedayCount)
     : TodoStoreWorkload(todayCount)
     , m_todos(m_today, m_someday)
 {
@@ -40,7 +42,7 @@ ProviderWorkload::ProviderWorkload(int todayCount)
     if (!loaded || descriptions.isEmpty() || !descriptions.first().url())
         throw std::runtime_error("the store did not load");
     m_storePath = *descriptions.first().url();
-    BenchmarkStore::fill(*m_coreData, todayCount);
+    BenchmarkStore::fill(*m_coreData, todayCount, std::nullopt, somedayCount);
     m_context = m_coreData->backgroundContext();
     m_today.configure(m_context, nullptr);
     m_someday.configure(m_coreData->backgroundContext(), nullptr);
@@ -78,6 +80,11 @@ void ProviderWorkload::update(const TodoModel& model)
 void ProviderWorkload::moveTopToEnd(const QList<TodoModel>& day)
 {
     finish(m_todos.reorder(day.first(), day.size() - 1));
+}
+
+void ProviderWorkload::move(const TodoModel& todo, qint64 place)
+{
+    finish(m_todos.reorder(todo, place));
 }
 
 void ProviderWorkload::moveToTop(const TodoModel& from, const TodoModel& to)
@@ -188,6 +195,19 @@ void ProviderWorkload::rewriteSeriesInOneHop(const TodoModel& origin, const std:
         m_context->save();
     };
     finish(m_context->run(std::move(work)));
+}
+
+ProviderWorkload::ChangeLog ProviderWorkload::exportedLog()
+{
+    m_coreData->persistenceController().container()->persistentStoreCoordinator()->syncNow();
+    // The only log in the cloud folder: no other installation writes one.
+    QDirIterator logs(m_home.path(), {QStringLiteral("*.jsonl")}, QDir::Files, QDirIterator::Subdirectories);
+    if (!logs.hasNext())
+        return {};
+    QFile log(logs.next());
+    if (!log.open(QIODevice::ReadOnly))
+        return {};
+    return {log.size(), log.readLine()};
 }
 
 qint64 ProviderWorkload::committedTransactions()

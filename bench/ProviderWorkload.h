@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BenchmarkTodos.h"
 #include "TodoStoreWorkload.h"
 
 #include "Data/RepeatModel.h"
@@ -24,7 +25,7 @@ class ManagedObjectContext;
 class ProviderWorkload : public TodoStoreWorkload
 {
 public:
-    explicit ProviderWorkload(int todayCount);
+    explicit ProviderWorkload(int todayCount, int somedayCount = BenchmarkTodos::somedayCount);
     ~ProviderWorkload() override;
 
     qsizetype readDay(QDate day) override;
@@ -33,6 +34,8 @@ public:
     void update(const TodoModel& model) override;
     void moveTopToEnd(const QList<TodoModel>& day) override;
     void moveToTop(const TodoModel& from, const TodoModel& to) override;
+    // The to-do goes to that place of its list.
+    void move(const TodoModel& todo, qint64 place);
     qint64 committedTransactions() override;
     // A hop onto the today provider's context and back with no work: what every call through
     // a provider costs before its own.
@@ -54,6 +57,15 @@ public:
     // the new ones inserted, those days numbered 0..n-1, one save.
     void writeRepeatInOneHop(const TodoModel& origin, const RepeatModel& rule, const QDateTime& lastDay);
     void deleteRepeatSeriesInOneHop(const TodoModel& origin, const QDateTime& lastDay);
+
+    // The store's own change log once everything saved has gone to it: its length, and its
+    // first line, which tells whether it was written anew.
+    struct ChangeLog
+    {
+        qint64 bytes = 0;
+        QByteArray firstLine;
+    };
+    ChangeLog exportedLog();
 
     // The screens' ways to the store, for benchmarks of a screen's own loads and writes.
     TodayTodoProvider& todayProvider() { return m_today; }

@@ -1,7 +1,9 @@
+#include "BenchmarkTodos.h"
 #include "CalendarBenchmarks.h"
 #include "CloudJoinBenchmarks.h"
 #include "DiskCounter.h"
 #include "ListBenchmarks.h"
+#include "MoveLogBenchmarks.h"
 #include "ProviderWorkload.h"
 #include "RatioReporter.h"
 #include "RawSqliteWorkload.h"
@@ -18,6 +20,8 @@
 namespace {
 
 constexpr int storeSizes[] = {10000, 100000};
+// The someday lists of the stores a move's log is measured on, each with one day of to-dos.
+constexpr int moveLogListSizes[] = {1000, 100000};
 constexpr int listSize = 100000;
 // A peer's log of each store's today to-dos, each edited ten times.
 constexpr int joinedEditRounds = 10;
@@ -62,7 +66,8 @@ Options takeOptions(int& argc, char** argv)
 
 // Every benchmark but the timeline's heap.
 void registerAll(std::map<int, std::unique_ptr<ProviderWorkload>>& providerStores,
-                 std::map<int, std::unique_ptr<RawSqliteWorkload>>& rawStores)
+                 std::map<int, std::unique_ptr<RawSqliteWorkload>>& rawStores,
+                 std::map<int, std::unique_ptr<ProviderWorkload>>& moveLogStores)
 {
     for (const int size : storeSizes) {
         StoreBenchmarks::registerAll(size, lazily(providerStores, size), lazily(rawStores, size));
@@ -78,6 +83,14 @@ void registerAll(std::map<int, std::unique_ptr<ProviderWorkload>>& providerStore
         CalendarBenchmarks::registerAll(size, lazily(providerStores, size));
     for (const int size : storeSizes)
         CloudJoinBenchmarks::registerAll(size, joinedEditRounds);
+    for (const int size : moveLogListSizes) {
+        MoveLogBenchmarks::registerAll(size, [&moveLogStores, size]() -> ProviderWorkload& {
+            auto& workload = moveLogStores[size];
+            if (!workload)
+                workload = std::make_unique<ProviderWorkload>(BenchmarkTodos::todosPerDay, size);
+            return *workload;
+        });
+    }
 }
 
 } // namespace
@@ -102,11 +115,12 @@ int main(int argc, char** argv)
 
     std::map<int, std::unique_ptr<ProviderWorkload>> providerStores;
     std::map<int, std::unique_ptr<RawSqliteWorkload>> rawStores;
+    std::map<int, std::unique_ptr<ProviderWorkload>> moveLogStores;
     if (options.heap) {
         for (const int size : storeSizes)
             TimelineBenchmarks::registerHeap(size, lazily(providerStores, size));
     } else {
-        registerAll(providerStores, rawStores);
+        registerAll(providerStores, rawStores, moveLogStores);
     }
 
     RatioReporter reporter(

@@ -43,10 +43,6 @@ const QString logSuffix = QStringLiteral(".jsonl");
 const QString conflictCopyMark = QStringLiteral(".sync-conflict-");
 // About this much of a log is read at a time.
 constexpr qint64 importBudgetBytes = 64 * 1024;
-// Imported changes are announced once they name this many objects, and at the end, so that
-// those of a long log are never all held at once.
-constexpr qsizetype objectsPerAnnouncement = 1000;
-
 constexpr qsizetype changesPerLine = 500;
 // A log written anew reads this many rows under the store's lock at a time; held as changes
 // they take some KiB each.
@@ -810,12 +806,15 @@ void CloudMirror::renumberLists(TouchedLists& touched, const Batch* ending, cons
                 unsynced.emplace(db);
             SqliteTransaction transaction(db);
             // Both sides reach the same order from the same rows, so that a peer that does the
-            // same writes the same places, and the exchange ends.
-            written = m_store->renumberLists(parts.at(part), touched.days, now);
+            // same writes the same places, and the exchange ends. Places numbered from the keys
+            // are each side's own: no history records them.
+            QList<ObjectChange> numbered;
+            written = m_store->renumberLists(parts.at(part), touched.days, now, &numbered);
             if (ending && part == parts.size() - 1)
                 recordImported(*ending, origin, after);
             m_store->appendHistory(CloudImportAuthor, now, written);
             transaction.commit();
+            written.append(numbered);
         }
         applied(written);
         m_store->checkpointApart();

@@ -59,6 +59,9 @@ public:
     // Likewise, the lists an import touched are put back in order at most this many a
     // transaction: a join of some hundred thousand objects touches thousands of lists.
     static constexpr int importListsPerTransaction = 100;
+    // Imported changes are announced once they name this many objects, and at the end, so that
+    // those of a long log are never all held at once.
+    static constexpr qsizetype objectsPerAnnouncement = 1000;
 
     // An append reads the outbox this many rows, or about this many bytes of records, at a
     // time under the store's lock, which every read and save waits for: after a large fill

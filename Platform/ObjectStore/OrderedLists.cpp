@@ -23,6 +23,8 @@ struct Entry
     Member member;
     Stamp made;
     QString fieldStamps; // read only when places tie
+    qint64 rowId = 0;
+    qint64 version = 0;
 };
 
 // The entries' places once they are sorted, when those are their positions already: the
@@ -38,13 +40,25 @@ bool inPlace(QList<Entry>& entries)
     return true;
 }
 
+// By place, then by the stamp that wrote the place, then by id (see comesBefore). Only the
+// entries whose places tie read their stamps: the others keep none, which any stamp a save
+// compares them with is later than.
 void sortByStamps(QList<Entry>& entries, const QString& orderAttribute)
 {
-    for (Entry& entry : entries)
-        entry.member.placed =
-            StampedRows::decodeFieldStamps(entry.fieldStamps, entry.made.second).value(orderAttribute, entry.made);
     std::sort(entries.begin(), entries.end(),
-              [](const Entry& left, const Entry& right) { return comesBefore(left.member, right.member); });
+              [](const Entry& left, const Entry& right) { return left.member.place < right.member.place; });
+    for (auto from = entries.begin(); from != entries.end();) {
+        const auto to = std::find_if(from, entries.end(),
+                                     [&](const Entry& entry) { return entry.member.place != from->member.place; });
+        if (to - from > 1) {
+            for (auto entry = from; entry != to; ++entry)
+                entry->member.placed = StampedRows::decodeFieldStamps(entry->fieldStamps, entry->made.second)
+                                           .value(orderAttribute, entry->made);
+            std::sort(from, to,
+                      [](const Entry& left, const Entry& right) { return comesBefore(left.member, right.member); });
+        }
+        from = to;
+    }
 }
 
 PlaceKeys::Keyed keyedOf(const Entry& entry)
@@ -68,13 +82,14 @@ bool keysRise(const QList<Entry>& entries)
 // places, then by id.
 void sortByKeys(QList<Entry>& entries, const QString& orderAttribute)
 {
-    sortByStamps(entries, orderAttribute);
     QList<Entry> keyed;
     QList<Entry> unkeyed;
+    keyed.reserve(entries.size());
     for (Entry& entry : entries)
         (entry.member.key.isEmpty() ? unkeyed : keyed).append(std::move(entry));
     std::sort(keyed.begin(), keyed.end(),
               [](const Entry& left, const Entry& right) { return PlaceKeys::precedes(keyedOf(left), keyedOf(right)); });
+    sortByStamps(unkeyed, orderAttribute);
     for (Entry& entry : unkeyed) {
         const qsizetype at = std::clamp<qint64>(entry.member.place, 0, keyed.size());
         keyed.insert(at, std::move(entry));
@@ -89,29 +104,35 @@ void appendMisplaced(QList<Entry>& entries, const ListOrder& order, QList<Placem
     if (!order.key) {
         sortByStamps(entries, order.attribute);
         for (qsizetype position = 0; position < entries.size(); ++position) {
-            if (entries.at(position).member.place != position)
-                result.append({QUuid::fromString(entries.at(position).member.id), position, {}});
+            const Entry& entry = entries.at(position);
+            if (entry.member.place != position)
+                result.append({QUuid::fromString(entry.member.id), entry.rowId, entry.version, position, true, {}});
         }
         return;
     }
     sortByKeys(entries, order.attribute);
-    QList<PlaceKeys::Keyed> keys;
-    keys.reserve(entries.size());
-    for (const Entry& entry : std::as_const(entries))
-        keys.append(keyedOf(entry));
-    // Objects without a key are given their own.
-    const QHash<QString, QString> newKeys = PlaceKeys::fit(keys);
+    // Objects without a key are given their own; the others rise along their keys already.
+    QHash<QString, QString> newKeys;
+    if (std::any_of(entries.cbegin(), entries.cend(), [](const Entry& entry) { return entry.member.key.isEmpty(); })) {
+        QList<PlaceKeys::Keyed> keys;
+        keys.reserve(entries.size());
+        for (const Entry& entry : std::as_const(entries))
+            keys.append(keyedOf(entry));
+        newKeys = PlaceKeys::fit(keys);
+    }
     for (qsizetype position = 0; position < entries.size(); ++position) {
         const Member& member = entries.at(position).member;
         const QString key = newKeys.value(member.id);
         if (member.place != position || !key.isEmpty())
-            result.append({QUuid::fromString(member.id), position, key});
+            result.append({QUuid::fromString(member.id), entries.at(position).rowId, entries.at(position).version,
+                           position, member.place != position, key});
     }
 }
 
 // The query of the rows' places, the stamps that wrote them, their list's attribute and zone,
-// of the given list, with its bindings. For days told in zones of the rows' own, the rows the
-// day may hold in any zone: the caller tells which of them are the day's (see ofList).
+// their row numbers and versions, of the given list, with its bindings. For days told in zones
+// of the rows' own, the rows the day may hold in any zone: the caller tells which of them are
+// the day's (see ofList).
 std::pair<QString, QVariantList> rowsOf(const EntityDescription& entity, const std::optional<QVariant>& list,
                                         LocalDays& days)
 {
@@ -137,7 +158,8 @@ std::pair<QString, QVariantList> rowsOf(const EntityDescription& entity, const s
         return name ? QStringLiteral("t.") + SqliteStore::quoted(*name) : QStringLiteral("NULL");
     };
     const QString query =
-        QStringLiteral("SELECT t.Z_ID, t.%1, t.Z_STAMP, t.Z_ORIGIN, %2, t.Z_FIELDS, %3, %4 FROM %5 t%6")
+        QStringLiteral(
+            "SELECT t.Z_ID, t.%1, t.Z_STAMP, t.Z_ORIGIN, %2, t.Z_FIELDS, %3, %4, t.rowid, t.Z_OPT FROM %5 t%6")
             .arg(SqliteStore::quoted(order.attribute), by ? column(by->name) : QStringLiteral("NULL"),
                  column(order.key), column(order.zonedBy), SqliteStore::quoted(entity.name()), where);
     return {query, bindings};
@@ -163,7 +185,9 @@ Entry entryFrom(const SqliteStatement& rows)
 {
     return {{rows.columnText(0), rows.columnInt(1), {}, rows.columnText(6)},
             {rows.columnInt(2), rows.columnText(3)},
-            rows.columnText(5)};
+            rows.columnText(5),
+            rows.columnInt(8),
+            rows.columnInt(9)};
 }
 
 } // namespace

@@ -88,11 +88,14 @@ private:
 struct Placement
 {
     QUuid id;
+    qint64 rowId = 0;   // where the object's row stands
+    qint64 version = 0; // the row's, as read
     qint64 position = 0;
-    QString key; // a new key for the object (see PlaceKeys); empty: it keeps its own
+    bool moves = false; // whether the position is not the place stored
+    QString key;        // a new key for the object (see PlaceKeys); empty: it keeps its own
 };
 // The objects of the entity (of the one list, when given) whose place is not their position
-// in that order.
+// in that order, or that have no key where the entity has keys.
 QList<Placement> misplaced(SqliteDatabase& db, const EntityDescription& entity, const std::optional<QVariant>& list,
                            LocalDays& days);
 

@@ -139,6 +139,21 @@ QHash<QString, QString> fitKeeping(const QList<Keyed>& order)
     return keys;
 }
 
+// The new keys of an order that rises with them, unless one of them is long: keys grow where
+// objects keep going into one gap, and before they grow long, the list is given keys anew,
+// spread over it.
+QHash<QString, QString> keptShort(const QList<Keyed>& order, QHash<QString, QString> keys)
+{
+    if (std::none_of(keys.cbegin(), keys.cend(), [](const QString& key) { return key.size() > longestKey; }))
+        return keys;
+    QStringList spreadOver;
+    spread({}, {}, std::span<const Keyed>(order.constData(), size_t(order.size())), spreadOver);
+    keys.clear();
+    for (qsizetype i = 0; i < order.size(); ++i)
+        keys.insert(order.at(i).first, spreadOver.at(i));
+    return keys;
+}
+
 } // namespace
 
 QString between(const QString& low, const QString& high)
@@ -166,17 +181,44 @@ bool precedes(const Keyed& left, const Keyed& right)
 
 QHash<QString, QString> fit(const QList<Keyed>& order)
 {
-    QHash<QString, QString> keys = fitKeeping(order);
-    // Keys grow where objects keep going into one gap; before they grow long, the list is
-    // given keys anew, spread over it.
+    return keptShort(order, fitKeeping(order));
+}
+
+QHash<QString, QString> fitAround(const QList<Keyed>& order)
+{
+    QStringList kept;
+    for (const auto& [id, key] : order) {
+        if (!key.isEmpty())
+            kept.append(key);
+    }
+    std::sort(kept.begin(), kept.end());
+    QHash<QString, QString> keys;
+    QString low;
+    for (qsizetype from = 0; from < order.size();) {
+        if (!order.at(from).second.isEmpty()) {
+            low = order.at(from).second;
+            ++from;
+            continue;
+        }
+        qsizetype to = from;
+        while (to < order.size() && order.at(to).second.isEmpty())
+            ++to;
+        const auto above = std::upper_bound(kept.cbegin(), kept.cend(), low);
+        QStringList run;
+        spread(low, above == kept.cend() ? QString() : *above,
+               std::span<const Keyed>(order.constData() + from, size_t(to - from)), run);
+        for (qsizetype i = 0; i < run.size(); ++i)
+            keys.insert(order.at(from + i).first, run.at(i));
+        from = to;
+    }
     if (std::none_of(keys.cbegin(), keys.cend(), [](const QString& key) { return key.size() > longestKey; }))
         return keys;
-    QStringList spreadOver;
-    spread({}, {}, std::span<const Keyed>(order.constData(), size_t(order.size())), spreadOver);
-    keys.clear();
-    for (qsizetype i = 0; i < order.size(); ++i)
-        keys.insert(order.at(i).first, spreadOver.at(i));
-    return keys;
+    // As the objects stand with their new keys.
+    QList<Keyed> placed = order;
+    for (auto& [id, key] : placed)
+        key = keys.value(id, key);
+    std::sort(placed.begin(), placed.end(), precedes);
+    return keptShort(placed, keys);
 }
 
 } // namespace Platform::PlaceKeys

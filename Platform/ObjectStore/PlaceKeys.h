@@ -37,6 +37,11 @@ bool precedes(const Keyed& left, const Keyed& right);
 // longest run that rises already stay, the others are given new keys between their
 // neighbours. The ids with their new keys.
 QHash<QString, QString> fit(const QList<Keyed>& order);
+// Keys for the objects of an order that have none, every other object keeping its own: each
+// run of them goes right after the object before it, as the keys order the objects, the first
+// run before them all; where the keyed objects do not rise along the order, their keys decide.
+// The ids with their new keys.
+QHash<QString, QString> fitAround(const QList<Keyed>& order);
 
 } // namespace PlaceKeys
 } // namespace Platform

@@ -29,6 +29,7 @@ void SaveMoves::read(const EntityDescription& entity, const QVariant& list)
         return;
     List& read = m_lists[id];
     read.entity = &entity;
+    read.list = list;
     read.after = OrderedLists::members(m_db, entity, list, m_days);
     read.at.reserve(read.after.size());
     for (qsizetype position = 0; position < read.after.size(); ++position) {
@@ -109,8 +110,12 @@ void SaveMoves::add(const ObjectChange& given)
     }
     // A key from another list says nothing of the place in this one; the moved object of a
     // move within a list takes a new one, which leaves the shifted ones theirs.
-    if (!from || to != *from || change.moved)
+    if (!from || to != *from || change.moved) {
         member.key.clear();
+        m_lists[to].told = true;
+        if (from)
+            m_lists[*from].told = true;
+    }
     if (const QString key = change.values.value(*order.key).toString(); !key.isEmpty())
         member.key = key;
     if (change.values.contains(order.attribute)) {
@@ -127,8 +132,12 @@ void SaveMoves::add(const ObjectChange& given)
 void SaveMoves::settle()
 {
     for (auto& [id, list] : m_lists) {
-        list.after.removeIf(
-            [&](const OrderedLists::Member& member) { return member.id.isEmpty() || m_deleted.contains(member.id); });
+        list.after.removeIf([&](const OrderedLists::Member& member) {
+            if (!m_deleted.contains(member.id))
+                return member.id.isEmpty();
+            list.told = true;
+            return true;
+        });
         std::sort(list.after.begin(), list.after.end(), OrderedLists::comesBefore);
         QList<PlaceKeys::Keyed> keys;
         keys.reserve(list.after.size());
@@ -136,7 +145,10 @@ void SaveMoves::settle()
             keys.append({member.id, member.key});
         const QString& keyAttribute = *list.entity->order()->key;
         const AttributeDescription* by = OrderedLists::listedBy(*list.entity);
-        QHash<QString, QString> moved = PlaceKeys::fit(keys);
+        // Places read or written that do not rise with the keys (an import that left the
+        // places of some objects as its peer gave them and the others' as they were, a read
+        // older than an import) move nothing the save does not move.
+        QHash<QString, QString> moved = list.told ? PlaceKeys::fitAround(keys) : PlaceKeys::fit(keys);
         // An object whose list the save writes has its place written with it, where it keeps
         // its key too: a list is never written without a place in it.
         for (const OrderedLists::Member& member : std::as_const(list.after)) {
@@ -170,6 +182,12 @@ QHash<ManagedObjectID, QHash<QString, QVariant>> SaveMoves::unwritten() const
             unwritten.insert(it.key(), it.value());
     }
     return unwritten;
+}
+
+void SaveMoves::addListsTo(OrderedLists::ListSet& lists) const
+{
+    for (const auto& [id, list] : m_lists)
+        lists.add(*list.entity, list.list);
 }
 
 } // namespace Platform

@@ -18,9 +18,13 @@ class SqliteDatabase;
 
 // The keys of the objects a save moves within the lists of entities whose places are told by
 // keys (see PlaceKeys), found before the save writes anything: the lists it touches as stored,
-// taken as its changes leave them, in the order of their places. An object whose place among
-// the others changed, or that comes into a list, is given a key between its new neighbours',
-// written with its list, which the key is a place in; no other object's key changes.
+// taken as its changes leave them, in the order of their places. In a list the save tells its
+// moves in (an object marked as moved, one that comes into it or leaves it, or a delete), the
+// objects that come into it or that it marks as moved are given keys, each right after the
+// object the save puts before it, and no other object's key changes, whatever the places the
+// save reads or writes say of them. In another list, the objects whose place among the others
+// changed are found and given keys between their new neighbours'. A key is written with its
+// list, which it is a place in.
 class SaveMoves
 {
 public:
@@ -45,14 +49,18 @@ public:
     // The objects given a key that the save writes nothing of (where their neighbours' places
     // changed around them), with what each writes.
     QHash<ManagedObjectID, QHash<QString, QVariant>> unwritten() const;
+    // Adds the lists the save touches, which are numbered anew once it is written.
+    void addListsTo(OrderedLists::ListSet& lists) const;
 
 private:
     using ListId = std::pair<QString, OrderedLists::ListKey>; // entity name and list
     struct List
     {
         const EntityDescription* entity = nullptr;
+        QVariant list;
         QList<OrderedLists::Member> after; // as the save leaves it; a member taken out keeps an empty id
         QHash<QString, qsizetype> at;      // where each member stands in after
+        bool told = false;                 // whether the save tells its moves in the list
     };
     // Reads the list as stored, once; each member is known to be there from then on.
     void read(const EntityDescription& entity, const QVariant& list);

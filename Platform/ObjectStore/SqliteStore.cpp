@@ -414,7 +414,8 @@ void SqliteStore::orderListsOfNewZone()
             lists.addEvery(*entity);
         LocalDays days;
         const QDateTime now = QDateTime::currentDateTimeUtc();
-        appendHistory(std::nullopt, now, renumberLists(lists, days, now));
+        QList<ObjectChange> numbered;
+        appendHistory(std::nullopt, now, renumberLists(lists, days, now, &numbered));
     }
     SqliteStatement record(db(), QStringLiteral("INSERT OR REPLACE INTO Z_METADATA VALUES ('listsZone', ?)"));
     record.bind(1, zone);
@@ -682,7 +683,7 @@ void SqliteStore::appendOutbox(ChangeRecordWriter& changes, const QString& zone)
 }
 
 QList<ObjectChange> SqliteStore::renumberLists(const OrderedLists::ListSet& lists, LocalDays& days,
-                                               const QDateTime& now)
+                                               const QDateTime& now, QList<ObjectChange>* numbered)
 {
     QList<ObjectChange> written;
     ChangeRecordWriter outbox(*m_model);
@@ -695,41 +696,63 @@ QList<ObjectChange> SqliteStore::renumberLists(const OrderedLists::ListSet& list
                 stamp = Stamp{stampClock().tick(now.toMSecsSinceEpoch()), m_identifier};
             return *stamp;
         },
-        &written, &outbox);
+        &written, numbered, &outbox);
     appendOutbox(outbox, OrderedLists::zone());
     return written;
 }
 
 void SqliteStore::placeInOrder(const OrderedLists::ListSet& lists, LocalDays& days, const std::function<Stamp()>& stamp,
-                               QList<ObjectChange>* written, ChangeRecordWriter* outbox)
+                               QList<ObjectChange>* written, QList<ObjectChange>* numbered, ChangeRecordWriter* outbox)
 {
     for (const auto& entity : m_model->entities()) {
         const auto named = lists.entities().constFind(entity->name());
         if (!entity->order() || named == lists.entities().cend())
             continue;
         if (named->every)
-            placeInOrder(*entity, std::nullopt, days, stamp, written, outbox);
+            placeInOrder(*entity, std::nullopt, days, stamp, written, numbered, outbox);
         for (const QVariant& list : named->lists)
-            placeInOrder(*entity, list, days, stamp, written, outbox);
+            placeInOrder(*entity, list, days, stamp, written, numbered, outbox);
     }
 }
 
 void SqliteStore::placeInOrder(const EntityDescription& entity, const std::optional<QVariant>& list, LocalDays& days,
                                const std::function<Stamp()>& stamp, QList<ObjectChange>* written,
-                               ChangeRecordWriter* outbox)
+                               QList<ObjectChange>* numbered, ChangeRecordWriter* outbox)
 {
+    const ListOrder& order = *entity.order();
+    // Where the entity has keys, the places are this store's numbering of them.
+    const bool keyed = order.key.has_value();
+    std::optional<SqliteStatement> number;
     for (const OrderedLists::Placement& placement : OrderedLists::misplaced(db(), entity, list, days)) {
-        const Stamp placed = stamp();
-        ObjectChange change{{entity.name(), placement.id},
-                            PersistentHistoryChangeType::Update,
-                            {{entity.order()->attribute, placement.position}},
-                            0};
-        if (!placement.key.isEmpty())
-            change.values.insert(*entity.order()->key, placement.key);
-        change.version = StampedRows::update(db(), m_tables, entity, placement.id, change.values, placed);
-        if (m_mirrored)
-            outbox->add(change, placed.first, {});
-        written->append(std::move(change));
+        qint64 version = placement.version;
+        if (!keyed || !placement.key.isEmpty()) {
+            // A key given to an object that had none (of a store or a peer of before the keys),
+            // or a place where the entity has no keys: a change of the object's own.
+            const Stamp placed = stamp();
+            ObjectChange change{{entity.name(), placement.id}, PersistentHistoryChangeType::Update, {}, 0};
+            if (keyed)
+                change.values.insert(*order.key, placement.key);
+            else
+                change.values.insert(order.attribute, placement.position);
+            change.version = StampedRows::update(db(), m_tables, entity, placement.id, change.values, placed);
+            version = change.version;
+            if (m_mirrored)
+                outbox->add(change, placed.first, {});
+            written->append(std::move(change));
+        }
+        if (keyed && placement.moves) {
+            if (!number)
+                number.emplace(db(),
+                               QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?")
+                                   .arg(quoted(entity.name()), quoted(order.attribute)));
+            number->bindAll({placement.position, placement.rowId});
+            number->step();
+            number->reset();
+            numbered->append({{entity.name(), placement.id},
+                              PersistentHistoryChangeType::Update,
+                              {{order.attribute, placement.position}},
+                              version});
+        }
     }
 }
 
@@ -941,14 +964,27 @@ SavedChanges SqliteStore::write(const WriteRequest& request)
         for (const WriteRequest::Item& item : items)
             moves.add(item.change);
         moves.settle();
+        moves.addListsTo(lists);
     }
+    // The objects whose place alone the caller wrote: a list's order being its keys', the
+    // places are numbered from them once the save is written (see placeInOrder), and an object
+    // that a move of another only shifted has no change of its own.
+    QList<std::pair<ManagedObjectID, qint64>> shifted;
     for (const WriteRequest::Item& item : items) {
         ObjectChange change = item.change;
+        const auto entity = m_model->entity(change.id.entityName);
+        const auto& order = entity->order();
         if (change.type != PersistentHistoryChangeType::Delete)
             change.values.insert(moves.valuesOf(change.id));
+        if (m_mirrored && order && order->key && change.type == PersistentHistoryChangeType::Update) {
+            change.values.remove(order->attribute);
+            if (change.values.isEmpty()) {
+                shifted.append({change.id, item.rowId});
+                continue;
+            }
+        }
         QHash<QString, Stamp> carriedHere = carried.value(change.id);
         carriedHere.insert(moves.carriedOf(change.id));
-        const auto entity = m_model->entity(change.id.entityName);
         std::optional<StampedRows::HeldRow> stored;
         if (change.type != PersistentHistoryChangeType::Insert) {
             stored = item.rowId > 0 ? StampedRows::heldRow(db(), m_tables, *entity, change.id.uuid, item.rowId)
@@ -982,9 +1018,9 @@ SavedChanges SqliteStore::write(const WriteRequest& request)
         }
         // An update that writes neither a place nor what tells the list leaves every list as
         // the last import or save put it.
-        const auto& order = entity->order();
         const bool leavesLists = change.type == PersistentHistoryChangeType::Update && order
-            && !change.values.contains(order->attribute) && !OrderedLists::writesListing(*entity, change.values);
+            && !change.values.contains(order->attribute) && !(order->key && change.values.contains(*order->key))
+            && !OrderedLists::writesListing(*entity, change.values);
         if (stored && m_mirrored && !leavesLists)
             lists.add(*entity, OrderedLists::listOf(*entity, stored->listed, days));
         if (change.type == PersistentHistoryChangeType::Delete)
@@ -1023,10 +1059,25 @@ SavedChanges SqliteStore::write(const WriteRequest& request)
         outbox.add(change, stamp.first, carriedHere);
         written.changes.append(std::move(change));
     }
+    QList<ObjectChange> numbered;
     placeInOrder(
-        lists, days, [&stamp] { return stamp; }, &written.changes, &outbox);
+        lists, days, [&stamp] { return stamp; }, &written.changes, &numbered, &outbox);
     appendHistory(request.author, request.timestamp, written.changes);
     appendOutbox(outbox);
+    // The live contexts take the numbering too, and the saving one learns the version of each
+    // object it wrote: of one the numbering left in its place, the stored one.
+    QSet<ManagedObjectID> placed;
+    for (const ObjectChange& change : std::as_const(numbered))
+        placed.insert(change.id);
+    for (const auto& [id, rowId] : std::as_const(shifted)) {
+        if (placed.contains(id))
+            continue;
+        const auto entity = m_model->entity(id.entityName);
+        if (const auto row = rowId > 0 ? StampedRows::heldRow(db(), m_tables, *entity, id.uuid, rowId)
+                                       : StampedRows::heldRow(db(), m_tables, *entity, id.uuid))
+            numbered.append({id, PersistentHistoryChangeType::Update, {}, row->version});
+    }
+    written.changes.append(numbered);
     transaction.commit();
     return written;
 }

@@ -118,9 +118,13 @@ public:
     bool mergeRemote(ObjectChange& change, const Stamp& stamp, const QHash<QString, Stamp>& carried,
                      QList<ObjectChange>* displaced, StampedRows::Listed* listed);
     // Under the lock, inside a transaction: puts the lists back in order, 0 to n-1 (see
-    // OrderedLists), as a save of this store's own that its log carries with the zone its
-    // lists' days are told in; returns the updates written.
-    QList<ObjectChange> renumberLists(const OrderedLists::ListSet& lists, LocalDays& days, const QDateTime& now);
+    // OrderedLists). Where the entity has keys, the places are numbered from them, as every
+    // installation does for itself: added to numbered, with no stamp, no history and nothing
+    // for the log; a key given to an object without one, or a place where the entity has no
+    // keys, is a save of this store's own that its log carries with the zone its lists' days
+    // are told in. Returns those updates.
+    QList<ObjectChange> renumberLists(const OrderedLists::ListSet& lists, LocalDays& days, const QDateTime& now,
+                                      QList<ObjectChange>* numbered);
     // Under the lock, inside a transaction: a new identity, for a store that is a copy of
     // another (see bindIdentity): from now on it writes a log of its own, first with all it
     // holds (see CloudMirror::exportChanges), and the other's log is a peer's.
@@ -206,13 +210,17 @@ private:
                                     const QList<SortDescriptor>& sorts, int limit);
     // In the order the sort descriptors ask, equal rows as read.
     static void sortRows(const EntityDescription& entity, const QList<SortDescriptor>& sorts, QList<StoredRow>& rows);
-    // Puts the lists back in order, 0 to n-1, writing each misplaced object's place with
-    // stamp(); adds the updates to written and, when mirrored, to outbox.
+    // Puts the lists back in order, 0 to n-1. Where the entity has keys, the places follow
+    // them, written as the store's own numbering: no stamp, no history, nothing for the log,
+    // the objects' versions kept; added to numbered. A key given to an object that has none,
+    // and a place where the entity has no keys, is written with stamp(), added to written and,
+    // when mirrored, to outbox.
     void placeInOrder(const OrderedLists::ListSet& lists, LocalDays& days, const std::function<Stamp()>& stamp,
-                      QList<ObjectChange>* written, ChangeRecordWriter* outbox);
+                      QList<ObjectChange>* written, QList<ObjectChange>* numbered, ChangeRecordWriter* outbox);
     // The same for the entity's lists, or its one list when given.
     void placeInOrder(const EntityDescription& entity, const std::optional<QVariant>& list, LocalDays& days,
-                      const std::function<Stamp()>& stamp, QList<ObjectChange>* written, ChangeRecordWriter* outbox);
+                      const std::function<Stamp()>& stamp, QList<ObjectChange>* written, QList<ObjectChange>* numbered,
+                      ChangeRecordWriter* outbox);
     // zone: for a renumbering of lists, the zone their days were told in. The writer's changes
     // are taken, none when it holds none.
     void appendOutbox(ChangeRecordWriter& changes, const QString& zone = {});

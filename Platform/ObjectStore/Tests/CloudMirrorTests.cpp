@@ -589,6 +589,40 @@ private:
         QVERIFY(QFile::rename(written, QDir(cloudFolder()).filePath(peer + QStringLiteral(".jsonl"))));
     }
 
+    // The changes of each line of a log that carries any, in the order the lines stand.
+    static QList<QJsonArray> loggedChanges(const QString& log)
+    {
+        QFile file(log);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        QList<QJsonArray> changes;
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            const auto record = ChangeLogFile::decode(line);
+            const QJsonArray carried = record ? record->value(QStringLiteral("changes")).toArray() : QJsonArray();
+            if (!carried.isEmpty())
+                changes.append(carried);
+        }
+        return changes;
+    }
+
+    // Each Task's row id with the stamps its row keeps (see StampedRows).
+    static QMap<QString, QString> taskStamps(const Side& side)
+    {
+        QMap<QString, QString> stamps;
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(QFile::encodeName(storePath(side)).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* rows = nullptr;
+        sqlite3_prepare_v2(db, "SELECT Z_ID, Z_STAMP, IFNULL(Z_FIELDS, '') FROM Task", -1, &rows, nullptr);
+        while (sqlite3_step(rows) == SQLITE_ROW) {
+            stamps.insert(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(rows, 0))),
+                          QString::number(sqlite3_column_int64(rows, 1)) + QLatin1Char(' ')
+                              + QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(rows, 2))));
+        }
+        sqlite3_finalize(rows);
+        sqlite3_close(db);
+        return stamps;
+    }
+
     // The Tasks of a context in their lists, one a local day of their due date, each in rank
     // order; a write takes Tasks out and puts them in, then numbers the lists it changed.
     class OrderedTasks
@@ -609,6 +643,10 @@ private:
         {
             m_lists[dayOf(*item)].removeOne(item);
             m_changed.insert(dayOf(*item));
+        }
+        qsizetype position(const std::shared_ptr<ManagedObject>& item) const
+        {
+            return m_lists.value(dayOf(*item)).indexOf(item);
         }
         void put(const std::shared_ptr<ManagedObject>& item, qsizetype position)
         {
@@ -3544,8 +3582,10 @@ private slots:
             lists.number();
         });
         syncBoth();
-        // Every list of B out of order, then an edit of every task, which names every list.
-        alterClosedStore(m_b, QStringLiteral("B.sqlite"), "UPDATE Task SET rank = rank + 5");
+        // Every list of B out of order and without keys, as a store of before them holds its
+        // lists, so that putting one in order gives its tasks keys, which the history records;
+        // then an edit of every task, which names every list.
+        alterClosedStore(m_b, QStringLiteral("B.sqlite"), "UPDATE Task SET rank = rank + 5, placeKey = NULL");
         QCOMPARE(brokenLists(m_b).size(), days);
         write(m_a, 1000, [&](ManagedObjectContext& context) {
             for (const auto& task : context.fetch(FetchRequest(QStringLiteral("Task"))))
@@ -3566,7 +3606,7 @@ private slots:
         for (const PersistentHistoryTransaction& transaction : imports(m_b)) {
             QSet<QString> lists;
             for (const PersistentHistoryChange& change : transaction.changes) {
-                if (change.updatedProperties.contains(QStringLiteral("rank")))
+                if (change.updatedProperties.contains(QStringLiteral("placeKey")))
                     lists.insert(dayOf.value(change.changedObjectID));
             }
             QVERIFY2(lists.size() <= CloudMirror::importListsPerTransaction, qPrintable(QString::number(lists.size())));
@@ -3682,6 +3722,299 @@ private slots:
                 held.append(task.value(QStringLiteral("title")) + QLatin1Char(' ') + task.value(QStringLiteral("done"))
                             + QLatin1Char(' ') + task.value(QStringLiteral("due")).left(10));
             QCOMPARE(held, expected.isEmpty() ? QStringList() : QStringList{expected});
+        }
+    }
+
+    // B reorders a list while a long import of A's reorders of it runs, saving between two of
+    // its transactions. The move B made is the only one B's save makes: every other to-do keeps
+    // the key it had, also one A moved that B's read still had at its old place, and both
+    // sides stand in the order of the keys.
+    void aReorderSavedDuringALongImportMovesOnlyWhatItMoved_data()
+    {
+        QTest::addColumn<bool>("readBeforeTheImport");
+        QTest::newRow("read between the same two transactions") << false;
+        QTest::newRow("read before the import") << true;
+    }
+    void aReorderSavedDuringALongImportMovesOnlyWhatItMoved()
+    {
+        QFETCH(bool, readBeforeTheImport);
+        // A list of some hundred to-dos and the to-dos of another day. A edits those of the
+        // other day, then every other to-do of the list, then moves two of the list: B's import
+        // takes each to-do's edits in its first change, so B saves, when the import's first part
+        // is announced, amid the list's changes, every other to-do of it imported.
+        const int count = 500;
+        const int others = int(CloudMirror::objectsPerAnnouncement) - 2 * CloudMirror::importChangesPerTransaction;
+        const QDateTime day(QDate(2026, 3, 27), QTime(9, 0));
+        QList<QUuid> ids;
+        write(m_a, 0, [&](ManagedObjectContext& context) {
+            OrderedTasks lists(context);
+            for (int place = 0; place < count + others; ++place) {
+                auto task = context.insertNewObject(QStringLiteral("Task"));
+                ids.append(QUuid::createUuid());
+                task->setValue(QStringLiteral("id"), ids.last());
+                task->setValue(QStringLiteral("title"), QStringLiteral("t%1").arg(place));
+                task->setValue(QStringLiteral("due"), place < count ? day : day.addDays(1));
+                lists.put(task, place);
+            }
+            lists.number();
+        });
+        const QList<QUuid> otherDay = ids.mid(count);
+        ids.resize(count);
+        syncBoth();
+        const auto retitle = [&](const QList<QUuid>& tasks) {
+            write(m_a, m_a.clock + 1, [&](ManagedObjectContext& context) {
+                for (const QUuid& id : tasks)
+                    context.fetch(withId(id, QStringLiteral("Task")))
+                        .first()
+                        ->setValue(QStringLiteral("title"), QStringLiteral("edited"));
+            });
+        };
+        retitle(otherDay);
+        QList<QUuid> everyOther;
+        for (qsizetype place = 0; place < count; place += 2)
+            everyOther.append(ids.at(place));
+        retitle(everyOther);
+        // A moves t15 to the top, then the last: every place of the list shifts.
+        const auto moveToTop = [&](ManagedObjectContext& context, const QUuid& id) {
+            OrderedTasks lists(context);
+            const auto task = context.fetch(withId(id, QStringLiteral("Task"))).first();
+            lists.take(task);
+            lists.put(task, 0);
+            lists.number();
+        };
+        write(m_a, 1000, [&](ManagedObjectContext& context) { moveToTop(context, ids.at(15)); });
+        write(m_a, 1001, [&](ManagedObjectContext& context) { moveToTop(context, ids.last()); });
+        sync(m_a);
+        const auto keysOf = [&](const Side& side) {
+            QHash<QUuid, QString> keys;
+            for (const PlacesRead::Row& row : placesRead(side, std::numeric_limits<qint64>::max()).rows)
+                keys.insert(row.task, row.key);
+            return keys;
+        };
+        const QHash<QUuid, QString> keysOnA = keysOf(m_a);
+
+        // B moves t10 to just after t20, as its read has them.
+        const QUuid moved = ids.at(10);
+        const QUuid after = ids.at(20);
+        std::unique_ptr<OrderedTasks> read;
+        const auto readAndMove = [&] {
+            read = std::make_unique<OrderedTasks>(*m_b.context);
+            const auto task = m_b.context->fetch(withId(moved, QStringLiteral("Task"))).first();
+            read->take(task);
+            read->put(task, read->position(m_b.context->fetch(withId(after, QStringLiteral("Task"))).first()) + 1);
+            read->number();
+        };
+        m_b.clock = 2000;
+        if (readBeforeTheImport)
+            m_b.context->performAndWait(readAndMove);
+        std::atomic<bool> saving = false;
+        bool saved = false;
+        const auto coordinator = m_b.container->persistentStoreCoordinator();
+        const auto observer = NotificationCenter::defaultCenter().addObserver(
+            PersistentStoreObjectsDidChangeNotification, coordinator.get(), [&](const Notification&) {
+                // The first announcement, on the import's thread between two of its transactions.
+                if (saving.exchange(true))
+                    return;
+                m_b.context->performAndWait([&] {
+                    if (!readBeforeTheImport)
+                        readAndMove();
+                    m_b.context->save();
+                });
+                saved = true;
+            });
+        const auto removeObserver = qScopeGuard([&] { NotificationCenter::defaultCenter().removeObserver(observer); });
+        sync(m_b);
+        QVERIFY(saved);
+        // Between two of the import's transactions.
+        const QList<PersistentHistoryTransaction> transactions = history(m_b);
+        const auto save = std::find_if(transactions.cbegin(), transactions.cend(),
+                                       [](const auto& transaction) { return transaction.author != CloudImportAuthor; });
+        QVERIFY(save != transactions.cend());
+        QVERIFY(save != transactions.cbegin() && std::prev(save)->author == CloudImportAuthor);
+        QVERIFY(std::next(save) != transactions.cend() && std::next(save)->author == CloudImportAuthor);
+        syncBoth();
+        syncBoth();
+
+        for (Side* side : {&m_a, &m_b}) {
+            QCOMPARE(listsOnceWhole(*side), QStringList());
+            const QHash<QUuid, QString> keys = keysOf(*side);
+            QStringList rekeyed;
+            for (auto key = keysOnA.cbegin(); key != keysOnA.cend(); ++key) {
+                if (key.key() != moved && keys.value(key.key()) != key.value())
+                    rekeyed.append(uuidText(key.key()));
+            }
+            QVERIFY2(rekeyed.isEmpty(),
+                     qPrintable(QStringLiteral("%1 to-dos nobody moved got new keys: %2")
+                                    .arg(rekeyed.size())
+                                    .arg(rekeyed.mid(0, 5).join(QLatin1Char(' ')))));
+            QVERIFY(keys.value(moved) != keysOnA.value(moved));
+            // The places are the keys' order, which has t10 after t20 and A's moves on top.
+            const PlacesRead places = placesRead(*side, std::numeric_limits<qint64>::max());
+            const QStringList& list = places.lists.value(day.date().toString(Qt::ISODate));
+            QCOMPARE(list.size(), count);
+            QList<QUuid> order;
+            for (qsizetype place = 0; place < list.size(); ++place) {
+                const PlacesRead::Row& row = places.rows.value(list.at(place));
+                QCOMPARE(row.rank, place);
+                order.append(row.task);
+            }
+            QCOMPARE(order.mid(0, 2), (QList<QUuid>{ids.last(), ids.at(15)}));
+            QCOMPARE(order.indexOf(moved), order.indexOf(after) + 1);
+        }
+        QCOMPARE(lines(tasksHeld(m_a)), lines(tasksHeld(m_b)));
+    }
+
+    // A move carries what the user did and nothing more: the moved to-do's key and list, or its
+    // delete and insert into another list. The to-dos it shifted take no stamp and no history
+    // record and go to no log, on either side: each side numbers its lists 0 to n-1 from the
+    // keys for itself.
+    void aMoveCarriesNoChangeOfTheToDosItShifts_data()
+    {
+        QTest::addColumn<bool>("toAnotherList"); // the top, as a new object; else the last to the top
+        QTest::newRow("within its list") << false;
+        QTest::newRow("to another list") << true;
+    }
+    void aMoveCarriesNoChangeOfTheToDosItShifts()
+    {
+        QFETCH(bool, toAnotherList);
+        const int count = 50;
+        const QDateTime day(QDate(2026, 3, 27), QTime(9, 0));
+        QList<QUuid> ids;
+        write(m_a, 0, [&](ManagedObjectContext& context) {
+            OrderedTasks lists(context);
+            for (int place = 0; place < count; ++place) {
+                auto task = context.insertNewObject(QStringLiteral("Task"));
+                ids.append(QUuid::createUuid());
+                task->setValue(QStringLiteral("id"), ids.last());
+                task->setValue(QStringLiteral("title"), QStringLiteral("t%1").arg(place));
+                task->setValue(QStringLiteral("due"), day);
+                lists.put(task, place);
+            }
+            lists.number();
+        });
+        syncBoth();
+        const QMap<QString, QString> stampsBefore = taskStamps(m_a);
+        const qsizetype linesOfA = loggedChanges(logPath(m_a)).size();
+        const qsizetype linesOfB = loggedChanges(logPath(m_b)).size();
+        const qsizetype importsOfB = imports(m_b).size();
+
+        const QUuid moved = toAnotherList ? ids.first() : ids.last();
+        const QString objectBefore =
+            textFrom(storePath(m_a),
+                     qPrintable(QStringLiteral("SELECT Z_ID FROM Task WHERE \"id\" = '%1'").arg(uuidText(moved))));
+        write(m_a, 1000, [&](ManagedObjectContext& context) {
+            OrderedTasks lists(context);
+            const auto task = context.fetch(withId(moved, QStringLiteral("Task"))).first();
+            lists.take(task);
+            if (toAnotherList) {
+                auto into = context.insertNewObject(QStringLiteral("Task"));
+                for (const QString& key : {QStringLiteral("id"), QStringLiteral("title"), QStringLiteral("done")})
+                    into->setValue(key, task->value(key));
+                context.deleteObject(task);
+                lists.put(into, 0);
+            } else {
+                lists.put(task, 0);
+            }
+            lists.number();
+        });
+        sync(m_a);
+        // The save's own changes: those of the moved to-do alone.
+        const QList<PersistentHistoryTransaction> transactions = history(m_a);
+        const QList<PersistentHistoryChange>& saved = transactions.last().changes;
+        QCOMPARE(saved.size(), toAnotherList ? 2 : 1);
+        for (const PersistentHistoryChange& change : saved) {
+            if (change.changeType == PersistentHistoryChangeType::Update)
+                QVERIFY(!change.updatedProperties.contains(QStringLiteral("rank")));
+        }
+        const QList<QJsonArray> lines = loggedChanges(logPath(m_a));
+        QCOMPARE(lines.size(), linesOfA + 1);
+        QCOMPARE(lines.last().size(), toAnotherList ? 2 : 1);
+        const QString objectAfter =
+            textFrom(storePath(m_a),
+                     qPrintable(QStringLiteral("SELECT Z_ID FROM Task WHERE \"id\" = '%1'").arg(uuidText(moved))));
+        for (const QJsonValue& value : lines.last()) {
+            const QJsonObject change = value.toObject();
+            QVERIFY(QStringList({objectBefore, objectAfter}).contains(change.value(QStringLiteral("id")).toString()));
+            if (change.value(QStringLiteral("type")).toString() == QLatin1String("update"))
+                QVERIFY(!change.value(QStringLiteral("values")).toObject().contains(QStringLiteral("rank")));
+        }
+        // No other row took a stamp.
+        const QMap<QString, QString> stampsAfter = taskStamps(m_a);
+        qsizetype restamped = 0;
+        for (auto row = stampsAfter.cbegin(); row != stampsAfter.cend(); ++row)
+            restamped += stampsBefore.contains(row.key()) && stampsBefore.value(row.key()) != row.value() ? 1 : 0;
+        QCOMPARE(restamped, toAnotherList ? 0 : 1);
+
+        syncBoth();
+        syncBoth();
+        // B took the move alone, and its numbering went to no log.
+        QList<PersistentHistoryChange> imported;
+        for (const PersistentHistoryTransaction& transaction : imports(m_b).mid(importsOfB))
+            imported.append(transaction.changes);
+        QCOMPARE(imported.size(), toAnotherList ? 2 : 1);
+        QCOMPARE(loggedChanges(logPath(m_b)).size(), linesOfB);
+        QStringList titles;
+        for (int place = 0; place < count; ++place)
+            titles.append(QStringLiteral("t%1").arg(place));
+        if (toAnotherList)
+            titles.removeFirst();
+        else
+            titles.move(count - 1, 0);
+        QStringList expected{QStringLiteral("d: ") + titles.join(QLatin1Char(' '))};
+        if (toAnotherList)
+            expected.append(QStringLiteral("-: t0"));
+        for (Side* side : {&m_a, &m_b}) {
+            QCOMPARE(listsOnceWhole(*side), QStringList());
+            QCOMPARE(taskLists(*side, day.date()), expected);
+        }
+    }
+
+    // A peer of before the keys writes every place a move shifts and no key: its lines merge,
+    // the list standing as their places say, and the first numbering gives each to-do a key.
+    void aPeersLinesOfPlacesWithoutKeysMerge()
+    {
+        const QString peer = QStringLiteral("EEEEEEEE-EEEE-4EEE-BEEE-EEEEEEEEEEEE");
+        QList<QString> tasks;
+        QJsonArray inserts;
+        for (int place = 0; place < 5; ++place) {
+            tasks.append(uuidText(QUuid::createUuid()));
+            inserts.append(QJsonObject{{"entity", "Task"},
+                                       {"id", tasks.last()},
+                                       {"type", "insert"},
+                                       {"stamp", QString::number(HybridClock::fromMilliseconds(1'700'000'000'000 + 1))},
+                                       {"values",
+                                        QJsonObject{{"done", false},
+                                                    {"due", QJsonValue()},
+                                                    {"id", tasks.last()},
+                                                    {"rank", QString::number(place)},
+                                                    {"title", QStringLiteral("p%1").arg(place)}}}});
+        }
+        // The last moved to the top: every place written.
+        QJsonArray move;
+        for (int place = 0; place < 5; ++place) {
+            move.append(QJsonObject{{"entity", "Task"},
+                                    {"id", tasks.at(place)},
+                                    {"type", "update"},
+                                    {"stamp", QString::number(HybridClock::fromMilliseconds(1'700'000'000'000 + 2))},
+                                    {"values", QJsonObject{{"rank", QString::number((place + 1) % 5)}}}});
+        }
+        QFile log(QDir(cloudFolder()).filePath(peer + QStringLiteral(".jsonl")));
+        QVERIFY(log.open(QIODevice::WriteOnly));
+        log.write(ChangeLogFile::encode({{"seq", "1"}, {"origin", peer}, {"stamps", "hybrid"}, {"changes", inserts}}));
+        log.write(ChangeLogFile::encode({{"seq", "2"}, {"origin", peer}, {"stamps", "hybrid"}, {"changes", move}}));
+        log.close();
+        syncBoth();
+        for (Side* side : {&m_a, &m_b}) {
+            QCOMPARE(listsOnceWhole(*side), QStringList());
+            QCOMPARE(taskLists(*side, QDate()), QStringList{"-: p4 p0 p1 p2 p3"});
+            const PlacesRead places = placesRead(*side, std::numeric_limits<qint64>::max());
+            QStringList byKey;
+            for (const QString& row : places.lists.value(QString())) {
+                QVERIFY(!places.rows.value(row).key.isEmpty());
+                byKey.append(places.rows.value(row).task.toString());
+            }
+            QCOMPARE(byKey.size(), 5);
+            QCOMPARE(QUuid::fromString(byKey.first()), QUuid::fromString(tasks.last()));
         }
     }
 

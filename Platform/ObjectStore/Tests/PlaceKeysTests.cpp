@@ -99,6 +99,50 @@ private slots:
         QVERIFY2(rises(order, fitted), qPrintable(keysAfter(order, fitted).join(QLatin1Char(' '))));
     }
 
+    // Around objects that keep their keys, whether those rise along the order or not, each run
+    // of the others goes right after the object before it as the keys order them.
+    void fittingAroundKeepsEveryKey_data()
+    {
+        QTest::addColumn<QStringList>("keys"); // along the order; "-" for none
+        QTest::newRow("one put between rising ones") << QStringList{"F", "-", "V"};
+        QTest::newRow("one put at the top") << QStringList{"-", "F", "V"};
+        QTest::newRow("one put at the end") << QStringList{"F", "V", "-"};
+        QTest::newRow("one put after a falling one") << QStringList{"V", "-", "F"};
+        QTest::newRow("one put at the top of falling ones") << QStringList{"-", "V", "F"};
+        QTest::newRow("a run after the largest key") << QStringList{"F", "V", "-", "-", "G"};
+        QTest::newRow("a run within ones out of order") << QStringList{"G", "F", "-", "-", "H", "V"};
+        QTest::newRow("two runs") << QStringList{"-", "V", "F", "-", "G"};
+        QTest::newRow("one put after one of two sharing a key") << QStringList{"F", "-", "F", "V"};
+        QTest::newRow("none yet") << QStringList{"-", "-", "-"};
+    }
+    void fittingAroundKeepsEveryKey()
+    {
+        QFETCH(QStringList, keys);
+        Order order;
+        QStringList kept;
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            order.append({QString::number(i), keys.at(i) == QLatin1String("-") ? QString() : keys.at(i)});
+            if (!order.last().second.isEmpty())
+                kept.append(order.last().second);
+        }
+        std::sort(kept.begin(), kept.end());
+        const QHash<QString, QString> fitted = PlaceKeys::fitAround(order);
+        QString low;
+        for (const auto& [id, key] : std::as_const(order)) {
+            if (!key.isEmpty()) {
+                QVERIFY(!fitted.contains(id));
+                low = key;
+                continue;
+            }
+            // Above the key before it and below every kept key above that one.
+            const QString given = fitted.value(id);
+            const auto above = std::upper_bound(kept.cbegin(), kept.cend(), low);
+            QVERIFY2(given > low && (above == kept.cend() || given < *above),
+                     qPrintable(keysAfter(order, fitted).join(QLatin1Char(' '))));
+            low = given;
+        }
+    }
+
     // Installations that put objects into one gap at once, each before seeing the others', give
     // each object a key of its own there, and room stays between them.
     void objectsPutIntoOneGapGetKeysOfTheirOwn_data()
