@@ -33,9 +33,10 @@ QHash<int, QByteArray> TodoListModel::roleNames() const
 
 std::optional<int> TodoListModel::position(const QUuid& id) const
 {
-    for (int row = 0; row < m_todos.size(); ++row) {
-        if (m_todos.at(row).id == id)
-            return row;
+    // Also while an assignment runs, as the rows read at that step.
+    for (int at = 0; at < count(); ++at) {
+        if (row(at).id == id)
+            return at;
     }
     return std::nullopt;
 }

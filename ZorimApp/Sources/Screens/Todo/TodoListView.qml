@@ -63,6 +63,11 @@ Item {
         // once the sheet closes. Null for none.
         property Repeater leftRows: null
         property int leftIndex: -1
+        // The to-do whose row has the keyboard, or had it when a presentation over the page
+        // took it; its row stays made wherever the list scrolls. Empty for none.
+        property string keyTodoId: ""
+        // A row is named by this and its to-do's id.
+        readonly property string rowNamePrefix: "row_"
 
         onIsWritingModeChanged: {
             root.bus.control.executeIsWritingMode(null, isWritingMode)
@@ -160,6 +165,48 @@ Item {
         return null
     }
 
+    // The keyboard belongs to a to-do: whichever row has it, that to-do's row is kept. What a
+    // presentation over the page takes leaves it as it was, to come back to.
+    function followKeyboard() {
+        const focused = root.Window.activeFocusItem
+        if (focused === null || isPresented(focused))
+            return
+        const row = rowOf(focused)
+        viewState.keyTodoId = row ? row.objectName.slice(viewState.rowNamePrefix.length) : ""
+    }
+
+    function isPresented(item: Item): bool {
+        for (let at = item; at; at = at.parent) {
+            if ((at as PresentModifier) !== null)
+                return true
+        }
+        return false
+    }
+
+    // The row of this list the item lies in; null for none.
+    function rowOf(item: Item): Item {
+        for (let at = item; at && at !== root; at = at.parent) {
+            if (at.objectName.startsWith(viewState.rowNamePrefix) && (at.parent === todayRows.parent || at.parent === somedayRows.parent))
+                return at
+        }
+        return null
+    }
+
+    // Once the change that moved the keyboard has settled: a row made or let go of by the
+    // windows can move it again.
+    Connections {
+        target: root.Window.window
+        function onActiveFocusItemChanged() {
+            followLater.restart()
+        }
+    }
+
+    Timer {
+        id: followLater
+        interval: 0
+        onTriggered: root.followKeyboard()
+    }
+
     // Tab follows the order of the items: the section shown below moves to the end of them,
     // as an item given a parent again does.
     function orderSections() {
@@ -180,6 +227,7 @@ Item {
     TodoListWindow {
         id: somedayNear
         source: root.viewModel.somedayTodoList
+        keptId: viewState.keyTodoId
         first: shown.flickable ? Math.floor((shown.top - rowsTop) / design.rowHeight) : 0
         end: shown.flickable ? Math.ceil((shown.bottom - rowsTop) / design.rowHeight) : root.viewModel.somedayTodoList.count
         readonly property real rowsTop: somedaySection.y + somedayRowsArea.y + design.rowsTopPadding
@@ -188,6 +236,7 @@ Item {
     TodoListWindow {
         id: todayNear
         source: root.viewModel.todayTodoList
+        keptId: viewState.keyTodoId
         first: shown.flickable ? Math.floor((shown.top - rowsTop) / design.rowHeight) : 0
         end: shown.flickable ? Math.ceil((shown.bottom - rowsTop) / design.rowHeight) : root.viewModel.todayTodoList.count
         // The day's writer stands above its rows.
@@ -415,7 +464,7 @@ Item {
             // Set while the reorder slides the row to its place.
             property bool isSliding: false
 
-            objectName: "row_" + todoId
+            objectName: viewState.rowNamePrefix + todoId
             width: root.width
             height: design.rowHeight
 

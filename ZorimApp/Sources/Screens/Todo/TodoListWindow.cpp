@@ -1,5 +1,7 @@
 #include "TodoListWindow.h"
 
+#include "Data/UuidText.h"
+
 #include <algorithm>
 
 TodoListWindow::TodoListWindow(QObject* parent)
@@ -50,11 +52,26 @@ void TodoListWindow::setEnd(int end)
     emit endChanged();
 }
 
+void TodoListWindow::setKeptId(const QString& keptId)
+{
+    if (m_keptId == keptId)
+        return;
+    m_keptId = keptId;
+    follow();
+    emit keptIdChanged();
+}
+
 void TodoListWindow::follow()
 {
     const int count = m_source ? m_source->count() : 0;
-    const int begin = std::min(m_first, count);
-    const int end = std::clamp(m_end, begin, count);
+    int begin = std::min(m_first, count);
+    int end = std::clamp(m_end, begin, count);
+    if (const auto kept = uuidFromText(m_keptId); kept && m_source) {
+        if (const auto at = m_source->position(*kept)) {
+            begin = std::min(begin, *at);
+            end = std::max(end, *at + 1);
+        }
+    }
     QList<TodoModel> near;
     near.reserve(end - begin);
     for (int row = begin; row < end; ++row)

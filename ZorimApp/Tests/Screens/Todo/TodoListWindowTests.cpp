@@ -116,6 +116,43 @@ private slots:
         QCOMPARE(window.after(), after);
     }
 
+    // The kept to-do's row stays in the window wherever the window goes, with the rows between;
+    // once let go of, the window is the shown part alone again.
+    void theKeptRowStaysWhereverTheWindowGoes_data()
+    {
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("end");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("above") << "B" << 4 << 6 << "BCDEF";
+        QTest::newRow("below") << "G" << 1 << 3 << "BCDEFG";
+        QTest::newRow("within") << "D" << 2 << 5 << "CDE";
+        QTest::newRow("not in the list") << "X" << 4 << 6 << "EF";
+    }
+    void theKeptRowStaysWhereverTheWindowGoes()
+    {
+        QFETCH(QString, kept);
+        QFETCH(int, first);
+        QFETCH(int, end);
+        QFETCH(QString, shown);
+        TodoListModel source;
+        source.assign(list(QStringLiteral("ABCDEFGH")));
+        TodoListWindow window;
+        QAbstractItemModelTester tester(window.rows(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        window.setSource(&source);
+        window.setFirst(2);
+        window.setEnd(5);
+        window.setKeptId(TodoRow::valueOf(todo(kept), TodoRow::TodoIdRole).toString());
+        window.setFirst(first);
+        window.setEnd(end);
+        QCOMPARE(texts(*window.rows()), shown);
+        QCOMPARE(window.before() + window.rows()->count() + window.after(), source.count());
+        QCOMPARE(window.before(), QStringLiteral("ABCDEFGH").indexOf(shown.left(1)));
+
+        window.setKeptId(QString());
+        QCOMPARE(texts(*window.rows()), QStringLiteral("ABCDEFGH").mid(first, end - first));
+    }
+
     // A row that moves within the window stays the same row: its item slides, never rebuilt.
     void aRowMovedWithinStaysItsRow()
     {
