@@ -65,6 +65,17 @@ bool isInteractive(QAccessible::Role role)
     }
 }
 
+QString focused(QWindow* window)
+{
+    activate();
+    QString found;
+    visit(QAccessible::queryAccessibleInterface(window), [&found](QAccessibleInterface* node) {
+        if (found.isEmpty() && node->state().focused && isInteractive(node->role()))
+            found = QStringLiteral("%1 '%2'").arg(roleName(node->role()), node->text(QAccessible::Name));
+    });
+    return found;
+}
+
 QStringList controls(QWindow* window)
 {
     // Without a platform bridge (offscreen) nothing reports the interface active: the

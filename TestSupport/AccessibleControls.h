@@ -19,6 +19,9 @@ QStringList controls(QWindow* window);
 // The visible controls without a name, as "<role> (<objectName or class>)".
 QStringList unnamed(QWindow* window);
 
+// The control that has the keyboard, as "<role> '<name>'"; empty when none has.
+QString focused(QWindow* window);
+
 // Whether the role is one a person acts on (button, check box, text field, ...).
 bool isInteractive(QAccessible::Role role);
 

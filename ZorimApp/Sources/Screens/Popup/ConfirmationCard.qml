@@ -8,8 +8,10 @@ import ZorimApp
 // confirm button sharing the row equally whatever their labels, or the confirm button alone
 // across it. Long texts wrap and the card grows with them. Its width is the popup container's.
 // The popups' tap handlers grab their taps, so that the page under the popup never sees them.
-// Return confirms, as the confirm button does, unless the keyboard is on the cancel button.
-// A screen reader announces it as a dialog named by its title.
+// The card opens with the keyboard on its default button: the cancel button where the confirm
+// button destroys (`isDestructive`), else the confirm button. Return takes the action of the
+// button the keyboard is on, else the default one's. A screen reader announces it as a dialog
+// named by its title.
 Rectangle {
     id: root
 
@@ -19,6 +21,9 @@ Rectangle {
     property string confirmText
     property color confirmColor: Colors.vembaRed
     property bool showsCancel: true
+    // The confirm button's action cannot be undone: the keys start on cancel, and Return
+    // cancels unless the keyboard was taken to confirm.
+    property bool isDestructive: false
     // Laid above the title, each as wide as the card; none by default.
     property alias header: headerSlot.data
     property real titleTop: 30
@@ -41,8 +46,8 @@ Rectangle {
     color: Colors.white
     radius: 8
 
-    Keys.onReturnPressed: confirmButton.act()
-    Keys.onEnterPressed: confirmButton.act()
+    Keys.onReturnPressed: viewState.defaultButton.act()
+    Keys.onEnterPressed: viewState.defaultButton.act()
     Accessible.role: Accessible.Dialog
     Accessible.name: root.title
 
@@ -64,6 +69,11 @@ Rectangle {
         readonly property real buttonTitleVertical: 16
         readonly property color cancelBackground: Colors.gray200
         readonly property real buttonRadius: 6
+    }
+
+    QtObject {
+        id: viewState
+        readonly property CardButton defaultButton: root.isDestructive && root.showsCancel ? cancelButton : confirmButton
     }
 
     // A Tab stop that Space and Return press, named by its label.
@@ -164,8 +174,11 @@ Rectangle {
             spacing: design.buttonsSpace
 
             CardButton {
+                id: cancelButton
                 objectName: "cancelButton"
                 visible: root.showsCancel
+                // The presenter gives the keys to the popup; they go on to this button.
+                focus: viewState.defaultButton === cancelButton
                 text: root.cancelText
                 textColor: design.cancelTextColor
                 color: design.cancelBackground
@@ -175,6 +188,7 @@ Rectangle {
             CardButton {
                 id: confirmButton
                 objectName: "confirmButton"
+                focus: viewState.defaultButton === confirmButton
                 text: root.confirmText
                 textColor: design.confirmTextColor
                 color: root.confirmColor

@@ -27,6 +27,7 @@ ConfirmationCard {
     cancelText: Localization.localized(viewStrings.cancel)
     confirmText: Localization.localized(viewStrings.confirm)
     confirmColor: Colors.vembaRed
+    isDestructive: true
     onCancelTapped: root.cancel()
     onConfirmTapped: viewModel.deleteTodo()
 

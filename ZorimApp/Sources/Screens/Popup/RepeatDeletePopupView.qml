@@ -56,6 +56,7 @@ ConfirmationCard {
     confirmText: Localization.localized(viewStrings.confirm)
     confirmColor: Colors.gray900
     buttonsTop: 20
+    isDestructive: true
     onCancelTapped: root.cancel()
     onConfirmTapped: viewModel.deleteTodo(viewState.currentSelectedOption)
 

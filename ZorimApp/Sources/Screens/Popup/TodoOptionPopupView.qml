@@ -45,6 +45,7 @@ ConfirmationCard {
     cancelText: viewState.text(viewStrings.repeatCancel, viewStrings.dDayCancel)
     confirmText: viewState.text(viewStrings.repeatConfirm, viewStrings.dDayConfirm)
     confirmColor: Colors.vembaRed
+    isDestructive: true
     onCancelTapped: root.cancel()
     onConfirmTapped: {
         if (root.viewModel)

@@ -333,7 +333,7 @@ Item {
     }
 
     // Over the whole window, like the dialog it answers, in the look of the app's popups.
-    // Escape keeps the file; Return replaces it.
+    // Replacing destroys the earlier file: the keys start on keeping it, and Escape keeps it.
     Dialog {
         id: replaceQuestion
         objectName: "replaceQuestion"
@@ -349,15 +349,13 @@ Item {
         }
 
         contentItem: ConfirmationCard {
-            focus: true
             title: Localization.localized(viewStrings.saveTitle)
             description: Localization.localizedFormat(viewStrings.replaceQuestion, [viewState.destinationName])
             cancelText: Localization.localized(viewStrings.replaceNo)
             confirmText: Localization.localized(viewStrings.replaceYes)
+            isDestructive: true
             onCancelTapped: replaceQuestion.reject()
             onConfirmTapped: replaceQuestion.accept()
-            Keys.onReturnPressed: replaceQuestion.accept()
-            Keys.onEnterPressed: replaceQuestion.accept()
         }
 
         onAccepted: model.backup(root.coreData)

@@ -163,6 +163,21 @@ private slots:
             QVERIFY2(!controls.contains(control), qPrintable(control + QLatin1String(" in ") + controls.join(", ")));
     }
 
+    // A popup that asks before it deletes opens with the reader, as the keyboard, on the button
+    // that keeps the to-do.
+    void aDeletePopupOpensOnItsSafeButton()
+    {
+        PreferredLanguages::override(QStringList{QStringLiteral("en")});
+        HomeOnScreen home(m_engine, m_state, m_coreData);
+        QVERIFY2(home.error().isEmpty(), qPrintable(home.error()));
+        showRowsAndPresent(home, QStringLiteral("delete"));
+        if (QTest::currentTestFailed())
+            return;
+        QString focused;
+        QTRY_COMPARE_WITH_TIMEOUT((focused = AccessibleControls::focused(home.view()->window())),
+                                  QStringLiteral("Button 'Cancel'"), 20000);
+    }
+
 private:
     // Waits for the stored rows, then shows what is named ("delete", "alarm": a popup; "notice":
     // the legacy notice) over them.

@@ -63,6 +63,24 @@ Item {
     }
 
     Component {
+        id: deleteUnderTest
+        DeletePopupView {
+            todoModel: window.todoUnderTest
+            control: popupStore.control
+            notification: popupStore.notification
+        }
+    }
+
+    property var moveUnderTest: null
+
+    Component {
+        id: listChangeUnderTest
+        TodoOptionPopupView {
+            viewModel: window.moveUnderTest
+        }
+    }
+
+    Component {
         id: ddayUnderTest
         DdayPopupView {
             todoModel: window.todoUnderTest
@@ -76,6 +94,8 @@ Item {
         Item {
             id: page
             property int taps: 0
+            property int dismissals: 0
+            property bool shows: true
             property Component content
             readonly property Item popup: modifier.contentItem
             width: window.width
@@ -92,8 +112,10 @@ Item {
                 id: modifier
                 anchors.fill: parent
                 presentType: PresentModifier.PresentType.Popup
-                isShowing: true
+                needsDismissOnBackgroundTap: true
+                isShowing: page.shows
                 builder: page.content
+                onDismissRequested: page.dismissals++
             }
         }
     }
@@ -140,6 +162,67 @@ Item {
                 tap(page.popup, name)
             wait(50) // no tap reaches the page
             compare(page.taps, 0)
+        }
+
+        // A popup opens with the keyboard on a visible button that shows the focus mark; where
+        // the main action destroys, on the button that keeps: Return takes that one's action, and
+        // Escape asks to close the popup.
+        function test_aPopupOpensWithTheKeysOnItsSafeButton_data() {
+            return [
+                {"tag": "delete", "content": deleteUnderTest, "focused": "cancelButton", "answer": "cancel"},
+                {"tag": "repeat delete", "content": repeatDeleteUnderTest, "focused": "cancelButton", "answer": "cancel"},
+                {"tag": "stop repeating", "content": listChangeUnderTest, "carries": "repeat",
+                 "focused": "cancelButton", "answer": "cancel"},
+                {"tag": "D-day off", "content": listChangeUnderTest, "carries": "dday",
+                 "focused": "cancelButton", "answer": "cancel"},
+                {"tag": "a question that destroys nothing", "content": card, "focused": "confirmButton",
+                 "answer": "confirmTapped"}
+            ]
+        }
+        function test_aPopupOpensWithTheKeysOnItsSafeButton(data) {
+            const day = new Date(2024, 4, 6, 9, 0)
+            const text = "Kept " + data.tag
+            window.todoUnderTest = data.tag === "delete" ? popupStore.seedToday(text, 0, day)
+                : popupStore.seedRepeat(text, 0, day, "{6f1c2a4e-3333-4a4a-9b9b-000000000003}", day, day)
+            window.moveUnderTest = data.carries ? popupStore.pendingMove(data.carries) : null
+            for (let key of [Qt.Key_Return, Qt.Key_Escape]) {
+                const page = createTemporaryObject(pageUnderPopup, window, {"content": data.content, "shows": false})
+                page.shows = true
+                tryVerify(() => page.popup !== null)
+                const answered = spy(page.popup, data.answer)
+                const focused = page.Window.activeFocusItem
+                verify(focused !== null)
+                compare(focused.objectName, data.focused)
+                verify(focused.visible)
+                verify(isInside(focused, page.popup))
+                verify(showsMark(focused), focused.objectName + " shows no focus mark")
+
+                popupStore.clearEvents()
+                keyClick(key)
+                wait(100) // nothing more follows
+                compare(answered.count, key === Qt.Key_Return ? 1 : 0)
+                compare(page.dismissals, key === Qt.Key_Escape ? 1 : 0)
+                compare(popupStore.events, [])
+                if (data.tag !== "a question that destroys nothing")
+                    compare(texts(popupStore.today(day)).filter(row => row.startsWith(text)), [text + ":0"])
+            }
+        }
+
+        function isInside(item, ancestor) {
+            for (let at = item; at; at = at.parent) {
+                if (at === ancestor)
+                    return true
+            }
+            return false
+        }
+
+        function showsMark(item) {
+            for (let i = 0; i < item.children.length; ++i) {
+                const child = item.children[i]
+                if (child.border !== undefined && child.border.color.toString() === "#3d7bff" && child.visible)
+                    return true
+            }
+            return false
         }
 
         // Laid out once at the width the card is made with and again at the width it ends at,

@@ -182,11 +182,11 @@ Item {
             return dialogItemWhere(page, item => item.autoRepeat !== undefined && item.text === text)
         }
 
-        // The question whether to replace a file, once it shows over the app's window and has
-        // the keys.
+        // The question whether to replace a file, once it shows over the app's window with the
+        // keys on its button that keeps the file.
         function replaceQuestion(page) {
             const question = findChild(page, "replaceQuestion")
-            tryVerify(() => question.opened && question.contentItem.activeFocus)
+            tryVerify(() => question.opened && findChild(question.contentItem, "cancelButton").activeFocus)
             return question.contentItem
         }
 
@@ -565,10 +565,12 @@ Item {
             verify(!findChild(page, "replaceQuestion").visible)
         }
 
+        // Return alone keeps the file: replacing it is the button the keys must be taken to.
         function test_aFileThatIsThereIsReplacedOnlyWhenTheUserSaysSo_data() {
             return [
                 { tag: "answered by taps", answer: "tap" },
-                { tag: "answered by keys", answer: "key" },
+                { tag: "answered by Escape", answer: Qt.Key_Escape },
+                { tag: "answered by Return", answer: Qt.Key_Return },
             ]
         }
         function test_aFileThatIsThereIsReplacedOnlyWhenTheUserSaysSo(data) {
@@ -587,16 +589,20 @@ Item {
             if (data.answer === "tap")
                 mouseClick(findChild(question, "cancelButton"))
             else
-                keyClick(Qt.Key_Escape)
+                keyClick(data.answer)
+            tryVerify(() => !findChild(page, "replaceQuestion").visible)
             compare(testSupport.fileText(saved), "an earlier backup")
 
             // Back in the dialog, the same name once more.
             mouseClick(dialogButton(page, Localization.localized("backup_save_button")))
             question = replaceQuestion(page)
-            if (data.answer === "tap")
+            if (data.answer === "tap") {
                 mouseClick(findChild(question, "confirmButton"))
-            else
+            } else {
+                keyClick(Qt.Key_Tab)
+                verify(findChild(question, "confirmButton").activeFocus)
                 keyClick(Qt.Key_Return)
+            }
             tryVerify(() => testSupport.readBackup(saved, newer) === "Zorim.sqlite | ok | 1")
         }
 
