@@ -105,14 +105,14 @@ FocusScope {
         }
     }
 
-    // Under the popup it takes no input: a handler of its rows would still see the popup's
-    // presses, and its list would take their drags over.
+    // Under a popup it takes no input and no keys, and the reader does not find it: a handler
+    // of its rows would still see the popup's presses, and its list would take their drags over.
     SwipeBackStackView {
         id: navigation
         objectName: "settingNavigation"
         anchors.fill: parent
         focus: true
-        enabled: !viewState.isShowBriefPopup
+        enabled: !viewState.isShowBriefPopup && !settingModel.needsShowMailFailure
         anchors.topMargin: SafeArea.top
         initialItem: mainPage
 

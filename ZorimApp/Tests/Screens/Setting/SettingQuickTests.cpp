@@ -1,5 +1,6 @@
 #include "StateTestSupport.h"
 #include "RecordingCoreData.h"
+#include "AccessibleControls.h"
 #include "BackupArchive.h"
 #include "Containers.h"
 #include "Common/ContentLanguage.h"
@@ -17,6 +18,8 @@
 #include <QGuiApplication>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QtQuickTest>
 #include <memory>
 
@@ -64,6 +67,11 @@ public:
             m_desktop->addProgram(QStringLiteral("mailto"));
         if (!hasDesktopTools)
             m_desktop->removeDesktopTools();
+    }
+    // What a screen reader finds on the item's window: each control as "<role> '<name>'".
+    Q_INVOKABLE QStringList readerControls(QQuickItem* item) const
+    {
+        return AccessibleControls::controls(item->window());
     }
     Q_INVOKABLE QString clipboardText() const { return QGuiApplication::clipboard()->text(); }
     Q_INVOKABLE void clearClipboard() { QGuiApplication::clipboard()->clear(); }

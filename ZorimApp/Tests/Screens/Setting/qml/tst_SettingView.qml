@@ -767,6 +767,29 @@ Item {
             }
         }
 
+        // The notice that no mail program took the mail keeps the keys and the reader inside
+        // itself: Tab stays on its button, no key reaches the settings behind it, and the reader
+        // finds none of them.
+        function test_theMailNoticeKeepsTheKeysAndTheReader() {
+            testSupport.useDesktop(false, true)
+            testSupport.storeSetting("shouldStartWithMonday", true)
+            const setting = createSetting()
+            const presentation = findChild(setting, "mailFailurePresentation")
+            setting.forceActiveFocus()
+            tabs.reach("Feedback")
+            keyClick(Qt.Key_Return)
+            verify(presentation.isShowing)
+            tryVerify(() => presentation.contentItem !== null && presentation.contentItem.parent.opacity === 1)
+            const ok = Localization.localized("setting_mail_unavailable_button")
+            compare(tabs.focusedName, ok)
+            compare(tabs.walk(Qt.Key_Tab, 3), [ok, ok, ok])
+            compare(tabs.walk(Qt.Key_Backtab, 2), [ok, ok])
+            compare(testSupport.readerControls(setting), ["Button '" + ok + "'"])
+            keyClick(Qt.Key_Space)
+            verify(!presentation.isShowing)
+            verify(testSupport.storedSetting("shouldStartWithMonday"))
+        }
+
         // The do-not-show text lies on the banner's picture and reads on it.
         function test_theDoNotShowTextReadsOnTheBanner() {
             const banner = createTemporaryObject(bannerComponent, bannerStage.contentItem)
