@@ -8,7 +8,8 @@ import ZorimApp
 // `confirmed` tells of every move the store has taken, with the to-do as stored. The sheet
 // never closes itself. Every tap handler of the sheet grabs its tap, so that the page under
 // the sheet never sees it. Keys: the grid is one Tab stop whose arrows step the picked day
-// across months too, and Space or Return there confirms it.
+// across months too, and Space or Return there picks the day as a tap does; only the confirm
+// button moves the to-do.
 FocusScope {
     id: root
 
@@ -146,10 +147,13 @@ FocusScope {
             userDefaults: root.userDefaults
         }
 
-        Column {
+        // One Tab stop: the arrows step the picked day, and Space or Return picks the day the
+        // keys are on as a tap does (its month shows); only the confirm button moves the to-do.
+        Item {
             id: grid
             objectName: "grid"
             width: parent.width
+            height: weeks.implicitHeight
             activeFocusOnTab: true
 
             Accessible.role: Accessible.Table
@@ -160,10 +164,11 @@ FocusScope {
             Keys.onRightPressed: sheetModel.moveSelection(1)
             Keys.onUpPressed: sheetModel.moveSelection(-7)
             Keys.onDownPressed: sheetModel.moveSelection(7)
-            Keys.onSpacePressed: confirmHandler.act()
-            Keys.onReturnPressed: confirmHandler.act()
-            Keys.onEnterPressed: confirmHandler.act()
+            Keys.onSpacePressed: sheetModel.moveSelection(0)
+            Keys.onReturnPressed: sheetModel.moveSelection(0)
+            Keys.onEnterPressed: sheetModel.moveSelection(0)
 
+            // Beside the weeks, not among them: a positioned mark would take a row of its own.
             FocusMark {}
 
             // A wheel notch, or a drag of a third of the grid's width, turns a month.
@@ -191,32 +196,37 @@ FocusScope {
                 }
             }
 
-            Repeater {
-                model: sheetModel.weekModels
+            Column {
+                id: weeks
+                width: parent.width
 
-                Row {
-                    id: week
+                Repeater {
+                    model: sheetModel.weekModels
 
-                    required property calendarWeekModel modelData
-                    required property int index
+                    Row {
+                        id: week
 
-                    objectName: "week" + week.index
-                    spacing: (column.width - 7 * design.numberWidth) / 6
+                        required property calendarWeekModel modelData
+                        required property int index
 
-                    Repeater {
-                        model: week.modelData.dayModels
+                        objectName: "week" + week.index
+                        spacing: (column.width - 7 * design.numberWidth) / 6
 
-                        DateSelectRowItem {
-                            id: dayItem
+                        Repeater {
+                            model: week.modelData.dayModels
 
-                            required property calendarDayModel modelData
-                            required property int index
+                            DateSelectRowItem {
+                                id: dayItem
 
-                            objectName: "day" + week.index + "_" + dayItem.index
-                            day: dayItem.modelData
-                            isSelected: sheetModel.isSameDay(dayItem.modelData, sheetModel.selectedDate)
-                            Accessible.name: Localization.localizedDate(viewStrings.day, dayItem.modelData.asDate)
-                            onTapped: sheetModel.select(dayItem.modelData)
+                                required property calendarDayModel modelData
+                                required property int index
+
+                                objectName: "day" + week.index + "_" + dayItem.index
+                                day: dayItem.modelData
+                                isSelected: sheetModel.isSameDay(dayItem.modelData, sheetModel.selectedDate)
+                                Accessible.name: Localization.localizedDate(viewStrings.day, dayItem.modelData.asDate)
+                                onTapped: sheetModel.select(dayItem.modelData)
+                            }
                         }
                     }
                 }

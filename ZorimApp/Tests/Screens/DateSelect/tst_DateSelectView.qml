@@ -83,27 +83,47 @@ Item {
         }
 
         // The grid's arrows step the picked day, into the next or last month too; Space or
-        // Return there moves the to-do to it.
+        // Return there picks it as a tap does, and only Confirm moves the to-do. The sheet keeps
+        // its layout while the grid has the keys.
         function test_arrowsAndReturnChooseADay_data() {
             return [
-                { tag: "right", keys: [Qt.Key_Right], confirm: Qt.Key_Return, day: new Date(2026, 2, 19), title: "March 2026", name: "Thursday, March 19, 2026" },
-                { tag: "up and left", keys: [Qt.Key_Up, Qt.Key_Left], confirm: Qt.Key_Space, day: new Date(2026, 2, 10), title: "March 2026", name: "Tuesday, March 10, 2026" },
-                { tag: "down into April", keys: [Qt.Key_Down, Qt.Key_Down], confirm: Qt.Key_Return, day: new Date(2026, 3, 1), title: "April 2026", name: "Wednesday, April 1, 2026" },
-                { tag: "back into February", keys: [Qt.Key_Up, Qt.Key_Up, Qt.Key_Up], confirm: Qt.Key_Enter, day: new Date(2026, 1, 25), title: "February 2026", name: "Wednesday, February 25, 2026" }
+                { tag: "right", keys: [Qt.Key_Right], choose: Qt.Key_Return, day: new Date(2026, 2, 19), title: "March 2026", name: "Thursday, March 19, 2026" },
+                { tag: "up and left", keys: [Qt.Key_Up, Qt.Key_Left], choose: Qt.Key_Space, day: new Date(2026, 2, 10), title: "March 2026", name: "Tuesday, March 10, 2026" },
+                { tag: "down into April", keys: [Qt.Key_Down, Qt.Key_Down], choose: Qt.Key_Return, day: new Date(2026, 3, 1), title: "April 2026", name: "Wednesday, April 1, 2026" },
+                { tag: "back into February", keys: [Qt.Key_Up, Qt.Key_Up, Qt.Key_Up], choose: Qt.Key_Enter, day: new Date(2026, 1, 25), title: "February 2026", name: "Wednesday, February 25, 2026" }
             ]
         }
         function test_arrowsAndReturnChooseADay(data) {
-            open(sheet.seed("today", "Arrows " + data.tag, 0, new Date(2026, 2, 18, 14, 0)))
+            const text = "Arrows " + data.tag
+            open(sheet.seed("today", text, 0, new Date(2026, 2, 18, 14, 0)))
+            const grid = item("grid")
+            const confirmButton = item("confirmButton")
+            const layout = () => [view.implicitHeight, view.mapToItem(root, 0, 0).y, grid.height,
+                                  item("week0").mapToItem(view, 0, 0).y, item("week5").mapToItem(view, 0, 0).y,
+                                  confirmButton.mapToItem(view, 0, 0).y]
+            const before = layout()
             view.forceActiveFocus()
             tabs.reach("Wednesday, March 18, 2026")
+            // Laid out again, as the next frame shows it.
+            waitForRendering(view)
+            compare(layout(), before)
             for (const key of data.keys)
                 keyClick(key)
             compare(item("monthTitle").text, data.title)
             verify(dayItem(data.day.getDate()).isSelected)
             compare(tabs.focusedName, data.name)
-            keyClick(data.confirm)
+            keyClick(data.choose)
+            compare(tabs.focusedName, data.name)
+            verify(dayItem(data.day.getDate()).isSelected)
+            wait(100) // no move follows
+            compare(confirmed.count, 0)
+            compare(sheet.day(new Date(2026, 2, 18)), [text])
+            verify(confirmButton.mapToItem(view, 0, 0).y >= grid.mapToItem(view, 0, grid.height).y)
+
+            compare(tabs.walk(Qt.Key_Tab, 1), ["Confirm"])
+            keyClick(Qt.Key_Return)
             tryCompare(confirmed, "count", 1)
-            compare(sheet.day(data.day), ["Arrows " + data.tag])
+            compare(sheet.day(data.day), [text])
         }
 
         function test_opensOnTheTodosMonthWithItsDayPicked() {
