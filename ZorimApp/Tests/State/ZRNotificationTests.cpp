@@ -155,14 +155,16 @@ private slots:
     }
 
     // Whatever deletes a to-do takes its pending alarm along; a to-do that moves to the other
-    // list stays the same to-do and keeps it.
+    // list stays the same to-do and keeps it, and so does an occurrence on a day its series
+    // still has when the series is written again.
     void deletedTodosLoseTheirAlarms_data()
     {
         QTest::addColumn<QString>("deletion");
         QTest::addColumn<bool>("kept");
         QTest::newRow("the to-do alone") << "todo" << false;
         QTest::newRow("its series") << "series" << false;
-        QTest::newRow("its series written anew") << "rule" << false;
+        QTest::newRow("its series written anew") << "rule" << true;
+        QTest::newRow("its series ended before it") << "shorter rule" << false;
         QTest::newRow("moved to the someday list") << "move" << true;
     }
     void deletedTodosLoseTheirAlarms()
@@ -193,10 +195,10 @@ private slots:
             QVERIFY(succeeds(useCase->deleteTodo(alarmed)));
         } else if (deletion == "series") {
             QCOMPARE(QCoro::waitFor(useCase->deleteSeries(rule.id)).size(), 3);
-        } else if (deletion == "rule") {
-            RepeatModel longer = rule;
-            longer.endDate = local(2024, 3, 8, 9);
-            QVERIFY(QCoro::waitFor(repeat.createEverydayTodo(longer)));
+        } else if (deletion == "rule" || deletion == "shorter rule") {
+            RepeatModel changed = rule;
+            changed.endDate = deletion == "rule" ? local(2024, 3, 8, 9) : local(2024, 3, 4, 9);
+            QVERIFY(QCoro::waitFor(repeat.createEverydayTodo(changed)));
         } else {
             TodoModel moved = alarmed;
             moved.type = Kind::someday;
