@@ -211,6 +211,50 @@ private slots:
         QVERIFY(pendingWithId(*m_center, uuidText(other.id)));
     }
 
+    // A to-do that moves to the other list takes its pending alarm along, titled as the list it
+    // is now in, at the clock time it stands at; one whose alarm has rung gets none.
+    void anAlarmFollowsItsTodoIntoTheOtherList_data()
+    {
+        QTest::addColumn<TodoModel::TodoType>("from");
+        QTest::addColumn<TodoModel::TodoType>("to");
+        QTest::addColumn<QString>("titleKey");
+        QTest::newRow("to the someday list") << Kind::today << Kind::someday << "notification_someday_title";
+        QTest::newRow("to the day's list") << Kind::someday << Kind::today << "notification_today_title";
+    }
+    void anAlarmFollowsItsTodoIntoTheOtherList()
+    {
+        QFETCH(TodoModel::TodoType, from);
+        QFETCH(TodoModel::TodoType, to);
+        QFETCH(QString, titleKey);
+        Clock::pin(local(2024, 3, 5, 8));
+        const auto useCase = TodoUseCase::shared();
+        TodoModel todo =
+            m_store->add(from, "Buy milk", from == Kind::today ? std::optional(local(2024, 3, 5, 9)) : std::nullopt);
+        todo.options = {TodoOption::alarm(local(2024, 3, 5, 15, 5))};
+        todo.receiveNotification = true;
+        QVERIFY(succeeds(useCase->update(todo, TodoField::options | TodoField::receiveNotification)));
+        m_notification->addTodoNotification(todo);
+        TodoModel rung =
+            m_store->add(from, "Rung", from == Kind::today ? std::optional(local(2024, 3, 5, 9)) : std::nullopt);
+        rung.options = {TodoOption::alarm(local(2024, 3, 5, 7))};
+        QVERIFY(succeeds(useCase->update(rung, TodoField::options)));
+        m_notification->addTodoNotification(rung);
+
+        for (const TodoModel& moving : {todo, rung}) {
+            TodoModel moved = moving;
+            moved.type = to;
+            QVERIFY(succeeds(useCase->updateType(moving, {0, moved}, local(2024, 3, 5))));
+        }
+
+        QTRY_COMPARE(
+            pendingWithId(*m_center, uuidText(todo.id)).value_or(Platform::NotificationRequest()).content.title,
+            localized(titleKey));
+        const auto alarm = pendingWithId(*m_center, uuidText(todo.id));
+        QCOMPARE(alarm->content.subtitle, QStringLiteral("Buy milk - PM 03:05"));
+        QCOMPARE(alarm->trigger->dateComponents, (DateComponents{2024, 3, 5, 15, 5, std::nullopt}));
+        QTRY_VERIFY(!pendingWithId(*m_center, uuidText(rung.id)));
+    }
+
     // A peer's delete that arrives through the cloud folder takes the to-do's alarm too.
     // A to-do with an alarm, written here or on a peer in the same or another zone: pending here
     // at its clock time with its text, moved when the peer moves the alarm, gone when the peer
