@@ -165,14 +165,129 @@ Item {
         return null
     }
 
-    // The keyboard belongs to a to-do: whichever row has it, that to-do's row is kept. What a
-    // presentation over the page takes leaves it as it was, to come back to.
+    // The keyboard belongs to a to-do: whichever row has it, that to-do's row is kept, and
+    // what has it in the lists is scrolled into sight. What a presentation over the page takes
+    // leaves it as it was, to come back to.
     function followKeyboard() {
         const focused = root.Window.activeFocusItem
         if (focused === null || isPresented(focused))
             return
         const row = rowOf(focused)
         viewState.keyTodoId = row ? row.objectName.slice(viewState.rowNamePrefix.length) : ""
+        if (row)
+            showPlaceInSight(row.parent === todayRows.parent ? TodoViewModel.Today : TodoViewModel.Someday,
+                             viewState.keyTodoId)
+        else if (holdsKeyboard(root))
+            showInSight(focused, 0, focused.height)
+    }
+
+    // Scrolls the page to the place of the to-do's row, told from its place in its list: a row
+    // the windows have just made may not be laid out yet.
+    function showPlaceInSight(type: int, todoId: string) {
+        const at = listOf(type).rowOf(todoId)
+        const rowsTop = type === TodoViewModel.Today ? todayNear.rowsTop : somedayNear.rowsTop
+        if (at >= 0)
+            showInSight(root, rowsTop + at * design.rowHeight, design.rowHeight)
+    }
+
+    // Scrolls the page the least that shows the span, given in the item's coordinates.
+    function showInSight(item: Item, spanY: real, spanHeight: real) {
+        if (root.flickable)
+            scroll(root.flickable, item, spanY, spanHeight)
+    }
+
+    function scroll(page: Flickable, item: Item, spanY: real, spanHeight: real) {
+        const top = item.mapToItem(page.contentItem, 0, spanY).y
+        const wanted = Math.min(top, Math.max(page.contentY, top + spanHeight - page.height))
+        page.contentY = Math.max(0, Math.min(wanted, page.contentHeight - page.height))
+    }
+
+    function listOf(type: int): TodoListModel {
+        return type === TodoViewModel.Today ? root.viewModel.todayTodoList : root.viewModel.somedayTodoList
+    }
+
+    // The list shown above the other one.
+    function upperType(): int {
+        return root.showsSomedayTodoUpside ? TodoViewModel.Someday : TodoViewModel.Today
+    }
+
+    // The keyboard goes to the named control of the to-do's row, or to the row's text where it
+    // shows no such control; the row's place is scrolled into sight first, which makes the row.
+    function focusRow(type: int, todoId: string, name: string): bool {
+        if (listOf(type).rowOf(todoId) < 0)
+            return false
+        showPlaceInSight(type, todoId)
+        const rows = type === TodoViewModel.Today ? todayRows : somedayRows
+        for (let i = 0; i < rows.count; ++i) {
+            const row = rows.itemAt(i)
+            if (row && row.objectName === viewState.rowNamePrefix + todoId) {
+                const control = findNamed(row, name) ?? findRowText(row)
+                control?.forceActiveFocus(Qt.TabFocusReason)
+                return control !== null
+            }
+        }
+        return false
+    }
+
+    // The first or last to-do of the list, when it has any.
+    function focusEnd(type: int, last: bool, name: string): bool {
+        const list = listOf(type)
+        return list.count > 0 && focusRow(type, list.todoIdAt(last ? list.count - 1 : 0), name)
+    }
+
+    // Tab from a row's last control and Shift+Tab from its first go on to the next or the
+    // previous to-do of its list, wherever its row is; at the list's ends the keys go on as
+    // the items are ordered.
+    function walkByTab(type: int, todoId: string, step: int): bool {
+        const next = listOf(type).rowOf(todoId) + step
+        return next >= 0 && next < listOf(type).count
+            && focusRow(type, listOf(type).todoIdAt(next), step > 0 ? "checkButton" : "moreButton")
+    }
+
+    // Up and Down go to the same control of the row above or below, into the other list at
+    // the end of one; a field being edited keeps its keys.
+    function walkByArrow(type: int, todoId: string, step: int): bool {
+        const focused = root.Window.activeFocusItem
+        if (focused === null || isField(focused))
+            return false
+        const name = nameOf(focused)
+        const next = listOf(type).rowOf(todoId) + step
+        if (next >= 0 && next < listOf(type).count)
+            return focusRow(type, listOf(type).todoIdAt(next), name)
+        const other = type === TodoViewModel.Today ? TodoViewModel.Someday : TodoViewModel.Today
+        const goesDown = step > 0
+        return (type === upperType()) === goesDown && focusEnd(other, !goesDown, name)
+    }
+
+    function isField(item: Item): bool {
+        return (item as TextInput) !== null
+    }
+
+    function nameOf(item: Item): string {
+        return item.objectName
+    }
+
+    // Tab from a header goes on to its list's first row, wherever it is, unless its writer
+    // stands first; Shift+Tab from the lower header goes back to the upper list's last row.
+    function enterRows(type: int): bool {
+        return !(viewState.isWritingMode && viewState.writingTodoType === type) && focusEnd(type, false, "checkButton")
+    }
+
+    function leaveRowsBackward(type: int): bool {
+        const other = type === TodoViewModel.Today ? TodoViewModel.Someday : TodoViewModel.Today
+        return type !== upperType() && focusEnd(other, true, "moreButton")
+    }
+
+    function findNamed(item: Item, name: string): Item {
+        for (let i = 0; i < item.children.length; ++i) {
+            const child = item.children[i]
+            if (child.objectName === name && child.visible)
+                return child
+            const found = findNamed(child, name)
+            if (found)
+                return found
+        }
+        return null
     }
 
     function isPresented(item: Item): bool {
@@ -278,6 +393,8 @@ Item {
             TodoHeaderView {
                 id: somedayHeader
                 objectName: "somedayHeader"
+                onLeaving: (event, step) => event.accepted = step > 0 ? root.enterRows(TodoViewModel.Someday)
+                                                                       : root.leaveRowsBackward(TodoViewModel.Someday)
                 width: parent.width
                 isWritingMode: viewState.isWritingMode && viewState.writingTodoType === TodoViewModel.Someday
                 type: TodoViewModel.Someday
@@ -369,6 +486,8 @@ Item {
             TodoHeaderView {
                 id: todayHeader
                 objectName: "todayHeader"
+                onLeaving: (event, step) => event.accepted = step > 0 ? root.enterRows(TodoViewModel.Today)
+                                                                       : root.leaveRowsBackward(TodoViewModel.Today)
                 width: parent.width
                 isWritingMode: viewState.isWritingMode && viewState.writingTodoType === TodoViewModel.Today
                 type: TodoViewModel.Today
@@ -468,6 +587,12 @@ Item {
             width: root.width
             height: design.rowHeight
 
+            // The arrows its controls leave: on to the rows out of sight too.
+            Keys.onUpPressed: event => event.accepted = event.modifiers === Qt.NoModifier
+                                                         && root.walkByArrow(rowTarget.type, rowTarget.todoId, -1)
+            Keys.onDownPressed: event => event.accepted = event.modifiers === Qt.NoModifier
+                                                           && root.walkByArrow(rowTarget.type, rowTarget.todoId, 1)
+
             DraggingTodoModifier {
                 objectName: "rowContent"
                 width: root.width
@@ -496,6 +621,7 @@ Item {
                         width: root.width
                         todoItem: rowTarget.todoItem
                         onMoveRequested: step => root.moveByKey(rowTarget.type, rowTarget.todoId, step)
+                        onLeaving: (event, step) => event.accepted = root.walkByTab(rowTarget.type, rowTarget.todoId, step)
                         onComplete: root.viewModel.updateCompletion(rowTarget.todoId)
                         onEdit: text => root.viewModel.updateText(rowTarget.todoId, text)
                         onRepeatRequested: root.viewModel.presentRepeatSetting(rowTarget.todoId)
