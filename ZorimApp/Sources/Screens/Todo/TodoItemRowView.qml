@@ -147,7 +147,8 @@ Item {
                     }
                 }
 
-                // Return edits the text; Alt with an arrow moves the row up or down its list.
+                // Return edits the text; Alt with an arrow moves the row up or down its list, and from
+                // its end into the other list.
                 Item {
                     id: textArea
                     objectName: "textArea"

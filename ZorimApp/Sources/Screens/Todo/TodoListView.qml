@@ -68,6 +68,8 @@ Item {
         property string keyTodoId: ""
         // A row is named by this and its to-do's id.
         readonly property string rowNamePrefix: "row_"
+        // The to-do whose row left its list with the keyboard; empty for none.
+        property string leftTodoId: ""
 
         onIsWritingModeChanged: {
             root.bus.control.executeIsWritingMode(null, isWritingMode)
@@ -92,19 +94,30 @@ Item {
         return writers.itemAt(0) as TodoWritingView
     }
 
-    // A row moved one place by keys, as a drag over its neighbour moves it.
+    // A row moved one place by keys, as a drag over its neighbour moves it; from the end of its
+    // list that faces the other list, into the near end of that one, as a drag onto it moves
+    // it, asking first where the to-do would lose its repeat or D-day.
     function moveByKey(type: int, todoId: string, step: int) {
-        const list = type === TodoViewModel.Today ? root.viewModel.todayTodoList : root.viewModel.somedayTodoList
-        let from = -1
-        for (let i = 0; i < list.count && from < 0; ++i) {
-            if (list.get(i).todoId === todoId)
-                from = i
-        }
+        const list = listOf(type)
+        const from = list.rowOf(todoId)
         const to = from + step
-        if (from < 0 || to < 0 || to >= list.count)
+        if (from < 0)
             return
+        if (to >= 0 && to < list.count) {
+            root.viewModel.startDrag(todoId)
+            root.viewModel.dragEnter(type, list.todoIdAt(to))
+            root.viewModel.drop(root.calendarControl.currentSelectedDate)
+            return
+        }
+        const intoUpper = step < 0
+        if ((type === upperType()) === intoUpper)
+            return
+        const other = otherType(type)
         root.viewModel.startDrag(todoId)
-        root.viewModel.dragEnter(type, list.get(to).todoId)
+        // In at the other list's end, then over its first row when that list lies below.
+        root.viewModel.dragEnter(other, "")
+        if (!intoUpper)
+            root.viewModel.dragEnter(other, listOf(other).todoIdAt(0))
         root.viewModel.drop(root.calendarControl.currentSelectedDate)
     }
 
@@ -124,15 +137,28 @@ Item {
     }
 
     // A row that left its list while it had the keyboard, or while its sheet had it, hands
-    // the keyboard to the row that took its place, or to its list's add button.
+    // the keyboard to the row that took its place, or to its list's add button; a to-do that
+    // went to the other list takes it along there.
     function keepKeyboard(rows: Repeater, index: int, row: Item) {
-        if (holdsKeyboard(row)) {
+        if (hadKeyboard(row)) {
+            viewState.leftTodoId = idOfRow(row)
             focusPlace(rows, index)
+            followLeftLater.restart()
         } else if (row === viewState.sheetRow) {
             viewState.sheetRow = null
             viewState.leftRows = rows
             viewState.leftIndex = index
         }
+    }
+
+    // Whether the row had the keyboard as it left: by then the keyboard has fallen back to the
+    // page around it.
+    function hadKeyboard(row: Item): bool {
+        return holdsKeyboard(row) || (idOfRow(row) === viewState.keyTodoId && !isOnControl(root.Window.activeFocusItem))
+    }
+
+    function idOfRow(row: Item): string {
+        return row.objectName.slice(viewState.rowNamePrefix.length)
     }
 
     // Whether the keyboard is on the item or on a control inside it.
@@ -173,7 +199,7 @@ Item {
         if (focused === null || isPresented(focused))
             return
         const row = rowOf(focused)
-        viewState.keyTodoId = row ? row.objectName.slice(viewState.rowNamePrefix.length) : ""
+        viewState.keyTodoId = row ? idOfRow(row) : ""
         if (row)
             showPlaceInSight(row.parent === todayRows.parent ? TodoViewModel.Today : TodoViewModel.Someday,
                              viewState.keyTodoId)
@@ -204,6 +230,10 @@ Item {
 
     function listOf(type: int): TodoListModel {
         return type === TodoViewModel.Today ? root.viewModel.todayTodoList : root.viewModel.somedayTodoList
+    }
+
+    function otherType(type: int): int {
+        return type === TodoViewModel.Today ? TodoViewModel.Someday : TodoViewModel.Today
     }
 
     // The list shown above the other one.
@@ -254,13 +284,18 @@ Item {
         const next = listOf(type).rowOf(todoId) + step
         if (next >= 0 && next < listOf(type).count)
             return focusRow(type, listOf(type).todoIdAt(next), name)
-        const other = type === TodoViewModel.Today ? TodoViewModel.Someday : TodoViewModel.Today
+        const other = otherType(type)
         const goesDown = step > 0
         return (type === upperType()) === goesDown && focusEnd(other, !goesDown, name)
     }
 
     function isField(item: Item): bool {
         return (item as TextInput) !== null
+    }
+
+    // Whether the item is a control or field that takes the keys, not a scope holding them.
+    function isOnControl(item: Item): bool {
+        return item !== null && (item.activeFocusOnTab || isField(item))
     }
 
     function nameOf(item: Item): string {
@@ -274,7 +309,7 @@ Item {
     }
 
     function leaveRowsBackward(type: int): bool {
-        const other = type === TodoViewModel.Today ? TodoViewModel.Someday : TodoViewModel.Today
+        const other = otherType(type)
         return type !== upperType() && focusEnd(other, true, "moreButton")
     }
 
@@ -320,6 +355,25 @@ Item {
         id: followLater
         interval: 0
         onTriggered: root.followKeyboard()
+    }
+
+    // A to-do that left its list with the keyboard for the other list takes the keyboard along,
+    // once it is there, unless something else has it by then.
+    function followLeftTodo() {
+        const leftId = viewState.leftTodoId
+        viewState.leftTodoId = ""
+        if (!holdsKeyboard(root))
+            return
+        if (listOf(TodoViewModel.Today).rowOf(leftId) >= 0)
+            focusRow(TodoViewModel.Today, leftId, "textArea")
+        else if (listOf(TodoViewModel.Someday).rowOf(leftId) >= 0)
+            focusRow(TodoViewModel.Someday, leftId, "textArea")
+    }
+
+    Timer {
+        id: followLeftLater
+        interval: 0
+        onTriggered: root.followLeftTodo()
     }
 
     // Tab follows the order of the items: the section shown below moves to the end of them,

@@ -205,6 +205,17 @@ public:
             texts << todo.todo;
         return texts;
     }
+    // The texts of the stored someday to-dos, in their list's order.
+    Q_INVOKABLE QStringList storedSomedayTextsInOrder()
+    {
+        QStringList texts;
+        try {
+            for (const TodoModel& todo : QCoro::waitFor(SomedayTodoProvider::shared().readTodo()))
+                texts << todo.todo;
+        } catch (const std::exception&) {
+        }
+        return texts;
+    }
     // The stored alarm of the to-do of today with the text; invalid without one.
     Q_INVOKABLE QDateTime storedAlarm(const QString& text)
     {

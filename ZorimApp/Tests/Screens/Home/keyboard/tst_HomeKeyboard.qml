@@ -392,6 +392,56 @@ Item {
             compare(backward, stops.slice(0, -1).reverse().concat([order[0] + " textArea"]))
         }
 
+        // Alt with an arrow takes a row from the end of its list that faces the other list into
+        // the near end of that one, as a drag does, and the keyboard goes along; a to-do that
+        // would stop repeating is asked about first, and Return keeps it where it is.
+        function test_altWithAnArrowMovesARowIntoTheOtherList_data() {
+            return [{ tag: "someday below", somedayOnTop: false }, { tag: "someday on top", somedayOnTop: true }]
+        }
+        function test_altWithAnArrowMovesARowIntoTheOtherList(data) {
+            testSupport.setSomedayOnTop(data.somedayOnTop)
+            const home = createHome(["Day 1", "Day 2"])
+            verify(testSupport.storeSomedayTodo("Later"))
+            const viewModel = findChild(home, "todoView").viewModel
+            tryVerify(() => viewModel.somedayTodoList.count === 1)
+            const day = [viewModel.todayTodoList.get(0).todo, viewModel.todayTodoList.get(1).todo]
+            // The day's row next to the someday list: its last below it, its first under it.
+            const moving = data.somedayOnTop ? day[0] : day[1]
+            const key = data.somedayOnTop ? Qt.Key_Up : Qt.Key_Down
+            tabTo(home, item => item.objectName === "textArea" && rowOf(item)?.todoItem.todo === moving)
+
+            keyClick(key, Qt.AltModifier)
+            const someday = data.somedayOnTop ? ["Later", moving] : [moving, "Later"]
+            tryVerify(() => testSupport.storedSomedayTextsInOrder().join() === someday.join(), 5000)
+            compare(testSupport.storedTodayTextsInOrder(), day.filter(text => text !== moving))
+            tryVerify(() => rowOf(focused(home))?.todoItem.todo === moving)
+            verify(isInside(focused(home), findChild(home, "somedaySection")))
+
+            // And back the other way, to the day's near end.
+            keyClick(data.somedayOnTop ? Qt.Key_Down : Qt.Key_Up, Qt.AltModifier)
+            tryVerify(() => testSupport.storedSomedayTextsInOrder().join() === "Later", 5000)
+            compare(testSupport.storedTodayTextsInOrder(), day)
+            tryVerify(() => rowOf(focused(home))?.todoItem.todo === moving)
+            verify(isInside(focused(home), findChild(home, "todaySection")))
+        }
+
+        function test_aRepeatingRowMovedByKeysIsAskedAboutFirst() {
+            testSupport.setSomedayOnTop(false)
+            const home = createHome([])
+            verify(testSupport.storeRepeatingTodayTodo("Daily"))
+            tryVerify(() => rows(home) !== null && rows(home).count === 1)
+            tabTo(home, item => item.objectName === "textArea" && rowOf(item)?.todoItem.todo === "Daily")
+            keyClick(Qt.Key_Down, Qt.AltModifier)
+            tryCompare(home, "isShowsPopup", true)
+            compare(home.homeState.popupCase, HomeViewState.PopupCase.showsTodoOptionPopup)
+            tryVerify(() => focused(home) !== null && focused(home).objectName === "cancelButton")
+            keyClick(Qt.Key_Return)
+            tryCompare(home, "isShowsPopup", false)
+            tryVerify(() => rows(home).count === 1 && rows(home).itemAt(0).todoItem.todo === "Daily")
+            compare(testSupport.storedTodayTextsInOrder(), ["Daily"])
+            compare(testSupport.storedSomedayTextsInOrder(), [])
+        }
+
         function test_theArrowKeysChooseADay() {
             const home = createHome([])
             const calendar = testSupport.zorimState.calendarControl
