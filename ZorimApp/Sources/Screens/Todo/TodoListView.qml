@@ -180,15 +180,7 @@ Item {
     }
 
     function findRowText(item: Item): Item {
-        for (let i = 0; i < item.children.length; ++i) {
-            const child = item.children[i]
-            if (child.objectName === "textArea" && child.visible)
-                return child
-            const found = findRowText(child)
-            if (found)
-                return found
-        }
-        return null
+        return findNamed(item, "textArea")
     }
 
     // The keyboard belongs to a to-do: whichever row has it, that to-do's row is kept, and
@@ -313,6 +305,7 @@ Item {
         return type !== upperType() && focusEnd(other, true, "moreButton")
     }
 
+    // The first shown item of that name inside the item.
     function findNamed(item: Item, name: string): Item {
         for (let i = 0; i < item.children.length; ++i) {
             const child = item.children[i]

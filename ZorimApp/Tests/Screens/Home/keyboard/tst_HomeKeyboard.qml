@@ -414,15 +414,16 @@ Item {
             const someday = data.somedayOnTop ? ["Later", moving] : [moving, "Later"]
             tryVerify(() => testSupport.storedSomedayTextsInOrder().join() === someday.join(), 5000)
             compare(testSupport.storedTodayTextsInOrder(), day.filter(text => text !== moving))
-            tryVerify(() => rowOf(focused(home))?.todoItem.todo === moving)
-            verify(isInside(focused(home), findChild(home, "somedaySection")))
+            // Once the lists show the store again.
+            tryVerify(() => rowOf(focused(home))?.todoItem.todo === moving
+                      && isInside(focused(home), findChild(home, "somedaySection")), 5000)
 
             // And back the other way, to the day's near end.
             keyClick(data.somedayOnTop ? Qt.Key_Down : Qt.Key_Up, Qt.AltModifier)
             tryVerify(() => testSupport.storedSomedayTextsInOrder().join() === "Later", 5000)
             compare(testSupport.storedTodayTextsInOrder(), day)
-            tryVerify(() => rowOf(focused(home))?.todoItem.todo === moving)
-            verify(isInside(focused(home), findChild(home, "todaySection")))
+            tryVerify(() => rowOf(focused(home))?.todoItem.todo === moving
+                      && isInside(focused(home), findChild(home, "todaySection")), 5000)
         }
 
         function test_aRepeatingRowMovedByKeysIsAskedAboutFirst() {
