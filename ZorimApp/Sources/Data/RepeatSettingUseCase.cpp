@@ -10,6 +10,7 @@
 #include "LocalTimeZone.h"
 #include "ZonedDay.h"
 
+#include <QSet>
 #include <QUuid>
 
 namespace {
@@ -122,8 +123,29 @@ bool RepeatSettingUseCase::write(TodoBatch& batch, const RepeatModel& repeatMode
                        TodoDay::of(dates.last(), origin.timeZone).addDays(1));
 
     batch.setStoredOptions(*place, options);
-    TodoUseCase::deleteSeries(batch, repeatModel.id, origin.id);
+    QSet<QDate> wanted;
+    for (const QDateTime& date : dates)
+        wanted.insert(TodoDay::of(date, origin.timeZone));
+    // On a day the rule still has, the occurrence stays as it stands, done or renamed, with its
+    // alarm and its place, and carries the new rule; the days the rule dropped lose theirs.
+    for (const TodoModel& occurrence : TodoUseCase::series(batch, repeatModel.id)) {
+        if (occurrence.id == origin.id)
+            continue;
+        const QDate day = TodoDay::of(occurrence);
+        TodoBatch::List& list = batch.todayList(day);
+        const auto position = list.position(occurrence.id);
+        if (!position)
+            continue;
+        const TodoBatch::Place held{&list, *position};
+        if (wanted.remove(day))
+            batch.setStoredOptions(
+                held, TodoOptionList::replacing(batch.storedOptions(held), TodoOption::repeat(repeatModel)));
+        else
+            batch.remove(held);
+    }
     for (const QDateTime& date : dates) {
+        if (!wanted.contains(TodoDay::of(date, origin.timeZone)))
+            continue;
         const TodoModel occurrence{.id = QUuid::createUuid(),
                                    .type = TodoModel::TodoType::today,
                                    .index = 0,

@@ -15,10 +15,12 @@ class TodoUseCase;
 // Writes a repeat rule and its series. The series of a rule is every stored today to-do
 // that carries the rule's id; its origin is the to-do whose id is the rule's id, or, once
 // that was deleted on its own, the earliest to-do left of the series. Each operation
-// stores the rule on the origin, deletes every other to-do of the series, whatever its
-// date, and writes the new occurrences at the top of their days, all as one transaction
-// through the ordering of the to-do lists. Each returns false, writing nothing, when no
-// to-do of the series is stored any more, and throw AppError when the store fails.
+// stores the rule on the origin; of the other to-dos of the series, whatever their dates,
+// the one on each day the rule still has stays as it stands (done, renamed, with its alarm
+// and place) and takes the rule, and the rest are deleted; the days without one get a new
+// occurrence at the top of their day. All as one transaction through the ordering of the
+// to-do lists. Each returns false, writing nothing, when no to-do of the series is stored
+// any more, and throw AppError when the store fails.
 class ZORIM_APP_EXPORT RepeatSettingUseCase
 {
 public:

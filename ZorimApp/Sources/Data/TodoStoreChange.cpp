@@ -17,6 +17,7 @@ void TodoStoreChange::add(const TodoStoreChange& other)
         todayIds->unite(*other.todayIds);
     else
         todayIds.reset();
+    movedIds.unite(other.movedIds);
     if (deletedIds && other.deletedIds)
         deletedIds->unite(*other.deletedIds);
     else

@@ -26,6 +26,8 @@ struct ZORIM_APP_EXPORT TodoStoreChange
     // other list deletes the to-do from one and inserts it into the other); none when a
     // deletion does not tell its to-do (a restore, another process's deletion).
     std::optional<QSet<QUuid>> deletedIds = QSet<QUuid>();
+    // The ids of the to-dos it moved from one list into the other.
+    QSet<QUuid> movedIds;
 
     // Whether a page showing that list (for today, that day) must read it again.
     bool touches(TodoModel::TodoType type, const QDate& day = {}) const;

@@ -34,6 +34,8 @@ TodoStoreChange changeOf(const Platform::Notification& notification)
     const QString dateKey = QStringLiteral("date");
     const QString idKey = QStringLiteral("id");
     QSet<QUuid> stored; // inserted or written: not deleted in the end
+    // Of each list, the ids inserted into it and those deleted from it.
+    QSet<QUuid> insertedToday, insertedSomeday, deletedToday, deletedSomeday;
     for (const Platform::ObjectChange& object : saved.changes) {
         const bool isToday = object.id.entityName == TodayTodo::entityName;
         if (!isToday && object.id.entityName != SomedayTodo::entityName)
@@ -42,8 +44,11 @@ TodoStoreChange changeOf(const Platform::Notification& notification)
         if (object.type != Platform::PersistentHistoryChangeType::Delete) {
             if (id.isValid())
                 stored.insert(id.toUuid());
+            if (id.isValid() && object.type == Platform::PersistentHistoryChangeType::Insert)
+                (isToday ? insertedToday : insertedSomeday).insert(id.toUuid());
         } else if (id.isValid() && change.deletedIds) {
             change.deletedIds->insert(id.toUuid());
+            (isToday ? deletedToday : deletedSomeday).insert(id.toUuid());
         } else {
             change.deletedIds.reset();
         }
@@ -64,6 +69,7 @@ TodoStoreChange changeOf(const Platform::Notification& notification)
     }
     if (change.deletedIds)
         change.deletedIds->subtract(stored);
+    change.movedIds = (deletedToday & insertedSomeday) | (deletedSomeday & insertedToday);
     return change;
 }
 

@@ -134,10 +134,9 @@ QList<TodoModel> TodoUseCase::series(TodoBatch& batch, const QUuid& ruleId)
     });
 }
 
-QList<TodoModel> TodoUseCase::deleteSeries(TodoBatch& batch, const QUuid& ruleId, const std::optional<QUuid>& sparing)
+QList<TodoModel> TodoUseCase::deleteSeries(TodoBatch& batch, const QUuid& ruleId)
 {
-    QList<TodoModel> deleted = series(batch, ruleId);
-    deleted.removeIf([&sparing](const TodoModel& todo) { return todo.id == sparing; });
+    const QList<TodoModel> deleted = series(batch, ruleId);
     for (const TodoModel& todo : deleted) {
         TodoBatch::List& list = batch.todayList(TodoDay::of(todo));
         if (const auto position = list.position(todo.id))

@@ -70,9 +70,8 @@ public:
     static void deleteTodo(TodoBatch& batch, const TodoModel& todo);
     // Every today to-do of the repeat series `ruleId`, day by day in list order.
     static QList<TodoModel> series(TodoBatch& batch, const QUuid& ruleId);
-    // Every today to-do of the series but the one with the id `sparing`, when given.
-    static QList<TodoModel> deleteSeries(TodoBatch& batch, const QUuid& ruleId,
-                                         const std::optional<QUuid>& sparing = std::nullopt);
+    // Every today to-do of the series.
+    static QList<TodoModel> deleteSeries(TodoBatch& batch, const QUuid& ruleId);
     static void update(TodoBatch& batch, const TodoModel& todo, TodoFields fields, bool movesCompletedToEnd);
     static void updateType(TodoBatch& batch, const TodoModel& oldModel, qint64 position, TodoModel newModel,
                            const QDateTime& selectedDate, TodoFields fields);

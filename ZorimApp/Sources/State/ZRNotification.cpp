@@ -171,6 +171,24 @@ QCoro::Task<> removeAlarmsOfGoneTodos(UserNotificationCenter& center, std::weak_
         center.removePendingNotificationRequests(*gone);
 }
 
+// The stored to-dos of those ids, from either list.
+QCoro::Task<QList<TodoModel>> storedTodos(QSet<QUuid> ids)
+{
+    auto found = std::make_shared<QList<TodoModel>>();
+    QCoro::Task<> finding = AppError::passedOn(TodayTodoProvider::shared().batch([ids, found](TodoBatch& batch) {
+        for (const QUuid& id : ids) {
+            for (const auto type : {TodoModel::TodoType::today, TodoModel::TodoType::someday}) {
+                const auto place = batch.find(type, id);
+                const auto todo = place ? place->list->at(place->position) : std::nullopt;
+                if (todo)
+                    found->append(*todo);
+            }
+        }
+    }));
+    co_await std::move(finding);
+    co_return *found;
+}
+
 // Sets nothing once `alive` has gone: the centre may have gone with it.
 QCoro::Task<> updateBadge(UserNotificationCenter& center, std::weak_ptr<const void> alive)
 {
@@ -199,6 +217,7 @@ ZRNotification::ZRNotification(UserNotificationCenter& notificationCenter, QObje
 {
     requestAuthorization(m_notificationCenter, m_shared, {});
     connect(&TodoStoreChanges::shared(), &TodoStoreChanges::changed, this, &ZRNotification::removeAlarmsOfDeletedTodos);
+    connect(&TodoStoreChanges::shared(), &TodoStoreChanges::changed, this, &ZRNotification::renewAlarmsOfMovedTodos);
     connect(&TodoStoreChanges::shared(), &TodoStoreChanges::changed, this, [this](const TodoStoreChange& change) {
         if (change.today)
             recountBadge();
@@ -267,6 +286,36 @@ void ZRNotification::removeAlarmsOfDeletedTodos(const TodoStoreChange& change)
         ids.append(uuidText(id));
     if (!ids.isEmpty())
         m_notificationCenter.removePendingNotificationRequests(ids);
+}
+
+void ZRNotification::renewAlarmsOfMovedTodos(const TodoStoreChange& change)
+{
+    if (change.movedIds.isEmpty())
+        return;
+    [](ZRNotification* self, QSet<QUuid> moved) -> QCoro::Task<> {
+        const std::weak_ptr<Shared> alive = self->m_shared;
+        QCoro::Task<QSet<QUuid>> asking = alarmedTodos(self->m_notificationCenter);
+        moved.intersect(co_await std::move(asking));
+        if (moved.isEmpty())
+            co_return;
+        QList<TodoModel> todos;
+        try {
+            QCoro::Task<QList<TodoModel>> reading = storedTodos(moved);
+            todos = co_await std::move(reading);
+        } catch (const AppError& error) {
+            ZRLog::e(error, Logger::notification(), context, Logger::AnalyticsLogType::notification);
+            co_return;
+        }
+        if (!alive.lock())
+            co_return;
+        const QDateTime now = Clock::now();
+        for (const TodoModel& todo : std::as_const(todos)) {
+            if (const auto at = TodoAlarm::clock(todo); at && *at > now)
+                self->addTodoNotification(todo);
+            else
+                self->removeTodoNotification(todo);
+        }
+    }(this, change.movedIds);
 }
 
 void ZRNotification::requestAuthorization(UserNotificationCenter& center, std::shared_ptr<Shared> shared,

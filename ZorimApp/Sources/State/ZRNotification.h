@@ -21,7 +21,7 @@
 // is scheduled. Every operation returns at once; what it starts reports nothing back,
 // except checkAuthorized, whose completion runs on the centre's thread. Whatever deletes
 // a to-do (a screen, the watch, a peer through the cloud folder, a restore), its pending
-// alarm goes with it.
+// alarm goes with it; whatever moves it into the other list, its pending alarm follows.
 class ZORIM_APP_EXPORT ZRNotification : public QObject
 {
     Q_OBJECT
@@ -110,6 +110,9 @@ private:
     // The pending alarms of the to-dos the change deleted; of every to-do no longer stored
     // when it does not tell which.
     void removeAlarmsOfDeletedTodos(const TodoStoreChange& change);
+    // The pending alarms of the to-dos the change moved into the other list, made again as
+    // each to-do now stands: titled by its list, at its clock time; gone once that has passed.
+    void renewAlarmsOfMovedTodos(const TodoStoreChange& change);
 
     static void requestAuthorization(Platform::UserNotificationCenter& center, std::shared_ptr<Shared> shared,
                                      std::function<void(bool)> completion);

@@ -155,14 +155,16 @@ private slots:
     }
 
     // Whatever deletes a to-do takes its pending alarm along; a to-do that moves to the other
-    // list stays the same to-do and keeps it.
+    // list stays the same to-do and keeps it, and so does an occurrence on a day its series
+    // still has when the series is written again.
     void deletedTodosLoseTheirAlarms_data()
     {
         QTest::addColumn<QString>("deletion");
         QTest::addColumn<bool>("kept");
         QTest::newRow("the to-do alone") << "todo" << false;
         QTest::newRow("its series") << "series" << false;
-        QTest::newRow("its series written anew") << "rule" << false;
+        QTest::newRow("its series written anew") << "rule" << true;
+        QTest::newRow("its series ended before it") << "shorter rule" << false;
         QTest::newRow("moved to the someday list") << "move" << true;
     }
     void deletedTodosLoseTheirAlarms()
@@ -193,10 +195,10 @@ private slots:
             QVERIFY(succeeds(useCase->deleteTodo(alarmed)));
         } else if (deletion == "series") {
             QCOMPARE(QCoro::waitFor(useCase->deleteSeries(rule.id)).size(), 3);
-        } else if (deletion == "rule") {
-            RepeatModel longer = rule;
-            longer.endDate = local(2024, 3, 8, 9);
-            QVERIFY(QCoro::waitFor(repeat.createEverydayTodo(longer)));
+        } else if (deletion == "rule" || deletion == "shorter rule") {
+            RepeatModel changed = rule;
+            changed.endDate = deletion == "rule" ? local(2024, 3, 8, 9) : local(2024, 3, 4, 9);
+            QVERIFY(QCoro::waitFor(repeat.createEverydayTodo(changed)));
         } else {
             TodoModel moved = alarmed;
             moved.type = Kind::someday;
@@ -207,6 +209,50 @@ private slots:
         QTRY_VERIFY(!pendingWithId(*m_center, uuidText(fence.id)));
         QCOMPARE(pendingWithId(*m_center, uuidText(alarmed.id)).has_value(), kept);
         QVERIFY(pendingWithId(*m_center, uuidText(other.id)));
+    }
+
+    // A to-do that moves to the other list takes its pending alarm along, titled as the list it
+    // is now in, at the clock time it stands at; one whose alarm has rung gets none.
+    void anAlarmFollowsItsTodoIntoTheOtherList_data()
+    {
+        QTest::addColumn<TodoModel::TodoType>("from");
+        QTest::addColumn<TodoModel::TodoType>("to");
+        QTest::addColumn<QString>("titleKey");
+        QTest::newRow("to the someday list") << Kind::today << Kind::someday << "notification_someday_title";
+        QTest::newRow("to the day's list") << Kind::someday << Kind::today << "notification_today_title";
+    }
+    void anAlarmFollowsItsTodoIntoTheOtherList()
+    {
+        QFETCH(TodoModel::TodoType, from);
+        QFETCH(TodoModel::TodoType, to);
+        QFETCH(QString, titleKey);
+        Clock::pin(local(2024, 3, 5, 8));
+        const auto useCase = TodoUseCase::shared();
+        TodoModel todo =
+            m_store->add(from, "Buy milk", from == Kind::today ? std::optional(local(2024, 3, 5, 9)) : std::nullopt);
+        todo.options = {TodoOption::alarm(local(2024, 3, 5, 15, 5))};
+        todo.receiveNotification = true;
+        QVERIFY(succeeds(useCase->update(todo, TodoField::options | TodoField::receiveNotification)));
+        m_notification->addTodoNotification(todo);
+        TodoModel rung =
+            m_store->add(from, "Rung", from == Kind::today ? std::optional(local(2024, 3, 5, 9)) : std::nullopt);
+        rung.options = {TodoOption::alarm(local(2024, 3, 5, 7))};
+        QVERIFY(succeeds(useCase->update(rung, TodoField::options)));
+        m_notification->addTodoNotification(rung);
+
+        for (const TodoModel& moving : {todo, rung}) {
+            TodoModel moved = moving;
+            moved.type = to;
+            QVERIFY(succeeds(useCase->updateType(moving, {0, moved}, local(2024, 3, 5))));
+        }
+
+        QTRY_COMPARE(
+            pendingWithId(*m_center, uuidText(todo.id)).value_or(Platform::NotificationRequest()).content.title,
+            localized(titleKey));
+        const auto alarm = pendingWithId(*m_center, uuidText(todo.id));
+        QCOMPARE(alarm->content.subtitle, QStringLiteral("Buy milk - PM 03:05"));
+        QCOMPARE(alarm->trigger->dateComponents, (DateComponents{2024, 3, 5, 15, 5, std::nullopt}));
+        QTRY_VERIFY(!pendingWithId(*m_center, uuidText(rung.id)));
     }
 
     // A peer's delete that arrives through the cloud folder takes the to-do's alarm too.

@@ -2,7 +2,8 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import ZorimApp
 
-// Asks before a to-do's existing repeat rule is changed; only reports the tapped button.
+// Asks before a to-do's existing repeat rule is changed, which deletes the repeats on the days
+// the new rule leaves out; only reports the tapped button.
 ConfirmationCard {
     id: root
 
@@ -22,6 +23,7 @@ ConfirmationCard {
     cancelText: Localization.localized(viewStrings.cancel)
     confirmText: Localization.localized(viewStrings.confirm)
     confirmColor: Colors.gray900
+    isDestructive: true
     onCancelTapped: root.cancel()
     onConfirmTapped: root.confirm()
 }

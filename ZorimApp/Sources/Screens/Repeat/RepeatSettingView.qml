@@ -42,6 +42,7 @@ FocusScope {
         readonly property color titleTextColor: Colors.black
         readonly property real confirmFontSize: 18
         readonly property color confirmTextColor: Colors.zorimPink
+        readonly property color unavailableConfirmTextColor: Colors.gray700
         readonly property real optionFontSize: 16
         readonly property color optionTextColor: Colors.black
         readonly property real weekdayFontSize: 16
@@ -129,15 +130,17 @@ FocusScope {
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 text: Localization.localized("set_repeat_confirm")
-                color: design.confirmTextColor
+                color: repeatSetting.canConfirm ? design.confirmTextColor : design.unavailableConfirmTextColor
                 font.pixelSize: design.confirmFontSize
                 font.weight: Font.Medium
                 maximumLineCount: 1
 
                 // An item around the text: a Text passes a press on to the items under it.
+                // It takes nothing while confirm would take nothing.
                 Item {
                     anchors.fill: parent
                     anchors.margins: -12
+                    enabled: repeatSetting.canConfirm
 
                     OverlayActionTapHandler {
                         id: confirmHandler

@@ -64,6 +64,7 @@ void RepeatSettingViewModel::setTodoModel(const TodoModel& todo)
     emit weekdaysChanged();
     emit repeatTypeChanged();
     emit endDateChanged();
+    emit canConfirmChanged();
 }
 
 void RepeatSettingViewModel::setControl(ZorimControl* control)
@@ -89,8 +90,10 @@ void RepeatSettingViewModel::setRepeatType(RepeatKind kind)
 {
     const bool changed = kind != m_repeatType;
     m_repeatType = kind;
-    if (changed)
+    if (changed) {
         emit repeatTypeChanged();
+        emit canConfirmChanged();
+    }
     setDefaultEndDate(kind);
 }
 
@@ -143,6 +146,13 @@ void RepeatSettingViewModel::handleWeekday(int rawValue)
     if (!m_weekdays.removeOne(*weekday))
         m_weekdays.append(*weekday);
     emit weekdaysChanged();
+    emit canConfirmChanged();
+}
+
+bool RepeatSettingViewModel::canConfirm() const
+{
+    // A stored rule left without a weekday stops repeating when written (see update()).
+    return m_storedRule || m_repeatType != Kind::custom || !m_weekdays.isEmpty();
 }
 
 void RepeatSettingViewModel::presentEndDatePicker()
@@ -157,6 +167,8 @@ void RepeatSettingViewModel::presentEndDatePicker()
 
 void RepeatSettingViewModel::didTapConfirm()
 {
+    if (!canConfirm())
+        return;
     if (m_storedRule && isChanged()) {
         if (m_control)
             emit m_control->present(ZorimControl::PresentType::repeatModifyPopup());

@@ -37,6 +37,9 @@ class ZORIM_APP_EXPORT RepeatSettingViewModel : public QObject
     Q_PROPERTY(QDateTime endDate READ endDateValue NOTIFY endDateChanged FINAL)
     // The end date's day in the to-do's zone as the row shows it; today's date when there is none.
     Q_PROPERTY(QString endDateText READ endDateText NOTIFY endDateChanged FINAL)
+    // Whether confirm takes what the screen shows: not a new rule on weekdays with none chosen,
+    // which would never repeat.
+    Q_PROPERTY(bool canConfirm READ canConfirm NOTIFY canConfirmChanged FINAL)
 
 public:
     enum class RepeatKind { none, everyday, custom };
@@ -61,6 +64,7 @@ public:
     // to-do's zone; a day before the first one the series can fall on becomes that first day.
     void setEndDate(const QDateTime& date);
     QString endDateText() const;
+    bool canConfirm() const;
 
     // Removes the weekday when it is chosen, else appends it.
     Q_INVOKABLE void handleWeekday(int rawValue);
@@ -68,7 +72,7 @@ public:
     // day the series can fall on.
     Q_INVOKABLE void presentEndDatePicker();
     // A changed rule asks for the repeat-change popup; a new rule is written and the screen
-    // closed; an unchanged one only closes the screen.
+    // closed; an unchanged one only closes the screen. Nothing while confirm takes nothing.
     Q_INVOKABLE void didTapConfirm();
     // Stores the rule on screen and writes its series; executes reloadCalendar once done, or
     // shows in a toast why nothing was stored.
@@ -80,6 +84,7 @@ signals:
     void repeatTypeChanged();
     void weekdaysChanged();
     void endDateChanged();
+    void canConfirmChanged();
     // A write ended; whether it stored anything.
     void writeFinished(bool written);
 

@@ -14,6 +14,9 @@ Item {
     property ZorimControl control
 
     signal add()
+    // Tab (1) or Shift+Tab (-1) on the add button: the host accepts the event where it takes
+    // the keys on itself, else they go on as the items are ordered.
+    signal leaving(var event, int step)
 
     function focusAddButton() {
         addButton.forceActiveFocus()
@@ -98,6 +101,14 @@ Item {
         KeyboardAction {
             id: addButton
             objectName: "addButton"
+            Keys.onTabPressed: event => {
+                event.accepted = false
+                root.leaving(event, 1)
+            }
+            Keys.onBacktabPressed: event => {
+                event.accepted = false
+                root.leaving(event, -1)
+            }
             width: addContent.implicitWidth + 2 * design.buttonHorizontalPadding
             height: addText.implicitHeight + 2 * design.buttonVerticalPadding
             anchors.verticalCenter: parent.verticalCenter

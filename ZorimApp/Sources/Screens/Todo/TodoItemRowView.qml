@@ -21,6 +21,9 @@ Item {
     signal writingModeChanged(bool isWrite)
     // Alt with Up (-1) or Down (1) on the row's text asks to move the row by one place.
     signal moveRequested(int step)
+    // Tab on the row's last control (1) or Shift+Tab on its first (-1): the host accepts the
+    // event where it takes the keys on itself, else they go on as the items are ordered.
+    signal leaving(var event, int step)
 
     implicitWidth: 390
     implicitHeight: column.implicitHeight
@@ -122,6 +125,10 @@ Item {
 
                 KeyboardAction {
                     objectName: "checkButton"
+                    Keys.onBacktabPressed: event => {
+                        event.accepted = false
+                        root.leaving(event, -1)
+                    }
                     width: design.iconSize.width + design.iconTrailingPadding
                     height: parent.height
                     name: root.todoItem.todo
@@ -140,7 +147,8 @@ Item {
                     }
                 }
 
-                // Return edits the text; Alt with an arrow moves the row up or down its list.
+                // Return edits the text; Alt with an arrow moves the row up or down its list, and from
+                // its end into the other list.
                 Item {
                     id: textArea
                     objectName: "textArea"
@@ -228,6 +236,10 @@ Item {
 
                     KeyboardAction {
                         objectName: "moreButton"
+                        Keys.onTabPressed: event => {
+                            event.accepted = false
+                            root.leaving(event, 1)
+                        }
                         width: design.rowButtonSize
                         height: parent.height
                         name: Localization.localizedFormat(viewStrings.options, [todoText.text])

@@ -1,5 +1,6 @@
 #include "TodoListModel.h"
 
+#include "Data/UuidText.h"
 #include "State/TodoRow.h"
 
 #include <QHash>
@@ -196,4 +197,15 @@ QVariantMap TodoListModel::get(int row) const
     if (row < 0 || row >= count())
         return {};
     return TodoRow::mapOf(this->row(row));
+}
+
+int TodoListModel::rowOf(const QString& todoId) const
+{
+    const auto id = uuidFromText(todoId);
+    return id ? position(*id).value_or(-1) : -1;
+}
+
+QString TodoListModel::todoIdAt(int row) const
+{
+    return row < 0 || row >= count() ? QString() : uuidText(this->row(row).id);
 }

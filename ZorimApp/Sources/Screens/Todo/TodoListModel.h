@@ -45,6 +45,10 @@ public:
 
     // The row's values under the role names, for QML.
     Q_INVOKABLE QVariantMap get(int row) const;
+    // The row of the to-do with that id (the rows' `todoId`); -1 for none.
+    Q_INVOKABLE int rowOf(const QString& todoId) const;
+    // The id of the row's to-do, as the rows' `todoId`.
+    Q_INVOKABLE QString todoIdAt(int row) const;
 
 signals:
     void countChanged();

@@ -66,6 +66,13 @@ Item {
         // The to-do whose row has the keyboard, or had it when a presentation over the page
         // took it; its row stays made wherever the list scrolls. Empty for none.
         property string keyTodoId: ""
+<<<<<<< HEAD
+=======
+        // A row is named by this and its to-do's id.
+        readonly property string rowNamePrefix: "row_"
+        // The to-do whose row left its list with the keyboard; empty for none.
+        property string leftTodoId: ""
+>>>>>>> keys
 
         onIsWritingModeChanged: {
             root.bus.control.executeIsWritingMode(null, isWritingMode)
@@ -90,19 +97,30 @@ Item {
         return writers.itemAt(0) as TodoWritingView
     }
 
-    // A row moved one place by keys, as a drag over its neighbour moves it.
+    // A row moved one place by keys, as a drag over its neighbour moves it; from the end of its
+    // list that faces the other list, into the near end of that one, as a drag onto it moves
+    // it, asking first where the to-do would lose its repeat or D-day.
     function moveByKey(type: int, todoId: string, step: int) {
-        const list = type === TodoViewModel.Today ? root.viewModel.todayTodoList : root.viewModel.somedayTodoList
-        let from = -1
-        for (let i = 0; i < list.count && from < 0; ++i) {
-            if (list.get(i).todoId === todoId)
-                from = i
-        }
+        const list = listOf(type)
+        const from = list.rowOf(todoId)
         const to = from + step
-        if (from < 0 || to < 0 || to >= list.count)
+        if (from < 0)
             return
+        if (to >= 0 && to < list.count) {
+            root.viewModel.startDrag(todoId)
+            root.viewModel.dragEnter(type, list.todoIdAt(to))
+            root.viewModel.drop(root.calendarControl.currentSelectedDate)
+            return
+        }
+        const intoUpper = step < 0
+        if ((type === upperType()) === intoUpper)
+            return
+        const other = otherType(type)
         root.viewModel.startDrag(todoId)
-        root.viewModel.dragEnter(type, list.get(to).todoId)
+        // In at the other list's end, then over its first row when that list lies below.
+        root.viewModel.dragEnter(other, "")
+        if (!intoUpper)
+            root.viewModel.dragEnter(other, listOf(other).todoIdAt(0))
         root.viewModel.drop(root.calendarControl.currentSelectedDate)
     }
 
@@ -122,15 +140,28 @@ Item {
     }
 
     // A row that left its list while it had the keyboard, or while its sheet had it, hands
-    // the keyboard to the row that took its place, or to its list's add button.
+    // the keyboard to the row that took its place, or to its list's add button; a to-do that
+    // went to the other list takes it along there.
     function keepKeyboard(rows: Repeater, index: int, row: Item) {
-        if (holdsKeyboard(row)) {
+        if (hadKeyboard(row)) {
+            viewState.leftTodoId = idOfRow(row)
             focusPlace(rows, index)
+            followLeftLater.restart()
         } else if (row === viewState.sheetRow) {
             viewState.sheetRow = null
             viewState.leftRows = rows
             viewState.leftIndex = index
         }
+    }
+
+    // Whether the row had the keyboard as it left: by then the keyboard has fallen back to the
+    // page around it.
+    function hadKeyboard(row: Item): bool {
+        return holdsKeyboard(row) || (idOfRow(row) === viewState.keyTodoId && !isOnControl(root.Window.activeFocusItem))
+    }
+
+    function idOfRow(row: Item): string {
+        return row.objectName.slice(viewState.rowNamePrefix.length)
     }
 
     // Whether the keyboard is on the item or on a control inside it.
@@ -152,17 +183,145 @@ Item {
     }
 
     function findRowText(item: Item): Item {
+        return findNamed(item, "textArea")
+    }
+
+    // The keyboard belongs to a to-do: whichever row has it, that to-do's row is kept, and
+    // what has it in the lists is scrolled into sight. What a presentation over the page takes
+    // leaves it as it was, to come back to.
+    function followKeyboard() {
+        const focused = root.Window.activeFocusItem
+        if (focused === null || isPresented(focused))
+            return
+        const row = rowOf(focused)
+        viewState.keyTodoId = row ? idOfRow(row) : ""
+        if (row)
+            showPlaceInSight(row.parent === todayRows.parent ? TodoViewModel.Today : TodoViewModel.Someday,
+                             viewState.keyTodoId)
+        else if (holdsKeyboard(root))
+            showInSight(focused, 0, focused.height)
+    }
+
+    // Scrolls the page to the place of the to-do's row, told from its place in its list: a row
+    // the windows have just made may not be laid out yet.
+    function showPlaceInSight(type: int, todoId: string) {
+        const at = listOf(type).rowOf(todoId)
+        const rowsTop = type === TodoViewModel.Today ? todayNear.rowsTop : somedayNear.rowsTop
+        if (at >= 0)
+            showInSight(root, rowsTop + at * design.rowHeight, design.rowHeight)
+    }
+
+    // Scrolls the page the least that shows the span, given in the item's coordinates.
+    function showInSight(item: Item, spanY: real, spanHeight: real) {
+        if (root.flickable)
+            scroll(root.flickable, item, spanY, spanHeight)
+    }
+
+    function scroll(page: Flickable, item: Item, spanY: real, spanHeight: real) {
+        const top = item.mapToItem(page.contentItem, 0, spanY).y
+        const wanted = Math.min(top, Math.max(page.contentY, top + spanHeight - page.height))
+        page.contentY = Math.max(0, Math.min(wanted, page.contentHeight - page.height))
+    }
+
+    function listOf(type: int): TodoListModel {
+        return type === TodoViewModel.Today ? root.viewModel.todayTodoList : root.viewModel.somedayTodoList
+    }
+
+    function otherType(type: int): int {
+        return type === TodoViewModel.Today ? TodoViewModel.Someday : TodoViewModel.Today
+    }
+
+    // The list shown above the other one.
+    function upperType(): int {
+        return root.showsSomedayTodoUpside ? TodoViewModel.Someday : TodoViewModel.Today
+    }
+
+    // The keyboard goes to the named control of the to-do's row, or to the row's text where it
+    // shows no such control; the row's place is scrolled into sight first, which makes the row.
+    function focusRow(type: int, todoId: string, name: string): bool {
+        if (listOf(type).rowOf(todoId) < 0)
+            return false
+        showPlaceInSight(type, todoId)
+        const rows = type === TodoViewModel.Today ? todayRows : somedayRows
+        for (let i = 0; i < rows.count; ++i) {
+            const row = rows.itemAt(i)
+            if (row && row.objectName === viewState.rowNamePrefix + todoId) {
+                const control = findNamed(row, name) ?? findRowText(row)
+                control?.forceActiveFocus(Qt.TabFocusReason)
+                return control !== null
+            }
+        }
+        return false
+    }
+
+    // The first or last to-do of the list, when it has any.
+    function focusEnd(type: int, last: bool, name: string): bool {
+        const list = listOf(type)
+        return list.count > 0 && focusRow(type, list.todoIdAt(last ? list.count - 1 : 0), name)
+    }
+
+    // Tab from a row's last control and Shift+Tab from its first go on to the next or the
+    // previous to-do of its list, wherever its row is; at the list's ends the keys go on as
+    // the items are ordered.
+    function walkByTab(type: int, todoId: string, step: int): bool {
+        const next = listOf(type).rowOf(todoId) + step
+        return next >= 0 && next < listOf(type).count
+            && focusRow(type, listOf(type).todoIdAt(next), step > 0 ? "checkButton" : "moreButton")
+    }
+
+    // Up and Down go to the same control of the row above or below, into the other list at
+    // the end of one; a field being edited keeps its keys.
+    function walkByArrow(type: int, todoId: string, step: int): bool {
+        const focused = root.Window.activeFocusItem
+        if (focused === null || isField(focused))
+            return false
+        const name = nameOf(focused)
+        const next = listOf(type).rowOf(todoId) + step
+        if (next >= 0 && next < listOf(type).count)
+            return focusRow(type, listOf(type).todoIdAt(next), name)
+        const other = otherType(type)
+        const goesDown = step > 0
+        return (type === upperType()) === goesDown && focusEnd(other, !goesDown, name)
+    }
+
+    function isField(item: Item): bool {
+        return (item as TextInput) !== null
+    }
+
+    // Whether the item is a control or field that takes the keys, not a scope holding them.
+    function isOnControl(item: Item): bool {
+        return item !== null && (item.activeFocusOnTab || isField(item))
+    }
+
+    function nameOf(item: Item): string {
+        return item.objectName
+    }
+
+    // Tab from a header goes on to its list's first row, wherever it is, unless its writer
+    // stands first; Shift+Tab from the lower header goes back to the upper list's last row.
+    function enterRows(type: int): bool {
+        return !(viewState.isWritingMode && viewState.writingTodoType === type) && focusEnd(type, false, "checkButton")
+    }
+
+    function leaveRowsBackward(type: int): bool {
+        const other = otherType(type)
+        return type !== upperType() && focusEnd(other, true, "moreButton")
+    }
+
+    // The first shown item of that name inside the item.
+    function findNamed(item: Item, name: string): Item {
         for (let i = 0; i < item.children.length; ++i) {
             const child = item.children[i]
-            if (child.objectName === "textArea" && child.visible)
+            if (child.objectName === name && child.visible)
                 return child
-            const found = findRowText(child)
+            const found = findNamed(child, name)
             if (found)
                 return found
         }
         return null
     }
 
+<<<<<<< HEAD
     // The keyboard belongs to a to-do: whichever row has it, that to-do's row is kept. What a
     // presentation over the page takes leaves it as it was, to come back to.
     function followKeyboard() {
@@ -173,6 +332,8 @@ Item {
         viewState.keyTodoId = row ? row.objectName.substring("row_".length) : ""
     }
 
+=======
+>>>>>>> keys
     function isPresented(item: Item): bool {
         for (let at = item; at; at = at.parent) {
             if ((at as PresentModifier) !== null)
@@ -184,7 +345,11 @@ Item {
     // The row of this list the item lies in; null for none.
     function rowOf(item: Item): Item {
         for (let at = item; at && at !== root; at = at.parent) {
+<<<<<<< HEAD
             if (at.objectName.startsWith("row_") && (at.parent === todayRows.parent || at.parent === somedayRows.parent))
+=======
+            if (at.objectName.startsWith(viewState.rowNamePrefix) && (at.parent === todayRows.parent || at.parent === somedayRows.parent))
+>>>>>>> keys
                 return at
         }
         return null
@@ -192,6 +357,7 @@ Item {
 
     // Once the change that moved the keyboard has settled: a row made or let go of by the
     // windows can move it again.
+<<<<<<< HEAD
     Timer {
         id: keyboardFollow
         interval: 0
@@ -204,6 +370,40 @@ Item {
         }
     }
 
+=======
+    Connections {
+        target: root.Window.window
+        function onActiveFocusItemChanged() {
+            followLater.restart()
+        }
+    }
+
+    Timer {
+        id: followLater
+        interval: 0
+        onTriggered: root.followKeyboard()
+    }
+
+    // A to-do that left its list with the keyboard for the other list takes the keyboard along,
+    // once it is there, unless something else has it by then.
+    function followLeftTodo() {
+        const leftId = viewState.leftTodoId
+        viewState.leftTodoId = ""
+        if (!holdsKeyboard(root))
+            return
+        if (listOf(TodoViewModel.Today).rowOf(leftId) >= 0)
+            focusRow(TodoViewModel.Today, leftId, "textArea")
+        else if (listOf(TodoViewModel.Someday).rowOf(leftId) >= 0)
+            focusRow(TodoViewModel.Someday, leftId, "textArea")
+    }
+
+    Timer {
+        id: followLeftLater
+        interval: 0
+        onTriggered: root.followLeftTodo()
+    }
+
+>>>>>>> keys
     // Tab follows the order of the items: the section shown below moves to the end of them,
     // as an item given a parent again does.
     function orderSections() {
@@ -275,6 +475,8 @@ Item {
             TodoHeaderView {
                 id: somedayHeader
                 objectName: "somedayHeader"
+                onLeaving: (event, step) => event.accepted = step > 0 ? root.enterRows(TodoViewModel.Someday)
+                                                                       : root.leaveRowsBackward(TodoViewModel.Someday)
                 width: parent.width
                 isWritingMode: viewState.isWritingMode && viewState.writingTodoType === TodoViewModel.Someday
                 type: TodoViewModel.Someday
@@ -366,6 +568,8 @@ Item {
             TodoHeaderView {
                 id: todayHeader
                 objectName: "todayHeader"
+                onLeaving: (event, step) => event.accepted = step > 0 ? root.enterRows(TodoViewModel.Today)
+                                                                       : root.leaveRowsBackward(TodoViewModel.Today)
                 width: parent.width
                 isWritingMode: viewState.isWritingMode && viewState.writingTodoType === TodoViewModel.Today
                 type: TodoViewModel.Today
@@ -461,9 +665,15 @@ Item {
             // Set while the reorder slides the row to its place.
             property bool isSliding: false
 
-            objectName: "row_" + todoId
+            objectName: viewState.rowNamePrefix + todoId
             width: root.width
             height: design.rowHeight
+
+            // The arrows its controls leave: on to the rows out of sight too.
+            Keys.onUpPressed: event => event.accepted = event.modifiers === Qt.NoModifier
+                                                         && root.walkByArrow(rowTarget.type, rowTarget.todoId, -1)
+            Keys.onDownPressed: event => event.accepted = event.modifiers === Qt.NoModifier
+                                                           && root.walkByArrow(rowTarget.type, rowTarget.todoId, 1)
 
             DraggingTodoModifier {
                 objectName: "rowContent"
@@ -493,6 +703,7 @@ Item {
                         width: root.width
                         todoItem: rowTarget.todoItem
                         onMoveRequested: step => root.moveByKey(rowTarget.type, rowTarget.todoId, step)
+                        onLeaving: (event, step) => event.accepted = root.walkByTab(rowTarget.type, rowTarget.todoId, step)
                         onComplete: root.viewModel.updateCompletion(rowTarget.todoId)
                         onEdit: text => root.viewModel.updateText(rowTarget.todoId, text)
                         onRepeatRequested: root.viewModel.presentRepeatSetting(rowTarget.todoId)

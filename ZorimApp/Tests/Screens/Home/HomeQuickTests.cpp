@@ -5,6 +5,7 @@
 #include "DesktopAssociations.h"
 #include "Containers.h"
 #include "Defaults.h"
+#include "Data/SomedayTodoProvider.h"
 #include "Data/TodayTodoProvider.h"
 #include "ManagedObjectContext.h"
 #include "Data/SharedProviders.h"
@@ -48,6 +49,22 @@ QCoro::Task<bool> storeToday(QString text, QDateTime date, QList<TodoModel::Opti
     }
 }
 
+QCoro::Task<bool> storeSomeday(QString text)
+{
+    TodoModel todo = TodoModel::dummy();
+    todo.id = QUuid::createUuid();
+    todo.type = TodoModel::TodoType::someday;
+    todo.todo = std::move(text);
+    todo.date = std::nullopt;
+    try {
+        QCoro::Task<> create = SomedayTodoProvider::shared().createTodo(todo);
+        co_await std::move(create);
+        co_return true;
+    } catch (const std::exception&) {
+        co_return false;
+    }
+}
+
 // Every dated to-do; none when the store cannot be read.
 QCoro::Task<QList<TodoModel>> storedTodos()
 {
@@ -68,6 +85,21 @@ QCoro::Task<std::optional<TodoModel>> storedToday(QString text)
             co_return todo;
     }
     co_return std::nullopt;
+}
+
+QCoro::Task<bool> removeSomeday()
+{
+    try {
+        QCoro::Task<QList<TodoModel>> reading = SomedayTodoProvider::shared().readTodo();
+        const QList<TodoModel> todos = co_await std::move(reading);
+        for (const TodoModel& todo : todos) {
+            QCoro::Task<> removal = SomedayTodoProvider::shared().deleteTodo(todo);
+            co_await std::move(removal);
+        }
+        co_return true;
+    } catch (const std::exception&) {
+        co_return false;
+    }
 }
 
 // Every dated to-do goes, so the next test starts without them.
@@ -130,6 +162,12 @@ public:
         const RepeatModel rule(QUuid::createUuid(), RepeatModel::RepeatType::everyday(), now);
         return QCoro::waitFor(storeToday(text, now, {TodoModel::Option::repeat(rule)}));
     }
+    Q_INVOKABLE bool storeSomedayTodo(const QString& text) { return QCoro::waitFor(storeSomeday(text)); }
+    // The someday list above the day's list, or below it, as the settings' switch puts it.
+    Q_INVOKABLE void setSomedayOnTop(bool onTop)
+    {
+        m_state.userDefaults()->changeUserDefaults(ZorimUserDefaultState::Type::pinSomeday(onTop));
+    }
     // A to-do of today with its alarm switched on, at `alarm`.
     Q_INVOKABLE bool storeTodayTodoWithAlarm(const QString& text, const QDateTime& alarm)
     {
@@ -146,6 +184,7 @@ public:
         return QDateTime(Clock::now().date().addDays(-days), QTime(12, 0));
     }
     Q_INVOKABLE bool removeTodayTodos() { return QCoro::waitFor(removeToday()); }
+    Q_INVOKABLE bool removeSomedayTodos() { return QCoro::waitFor(removeSomeday()); }
     // The texts of every stored dated to-do, sorted.
     Q_INVOKABLE QStringList storedTodayTexts()
     {
@@ -164,6 +203,17 @@ public:
         QStringList texts;
         for (const TodoModel& todo : std::as_const(todos))
             texts << todo.todo;
+        return texts;
+    }
+    // The texts of the stored someday to-dos, in their list's order.
+    Q_INVOKABLE QStringList storedSomedayTextsInOrder()
+    {
+        QStringList texts;
+        try {
+            for (const TodoModel& todo : QCoro::waitFor(SomedayTodoProvider::shared().readTodo()))
+                texts << todo.todo;
+        } catch (const std::exception&) {
+        }
         return texts;
     }
     // The stored alarm of the to-do of today with the text; invalid without one.

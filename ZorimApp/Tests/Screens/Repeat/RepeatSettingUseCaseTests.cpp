@@ -11,9 +11,12 @@
 #include "Data/TodoDay.h"
 
 #include <QJsonDocument>
+#include <QMap>
+#include <QSet>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimeZone>
+#include <algorithm>
 
 using Type = TodoModel::TodoType;
 
@@ -384,7 +387,8 @@ private slots:
     }
 
     // A series written again after the origin or the rule changed: the origin stays, the
-    // old occurrences go whatever their dates, and only the new rule's days hold one.
+    // old occurrences on days the new rule drops go whatever their dates, and only the new
+    // rule's days hold one.
     void regeneration_data()
     {
         QTest::addColumn<QByteArray>("zone");
@@ -457,10 +461,91 @@ private slots:
                 QCOMPARE(each.repeatModel()->type.kind(), rule.type.kind());
                 QVERIFY(!each.completed);
             } else if (each.todo == "R") {
-                QVERIFY2(!each.completed, "a written occurrence is open");
+                // The earlier occurrences were done: one kept is still done, a new one is open.
+                const bool kept = std::any_of(oldDates.cbegin(), oldDates.cend(), [&each](const QDateTime& date) {
+                    return Platform::LocalTimeZone::of(date).date() == Platform::LocalTimeZone::of(*each.date).date();
+                });
+                QCOMPARE(each.completed, kept);
             }
         }
         QCOMPARE(origins, 1);
+        for (const QString& day : days())
+            QVERIFY2(!day.contains("not contiguous"), qPrintable(day));
+    }
+
+    // A changed rule keeps, on each day it still has, the occurrence as it stands: done or
+    // open, its text, its alarm and its place in the day; it deletes the days it drops and
+    // adds the days it gains, at the top of their days.
+    void aChangedRuleKeepsTheOccurrencesOnItsDays_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("weekdays");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList kept{"04-02 Alpha done - kept #2", "04-03 Alpha renamed open - kept #2",
+                               "04-04 Alpha open 18:00 kept #2", "04-05 Alpha open - kept #2",
+                               "04-06 Alpha open - kept #2"};
+        QTest::newRow("a later end") << "everyday"
+                                     << ""
+                                     << "2024-04-08"
+                                     << kept + QStringList{"04-07 Alpha open - new #0", "04-08 Alpha open - new #0"};
+        QTest::newRow("an earlier end") << "everyday"
+                                        << ""
+                                        << "2024-04-04" << kept.mid(0, 3);
+        QTest::newRow("on Tuesdays, Thursdays and Saturdays")
+            << "custom"
+            << "2 4 6"
+            << "2024-04-08" << QStringList{kept.at(0), kept.at(2), kept.at(4)};
+    }
+    void aChangedRuleKeepsTheOccurrencesOnItsDays()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QString, weekdays);
+        QFETCH(QString, end);
+        QFETCH(QStringList, expected);
+        open("Europe/Berlin");
+        const QDateTime originDate = at("2024-04-01");
+        for (QDate day(2024, 3, 30); day <= QDate(2024, 4, 9); day = day.addDays(1)) {
+            const QDateTime noon = Platform::LocalTimeZone::at(day, QTime(12, 0), false);
+            m_store->seed(Type::today, "X", 0, noon);
+            m_store->seed(Type::today, "Y", 1, noon);
+        }
+        const TodoModel origin = m_store->seed(Type::today, "Alpha", 2, originDate);
+        const RepeatModel old(origin.id, RepeatModel::RepeatType::everyday(), originDate, at("2024-04-06"));
+        TodoModel withRule = origin;
+        withRule.options = {TodoOption::repeat(old)};
+        QVERIFY(succeeds(m_store->useCase()->update(withRule, TodoField::options)));
+        const QByteArray plain = TodoOptionList::encode({TodoOption::repeat(old)});
+        const QByteArray alarmed =
+            TodoOptionList::encode({TodoOption::repeat(old), TodoOption::alarm(at("2024-04-04", "18:00"))});
+        QSet<QUuid> seeded;
+        seeded << m_store->seed(Type::today, "Alpha", 2, at("2024-04-02"), true, plain).id
+               << m_store->seed(Type::today, "Alpha renamed", 2, at("2024-04-03"), false, plain).id
+               << m_store->seed(Type::today, "Alpha", 2, at("2024-04-04"), false, alarmed).id
+               << m_store->seed(Type::today, "Alpha", 2, at("2024-04-05"), false, plain).id
+               << m_store->seed(Type::today, "Alpha", 2, at("2024-04-06"), false, plain).id;
+        const RepeatModel rule(origin.id, kind(operation, weekdays), originDate, at(qPrintable(end)));
+
+        QCOMPARE(write(operation, rule), std::optional(true));
+
+        QMap<QDateTime, QString> found;
+        for (const TodoModel& each : m_store->allToday()) {
+            const auto carried = each.repeatModel();
+            if (!carried || carried->id != origin.id || each.id == origin.id)
+                continue;
+            QCOMPARE(carried->type.kind(), rule.type.kind());
+            QCOMPARE(carried->asWeekdays(), rule.asWeekdays());
+            QCOMPARE(carried->endDate, rule.endDate);
+            const auto alarm = each.alarmDate();
+            found.insert(*each.date,
+                         QStringLiteral("%1 %2 %3 %4 %5 #%6")
+                             .arg(shown(*each.date).left(5), each.todo,
+                                  each.completed ? QStringLiteral("done") : QStringLiteral("open"),
+                                  alarm ? shown(*alarm).mid(6) : QStringLiteral("-"),
+                                  seeded.contains(each.id) ? QStringLiteral("kept") : QStringLiteral("new"))
+                             .arg(each.index));
+        }
+        QCOMPARE(found.values(), expected);
         for (const QString& day : days())
             QVERIFY2(!day.contains("not contiguous"), qPrintable(day));
     }
@@ -486,7 +571,9 @@ private slots:
         else
             m_store->refuseWritesOf(Type::today, "Y");
 
-        const RepeatModel rule(todo.id, RepeatModel::RepeatType::everyday(), todo.date, at("2024-04-05"));
+        // An earlier end drops the occurrence of 3 April; a later one adds two.
+        const RepeatModel rule(todo.id, RepeatModel::RepeatType::everyday(), todo.date,
+                               refused == "delete" ? at("2024-04-02") : at("2024-04-05"));
         QCOMPARE(write("everyday", rule), std::optional<bool>());
 
         QCOMPARE(snapshot(), before);

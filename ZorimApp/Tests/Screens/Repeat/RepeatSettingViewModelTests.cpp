@@ -211,7 +211,8 @@ private slots:
         QCOMPARE(rawValues(viewModel(seedOrigin(QString("custom3 1")))->weekdays()), (QList<int>{3, 1}));
     }
 
-    // A changed rule asks for the repeat-change popup; an unchanged one only closes.
+    // A changed rule asks for the repeat-change popup; an unchanged one only closes; a new rule
+    // on weekdays with none chosen, which would never repeat, is not taken.
     void confirm_data()
     {
         QTest::addColumn<QString>("rule");
@@ -227,6 +228,8 @@ private slots:
         QTest::newRow("another end date") << "everyday" << true << "pick" << popup;
         QTest::newRow("a stored rule without end date") << "everyday" << false << "" << popup;
         QTest::newRow("no rule, none chosen") << "" << false << "" << close;
+        QTest::newRow("no rule, weekdays without a day") << "" << false << "custom" << QStringList();
+        QTest::newRow("no rule, its one day taken back") << "" << false << "custom 3 3" << QStringList();
     }
     void confirm()
     {
@@ -252,6 +255,7 @@ private slots:
         model->didTapConfirm();
 
         QCOMPARE(m_bus->take(), requests);
+        QCOMPARE(model->canConfirm(), !requests.isEmpty());
         QTest::qWait(50); // nothing is written meanwhile
         QCOMPARE(finished.count(), 0);
         QCOMPARE(m_store->transactions(), before);

@@ -115,6 +115,36 @@ Item {
             compare(testSupport.busLog, ["dismiss:repeatSetting(R)"])
         }
 
+        // A new rule on weekdays with none chosen would never repeat: confirm takes it only once
+        // a day is chosen, by tap or by keys.
+        function test_aNewWeekdayRuleWaitsForADay_data() {
+            return [{ tag: "tap" }, { tag: "keys" }]
+        }
+        function test_aNewWeekdayRuleWaitsForADay(data) {
+            const view = open("")
+            tapRow(view, 2)
+            tryCompare(child(view, "weekdayChips"), "opacity", 1)
+            const confirm = child(view, "confirmButton")
+            verify(!Qt.colorEqual(confirm.color, Colors.zorimPink), "confirm looks available")
+            if (data.tag === "tap") {
+                mouseClick(confirm)
+            } else {
+                view.forceActiveFocus()
+                keyClick(Qt.Key_Return)
+            }
+            compare(testSupport.busLog, [])
+            mouseClick(child(view, "weekdayChip3"))
+            tryCompare(confirm, "color", Colors.zorimPink)
+            if (data.tag === "tap") {
+                mouseClick(confirm)
+            } else {
+                tabs.reach(confirm.text)
+                keyClick(Qt.Key_Return)
+            }
+            // Written and closed; the screen has no store here to write into.
+            verify(testSupport.busLog.includes("dismiss:repeatSetting(R)"), testSupport.busLog.join())
+        }
+
         function test_changedRuleAsksForThePopup() {
             const view = open("everyday")
             tapRow(view, 2)

@@ -118,6 +118,8 @@ Item {
 
         function cleanup() {
             verify(testSupport.removeTodayTodos())
+            verify(testSupport.removeSomedayTodos())
+            testSupport.setSomedayOnTop(true)
         }
 
         function test_theKeyboardStartsOnTheDayListAndTabsInReadingOrder() {
@@ -248,6 +250,7 @@ Item {
             }
         }
 
+        // Down alone goes to the row below and moves nothing; Alt with an arrow moves the row.
         function test_altWithAnArrowMovesARow() {
             const home = createHome(["First", "Second"])
             const top = rows(home).itemAt(0).todoItem.todo
@@ -256,9 +259,188 @@ Item {
             tryVerify(() => focused(home) === findChild(rows(home).itemAt(0), "textArea"))
             keyClick(Qt.Key_Down)
             compare(rows(home).itemAt(0).todoItem.todo, top)
-            keyClick(Qt.Key_Down, Qt.AltModifier)
+            compare(focused(home), findChild(rows(home).itemAt(1), "textArea"))
+            keyClick(Qt.Key_Up, Qt.AltModifier)
             tryVerify(() => rows(home).itemAt(0).todoItem.todo === bottom)
             compare(rows(home).itemAt(1).todoItem.todo, top)
+            verify(isInside(focused(home), rows(home).itemAt(0)))
+        }
+
+        // The keyboard belongs to a to-do, not to a row: the list scrolled by the wheel until
+        // that to-do is out of sight keeps the keyboard on it, and Alt with an arrow then moves
+        // that to-do and no other.
+        function test_theKeyboardStaysWithItsTodoAsTheWheelScrollsTheList() {
+            const texts = []
+            for (let i = 1; i <= 12; ++i)
+                texts.push("Task " + String(i).padStart(2, "0"))
+            // More than the page shows: only the rows in sight are made.
+            const home = createHome([])
+            for (const text of texts)
+                verify(testSupport.storeTodayTodo(text))
+            const list = findChild(home, "todoView").viewModel.todayTodoList
+            tryVerify(() => list.count === texts.length && rows(home) !== null && rows(home).count > 0)
+            const order = () => {
+                const result = []
+                for (let i = 0; i < list.count; ++i)
+                    result.push(list.get(i).todo)
+                return result
+            }
+            const before = order()
+            const first = rows(home).itemAt(0)
+            compare(first.todoItem.todo, before[0])
+            tryVerify(() => focused(home) === findChild(first, "textArea"))
+
+            let scrolled = first.parent
+            while (scrolled.flickableDirection === undefined)
+                scrolled = scrolled.parent
+            const rowHeight = first.height
+            const point = first.mapToItem(home, first.width / 2, first.height / 2)
+            // As many notches as it takes a loaded machine's flick to carry it out of sight.
+            for (let i = 0; i < 40 && scrolled.contentY <= 3 * rowHeight; ++i) {
+                mouseWheel(home, point.x, point.y, 0, -120)
+                wait(50)
+            }
+            tryVerify(() => !scrolled.moving && scrolled.contentY > 3 * rowHeight, 5000)
+            // Out of sight, and still the one with the keyboard.
+            const row = rowOf(focused(home))
+            verify(row !== null, "no row has the keyboard")
+            compare(row.todoItem.todo, before[0])
+            verify(row.mapToItem(scrolled, 0, row.height).y < 0)
+            compare(focused(home).objectName, "textArea")
+
+            keyClick(Qt.Key_Down, Qt.AltModifier)
+            const moved = [before[1], before[0]].concat(before.slice(2))
+            tryVerify(() => testSupport.storedTodayTextsInOrder().join() === moved.join(), 5000)
+        }
+
+        // Every row of a day longer than the page takes the keys, each scrolled into sight as
+        // it does: Down and Up walk the rows, into the someday list below and back; Tab walks
+        // their controls on to that list and Shift+Tab comes back.
+        function test_theKeysReachEveryRowOfALongDay() {
+            testSupport.setSomedayOnTop(false)
+            const home = createHome([])
+            const texts = []
+            for (let i = 1; i <= 12; ++i)
+                texts.push("Row " + String(i).padStart(2, "0"))
+            for (const text of texts)
+                verify(testSupport.storeTodayTodo(text))
+            verify(testSupport.storeSomedayTodo("Someday 1"))
+            verify(testSupport.storeSomedayTodo("Someday 2"))
+            const viewModel = findChild(home, "todoView").viewModel
+            tryVerify(() => viewModel.todayTodoList.count === 12 && viewModel.somedayTodoList.count === 2)
+            const order = []
+            for (let i = 0; i < 12; ++i)
+                order.push(viewModel.todayTodoList.get(i).todo)
+            order.push(viewModel.somedayTodoList.get(0).todo, viewModel.somedayTodoList.get(1).todo)
+            tryVerify(() => focused(home) !== null && rowOf(focused(home)) !== null
+                      && rowOf(focused(home)).todoItem.todo === order[0])
+            let scrolled = rowOf(focused(home)).parent
+            while (scrolled.flickableDirection === undefined)
+                scrolled = scrolled.parent
+            const stop = () => {
+                const item = focused(home)
+                const row = rowOf(item)
+                verify(row !== null, "no row has the keyboard: " + item)
+                // As the next frame lays it out.
+                const inSight = () => {
+                    const y = row.mapToItem(scrolled, 0, 0).y
+                    return y >= -0.5 && y + row.height <= scrolled.height + 0.5
+                }
+                tryVerify(inSight, 1000, row.todoItem.todo + " is out of sight")
+                verify(showsMark(item), item.objectName + " shows no focus mark")
+                return row.todoItem.todo + " " + item.objectName
+            }
+
+            const down = []
+            const up = []
+            const forward = []
+            for (let i = 1; i < order.length; ++i) {
+                keyClick(Qt.Key_Down)
+                down.push(stop())
+            }
+            compare(down, order.slice(1).map(text => text + " textArea"))
+            for (let i = order.length - 2; i >= 0; --i) {
+                keyClick(Qt.Key_Up)
+                up.push(stop())
+            }
+            compare(up, order.slice(0, -1).reverse().map(text => text + " textArea"))
+
+            // From the first row's text: its more button, then each row's three stops, the
+            // someday header's add button between the lists.
+            const stops = [order[0] + " moreButton"]
+            for (let i = 1; i < 12; ++i)
+                stops.push(order[i] + " checkButton", order[i] + " textArea", order[i] + " moreButton")
+            for (let i = 0; i < stops.length; ++i) {
+                keyClick(Qt.Key_Tab)
+                forward.push(stop())
+            }
+            compare(forward, stops)
+            keyClick(Qt.Key_Tab)
+            compare(focused(home).objectName, "addButton")
+            verify(isInside(focused(home), findChild(home, "somedaySection")))
+            keyClick(Qt.Key_Tab)
+            compare(stop(), order[12] + " checkButton")
+            keyClick(Qt.Key_Backtab)
+            compare(focused(home).objectName, "addButton")
+            keyClick(Qt.Key_Backtab)
+            compare(stop(), order[11] + " moreButton")
+            const backward = []
+            for (let i = 0; i < stops.length; ++i) {
+                keyClick(Qt.Key_Backtab)
+                backward.push(stop())
+            }
+            compare(backward, stops.slice(0, -1).reverse().concat([order[0] + " textArea"]))
+        }
+
+        // Alt with an arrow takes a row from the end of its list that faces the other list into
+        // the near end of that one, as a drag does, and the keyboard goes along; a to-do that
+        // would stop repeating is asked about first, and Return keeps it where it is.
+        function test_altWithAnArrowMovesARowIntoTheOtherList_data() {
+            return [{ tag: "someday below", somedayOnTop: false }, { tag: "someday on top", somedayOnTop: true }]
+        }
+        function test_altWithAnArrowMovesARowIntoTheOtherList(data) {
+            testSupport.setSomedayOnTop(data.somedayOnTop)
+            const home = createHome(["Day 1", "Day 2"])
+            verify(testSupport.storeSomedayTodo("Later"))
+            const viewModel = findChild(home, "todoView").viewModel
+            tryVerify(() => viewModel.somedayTodoList.count === 1)
+            const day = [viewModel.todayTodoList.get(0).todo, viewModel.todayTodoList.get(1).todo]
+            // The day's row next to the someday list: its last below it, its first under it.
+            const moving = data.somedayOnTop ? day[0] : day[1]
+            const key = data.somedayOnTop ? Qt.Key_Up : Qt.Key_Down
+            tabTo(home, item => item.objectName === "textArea" && rowOf(item)?.todoItem.todo === moving)
+
+            keyClick(key, Qt.AltModifier)
+            const someday = data.somedayOnTop ? ["Later", moving] : [moving, "Later"]
+            tryVerify(() => testSupport.storedSomedayTextsInOrder().join() === someday.join(), 5000)
+            compare(testSupport.storedTodayTextsInOrder(), day.filter(text => text !== moving))
+            // Once the lists show the store again.
+            tryVerify(() => rowOf(focused(home))?.todoItem.todo === moving
+                      && isInside(focused(home), findChild(home, "somedaySection")), 5000)
+
+            // And back the other way, to the day's near end.
+            keyClick(data.somedayOnTop ? Qt.Key_Down : Qt.Key_Up, Qt.AltModifier)
+            tryVerify(() => testSupport.storedSomedayTextsInOrder().join() === "Later", 5000)
+            compare(testSupport.storedTodayTextsInOrder(), day)
+            tryVerify(() => rowOf(focused(home))?.todoItem.todo === moving
+                      && isInside(focused(home), findChild(home, "todaySection")), 5000)
+        }
+
+        function test_aRepeatingRowMovedByKeysIsAskedAboutFirst() {
+            testSupport.setSomedayOnTop(false)
+            const home = createHome([])
+            verify(testSupport.storeRepeatingTodayTodo("Daily"))
+            tryVerify(() => rows(home) !== null && rows(home).count === 1)
+            tabTo(home, item => item.objectName === "textArea" && rowOf(item)?.todoItem.todo === "Daily")
+            keyClick(Qt.Key_Down, Qt.AltModifier)
+            tryCompare(home, "isShowsPopup", true)
+            compare(home.homeState.popupCase, HomeViewState.PopupCase.showsTodoOptionPopup)
+            tryVerify(() => focused(home) !== null && focused(home).objectName === "cancelButton")
+            keyClick(Qt.Key_Return)
+            tryCompare(home, "isShowsPopup", false)
+            tryVerify(() => rows(home).count === 1 && rows(home).itemAt(0).todoItem.todo === "Daily")
+            compare(testSupport.storedTodayTextsInOrder(), ["Daily"])
+            compare(testSupport.storedSomedayTextsInOrder(), [])
         }
 
         // The keyboard belongs to a to-do, not to a row: the list scrolled by the wheel until

@@ -74,6 +74,11 @@ Item {
     property var moveUnderTest: null
 
     Component {
+        id: repeatChangeUnderTest
+        RepeatModifyPopupView {}
+    }
+
+    Component {
         id: listChangeUnderTest
         TodoOptionPopupView {
             viewModel: window.moveUnderTest
@@ -165,8 +170,8 @@ Item {
         }
 
         // A popup opens with the keyboard on a visible button that shows the focus mark; where
-        // the main action destroys, on the button that keeps: Return takes that one's action, and
-        // Escape asks to close the popup.
+        // the main action destroys (changing a repeat deletes the days it leaves out), on the
+        // button that keeps: Return takes that one's action, and Escape asks to close the popup.
         function test_aPopupOpensWithTheKeysOnItsSafeButton_data() {
             return [
                 {"tag": "delete", "content": deleteUnderTest, "focused": "cancelButton", "answer": "cancel"},
@@ -175,6 +180,8 @@ Item {
                  "focused": "cancelButton", "answer": "cancel"},
                 {"tag": "D-day off", "content": listChangeUnderTest, "carries": "dday",
                  "focused": "cancelButton", "answer": "cancel"},
+                {"tag": "change the repeat", "content": repeatChangeUnderTest, "focused": "cancelButton",
+                 "answer": "cancel"},
                 {"tag": "a question that destroys nothing", "content": card, "focused": "confirmButton",
                  "answer": "confirmTapped"}
             ]
