@@ -4,7 +4,7 @@
 #include "Containers.h"
 #include "Defaults.h"
 #include "DesktopNotifications.h"
-#include "NotificationRecord.h"
+#include "NotificationRecordWatch.h"
 #include "NotificationsLog.h"
 #include "PrivateFiles.h"
 #include "RunningCopy.h"
@@ -142,9 +142,8 @@ NotificationAgent::NotificationAgent(Opener opener, BadgeCount badgeCount, QObje
     m_dayTimer.setSingleShot(true);
     m_dayTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_dayTimer, &QTimer::timeout, this, &NotificationAgent::dayBegan);
-    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &NotificationAgent::followRecord);
     connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, [this](const QString& folder) {
-        // The locks there come and go with every look at the record: only the app is looked for.
+        // The app's lock and socket come and go there with it.
         if (folder == RunningCopy::defaultFolder())
             appIsRunning();
         else
@@ -178,9 +177,8 @@ bool NotificationAgent::start()
     if (!m_lock.tryLock(0))
         return false;
     DesktopNotifications::followAnswers(this);
-    const QString folder = QFileInfo(NotificationRecord::path()).path();
-    PrivateFiles::makeFolder(folder);
-    m_watcher.addPath(folder);
+    connect(new NotificationRecordWatch(m_record, this), &NotificationRecordWatch::changed, this,
+            &NotificationAgent::followRecord);
     // An app that starts is met at once, so its end is heard of: its to-dos may have changed.
     m_watcher.addPath(RunningCopy::defaultFolder());
     // The badge may be switched off in the settings, with the app open: the agent kept for it
@@ -198,7 +196,7 @@ bool NotificationAgent::start()
 
 void NotificationAgent::clockChanged()
 {
-    NotificationRecord::update([](NotificationRecord& record) { record.rearm(QDateTime::currentDateTime()); });
+    m_record.rearm(QDateTime::currentDateTime());
     recountBadge();
     followRecord();
 }
@@ -220,12 +218,10 @@ void NotificationAgent::recountBadge()
     if (!outlook || appIsRunning())
         return;
     const int badge = qMax(0, outlook->count);
-    int recorded = badge;
-    const bool failed = !NotificationRecord::update([badge, &recorded](NotificationRecord& record) {
-        recorded = record.badge;
-        record.badge = badge;
-    });
-    if (!failed && (!m_badgePublished || recorded != badge)) {
+    // A count that stands as it was is not written.
+    const int recorded = m_record.badge();
+    const bool kept = recorded == badge || m_record.setBadge(badge);
+    if (kept && (!m_badgePublished || recorded != badge)) {
         DesktopNotifications::publishBadge(badge);
         m_badgePublished = true;
     }
@@ -240,16 +236,15 @@ void NotificationAgent::dayBegan()
 void NotificationAgent::deliverDueRequests()
 {
     if (!appIsRunning()) {
-        const QDateTime now = QDateTime::currentDateTime();
-        QList<DeliveredNotification> due;
+        const QList<DeliveredNotification> due =
+            m_record.takeDue(QDateTime::currentDateTime()).value_or(QList<DeliveredNotification>());
         std::optional<int> badge;
-        NotificationRecord::update([&](NotificationRecord& record) {
-            due = record.takeDue(now);
-            for (const DeliveredNotification& notification : std::as_const(due)) {
-                if (notification.request.content.badge && record.authorized.value_or(false))
-                    badge = record.badge = qMax(0, *notification.request.content.badge);
-            }
-        });
+        for (const DeliveredNotification& notification : due) {
+            if (notification.request.content.badge && m_record.authorized().value_or(false))
+                badge = qMax(0, *notification.request.content.badge);
+        }
+        if (badge)
+            m_record.setBadge(*badge);
         QList<DeliveredNotification> unshown;
         for (const DeliveredNotification& notification : std::as_const(due)) {
             if (!m_desktop->show(notification, true))
@@ -257,7 +252,7 @@ void NotificationAgent::deliverDueRequests()
         }
         // The app tells of them at its next start.
         if (!unshown.isEmpty())
-            NotificationRecord::update([&](NotificationRecord& record) { record.unshown << unshown; });
+            m_record.keepUnshown(unshown);
         if (badge)
             DesktopNotifications::publishBadge(*badge);
     }
@@ -266,12 +261,7 @@ void NotificationAgent::deliverDueRequests()
 
 void NotificationAgent::followRecord()
 {
-    const QString path = NotificationRecord::path();
-    // A file replaced by an atomic write is a new file to follow.
-    if (QFileInfo::exists(path) && !m_watcher.files().contains(path))
-        m_watcher.addPath(path);
-    const NotificationRecord record = NotificationRecord::read();
-    const std::optional<QDateTime> earliest = record.earliestTriggerDate();
+    const std::optional<QDateTime> earliest = m_record.earliestTriggerDate();
     // A request whose time had passed when it was added stays pending but never fires.
     if (!earliest) {
         m_timer.stop();
@@ -281,7 +271,7 @@ void NotificationAgent::followRecord()
         if (!program().isEmpty())
             keepAutostartEntry(m_badgeChangesLater);
         // A damaged file may yet be mended by the app.
-        if (!record.damaged && !m_badgeChangesLater)
+        if (!m_record.isDamaged() && !m_badgeChangesLater)
             emit finished();
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "NotificationRecord.h"
 #include "NotificationRequest.h"
 
 #include <QFileSystemWatcher>
@@ -81,6 +82,8 @@ private:
     Opener m_opener;
     BadgeCount m_badgeCount;
     QLockFile m_lock;
+    NotificationRecord m_record;
+    // The app's folder, for its start and end, and the settings' folder, for the badge.
     QFileSystemWatcher m_watcher;
     QTimer m_timer;
     // Aimed at the start of the next day, for the badge.

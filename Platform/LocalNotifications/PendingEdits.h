@@ -7,10 +7,9 @@
 
 namespace Platform {
 
-// Adds and removals of pending requests, kept in the order they were asked and applied to a
-// record together: a burst of them (the alarms of a whole store brought in line) then costs one
-// pass over the record and one write of it, where one write each would cost time that grows
-// with the square of the requests the record holds.
+// Adds and removals of pending requests, kept in the order they were asked and written to the
+// record together: a burst of them (the alarms of a whole store brought in line) is then one
+// transaction, synced once.
 class PendingEdits
 {
 public:
@@ -20,7 +19,8 @@ public:
     void removeAll();
 
     bool isEmpty() const { return m_edits.isEmpty(); }
-    void applyTo(NotificationRecord& record) const;
+    // False when they could not be written; then none is.
+    bool applyTo(NotificationRecord& record) const;
 
 private:
     struct Edit

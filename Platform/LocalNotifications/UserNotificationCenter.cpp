@@ -2,15 +2,13 @@
 
 #include "DesktopNotifications.h"
 #include "NotificationRecord.h"
+#include "NotificationRecordWatch.h"
 #include "NotificationsLog.h"
 #include "PendingEdits.h"
-#include "PrivateFiles.h"
 #include "SystemClockChanges.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QFileInfo>
-#include <QFileSystemWatcher>
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
@@ -43,18 +41,16 @@ public:
     Worker(UserNotificationCenter& center, std::atomic<int>& badge)
         : m_center(center)
         , m_badge(badge)
-        , m_path(NotificationRecord::path())
-        , m_record(NotificationRecord::read(m_path))
         , m_clock([] { return QDateTime::currentDateTime(); })
     {
-        m_badge = m_record.badge;
+        m_badge = m_record.badge();
     }
 
     // What was asked before the centre ended is kept all the same; no handler hears of it.
     ~Worker() override
     {
         if (!m_edits.isEmpty())
-            write([edits = std::exchange(m_edits, {})](NotificationRecord& record) { edits.applyTo(record); });
+            std::exchange(m_edits, {}).applyTo(m_record);
     }
 
     // Runs on the centre's thread once it has started.
@@ -65,15 +61,11 @@ public:
         connect(m_timer, &QTimer::timeout, this, &Worker::deliverDueRequests);
         DesktopNotifications::followAnswers(this);
         // The agent and other copies change the record too.
-        m_watcher = new QFileSystemWatcher(this);
-        const QString folder = QFileInfo(m_path).path();
-        PrivateFiles::makeFolder(folder);
-        m_watcher->addPath(folder);
-        connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &Worker::followRecord);
-        connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &Worker::followRecord);
+        connect(new NotificationRecordWatch(m_record, this), &NotificationRecordWatch::changed, this,
+                &Worker::followRecord);
         // The timer counts elapsed time; trigger dates are calendar dates.
         connect(new SystemClockChanges(this), &SystemClockChanges::changed, this, [this] {
-            change([this](NotificationRecord& record) { record.rearm(m_clock()); });
+            change([this] { return m_record.rearm(m_clock()); });
             scheduleDelivery();
         });
         followRecord();
@@ -107,11 +99,11 @@ public:
 
     bool requestAuthorization()
     {
-        if (!m_record.authorized) {
+        if (!m_record.authorized()) {
             const bool granted = qEnvironmentVariable("ZORIM_NOTIFICATIONS_DENY") != QLatin1String("1");
-            change([granted](NotificationRecord& record) { record.authorized = granted; });
+            change([this, granted] { return m_record.setAuthorized(granted); });
         }
-        return m_record.authorized.value_or(false);
+        return m_record.authorized().value_or(false);
     }
 
     // Kept on disk with the adds and removals asked before the centre's thread turns to them;
@@ -145,33 +137,30 @@ public:
     {
         applyEdits();
         QList<NotificationRequest> requests;
-        for (const NotificationRecord::Pending& entry : NotificationRecord::read(m_path).pending)
+        for (const NotificationRecord::Pending& entry : m_record.pending())
             requests << entry.request;
         return requests;
     }
 
     void forgetUnshown(const QList<DeliveredNotification>& told)
     {
-        change([&](NotificationRecord& record) {
-            record.unshown.removeIf([&](const DeliveredNotification& each) { return told.contains(each); });
-        });
+        change([this, &told] { return m_record.forgetUnshown(told); });
         tellUnshown();
     }
 
     void setBadge(int count)
     {
-        change([count](NotificationRecord& record) { record.badge = qMax(0, count); });
-        m_badge = m_record.badge;
+        change([this, count] { return m_record.setBadge(count); });
+        m_badge = m_record.badge();
         DesktopNotifications::publishBadge(m_badge);
     }
 
 private slots:
     void deliverDueRequests()
     {
-        const QDateTime now = m_clock();
-        QList<DeliveredNotification> due;
-        change([&](NotificationRecord& record) { due = record.takeDue(now); });
-        for (const DeliveredNotification& notification : std::as_const(due))
+        applyEdits();
+        const QList<DeliveredNotification> due = m_record.takeDue(m_clock()).value_or(QList<DeliveredNotification>());
+        for (const DeliveredNotification& notification : due)
             present(notification);
         scheduleDelivery();
     }
@@ -186,13 +175,10 @@ private slots:
 
     void notificationClosed(uint desktopId, uint) { m_desktop->forget(desktopId); }
 
+    // What another connection changed: the badge, the next trigger and the unshown notifications.
     void followRecord()
     {
-        // A file replaced by an atomic write is a new file to follow.
-        if (QFileInfo::exists(m_path) && !m_watcher->files().contains(m_path))
-            m_watcher->addPath(m_path);
-        m_record = NotificationRecord::read(m_path);
-        m_badge = m_record.badge;
+        m_badge = m_record.badge();
         scheduleDelivery();
         tellUnshown();
     }
@@ -205,11 +191,12 @@ private:
             return;
         const PendingEdits edits = std::exchange(m_edits, {});
         const QList<std::function<void(std::optional<QString>)>> heard = std::exchange(m_editsHeard, {});
-        const bool kept = write([&edits](NotificationRecord& record) { edits.applyTo(record); });
+        const bool kept = edits.applyTo(m_record);
         scheduleDelivery();
         const std::optional<QString> error = kept
             ? std::nullopt
-            : std::optional(QStringLiteral("The notification request could not be kept: %1").arg(m_path));
+            : std::optional(
+                QStringLiteral("The notification request could not be kept: %1").arg(m_record.files().constFirst()));
         for (const auto& completion : heard)
             completion(error);
     }
@@ -227,28 +214,17 @@ private:
                 Qt::QueuedConnection);
     }
 
-    // Applies a change to the record on disk after the edits asked before it; a change that
-    // cannot be written is not made.
+    // Writes a change to the record after the edits asked before it.
     template<typename Change>
-    bool change(Change&& apply)
+    bool change(Change&& write)
     {
         applyEdits();
-        return write(std::forward<Change>(apply));
-    }
-
-    template<typename Change>
-    bool write(Change&& apply)
-    {
-        auto changed = NotificationRecord::update(std::forward<Change>(apply), m_path);
-        if (!changed)
-            return false;
-        m_record = std::move(*changed);
-        return true;
+        return write();
     }
 
     void present(const DeliveredNotification& notification)
     {
-        if (const auto badge = notification.request.content.badge; badge && m_record.authorized.value_or(false))
+        if (const auto badge = notification.request.content.badge; badge && m_record.authorized().value_or(false))
             setBadge(*badge);
         const auto delegate = m_delegate.lock();
         if (!delegate) {
@@ -267,7 +243,7 @@ private:
 
     void keepUnshown(const DeliveredNotification& notification)
     {
-        change([&](NotificationRecord& record) { record.unshown << notification; });
+        change([this, &notification] { return m_record.keepUnshown({notification}); });
         tellUnshown();
     }
 
@@ -275,10 +251,13 @@ private:
     void tellUnshown()
     {
         const auto delegate = m_delegate.lock();
-        if (!delegate || m_toldUnshown == m_record.unshown)
+        if (!delegate)
             return;
-        m_toldUnshown = m_record.unshown;
-        delegate->couldNotShow(m_center, m_record.unshown);
+        QList<DeliveredNotification> unshown = m_record.unshown();
+        if (m_toldUnshown == unshown)
+            return;
+        m_toldUnshown = unshown;
+        delegate->couldNotShow(m_center, unshown);
     }
 
     void scheduleDelivery()
@@ -297,7 +276,6 @@ private:
     UserNotificationCenter& m_center;
     std::atomic<int>& m_badge;
     // The file of the home the centre was made in, whatever the environment says later.
-    const QString m_path;
     NotificationRecord m_record;
     QList<NotificationResponse> m_unanswered;
     // What the delegate last heard of the unshown notifications.
@@ -309,7 +287,6 @@ private:
     bool m_editsPosted = false;
     std::shared_ptr<DesktopNotifications> m_desktop = std::make_shared<DesktopNotifications>();
     QTimer* m_timer = nullptr;
-    QFileSystemWatcher* m_watcher = nullptr;
 };
 
 class UserNotificationCenter::Private

@@ -43,11 +43,11 @@ public:
 
 // Stands for the phone platform's user-notification centre and the app-icon badge.
 // Authorization is asked once and the answer kept; pending requests, the answer and the
-// badge number live in one JSON file under the home folder, rewritten atomically after
-// every change and read as untrusted. While the centre exists, a due request is handed
-// to the delegate and, when it asks for a banner, alert or list entry, shown as a desktop
-// notification (org.freedesktop.Notifications) when the session has such a service.
-// The badge number is published as a launcher-entry count on the session bus.
+// badge number live in the notification record under the home folder, where each change
+// writes what it changed, and which is read as untrusted. While the centre exists, a due
+// request is handed to the delegate and, when it asks for a banner, alert or list entry, shown
+// as a desktop notification (org.freedesktop.Notifications) when the session has such a
+// service. The badge number is published as a launcher-entry count on the session bus.
 // Every completion handler runs on the centre's own thread; none is called when the
 // centre is destroyed first. What a completion handler asks of the centre is done before the
 // handler returns, ahead of anything asked meanwhile from other threads.

@@ -100,7 +100,7 @@ private slots:
             QVERIFY(m_desktop.serveNotifications());
         QCOMPARE(told.size(), 1);
         QCOMPARE(told.first().request, request);
-        QCOMPARE(NotificationRecord::read().unshown, told);
+        QCOMPARE(NotificationRecord().unshown(), told);
 
         UserNotificationCenter nextRun;
         auto delegate = std::make_shared<RecordingDelegate>(PresentationOption::banner);
@@ -110,7 +110,7 @@ private slots:
         nextRun.forgetUnshown(told);
         QTRY_COMPARE(delegate->unshown().size(), 2);
         QVERIFY(delegate->unshown().last().isEmpty());
-        QVERIFY(NotificationRecord::read().unshown.isEmpty());
+        QVERIFY(NotificationRecord().unshown().isEmpty());
     }
 
     void badgeIsPublishedToTheLauncher()

@@ -7,6 +7,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLoggingCategory>
 #include <QSemaphore>
 #include <QTest>
@@ -36,6 +39,12 @@ DateComponents at(int year, int month, int day, int hour, int minute)
 
 QString recordFile(const TemporaryHome& home)
 {
+    return home.filePath(QStringLiteral("Library/Notifications/default.sqlite"));
+}
+
+// Where earlier versions kept the record.
+QString earlierRecordFile(const TemporaryHome& home)
+{
     return home.filePath(QStringLiteral("Library/Notifications/default.json"));
 }
 
@@ -51,6 +60,29 @@ bool authorize(UserNotificationCenter& center)
                                     [done](bool granted, std::optional<QString>) { done(granted); });
     });
 }
+
+// What this process has written and read through system calls so far, in bytes; none where the
+// system does not count them.
+struct IoCounts
+{
+    qint64 written = 0;
+    qint64 read = 0;
+
+    static std::optional<IoCounts> ofThisProcess()
+    {
+        QFile io(QStringLiteral("/proc/self/io"));
+        if (!io.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        IoCounts counts;
+        for (const QByteArray& line : io.readAll().split('\n')) {
+            if (line.startsWith("wchar: "))
+                counts.written = line.mid(7).toLongLong();
+            else if (line.startsWith("rchar: "))
+                counts.read = line.mid(7).toLongLong();
+        }
+        return counts;
+    }
+};
 
 QStringList identifiers(const QList<NotificationRequest>& requests)
 {
@@ -277,10 +309,11 @@ private slots:
         }
     }
 
+    // The record of an earlier version is read as untrusted: what is sound of it is carried over.
     void damagedRecordKeepsWhatIsSound()
     {
-        QDir().mkpath(QFileInfo(recordFile(*m_home)).path());
-        QFile file(recordFile(*m_home));
+        QDir().mkpath(QFileInfo(earlierRecordFile(*m_home)).path());
+        QFile file(earlierRecordFile(*m_home));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(R"({"authorized": "yes", "badge": -4, "pending": [
             {"identifier": "good", "content": {"title": "T"}, "trigger": {"repeats": true,
@@ -292,18 +325,132 @@ private slots:
             {"identifier": "good", "content": {"title": "duplicate"}}
         ]})");
         file.close();
-        UserNotificationCenter center;
-        const auto pending = pendingOf(center);
-        QCOMPARE(identifiers(pending), QStringList({"good"}));
-        QCOMPARE(pending.first().content.title, QStringLiteral("T"));
-        QCOMPARE(center.badgeCount(), 0);
+        {
+            UserNotificationCenter center;
+            const auto pending = pendingOf(center);
+            QCOMPARE(identifiers(pending), QStringList({"good"}));
+            QCOMPARE(pending.first().content.title, QStringLiteral("T"));
+            QCOMPARE(center.badgeCount(), 0);
+        }
 
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write("[1, 2");
-        file.close();
+        // A record that is no record at all holds nothing, and the next change makes a new one.
+        QFile record(recordFile(*m_home));
+        QVERIFY(record.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        record.write("[1, 2");
+        record.close();
         UserNotificationCenter unreadable;
         QVERIFY(pendingOf(unreadable).isEmpty());
         QVERIFY(authorize(unreadable));
+        QCOMPARE(added(unreadable, request("A", at(2024, 3, 5, 8, 30))), std::nullopt);
+        QCOMPARE(identifiers(pendingOf(unreadable)), QStringList{"A"});
+        // Set aside as it was, for its user to hand on.
+        const QStringList setAside = QFileInfo(record).dir().entryList({QStringLiteral("default.sqlite.damaged-*")});
+        QCOMPARE(setAside.size(), 1);
+        QFile damaged(QFileInfo(record).dir().filePath(setAside.first()));
+        QVERIFY(damaged.open(QIODevice::ReadOnly));
+        QCOMPARE(damaged.readAll(), QByteArray("[1, 2"));
+    }
+
+    // Earlier versions kept the record as one JSON file: it is read once, carried over whole,
+    // order, dates, answer, badge and unshown notifications, and removed.
+    void theRecordOfAnEarlierVersionIsCarriedOverOnce()
+    {
+        // Ahead of any clock that runs the test.
+        const auto first = request("A", at(2099, 3, 5, 8, 30));
+        const auto second = request("B", DateComponents{{}, {}, {}, 9, 0, {}});
+        const QDateTime firstNext(QDate(2099, 3, 5), QTime(8, 30), Qt::LocalTime);
+        const QDateTime secondNext(QDate(2099, 3, 2), QTime(9, 0), Qt::LocalTime);
+        const DeliveredNotification unshown{march1, request("C", at(2024, 3, 1, 11, 0), false)};
+        const auto pendingJson = [](const NotificationRequest& made, const QDateTime& next) {
+            QJsonObject json = made.toJson();
+            json.insert(QStringLiteral("nextTriggerDate"), QString::number(next.toMSecsSinceEpoch()));
+            return json;
+        };
+        const auto writeEarlier = [&](const QJsonArray& pending) {
+            QDir().mkpath(QFileInfo(earlierRecordFile(*m_home)).path());
+            QFile file(earlierRecordFile(*m_home));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QJsonDocument(QJsonObject{{QStringLiteral("authorized"), true},
+                                                 {QStringLiteral("badge"), 3},
+                                                 {QStringLiteral("pending"), pending},
+                                                 {QStringLiteral("unshown"), QJsonArray{unshown.toJson()}}})
+                           .toJson());
+        };
+        writeEarlier({pendingJson(second, secondNext), pendingJson(first, firstNext)});
+        {
+            UserNotificationCenter center;
+            auto delegate = std::make_shared<RecordingDelegate>();
+            center.setDelegate(delegate);
+            QCOMPARE(pendingOf(center), (QList<NotificationRequest>{second, first}));
+            QCOMPARE(center.badgeCount(), 3);
+            // The answer kept stands, whatever the switch says.
+            qputenv("ZORIM_NOTIFICATIONS_DENY", "1");
+            const bool granted = authorize(center);
+            qunsetenv("ZORIM_NOTIFICATIONS_DENY");
+            QVERIFY(granted);
+            QTRY_COMPARE(delegate->unshown().size(), 1);
+            QCOMPARE(delegate->unshown().first(), QList<DeliveredNotification>{unshown});
+        }
+        NotificationRecord record;
+        const auto pending = record.pending();
+        QCOMPARE(pending.size(), 2);
+        QCOMPARE(pending.at(0).nextTriggerDate, std::optional(secondNext));
+        QCOMPARE(pending.at(1).nextTriggerDate, std::optional(firstNext));
+        QVERIFY(!QFile::exists(earlierRecordFile(*m_home)));
+
+        // One written again by an earlier version run meanwhile is not read again.
+        writeEarlier({pendingJson(request("D", at(2099, 3, 6, 8, 30)), firstNext)});
+        UserNotificationCenter reopened;
+        QCOMPARE(pendingOf(reopened), (QList<NotificationRequest>{second, first}));
+    }
+
+    // The record holds every pending request: a change writes and reads about what it changes,
+    // not the requests it leaves as they are.
+    void aChangeCostsTheSameHoweverManyArePending_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("add") << QStringLiteral("add");
+        QTest::newRow("replace") << QStringLiteral("replace");
+        QTest::newRow("remove") << QStringLiteral("remove");
+        QTest::newRow("badge") << QStringLiteral("badge");
+    }
+    void aChangeCostsTheSameHoweverManyArePending()
+    {
+        QFETCH(QString, change);
+        UserNotificationCenter center;
+        QCOMPARE(added(center, request("first", at(2024, 3, 5, 8, 30))), std::nullopt);
+        const bool kept = waitFor<bool>([&](auto done) {
+            center.getPendingNotificationRequests([&center, done](const QList<NotificationRequest>&) {
+                for (int i = 0; i < 2000; ++i)
+                    center.add(request(QString::number(i), at(2024, 3, 6 + i % 20, 8, i % 60)));
+                center.add(request("last", at(2024, 3, 5, 8, 30)),
+                           [done](std::optional<QString> error) { done(!error); });
+            });
+        });
+        QVERIFY(kept);
+        QTest::qWait(100); // what follows the burst's write is over
+        const auto before = IoCounts::ofThisProcess();
+        if (!before)
+            QSKIP("The system does not count a process's reads and writes.");
+        if (change == QLatin1String("add"))
+            QCOMPARE(added(center, request("new", at(2024, 3, 7, 9, 0))), std::nullopt);
+        else if (change == QLatin1String("replace"))
+            QCOMPARE(added(center, request("1000", at(2024, 3, 7, 9, 0))), std::nullopt);
+        if (change == QLatin1String("remove"))
+            center.removePendingNotificationRequests({QStringLiteral("1000")});
+        // After the removal, and the same badge changes nothing.
+        waitFor<bool>(
+            [&](auto done) { center.setBadgeCount(change == QLatin1String("badge") ? 5 : 0, [done] { done(true); }); });
+        QTest::qWait(100); // and what follows the write, the look of the centre's watch
+        const auto after = IoCounts::ofThisProcess().value();
+        // 2,000 requests take more than 1 MB.
+        constexpr qint64 bound = 64 * 1024;
+        QVERIFY2(after.written - before->written < bound, qPrintable(QString::number(after.written - before->written)));
+        QVERIFY2(after.read - before->read < bound, qPrintable(QString::number(after.read - before->read)));
+        QCOMPARE(pendingOf(center).size(),
+                 change == QLatin1String("add")          ? 2003
+                     : change == QLatin1String("remove") ? 2001
+                                                         : 2002);
     }
 
     void authorizationIsAskedOnceAndKept_data()
@@ -412,9 +559,7 @@ private slots:
         center.setDelegate(delegate);
         QVERIFY(pendingOf(center).isEmpty());
         const QDateTime now = QDateTime::currentDateTime();
-        QVERIFY(NotificationRecord::update([&](NotificationRecord& record) {
-            record.pending << NotificationRecord::Pending{request("elsewhere", at(2024, 3, 5, 8, 30), false), now};
-        }));
+        QVERIFY(NotificationRecord().add({request("elsewhere", at(2024, 3, 5, 8, 30), false), now}));
         QTRY_COMPARE(delegate->presented().size(), 1);
         QCOMPARE(delegate->presented().first().request.identifier, QStringLiteral("elsewhere"));
     }
@@ -436,9 +581,7 @@ private slots:
         center.setDelegate(delegate);
         QVERIFY(pendingOf(center).isEmpty());
         const QDateTime due = QDateTime::currentDateTime().addSecs(-lateSeconds);
-        QVERIFY(NotificationRecord::update([&](NotificationRecord& record) {
-            record.pending << NotificationRecord::Pending{request("late", at(2024, 2, 1, 8, 0), false), due};
-        }));
+        QVERIFY(NotificationRecord().add({request("late", at(2024, 2, 1, 8, 0), false), due}));
         // Asked on the centre's thread, so the delivery has ended once it is empty.
         QTRY_VERIFY(pendingOf(center).isEmpty());
         QCOMPARE(delegate->presented().size(), delivered);

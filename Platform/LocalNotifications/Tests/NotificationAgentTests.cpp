@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <atomic>
 #include <ctime>
 #include <optional>
@@ -39,7 +40,11 @@ NotificationRecord::Pending pendingAt(const QString& identifier, const QDateTime
 
 void keep(const QList<NotificationRecord::Pending>& pending)
 {
-    QVERIFY(NotificationRecord::update([&](NotificationRecord& record) { record.pending << pending; }));
+    NotificationRecord record;
+    QVERIFY(record.transaction([&] {
+        return std::all_of(pending.cbegin(), pending.cend(),
+                           [&record](const NotificationRecord::Pending& each) { return record.add(each); });
+    }));
 }
 
 QDateTime inSeconds(int seconds)
@@ -121,7 +126,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_desktop.shown.size(), 1, 10000);
         QCOMPARE(m_desktop.shown.first().summary, QStringLiteral("Today"));
         QCOMPARE(m_desktop.shown.first().body, QStringLiteral("Buy milk - PM 03:05\nsoon"));
-        QVERIFY(NotificationRecord::read().pending.isEmpty());
+        QVERIFY(NotificationRecord().pending().isEmpty());
         // With nothing left to deliver the agent ends.
         QTRY_VERIFY(agent.hasFinished());
     }
@@ -131,7 +136,7 @@ private slots:
         keep({pendingAt(QStringLiteral("removed"), inSeconds(2)), pendingAt(QStringLiteral("later"), inSeconds(3600))});
         RunningAgent agent;
         QVERIFY(agent.start());
-        QVERIFY(NotificationRecord::update([](NotificationRecord& record) { record.pending.removeFirst(); }));
+        QVERIFY(NotificationRecord().remove({QStringLiteral("removed")}));
         QTest::qWait(3000); // past the removed request's time: nothing is shown
         QCOMPARE(m_desktop.shown.size(), 0);
         QVERIFY(!agent.hasFinished());
@@ -158,10 +163,10 @@ private slots:
         QVERIFY(agent.start());
         QTRY_VERIFY_WITH_TIMEOUT(agent.hasFinished(), 10000);
         m_desktop.refuses = false;
-        const NotificationRecord record = NotificationRecord::read();
-        QVERIFY(record.pending.isEmpty());
-        QCOMPARE(record.unshown.size(), 1);
-        QCOMPARE(record.unshown.first().request.identifier, QStringLiteral("refused"));
+        NotificationRecord record;
+        QVERIFY(record.pending().isEmpty());
+        QCOMPARE(record.unshown().size(), 1);
+        QCOMPARE(record.unshown().first().request.identifier, QStringLiteral("refused"));
     }
 
     void theRunningAppDeliversAndTheAgentDoesNot()
@@ -202,7 +207,7 @@ private slots:
         QVERIFY(agent.start());
         QTRY_VERIFY(agent.hasFinished());
         QCOMPARE(m_desktop.shown.size(), delivered);
-        QVERIFY(NotificationRecord::read().pending.isEmpty());
+        QVERIFY(NotificationRecord().pending().isEmpty());
     }
 
     void aDamagedFileKeepsTheAgentRunning()
@@ -264,7 +269,7 @@ private slots:
         qputenv("TZ", "Europe/Berlin");
         tzset();
         agent.clockChanged();
-        const auto pending = NotificationRecord::read().pending;
+        const auto pending = NotificationRecord().pending();
         QCOMPARE(pending.size(), 1);
         const QDateTime rearmed = pending.first().nextTriggerDate.value_or(QDateTime()).toUTC();
         if (zone.isNull())
@@ -293,7 +298,7 @@ private slots:
             return NotificationAgent::BadgeOutlook{open.load(), true};
         });
         QVERIFY(agent.start());
-        QTRY_COMPARE(NotificationRecord::read().badge, 4);
+        QTRY_COMPARE(NotificationRecord().badge(), 4);
         QTRY_COMPARE(m_desktop.launcherUpdates.size(), 1);
         QCOMPARE(m_desktop.launcherUpdates.last().value(QStringLiteral("count")).toLongLong(), 4);
 
@@ -303,13 +308,13 @@ private slots:
 
         open = 1;
         agent.clockChanged();
-        QCOMPARE(NotificationRecord::read().badge, 1);
+        QCOMPARE(NotificationRecord().badge(), 1);
         QTRY_COMPARE(m_desktop.launcherUpdates.size(), 2);
         QCOMPARE(m_desktop.launcherUpdates.last().value(QStringLiteral("count")).toLongLong(), 1);
 
         readable = false;
         agent.clockChanged();
-        QCOMPARE(NotificationRecord::read().badge, 1);
+        QCOMPARE(NotificationRecord().badge(), 1);
         m_desktop.stopListeningToLauncher();
     }
 
@@ -326,7 +331,7 @@ private slots:
         QVERIFY(agent.start());
         agent.clockChanged();
         QVERIFY(counted > 0);
-        QCOMPARE(NotificationRecord::read().badge, 0);
+        QCOMPARE(NotificationRecord().badge(), 0);
     }
 
     // With no request pending the agent stays, and is started at login, while a day to come
@@ -342,7 +347,7 @@ private slots:
             return NotificationAgent::BadgeOutlook{later ? 2 : 0, later.load()};
         });
         QVERIFY(agent.start());
-        QTRY_COMPARE(NotificationRecord::read().badge, 2);
+        QTRY_COMPARE(NotificationRecord().badge(), 2);
         QTRY_COMPARE(autostart.entryList({QStringLiteral("*.desktop")}, QDir::Files).size(), 1);
         // A request added and delivered meanwhile leaves the agent, and its entry, for the badge:
         // also while the delivery is being shown.
@@ -354,7 +359,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(entriesWhileShown.has_value(), 10000);
         m_desktop.whenShown = nullptr;
         QCOMPARE(*entriesWhileShown, 1);
-        QTRY_VERIFY(NotificationRecord::read().pending.isEmpty());
+        QTRY_VERIFY(NotificationRecord().pending().isEmpty());
         QCOMPARE(autostart.entryList({QStringLiteral("*.desktop")}, QDir::Files).size(), 1);
         QVERIFY(!agent.hasFinished());
 
@@ -393,7 +398,7 @@ private slots:
         // Skipped by the desktop once the program is gone.
         QVERIFY(text.contains(QStringLiteral("\nTryExec=/bin/true\n")));
 
-        QVERIFY(NotificationRecord::update([](NotificationRecord& record) { record.pending.clear(); }));
+        QVERIFY(NotificationRecord().removeAll());
         QVERIFY(autostart.entryList({QStringLiteral("*.desktop")}, QDir::Files).isEmpty());
         NotificationAgent::setProgram(QString());
         qunsetenv("XDG_CONFIG_HOME");
@@ -433,7 +438,7 @@ private slots:
         // Every to-do is deleted, in the app: its store changes, the record does not.
         later = false;
         if (requestAhead)
-            QVERIFY(NotificationRecord::update([](NotificationRecord& record) { record.pending.clear(); }));
+            QVERIFY(NotificationRecord().removeAll());
         QTRY_VERIFY(agent.hasFinished());
         QVERIFY(autostart.entryList({QStringLiteral("*.desktop")}, QDir::Files).isEmpty());
         NotificationAgent::setProgram(QString());

@@ -156,7 +156,7 @@ int runZorimApp(int argc, char* argv[])
                      });
     openNotifications(QCoreApplication::arguments());
     // Alarms go on after the window closes.
-    if (Platform::NotificationRecord::read().earliestTriggerDate())
+    if (Platform::NotificationRecord().earliestTriggerDate())
         Platform::NotificationAgent::followPendingRequests(true);
     const int status = application.exec();
     // So does the badge, on a later day that changes it.

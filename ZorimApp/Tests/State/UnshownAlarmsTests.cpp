@@ -58,7 +58,7 @@ private slots:
             QVERIFY2(words.contains(QStringLiteral("Buy milk - PM 2:35")), qPrintable(words));
             QCOMPARE(app.alarmNotice(), words);
         }
-        QCOMPARE(Platform::NotificationRecord::read().unshown.size(), 1);
+        QCOMPARE(Platform::NotificationRecord().unshown().size(), 1);
 
         {
             ZorimApp nextRun(nullptr);
@@ -73,7 +73,7 @@ private slots:
             QTRY_VERIFY(!text || !text->isVisible());
             QVERIFY(nextRun.alarmNotice().isEmpty());
         }
-        QTRY_VERIFY(Platform::NotificationRecord::read().unshown.isEmpty());
+        QTRY_VERIFY(Platform::NotificationRecord().unshown().isEmpty());
     }
 };
 

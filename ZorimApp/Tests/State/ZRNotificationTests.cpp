@@ -32,7 +32,6 @@
 #include <QTimeZone>
 #include <algorithm>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 using Platform::DateComponents;
@@ -551,24 +550,31 @@ private slots:
     }
 
     // Opening the settings retimes the briefs and renews them; where nothing changed, the
-    // centre's record is not written again (each write is a locked, synced file).
+    // centre's record is not written again (each write is a synced transaction).
     void briefsRenewedAsTheyStandAreNotWrittenAgain()
     {
         m_store->add(Kind::someday, "someday", std::nullopt);
         const QDateTime first = local(2024, 3, 15, 18);
         QCoro::waitFor(m_notification->addBriefNotifications(first, 30));
         QCOMPARE(pendingSortedOf(*m_center).size(), 30);
-        // A write replaces the file; a second name keeps the first one's inode from being reused.
-        const QByteArray record = QFile::encodeName(Platform::NotificationRecord::path());
-        const QByteArray kept = record + ".kept";
-        QCOMPARE(::link(record.constData(), kept.constData()), 0);
-        const auto rewritten = [&] {
-            struct stat now
-            {
-            }, before{};
-            return ::stat(record.constData(), &now) != 0 || ::stat(kept.constData(), &before) != 0
-                || now.st_ino != before.st_ino;
+        // A write changes the record's files: its write-ahead log, or the file once the log is
+        // folded in.
+        const auto stamps = [] {
+            QList<std::pair<qint64, qint64>> sizesAndTimes;
+            for (const QString& file : Platform::NotificationRecord().files()) {
+                struct stat status
+                {
+                };
+                if (::stat(QFile::encodeName(file).constData(), &status) != 0)
+                    sizesAndTimes.append({-1, -1});
+                else
+                    sizesAndTimes.append(
+                        {status.st_size, qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec});
+            }
+            return sizesAndTimes;
         };
+        const auto written = stamps();
+        const auto rewritten = [&] { return stamps() != written; };
 
         for (int opening = 0; opening < 2; ++opening) {
             m_notification->updateBriefNotifications();
@@ -667,7 +673,7 @@ private slots:
         QVERIFY(succeeds(useCase->deleteTodo(open)));
         QVERIFY(succeeds(useCase->deleteTodo(another)));
         QTRY_COMPARE(m_center->badgeCount(), 0);
-        QTRY_COMPARE(Platform::NotificationRecord::read().badge, 0);
+        QTRY_COMPARE(Platform::NotificationRecord().badge(), 0);
     }
 
     // What the delivery agent shows while the app is closed: the same count, read beside the
