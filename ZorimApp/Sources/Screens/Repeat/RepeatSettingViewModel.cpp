@@ -174,8 +174,8 @@ void RepeatSettingViewModel::didTapConfirm()
             emit m_control->present(ZorimControl::PresentType::repeatModifyPopup());
         return;
     }
-    // A to-do without a rule that gets none keeps its options as they are.
-    if (!m_storedRule && m_repeatType != Kind::none)
+    // A to-do without a rule gets one, of kind none too.
+    if (!m_storedRule)
         update();
     if (m_control)
         emit m_control->dismiss(ZorimControl::PresentType::repeatSetting(m_todoModel));

@@ -3,15 +3,17 @@
 #include "Common/Clock.h"
 #include "LocalTimeZone.h"
 #include "State/ZorimControl.h"
-#include "TemporaryHome.h"
+#include "StateTestSupport.h"
 
+#include <QCoroTask>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QtQuickTest>
 #include <memory>
 
-// What the repeat screen's tests see besides the screen: a bus and what was sent on it, and
-// to-dos "R" dated Wednesday 15 May 2024 09:00 with a rule of the kind asked for.
+// What the repeat screen's tests see besides the screen: a bus and what was sent on it, a
+// loaded store for what confirm writes, and stored to-dos "R"
+// dated Wednesday 15 May 2024 09:00 with a rule of the kind asked for.
 class RepeatTestSupport : public QObject
 {
     Q_OBJECT
@@ -43,11 +45,13 @@ public:
                                                                     : RepeatModel::RepeatType::none();
             todo.options = {TodoOption::repeat(RepeatModel(todo.id, type, todo.date))};
         }
+        // Stored, so that what confirm writes lands.
+        QCoro::waitFor(TodayTodoProvider::shared().createTodo(todo));
         return QVariant::fromValue(todo);
     }
 
 private:
-    TemporaryHome m_home;
+    LoadedStore m_store{LoadedStore::Mirroring::off};
     ZorimControl m_control;
     HomeBusLog m_log{m_control};
 };
@@ -62,6 +66,8 @@ public slots:
         m_support = std::make_unique<RepeatTestSupport>();
         engine->rootContext()->setContextProperty(QStringLiteral("testSupport"), m_support.get());
     }
+    // The store closes while the application still runs.
+    void cleanupTestCase() { m_support.reset(); }
 
 private:
     std::unique_ptr<RepeatTestSupport> m_support;

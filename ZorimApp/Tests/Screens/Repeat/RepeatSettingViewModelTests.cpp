@@ -227,7 +227,6 @@ private slots:
         QTest::newRow("another kind") << "everyday" << true << "custom" << popup;
         QTest::newRow("another end date") << "everyday" << true << "pick" << popup;
         QTest::newRow("a stored rule without end date") << "everyday" << false << "" << popup;
-        QTest::newRow("no rule, none chosen") << "" << false << "" << close;
         QTest::newRow("no rule, weekdays without a day") << "" << false << "custom" << QStringList();
         QTest::newRow("no rule, its one day taken back") << "" << false << "custom 3 3" << QStringList();
     }
@@ -275,6 +274,26 @@ private slots:
         QCOMPARE(finished.first().first().toBool(), true);
         QCOMPARE(m_bus->take(), QStringList{"execute:reloadCalendar"});
         QCOMPARE(occurrenceCount(), 6);
+    }
+
+    // "Don't repeat" confirmed on a to-do without a rule stores a rule of kind none, without
+    // end date, on it alone: its sheet then says "None", and a move to the other list asks.
+    void noneConfirmedWithoutARuleStoresARuleOfKindNone()
+    {
+        const TodoModel todo = seedOrigin(std::nullopt);
+        const auto model = viewModel(todo);
+        QSignalSpy finished(model.get(), &RepeatSettingViewModel::writeFinished);
+        m_bus->take();
+        model->didTapConfirm();
+        QCOMPARE(m_bus->take(), QStringList{"dismiss:repeatSetting(R)"});
+        QTRY_COMPARE(finished.count(), 1);
+        QCOMPARE(finished.first().first().toBool(), true);
+        const auto rule = stored(todo.id).repeatModel();
+        QVERIFY(rule);
+        QCOMPARE(rule->id, todo.id);
+        QCOMPARE(rule->type, RepeatModel::RepeatType::none());
+        QVERIFY(!rule->endDate);
+        QCOMPARE(occurrenceCount(), 0);
     }
 
     // The popup's confirm reaches the screen's view model as updateRepeat; once it has
