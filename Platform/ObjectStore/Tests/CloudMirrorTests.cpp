@@ -4018,26 +4018,24 @@ private slots:
         }
     }
 
-    void randomInterleavedWritesConverge_data()
+private:
+    // The soak's rows: the seeds given of each mode, and on request a longer run, a row a seed
+    // and mode: ZORIM_SOAK_SEEDS=300 runs seeds 1 to 300 as well, ZORIM_SOAK_SEEDS=301-600
+    // seeds 301 to 600. Qt's limit of a test function's time holds for all its rows together,
+    // so a long run lifts it (and the one on messages, to show each row's figures) and goes
+    // outside ctest:
+    //   QT_QPA_PLATFORM=offscreen QTEST_FUNCTION_TIMEOUT=86400000 ZORIM_SOAK_SEEDS=1-300 \
+    //       build/bin/CloudMirrorTests randomInterleavedWritesConverge -maxwarnings 0
+    static void addSoakRows(const QList<quint32>& shared, const QList<quint32>& copied)
     {
         // Shared: both sides on one cloud folder. Copied: each on its own, the other's log
         // carried into it as a file-sync tool does (see carry()).
         QTest::addColumn<bool>("copied");
         QTest::addColumn<quint32>("seed");
-        // Seeds whose shared runs once ended apart: moves against a later move and delete, a
-        // delete against a later move, edits before a delete that a move overtook.
-        const QList<quint32> shared{20261212u, 34u, 402u, 671u};
-        const QList<quint32> copied{20261212u, 7u};
         for (const quint32 seed : shared)
             QTest::addRow("shared seed %u", seed) << false << seed;
         for (const quint32 seed : copied)
             QTest::addRow("copied seed %u", seed) << true << seed;
-        // A longer run on request, a row a seed and mode: ZORIM_SOAK_SEEDS=300 runs seeds 1 to
-        // 300 as well, ZORIM_SOAK_SEEDS=301-600 seeds 301 to 600. Qt's limit of a test function's
-        // time holds for all its rows together, so a long run lifts it (and the one on messages,
-        // to show each row's figures) and goes outside ctest:
-        //   QT_QPA_PLATFORM=offscreen QTEST_FUNCTION_TIMEOUT=86400000 ZORIM_SOAK_SEEDS=1-300 \
-        //       build/bin/CloudMirrorTests randomInterleavedWritesConverge -maxwarnings 0
         const QString more = qEnvironmentVariable("ZORIM_SOAK_SEEDS");
         const qsizetype dash = more.indexOf(QLatin1Char('-'));
         const quint32 first = dash < 0 ? 1 : more.left(dash).toUInt();
@@ -4049,12 +4047,112 @@ private slots:
                 QTest::addRow("copied seed %u", seed) << true << seed;
         }
     }
-    // Writes as the app does: every list a write changes is numbered 0 to n-1 again, so that
-    // each side's lists stay whole after each write and each import.
-    void randomInterleavedWritesConverge()
+
+    // What befell the installations in a disrupted soak, and what is still to be put right.
+    struct Disruptions
     {
-        QFETCH(bool, copied);
-        QFETCH(quint32, seed);
+        int logsRemoved = 0;
+        int lateFolders = 0;
+        int monthJumps = 0;
+        int yearJumps = 0;
+        Side* away = nullptr;            // the side whose cloud folder was away when it started
+        int backAt = 0;                  // the operation at which the folder comes back
+        QHash<const Side*, int> rightAt; // the sides whose clocks run ahead, and when they are put right
+    };
+
+    // Closes the side, does what is given while it is closed, and opens its store again. Its
+    // clocks go on where they were, and imports come unasked again.
+    void reopen(Side& side, const std::function<void()>& whileClosed)
+    {
+        const QString file = QFileInfo(storePath(side)).fileName();
+        const qint64 clock = side.clock;
+        const qint64 ahead = side.ahead;
+        side.close();
+        whileClosed();
+        side.clock = clock;
+        side.ahead = ahead;
+        open(side, file);
+        importUnasked(side);
+    }
+
+    // The folder the side's cloud folder is in, as a drive that holds it.
+    QString driveOf(const Side& side) const { return m_home->filePath(side.cloud); }
+
+    // Before an operation of the side: puts right what is due, and now and then (a fortieth of
+    // the operations) stops the side and removes its own log meanwhile; or stops it and starts
+    // it with its drive away, which comes back some operations later over the folder the store
+    // made meanwhile, as a drive mounted late does (in the shared mode both sides' drive); or
+    // sets its wall clock a month or a year ahead for some operations.
+    void disrupt(Side& side, int operation, QRandomGenerator& random, Disruptions& disruptions)
+    {
+        constexpr qint64 day = 24LL * 60 * 60 * 1000;
+        if (disruptions.away && operation >= disruptions.backAt)
+            bringDriveBack(disruptions);
+        for (auto ahead = disruptions.rightAt.begin(); ahead != disruptions.rightAt.end();) {
+            if (operation < *ahead) {
+                ++ahead;
+                continue;
+            }
+            (ahead.key() == &m_a ? m_a : m_b).ahead = 0;
+            ahead = disruptions.rightAt.erase(ahead);
+        }
+        if (random.bounded(40) != 0)
+            return;
+        switch (random.bounded(3)) {
+        case 0: {
+            const QString log = logPath(side);
+            bool removed = false;
+            reopen(side, [&] { removed = QFile::remove(log); });
+            disruptions.logsRemoved += removed ? 1 : 0;
+            break;
+        }
+        case 1:
+            if (disruptions.away)
+                return;
+            reopen(side, [&] { QVERIFY(QDir().rename(driveOf(side), driveOf(side) + QStringLiteral(".away"))); });
+            disruptions.away = &side;
+            disruptions.backAt = operation + random.bounded(5, 40);
+            ++disruptions.lateFolders;
+            break;
+        default:
+            if (disruptions.rightAt.contains(&side))
+                return;
+            if (random.bounded(2)) {
+                side.ahead = 31 * day;
+                ++disruptions.monthJumps;
+            } else {
+                side.ahead = 365 * day;
+                ++disruptions.yearJumps;
+            }
+            disruptions.rightAt.insert(&side, operation + random.bounded(5, 40));
+        }
+    }
+
+    // The drive comes back over the folder made while it was away, which it hides: what is
+    // written there from then on is seen no more.
+    void bringDriveBack(Disruptions& disruptions)
+    {
+        const QString path = driveOf(*disruptions.away);
+        disruptions.away = nullptr;
+        QVERIFY(QDir().rename(path, path + QStringLiteral(".hidden%1").arg(disruptions.lateFolders)));
+        QVERIFY(QDir().rename(path + QStringLiteral(".away"), path));
+    }
+
+    // Puts right whatever is still away or ahead.
+    void settle(Disruptions& disruptions)
+    {
+        if (disruptions.away)
+            bringDriveBack(disruptions);
+        for (Side* side : {&m_a, &m_b})
+            side->ahead = 0;
+        disruptions.rightAt.clear();
+    }
+
+    // Writes as the app does: every list a write changes is numbered 0 to n-1 again, so that
+    // each side's lists stay whole after each write and each import. Given disruptions, the
+    // run is disrupted now and then too (see disrupt()).
+    void soak(bool copied, quint32 seed, Disruptions* disruptions)
+    {
         if (copied) {
             m_a.close();
             m_b.close();
@@ -4086,6 +4184,11 @@ private slots:
             Side& side = random.bounded(2) ? m_a : m_b;
             side.clock += random.bounded(1, 2000) - (random.bounded(10) == 0 ? 5000 : 0); // now and then a step back
             const QString name = &side == &m_a ? QStringLiteral("A") : QStringLiteral("B");
+            if (disruptions) {
+                disrupt(side, operation, random, *disruptions);
+                if (QTest::currentTestFailed())
+                    return;
+            }
             // Each field written, with what became of it at once; a write the store did not
             // take, of a Task it holds, is lost.
             const auto wrote = [&](const ManagedObject& task, const QString& field, const QVariant& value) {
@@ -4209,6 +4312,11 @@ private slots:
             QCOMPARE(listsOnceWhole(m_a), QStringList());
             QCOMPARE(listsOnceWhole(m_b), QStringList());
         }
+        if (disruptions) {
+            settle(*disruptions);
+            if (QTest::currentTestFailed())
+                return;
+        }
         exchange();
         compareExchanged(record);
         if (QTest::currentTestFailed())
@@ -4219,6 +4327,12 @@ private slots:
               copied ? "copied" : "shared", seed, qint64(record.writes), qint64(record.moves), qint64(record.placings),
               qint64(record.unsettled), qint64(record.intents), qint64(record.neighbours), qint64(record.unmovedPairs),
               qint64(record.deletes), exchanges + 1);
+        if (disruptions) {
+            qInfo("%s seed %u: %d logs removed while stopped, %d folders away at a start and back later, %d clocks"
+                  " set a month ahead, %d a year ahead",
+                  copied ? "copied" : "shared", seed, disruptions->logsRemoved, disruptions->lateFolders,
+                  disruptions->monthJumps, disruptions->yearJumps);
+        }
         const QStringList a = fullState(m_a, QStringLiteral("Task"));
         QCOMPARE(a, fullState(m_b, QStringLiteral("Task")));
         QVERIFY(!a.isEmpty());
@@ -4235,6 +4349,31 @@ private slots:
         exchange();
         QCOMPARE(QFileInfo(logPath(m_a)).size(), aLog);
         QCOMPARE(QFileInfo(logPath(m_b)).size(), bLog);
+    }
+
+private slots:
+    void randomInterleavedWritesConverge_data()
+    {
+        // Seeds whose shared runs once ended apart: moves against a later move and delete, a
+        // delete against a later move, edits before a delete that a move overtook.
+        addSoakRows({20261212u, 34u, 402u, 671u}, {20261212u, 7u});
+    }
+    void randomInterleavedWritesConverge()
+    {
+        QFETCH(bool, copied);
+        QFETCH(quint32, seed);
+        soak(copied, seed, nullptr);
+    }
+
+    // The soak with the installations stopped, started with their drive away and their clocks
+    // set ahead now and then: every write, move and delete is kept all the same.
+    void randomWritesSurviveStopsLateDrivesAndClocksAhead_data() { addSoakRows({20261217u}, {20261217u}); }
+    void randomWritesSurviveStopsLateDrivesAndClocksAhead()
+    {
+        QFETCH(bool, copied);
+        QFETCH(quint32, seed);
+        Disruptions disruptions;
+        soak(copied, seed, &disruptions);
     }
 
     void aMovedObjectIsStoredOnceWhereItsNewestMovePutIt_data()
