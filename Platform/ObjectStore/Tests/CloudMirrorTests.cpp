@@ -891,8 +891,15 @@ private:
         return side.container->persistentStoreCoordinator()->persistentStores().first()->url();
     }
 
+    // Whether a stamp's origin is the side's save: the identity the side had as the save began,
+    // or one it took since, as its export may take one at any time (see CloudMirror::checkOwnLog).
+    static bool savedBy(const Side& side, const QString& origin, const QString& savedAs)
+    {
+        return origin == savedAs || origin == identifier(side);
+    }
+
     // What became of a side's write of a field of a Task, read beside the store at once after
-    // its save: the object's row holds it, or the row that a move of the other side put the
+    // its save (made as savedAs): the object's row holds it, or the row that a move of the other side put the
     // object in meanwhile.
     struct Landing
     {
@@ -906,8 +913,8 @@ private:
         Stamp stamp;
         QString found; // the stored value, when dropped
     };
-    static Landing landing(const Side& side, const QUuid& object, const QUuid& task, const QString& field,
-                           const QVariant& value)
+    static Landing landing(const Side& side, const QString& savedAs, const QUuid& object, const QUuid& task,
+                           const QString& field, const QVariant& value)
     {
         const QStringList row = firstRow(
             storePath(side),
@@ -921,11 +928,11 @@ private:
         const auto stamps = StampedRows::decodeFieldStamps(row.at(2), made.second);
         const Stamp stamp = stamps.value(field, made);
         const auto type = side.container->managedObjectModel()->entity(QStringLiteral("Task"))->attribute(field)->type;
-        if (stamp.second != identifier(side))
+        if (!savedBy(side, stamp.second, savedAs))
             return {Landing::Overtaken, stamp, {}};
         // A newer place of the other side's decides the list, the due keeping its stamp.
         const Stamp placed = stamps.value(QStringLiteral("placeKey"), made);
-        if (field == QLatin1String("due") && placed.second != identifier(side) && placed > stamp)
+        if (field == QLatin1String("due") && !savedBy(side, placed.second, savedAs) && placed > stamp)
             return {Landing::Overtaken, placed, {}};
         if (row.at(3) != AttributeValues::toStorage(type, value).toString())
             return {Landing::Dropped, stamp, row.at(3)};
@@ -933,24 +940,24 @@ private:
     }
 
     // The stamp of the insert that made a side's object, when it is still the side's own.
-    static std::optional<Stamp> madeStamp(const Side& side, const QUuid& object)
+    static std::optional<Stamp> madeStamp(const Side& side, const QString& savedAs, const QUuid& object)
     {
         const QStringList row =
             firstRow(storePath(side),
                      QStringLiteral("SELECT Z_STAMP, Z_ORIGIN FROM Task WHERE Z_ID = '%1'").arg(uuidText(object)));
-        if (row.isEmpty() || row.at(1) != identifier(side))
+        if (row.isEmpty() || !savedBy(side, row.at(1), savedAs))
             return std::nullopt;
         return Stamp{row.at(0).toLongLong(), row.at(1)};
     }
 
     // The stamp of a side's delete of its object, when the delete is the side's own.
-    static std::optional<Stamp> deleteStamp(const Side& side, const QUuid& object)
+    static std::optional<Stamp> deleteStamp(const Side& side, const QString& savedAs, const QUuid& object)
     {
         const QStringList row = firstRow(storePath(side),
                                          QStringLiteral("SELECT Z_STAMP, Z_ORIGIN FROM Z_TOMBSTONE"
                                                         " WHERE Z_ENTITY = 'Task' AND Z_OBJECT = '%1'")
                                              .arg(uuidText(object)));
-        if (row.isEmpty() || row.at(1) != identifier(side))
+        if (row.isEmpty() || !savedBy(side, row.at(1), savedAs))
             return std::nullopt;
         return Stamp{row.at(0).toLongLong(), row.at(1)};
     }
@@ -1389,10 +1396,10 @@ private:
     // lists it gave them in, read beside the store after it: newest is the newest
     // transaction before the save. Tasks are known by their rows' ids as each read finds them,
     // as an import may take a row away too soon.
-    void recordPlacings(const Side& side, qint64 newest, const SoakRecord::Step& step, SoakRecord& record,
-                        QHash<QString, QUuid>& taskOfRow) const
+    void recordPlacings(const Side& side, const QString& savedAs, qint64 newest, const SoakRecord::Step& step,
+                        SoakRecord& record, QHash<QString, QUuid>& taskOfRow) const
     {
-        for (const auto& [task, placing] : placingsOfSave(side, newest, step, record.round(), taskOfRow)) {
+        for (const auto& [task, placing] : placingsOfSave(side, savedAs, newest, step, record.round(), taskOfRow)) {
             record.placed(task, placing.first);
             if (placing.second)
                 record.placedWith(task, placing.second->first, {step.operation, step.side, placing.second->second});
@@ -1402,7 +1409,7 @@ private:
     // place's stamp where it is still the side's own.
     using ListWrite = std::optional<std::pair<QString, std::optional<Stamp>>>;
     static QList<std::pair<QUuid, std::pair<SoakRecord::Placing, ListWrite>>>
-    placingsOfSave(const Side& side, qint64 newest, const SoakRecord::Step& step, int round,
+    placingsOfSave(const Side& side, const QString& savedAs, qint64 newest, const SoakRecord::Step& step, int round,
                    QHash<QString, QUuid>& taskOfRow)
     {
         const PlacesRead read = placesRead(side, newest);
@@ -1443,7 +1450,7 @@ private:
             ListWrite list;
             if (listed && held != read.rows.cend())
                 list = {held->due,
-                        held->keyStamp.second == identifier(side) ? std::optional(held->keyStamp) : std::nullopt};
+                        savedBy(side, held->keyStamp.second, savedAs) ? std::optional(held->keyStamp) : std::nullopt};
             if (!settled) {
                 SoakRecord::Placing placing{{step.operation, step.side, std::nullopt}, round};
                 placing.object = object;
@@ -4189,11 +4196,12 @@ private:
                 if (QTest::currentTestFailed())
                     return;
             }
+            QString savedAs; // the side's identity as its save began
             // Each field written, with what became of it at once; a write the store did not
             // take, of a Task it holds, is lost.
             const auto wrote = [&](const ManagedObject& task, const QString& field, const QVariant& value) {
                 const QUuid id = task.value(QStringLiteral("id")).toUuid();
-                const Landing landed = landing(side, task.objectID().uuid, id, field, value);
+                const Landing landed = landing(side, savedAs, task.objectID().uuid, id, field, value);
                 if (landed.outcome == Landing::Dropped) {
                     dropped.append(QStringLiteral("seed %1, operation %2, side %3: %4 %5 written, %6 stored (%7)")
                                        .arg(seed)
@@ -4207,13 +4215,14 @@ private:
             };
             const auto made = [&](const ManagedObject& task) {
                 const QUuid id = task.value(QStringLiteral("id")).toUuid();
-                record.made(id, {operation, name, madeStamp(side, task.objectID().uuid)});
+                record.made(id, {operation, name, madeStamp(side, savedAs, task.objectID().uuid)});
             };
             // Saves, and records the places the save gave.
             const auto save = [&] {
                 const qint64 newest = newestTransaction(side);
+                savedAs = identifier(side);
                 side.context->save();
-                recordPlacings(side, newest, {operation, name, std::nullopt}, record, taskOfRow);
+                recordPlacings(side, savedAs, newest, {operation, name, std::nullopt}, record, taskOfRow);
             };
             const int choice = random.bounded(10);
             if (choice == 0) {
@@ -4295,7 +4304,7 @@ private:
                         field = QStringLiteral("due");
                     }
                     if (action == 0) {
-                        if (const auto stamp = deleteStamp(side, item->objectID().uuid))
+                        if (const auto stamp = deleteStamp(side, savedAs, item->objectID().uuid))
                             record.deleted(id, {operation, name, stamp});
                         else if (!heldBefore && holdsTask(side, id))
                             dropped.append(QStringLiteral("seed %1, operation %2, side %3: delete not stored, %4 held")
