@@ -4145,7 +4145,9 @@ private:
         QVERIFY(QDir().rename(path + QStringLiteral(".away"), path));
     }
 
-    // Puts right whatever is still away or ahead.
+    // Puts right whatever is still away or ahead, and lets both sides follow: a side that finds
+    // an older log of its own on a drive come back takes a new identity as it next exports,
+    // which the other learns only from the exchange after.
     void settle(Disruptions& disruptions)
     {
         if (disruptions.away)
@@ -4153,6 +4155,7 @@ private:
         for (Side* side : {&m_a, &m_b})
             side->ahead = 0;
         disruptions.rightAt.clear();
+        exchange();
     }
 
     // Writes as the app does: every list a write changes is numbered 0 to n-1 again, so that
