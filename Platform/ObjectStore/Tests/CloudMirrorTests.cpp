@@ -36,7 +36,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <limits>
 #include <sqlite3.h>
@@ -4135,14 +4137,17 @@ private:
         }
     }
 
-    // The drive comes back over the folder made while it was away, which it hides: what is
-    // written there from then on is seen no more.
+    // The drive comes back over the folder made while it was away, which it hides at once, as
+    // a mount does: what is written there from then on is seen no more.
     void bringDriveBack(Disruptions& disruptions)
     {
-        const QString path = driveOf(*disruptions.away);
+        const QByteArray path = QFile::encodeName(driveOf(*disruptions.away));
+        const QByteArray away = path + ".away";
         disruptions.away = nullptr;
-        QVERIFY(QDir().rename(path, path + QStringLiteral(".hidden%1").arg(disruptions.lateFolders)));
-        QVERIFY(QDir().rename(path + QStringLiteral(".away"), path));
+        QVERIFY2(::renameat2(AT_FDCWD, away.constData(), AT_FDCWD, path.constData(), RENAME_EXCHANGE) == 0,
+                 strerror(errno));
+        QVERIFY(QDir().rename(QFile::decodeName(away),
+                              QFile::decodeName(path) + QStringLiteral(".hidden%1").arg(disruptions.lateFolders)));
     }
 
     // Puts right whatever is still away or ahead, and lets both sides follow: a side that finds
