@@ -4033,7 +4033,7 @@ private:
     // seeds 301 to 600. Qt's limit of a test function's time holds for all its rows together,
     // so a long run lifts it (and the one on messages, to show each row's figures) and goes
     // outside ctest:
-    //   QT_QPA_PLATFORM=offscreen QTEST_FUNCTION_TIMEOUT=86400000 ZORIM_SOAK_SEEDS=1-300 \
+    //   QT_QPA_PLATFORM=offscreen QTEST_FUNCTION_TIMEOUT=86400000 ZORIM_SOAK_SEEDS=1-300
     //       build/bin/CloudMirrorTests randomInterleavedWritesConverge -maxwarnings 0
     static void addSoakRows(const QList<quint32>& shared, const QList<quint32>& copied)
     {
@@ -4369,6 +4369,45 @@ private:
     }
 
 private slots:
+    // A moves t within its day, later by the stamps; B, not seeing it, gives t another time of
+    // that day, then no day. A's later key keeps t on the day, with the time B gave it there
+    // where A took that save alone; B no longer holds that time, and learns it from A.
+    void aTimeGivenWithinAListAfterALaterMoveReachesBothSides_data()
+    {
+        QTest::addColumn<bool>("separately");
+        QTest::newRow("A takes B's saves one by one") << true;
+        QTest::newRow("A takes them together") << false;
+    }
+    void aTimeGivenWithinAListAfterALaterMoveReachesBothSides()
+    {
+        QFETCH(bool, separately);
+        const QDateTime day(QDate(2026, 3, 27), QTime(15, 29), QTimeZone::utc());
+        const QHash<QString, QUuid> ids = insertTasks(day, {"t", "u", "v"});
+        syncBoth();
+        const QUuid t = ids.value("t");
+        const auto moveWith = [&](Side& side, qint64 at, const QVariant& due, qsizetype place) {
+            write(side, at, [&](ManagedObjectContext& context) {
+                OrderedTasks lists(context);
+                const auto task = context.fetch(withId(t, QStringLiteral("Task"))).first();
+                lists.take(task);
+                task->setValue(QStringLiteral("due"), due);
+                lists.put(task, place);
+                lists.number();
+            });
+        };
+        moveWith(m_a, 5000, day, 2);
+        moveWith(m_b, 1000, QDateTime(QDate(2026, 3, 27), QTime(19, 35), QTimeZone::utc()), 1);
+        sync(m_b);
+        if (separately)
+            sync(m_a);
+        moveWith(m_b, 1001, QVariant(), 0);
+        sync(m_b);
+        syncBoth();
+        syncBoth();
+        QCOMPARE(lines(tasksHeld(m_a)), lines(tasksHeld(m_b)));
+        QCOMPARE(tasksHeld(m_a).value(t).value(QStringLiteral("due")).left(10), QStringLiteral("2026-03-27"));
+    }
+
     void randomInterleavedWritesConverge_data()
     {
         // Seeds whose shared runs once ended apart: moves against a later move and delete, a
