@@ -928,6 +928,8 @@ QList<ObjectChange> CloudMirror::applyChanges(QList<LogChange>& changes, const Q
         if (merged)
             applied.add(std::move(incoming.change));
         applied.add(displaced);
+        if (listed.kept)
+            applied.add(m_store->restateList(id, now));
     }
     KeptValues::merge(db, kept);
     if (ending)

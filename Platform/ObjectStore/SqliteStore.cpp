@@ -682,6 +682,24 @@ void SqliteStore::appendOutbox(ChangeRecordWriter& changes, const QString& zone)
     OutboxPayload::append(db(), changes.take(), zone);
 }
 
+ObjectChange SqliteStore::restateList(const ManagedObjectID& id, const QDateTime& now)
+{
+    const EntityDescription& entity = *m_model->entity(id.entityName);
+    ObjectChange change{id, PersistentHistoryChangeType::Update, {}, 0};
+    for (const AttributeDescription* attribute : {OrderedLists::listedBy(entity), OrderedLists::zonedBy(entity)}) {
+        if (!attribute)
+            continue;
+        if (const auto stored = StampedRows::storedField(db(), entity, *attribute, id.uuid))
+            change.values.insert(attribute->name, stored->first);
+    }
+    const Stamp stamp{stampClock().tick(now.toMSecsSinceEpoch()), m_identifier};
+    change.version = StampedRows::update(db(), m_tables, entity, id.uuid, change.values, stamp);
+    ChangeRecordWriter outbox(*m_model);
+    outbox.add(change, stamp.first, {});
+    appendOutbox(outbox);
+    return change;
+}
+
 QList<ObjectChange> SqliteStore::renumberLists(const OrderedLists::ListSet& lists, LocalDays& days,
                                                const QDateTime& now, QList<ObjectChange>* numbered)
 {

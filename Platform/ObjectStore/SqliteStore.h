@@ -117,6 +117,12 @@ public:
     // (see StampedRows::merge); false when nothing does. Objects it displaces are added to displaced.
     bool mergeRemote(ObjectChange& change, const Stamp& stamp, const QHash<QString, Stamp>& carried,
                      QList<ObjectChange>* displaced, StampedRows::Listed* listed);
+    // Under the lock, inside an import's transaction: what tells the object's list, kept by a
+    // merge against a newer value whose list this store's newer key outweighs (see
+    // StampedRows::Listed), written again as a save of this store's own that its log carries,
+    // so that the side that sent the newer value, which cannot tell this one, takes it.
+    // Returns the update written.
+    ObjectChange restateList(const ManagedObjectID& id, const QDateTime& now);
     // Under the lock, inside a transaction: puts the lists back in order, 0 to n-1 (see
     // OrderedLists). Where the entity has keys, the places are numbered from them, as every
     // installation does for itself: added to numbered, with no stamp, no history and nothing

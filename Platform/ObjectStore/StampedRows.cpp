@@ -276,36 +276,41 @@ void writeValues(SqliteDatabase& db, const EntityDescription& entity, const QUui
 // different lists, the side with the newer key decides the list too: of two moves of one
 // object the later wins, whether it took the object to another list or moved it within its
 // own, and a time given within a list stays. The list value keeps the newer stamp of the two,
-// so every side ends with the same. taken: what the row takes by stamps alone.
-void keepKeyWithItsList(SqliteDatabase& db, const EntityDescription& entity, const QUuid& id, const Stamped& incoming,
+// so every side ends with the same. taken: what the row takes by stamps alone. Returns true
+// where the stored list value stays against the newer one: it may have come from a third
+// change since the newer key was given (a time within the list), which the other side cannot
+// tell, so this store says it again.
+bool keepKeyWithItsList(SqliteDatabase& db, const EntityDescription& entity, const QUuid& id, const Stamped& incoming,
                         const RowStamps& before, const Stamp& rowMade, QHash<QString, QVariant>& taken)
 {
     const auto& order = entity.order();
     const AttributeDescription* listedBy = OrderedLists::listedBy(entity);
     if (!order || !order->key || !listedBy || !incoming.values.contains(listedBy->name))
-        return;
+        return false;
     const QString& key = *order->key;
     const QString& list = listedBy->name;
     const bool keyTaken = taken.contains(key);
     const bool listTaken = taken.contains(list);
     if (keyTaken == listTaken)
-        return;
+        return false;
     // The stored key is newer than the list incoming: its list stays.
     if (listTaken && !(before.fields.value(key, rowMade) > incoming.of(list)))
-        return;
+        return false;
     const std::optional<OrderedLists::Listing> stored = OrderedLists::storedListing(db, entity, id);
     if (!stored)
-        return;
+        return false;
     LocalDays days;
     const QVariant storedList = OrderedLists::listOf(entity, *stored, days);
     const QVariant incomingList = OrderedLists::listOf(
         entity, OrderedLists::listingAfter(entity, *stored, {{list, incoming.values.value(list)}}), days);
     if (OrderedLists::keyOf(storedList) == OrderedLists::keyOf(incomingList))
-        return;
-    if (keyTaken)
+        return false;
+    if (keyTaken) {
         taken.insert(list, incoming.values.value(list));
-    else
-        taken.remove(list);
+        return false;
+    }
+    taken.remove(list);
+    return true;
 }
 
 // Writes onto a row, made at rowMade and at version, those of incoming's values (of an
@@ -313,7 +318,7 @@ void keepKeyWithItsList(SqliteDatabase& db, const EntityDescription& entity, con
 // version to the row's.
 QHash<QString, QVariant> absorbInto(SqliteDatabase& db, const EntityDescription& from, const Stamped& incoming,
                                     const EntityDescription& entity, const QUuid& id, const Stamp& rowMade,
-                                    qint64* version)
+                                    qint64* version, bool* listKept = nullptr)
 {
     RowStamps stamps = rowStamps(db, entity.name(), id);
     const RowStamps before = stamps;
@@ -328,7 +333,9 @@ QHash<QString, QVariant> absorbInto(SqliteDatabase& db, const EntityDescription&
             stamps.fields.insert(it.key(), incoming.of(it.key()));
         }
     }
-    keepKeyWithItsList(db, entity, id, incoming, before, rowMade, taken);
+    const bool kept = keepKeyWithItsList(db, entity, id, incoming, before, rowMade, taken);
+    if (listKept)
+        *listKept = kept;
     if (taken.isEmpty()) {
         // Only a stamp rose: no value changed, and the row's version stays.
         if (stamps.fields != before.fields)
@@ -772,7 +779,8 @@ bool merge(SqliteDatabase& db, const Tables& tables, const EntityDescription& en
     Stamped incoming{change.values, carried, stamp};
     if (rowMade) {
         // Written field by field where newer; an insert over a row already there included.
-        const QHash<QString, QVariant> taken = absorbInto(db, entity, incoming, entity, id, *rowMade, &version);
+        const QHash<QString, QVariant> taken =
+            absorbInto(db, entity, incoming, entity, id, *rowMade, &version, listed ? &listed->kept : nullptr);
         if (taken.isEmpty())
             return false;
         if (OrderedLists::writesListing(entity, taken))

@@ -120,10 +120,13 @@ std::optional<ManagedObjectID> movedTo(SqliteDatabase& db, const Tables& tables,
 // of one of them later than that insert leaves none: of a move and a delete, the later wins.
 // listed: what told the object's list before the merge and tells it after it (none without a
 // row; null for an entity listed by nothing), told from what the merge reads and writes anyway.
+// kept: the row's list value stayed against a newer one, its newer key deciding the list; the
+// other side cannot tell that value, so the store says it again (see SqliteStore::restateList).
 struct Listed
 {
     std::optional<OrderedLists::Listing> before;
     std::optional<OrderedLists::Listing> after;
+    bool kept = false;
 };
 bool merge(SqliteDatabase& db, const Tables& tables, const EntityDescription& entity, ObjectChange& change,
            const Stamp& stamp, const QHash<QString, Stamp>& carried, QList<ObjectChange>* displaced,

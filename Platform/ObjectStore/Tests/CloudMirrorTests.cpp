@@ -36,7 +36,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <limits>
 #include <sqlite3.h>
@@ -891,8 +893,15 @@ private:
         return side.container->persistentStoreCoordinator()->persistentStores().first()->url();
     }
 
+    // Whether a stamp's origin is the side's save: the identity the side had as the save began,
+    // or one it took since, as its export may take one at any time (see CloudMirror::checkOwnLog).
+    static bool savedBy(const Side& side, const QString& origin, const QString& savedAs)
+    {
+        return origin == savedAs || origin == identifier(side);
+    }
+
     // What became of a side's write of a field of a Task, read beside the store at once after
-    // its save: the object's row holds it, or the row that a move of the other side put the
+    // its save (made as savedAs): the object's row holds it, or the row that a move of the other side put the
     // object in meanwhile.
     struct Landing
     {
@@ -906,8 +915,8 @@ private:
         Stamp stamp;
         QString found; // the stored value, when dropped
     };
-    static Landing landing(const Side& side, const QUuid& object, const QUuid& task, const QString& field,
-                           const QVariant& value)
+    static Landing landing(const Side& side, const QString& savedAs, const QUuid& object, const QUuid& task,
+                           const QString& field, const QVariant& value)
     {
         const QStringList row = firstRow(
             storePath(side),
@@ -921,11 +930,11 @@ private:
         const auto stamps = StampedRows::decodeFieldStamps(row.at(2), made.second);
         const Stamp stamp = stamps.value(field, made);
         const auto type = side.container->managedObjectModel()->entity(QStringLiteral("Task"))->attribute(field)->type;
-        if (stamp.second != identifier(side))
+        if (!savedBy(side, stamp.second, savedAs))
             return {Landing::Overtaken, stamp, {}};
         // A newer place of the other side's decides the list, the due keeping its stamp.
         const Stamp placed = stamps.value(QStringLiteral("placeKey"), made);
-        if (field == QLatin1String("due") && placed.second != identifier(side) && placed > stamp)
+        if (field == QLatin1String("due") && !savedBy(side, placed.second, savedAs) && placed > stamp)
             return {Landing::Overtaken, placed, {}};
         if (row.at(3) != AttributeValues::toStorage(type, value).toString())
             return {Landing::Dropped, stamp, row.at(3)};
@@ -933,24 +942,24 @@ private:
     }
 
     // The stamp of the insert that made a side's object, when it is still the side's own.
-    static std::optional<Stamp> madeStamp(const Side& side, const QUuid& object)
+    static std::optional<Stamp> madeStamp(const Side& side, const QString& savedAs, const QUuid& object)
     {
         const QStringList row =
             firstRow(storePath(side),
                      QStringLiteral("SELECT Z_STAMP, Z_ORIGIN FROM Task WHERE Z_ID = '%1'").arg(uuidText(object)));
-        if (row.isEmpty() || row.at(1) != identifier(side))
+        if (row.isEmpty() || !savedBy(side, row.at(1), savedAs))
             return std::nullopt;
         return Stamp{row.at(0).toLongLong(), row.at(1)};
     }
 
     // The stamp of a side's delete of its object, when the delete is the side's own.
-    static std::optional<Stamp> deleteStamp(const Side& side, const QUuid& object)
+    static std::optional<Stamp> deleteStamp(const Side& side, const QString& savedAs, const QUuid& object)
     {
         const QStringList row = firstRow(storePath(side),
                                          QStringLiteral("SELECT Z_STAMP, Z_ORIGIN FROM Z_TOMBSTONE"
                                                         " WHERE Z_ENTITY = 'Task' AND Z_OBJECT = '%1'")
                                              .arg(uuidText(object)));
-        if (row.isEmpty() || row.at(1) != identifier(side))
+        if (row.isEmpty() || !savedBy(side, row.at(1), savedAs))
             return std::nullopt;
         return Stamp{row.at(0).toLongLong(), row.at(1)};
     }
@@ -1389,10 +1398,10 @@ private:
     // lists it gave them in, read beside the store after it: newest is the newest
     // transaction before the save. Tasks are known by their rows' ids as each read finds them,
     // as an import may take a row away too soon.
-    void recordPlacings(const Side& side, qint64 newest, const SoakRecord::Step& step, SoakRecord& record,
-                        QHash<QString, QUuid>& taskOfRow) const
+    void recordPlacings(const Side& side, const QString& savedAs, qint64 newest, const SoakRecord::Step& step,
+                        SoakRecord& record, QHash<QString, QUuid>& taskOfRow) const
     {
-        for (const auto& [task, placing] : placingsOfSave(side, newest, step, record.round(), taskOfRow)) {
+        for (const auto& [task, placing] : placingsOfSave(side, savedAs, newest, step, record.round(), taskOfRow)) {
             record.placed(task, placing.first);
             if (placing.second)
                 record.placedWith(task, placing.second->first, {step.operation, step.side, placing.second->second});
@@ -1402,7 +1411,7 @@ private:
     // place's stamp where it is still the side's own.
     using ListWrite = std::optional<std::pair<QString, std::optional<Stamp>>>;
     static QList<std::pair<QUuid, std::pair<SoakRecord::Placing, ListWrite>>>
-    placingsOfSave(const Side& side, qint64 newest, const SoakRecord::Step& step, int round,
+    placingsOfSave(const Side& side, const QString& savedAs, qint64 newest, const SoakRecord::Step& step, int round,
                    QHash<QString, QUuid>& taskOfRow)
     {
         const PlacesRead read = placesRead(side, newest);
@@ -1443,7 +1452,7 @@ private:
             ListWrite list;
             if (listed && held != read.rows.cend())
                 list = {held->due,
-                        held->keyStamp.second == identifier(side) ? std::optional(held->keyStamp) : std::nullopt};
+                        savedBy(side, held->keyStamp.second, savedAs) ? std::optional(held->keyStamp) : std::nullopt};
             if (!settled) {
                 SoakRecord::Placing placing{{step.operation, step.side, std::nullopt}, round};
                 placing.object = object;
@@ -4018,26 +4027,24 @@ private slots:
         }
     }
 
-    void randomInterleavedWritesConverge_data()
+private:
+    // The soak's rows: the seeds given of each mode, and on request a longer run, a row a seed
+    // and mode: ZORIM_SOAK_SEEDS=300 runs seeds 1 to 300 as well, ZORIM_SOAK_SEEDS=301-600
+    // seeds 301 to 600. Qt's limit of a test function's time holds for all its rows together,
+    // so a long run lifts it (and the one on messages, to show each row's figures) and goes
+    // outside ctest:
+    //   QT_QPA_PLATFORM=offscreen QTEST_FUNCTION_TIMEOUT=86400000 ZORIM_SOAK_SEEDS=1-300
+    //       build/bin/CloudMirrorTests randomInterleavedWritesConverge -maxwarnings 0
+    static void addSoakRows(const QList<quint32>& shared, const QList<quint32>& copied)
     {
         // Shared: both sides on one cloud folder. Copied: each on its own, the other's log
         // carried into it as a file-sync tool does (see carry()).
         QTest::addColumn<bool>("copied");
         QTest::addColumn<quint32>("seed");
-        // Seeds whose shared runs once ended apart: moves against a later move and delete, a
-        // delete against a later move, edits before a delete that a move overtook.
-        const QList<quint32> shared{20261212u, 34u, 402u, 671u};
-        const QList<quint32> copied{20261212u, 7u};
         for (const quint32 seed : shared)
             QTest::addRow("shared seed %u", seed) << false << seed;
         for (const quint32 seed : copied)
             QTest::addRow("copied seed %u", seed) << true << seed;
-        // A longer run on request, a row a seed and mode: ZORIM_SOAK_SEEDS=300 runs seeds 1 to
-        // 300 as well, ZORIM_SOAK_SEEDS=301-600 seeds 301 to 600. Qt's limit of a test function's
-        // time holds for all its rows together, so a long run lifts it (and the one on messages,
-        // to show each row's figures) and goes outside ctest:
-        //   QT_QPA_PLATFORM=offscreen QTEST_FUNCTION_TIMEOUT=86400000 ZORIM_SOAK_SEEDS=1-300 \
-        //       build/bin/CloudMirrorTests randomInterleavedWritesConverge -maxwarnings 0
         const QString more = qEnvironmentVariable("ZORIM_SOAK_SEEDS");
         const qsizetype dash = more.indexOf(QLatin1Char('-'));
         const quint32 first = dash < 0 ? 1 : more.left(dash).toUInt();
@@ -4049,12 +4056,118 @@ private slots:
                 QTest::addRow("copied seed %u", seed) << true << seed;
         }
     }
-    // Writes as the app does: every list a write changes is numbered 0 to n-1 again, so that
-    // each side's lists stay whole after each write and each import.
-    void randomInterleavedWritesConverge()
+
+    // What befell the installations in a disrupted soak, and what is still to be put right.
+    struct Disruptions
     {
-        QFETCH(bool, copied);
-        QFETCH(quint32, seed);
+        int logsRemoved = 0;
+        int lateFolders = 0;
+        int monthJumps = 0;
+        int yearJumps = 0;
+        Side* away = nullptr;            // the side whose cloud folder was away when it started
+        int backAt = 0;                  // the operation at which the folder comes back
+        QHash<const Side*, int> rightAt; // the sides whose clocks run ahead, and when they are put right
+    };
+
+    // Closes the side, does what is given while it is closed, and opens its store again. Its
+    // clocks go on where they were, and imports come unasked again.
+    void reopen(Side& side, const std::function<void()>& whileClosed)
+    {
+        const QString file = QFileInfo(storePath(side)).fileName();
+        const qint64 clock = side.clock;
+        const qint64 ahead = side.ahead;
+        side.close();
+        whileClosed();
+        side.clock = clock;
+        side.ahead = ahead;
+        open(side, file);
+        importUnasked(side);
+    }
+
+    // The folder the side's cloud folder is in, as a drive that holds it.
+    QString driveOf(const Side& side) const { return m_home->filePath(side.cloud); }
+
+    // Before an operation of the side: puts right what is due, and now and then (a fortieth of
+    // the operations) stops the side and removes its own log meanwhile; or stops it and starts
+    // it with its drive away, which comes back some operations later over the folder the store
+    // made meanwhile, as a drive mounted late does (in the shared mode both sides' drive); or
+    // sets its wall clock a month or a year ahead for some operations.
+    void disrupt(Side& side, int operation, QRandomGenerator& random, Disruptions& disruptions)
+    {
+        constexpr qint64 day = 24LL * 60 * 60 * 1000;
+        if (disruptions.away && operation >= disruptions.backAt)
+            bringDriveBack(disruptions);
+        for (auto ahead = disruptions.rightAt.begin(); ahead != disruptions.rightAt.end();) {
+            if (operation < *ahead) {
+                ++ahead;
+                continue;
+            }
+            (ahead.key() == &m_a ? m_a : m_b).ahead = 0;
+            ahead = disruptions.rightAt.erase(ahead);
+        }
+        if (random.bounded(40) != 0)
+            return;
+        switch (random.bounded(3)) {
+        case 0: {
+            const QString log = logPath(side);
+            bool removed = false;
+            reopen(side, [&] { removed = QFile::remove(log); });
+            disruptions.logsRemoved += removed ? 1 : 0;
+            break;
+        }
+        case 1:
+            if (disruptions.away)
+                return;
+            reopen(side, [&] { QVERIFY(QDir().rename(driveOf(side), driveOf(side) + QStringLiteral(".away"))); });
+            disruptions.away = &side;
+            disruptions.backAt = operation + random.bounded(5, 40);
+            ++disruptions.lateFolders;
+            break;
+        default:
+            if (disruptions.rightAt.contains(&side))
+                return;
+            if (random.bounded(2)) {
+                side.ahead = 31 * day;
+                ++disruptions.monthJumps;
+            } else {
+                side.ahead = 365 * day;
+                ++disruptions.yearJumps;
+            }
+            disruptions.rightAt.insert(&side, operation + random.bounded(5, 40));
+        }
+    }
+
+    // The drive comes back over the folder made while it was away, which it hides at once, as
+    // a mount does: what is written there from then on is seen no more.
+    void bringDriveBack(Disruptions& disruptions)
+    {
+        const QByteArray path = QFile::encodeName(driveOf(*disruptions.away));
+        const QByteArray away = path + ".away";
+        disruptions.away = nullptr;
+        QVERIFY2(::renameat2(AT_FDCWD, away.constData(), AT_FDCWD, path.constData(), RENAME_EXCHANGE) == 0,
+                 strerror(errno));
+        QVERIFY(QDir().rename(QFile::decodeName(away),
+                              QFile::decodeName(path) + QStringLiteral(".hidden%1").arg(disruptions.lateFolders)));
+    }
+
+    // Puts right whatever is still away or ahead, and lets both sides follow: a side that finds
+    // an older log of its own on a drive come back takes a new identity as it next exports,
+    // which the other learns only from the exchange after.
+    void settle(Disruptions& disruptions)
+    {
+        if (disruptions.away)
+            bringDriveBack(disruptions);
+        for (Side* side : {&m_a, &m_b})
+            side->ahead = 0;
+        disruptions.rightAt.clear();
+        exchange();
+    }
+
+    // Writes as the app does: every list a write changes is numbered 0 to n-1 again, so that
+    // each side's lists stay whole after each write and each import. Given disruptions, the
+    // run is disrupted now and then too (see disrupt()).
+    void soak(bool copied, quint32 seed, Disruptions* disruptions)
+    {
         if (copied) {
             m_a.close();
             m_b.close();
@@ -4086,11 +4199,17 @@ private slots:
             Side& side = random.bounded(2) ? m_a : m_b;
             side.clock += random.bounded(1, 2000) - (random.bounded(10) == 0 ? 5000 : 0); // now and then a step back
             const QString name = &side == &m_a ? QStringLiteral("A") : QStringLiteral("B");
+            if (disruptions) {
+                disrupt(side, operation, random, *disruptions);
+                if (QTest::currentTestFailed())
+                    return;
+            }
+            QString savedAs; // the side's identity as its save began
             // Each field written, with what became of it at once; a write the store did not
             // take, of a Task it holds, is lost.
             const auto wrote = [&](const ManagedObject& task, const QString& field, const QVariant& value) {
                 const QUuid id = task.value(QStringLiteral("id")).toUuid();
-                const Landing landed = landing(side, task.objectID().uuid, id, field, value);
+                const Landing landed = landing(side, savedAs, task.objectID().uuid, id, field, value);
                 if (landed.outcome == Landing::Dropped) {
                     dropped.append(QStringLiteral("seed %1, operation %2, side %3: %4 %5 written, %6 stored (%7)")
                                        .arg(seed)
@@ -4104,13 +4223,14 @@ private slots:
             };
             const auto made = [&](const ManagedObject& task) {
                 const QUuid id = task.value(QStringLiteral("id")).toUuid();
-                record.made(id, {operation, name, madeStamp(side, task.objectID().uuid)});
+                record.made(id, {operation, name, madeStamp(side, savedAs, task.objectID().uuid)});
             };
             // Saves, and records the places the save gave.
             const auto save = [&] {
                 const qint64 newest = newestTransaction(side);
+                savedAs = identifier(side);
                 side.context->save();
-                recordPlacings(side, newest, {operation, name, std::nullopt}, record, taskOfRow);
+                recordPlacings(side, savedAs, newest, {operation, name, std::nullopt}, record, taskOfRow);
             };
             const int choice = random.bounded(10);
             if (choice == 0) {
@@ -4192,7 +4312,7 @@ private slots:
                         field = QStringLiteral("due");
                     }
                     if (action == 0) {
-                        if (const auto stamp = deleteStamp(side, item->objectID().uuid))
+                        if (const auto stamp = deleteStamp(side, savedAs, item->objectID().uuid))
                             record.deleted(id, {operation, name, stamp});
                         else if (!heldBefore && holdsTask(side, id))
                             dropped.append(QStringLiteral("seed %1, operation %2, side %3: delete not stored, %4 held")
@@ -4209,6 +4329,11 @@ private slots:
             QCOMPARE(listsOnceWhole(m_a), QStringList());
             QCOMPARE(listsOnceWhole(m_b), QStringList());
         }
+        if (disruptions) {
+            settle(*disruptions);
+            if (QTest::currentTestFailed())
+                return;
+        }
         exchange();
         compareExchanged(record);
         if (QTest::currentTestFailed())
@@ -4219,6 +4344,12 @@ private slots:
               copied ? "copied" : "shared", seed, qint64(record.writes), qint64(record.moves), qint64(record.placings),
               qint64(record.unsettled), qint64(record.intents), qint64(record.neighbours), qint64(record.unmovedPairs),
               qint64(record.deletes), exchanges + 1);
+        if (disruptions) {
+            qInfo("%s seed %u: %d logs removed while stopped, %d folders away at a start and back later, %d clocks"
+                  " set a month ahead, %d a year ahead",
+                  copied ? "copied" : "shared", seed, disruptions->logsRemoved, disruptions->lateFolders,
+                  disruptions->monthJumps, disruptions->yearJumps);
+        }
         const QStringList a = fullState(m_a, QStringLiteral("Task"));
         QCOMPARE(a, fullState(m_b, QStringLiteral("Task")));
         QVERIFY(!a.isEmpty());
@@ -4235,6 +4366,70 @@ private slots:
         exchange();
         QCOMPARE(QFileInfo(logPath(m_a)).size(), aLog);
         QCOMPARE(QFileInfo(logPath(m_b)).size(), bLog);
+    }
+
+private slots:
+    // A moves t within its day, later by the stamps; B, not seeing it, gives t another time of
+    // that day, then no day. A's later key keeps t on the day, with the time B gave it there
+    // where A took that save alone; B no longer holds that time, and learns it from A.
+    void aTimeGivenWithinAListAfterALaterMoveReachesBothSides_data()
+    {
+        QTest::addColumn<bool>("separately");
+        QTest::newRow("A takes B's saves one by one") << true;
+        QTest::newRow("A takes them together") << false;
+    }
+    void aTimeGivenWithinAListAfterALaterMoveReachesBothSides()
+    {
+        QFETCH(bool, separately);
+        const QDateTime day(QDate(2026, 3, 27), QTime(15, 29), QTimeZone::utc());
+        const QHash<QString, QUuid> ids = insertTasks(day, {"t", "u", "v"});
+        syncBoth();
+        const QUuid t = ids.value("t");
+        const auto moveWith = [&](Side& side, qint64 at, const QVariant& due, qsizetype place) {
+            write(side, at, [&](ManagedObjectContext& context) {
+                OrderedTasks lists(context);
+                const auto task = context.fetch(withId(t, QStringLiteral("Task"))).first();
+                lists.take(task);
+                task->setValue(QStringLiteral("due"), due);
+                lists.put(task, place);
+                lists.number();
+            });
+        };
+        moveWith(m_a, 5000, day, 2);
+        moveWith(m_b, 1000, QDateTime(QDate(2026, 3, 27), QTime(19, 35), QTimeZone::utc()), 1);
+        sync(m_b);
+        if (separately)
+            sync(m_a);
+        moveWith(m_b, 1001, QVariant(), 0);
+        sync(m_b);
+        syncBoth();
+        syncBoth();
+        QCOMPARE(lines(tasksHeld(m_a)), lines(tasksHeld(m_b)));
+        QCOMPARE(tasksHeld(m_a).value(t).value(QStringLiteral("due")).left(10), QStringLiteral("2026-03-27"));
+    }
+
+    void randomInterleavedWritesConverge_data()
+    {
+        // Seeds whose shared runs once ended apart: moves against a later move and delete, a
+        // delete against a later move, edits before a delete that a move overtook.
+        addSoakRows({20261212u, 34u, 402u, 671u}, {20261212u, 7u});
+    }
+    void randomInterleavedWritesConverge()
+    {
+        QFETCH(bool, copied);
+        QFETCH(quint32, seed);
+        soak(copied, seed, nullptr);
+    }
+
+    // The soak with the installations stopped, started with their drive away and their clocks
+    // set ahead now and then: every write, move and delete is kept all the same.
+    void randomWritesSurviveStopsLateDrivesAndClocksAhead_data() { addSoakRows({20261217u}, {20261217u}); }
+    void randomWritesSurviveStopsLateDrivesAndClocksAhead()
+    {
+        QFETCH(bool, copied);
+        QFETCH(quint32, seed);
+        Disruptions disruptions;
+        soak(copied, seed, &disruptions);
     }
 
     void aMovedObjectIsStoredOnceWhereItsNewestMovePutIt_data()
