@@ -388,13 +388,15 @@ Item {
             tryVerify(() => testSupport.readBackup(saved, "saved a moment before") === "Zorim.sqlite | ok | 1")
         }
 
-        // Qt's drawn dialog empties the name on entering a folder: the name chosen stays, and
-        // Save saves under it there, whether the folder was entered by a double click or by
-        // Return.
+        // Qt's drawn dialog empties the name on entering a folder: the name chosen stays, the
+        // one it opened with or one typed, and Save saves under it there, whether the folder was
+        // entered by a double click or by Return.
         function test_theNameStaysOnEnteringAFolder_data() {
             return [
-                { tag: "double click", by: "mouse" },
-                { tag: "Return", by: "keys" },
+                { tag: "double click", by: "mouse", typed: "" },
+                { tag: "Return", by: "keys", typed: "" },
+                { tag: "typed, double click", by: "mouse", typed: "mine" },
+                { tag: "typed, Return", by: "keys", typed: "mine" },
             ]
         }
         function test_theNameStaysOnEnteringAFolder(data) {
@@ -404,6 +406,15 @@ Item {
             mouseClick(findChild(page, "backupButton"))
             const list = dialogItem(page, "fileDialogListView")
             tryCompare(list.model, "status", FolderListModel.Ready)
+            const name = data.typed.length > 0 ? data.typed : "Zorim_backup"
+            if (data.typed.length > 0) {
+                const field = dialogItem(page, "fileNameTextField")
+                mouseClick(field)
+                field.selectAll()
+                for (const letter of data.typed)
+                    keyClick(letter)
+                compare(field.text, data.typed)
+            }
             // The list's one entry.
             let inner = null
             tryVerify(() => (inner = list.itemAtIndex(0)) !== null && inner.width > 0)
@@ -415,11 +426,11 @@ Item {
                 keyClick(Qt.Key_Return)
             }
             tryVerify(() => String(list.model.folder).endsWith("/inner"))
-            tryCompare(dialogItem(page, "fileNameTextField"), "text", "Zorim_backup")
+            tryCompare(dialogItem(page, "fileNameTextField"), "text", name)
             const save = dialogButton(page, Localization.localized("backup_save_button"))
             tryVerify(() => save.enabled)
             mouseClick(save)
-            tryVerify(() => testSupport.fileExists(folder + "/inner/Zorim_backup.zip"))
+            tryVerify(() => testSupport.fileExists(folder + "/inner/" + name + ".zip"))
         }
 
         // Qt's drawn dialog reads its up button and its name field by name, and Tab from a
