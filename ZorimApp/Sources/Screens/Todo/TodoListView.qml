@@ -66,13 +66,10 @@ Item {
         // The to-do whose row has the keyboard, or had it when a presentation over the page
         // took it; its row stays made wherever the list scrolls. Empty for none.
         property string keyTodoId: ""
-<<<<<<< HEAD
-=======
         // A row is named by this and its to-do's id.
         readonly property string rowNamePrefix: "row_"
         // The to-do whose row left its list with the keyboard; empty for none.
         property string leftTodoId: ""
->>>>>>> keys
 
         onIsWritingModeChanged: {
             root.bus.control.executeIsWritingMode(null, isWritingMode)
@@ -321,19 +318,6 @@ Item {
         return null
     }
 
-<<<<<<< HEAD
-    // The keyboard belongs to a to-do: whichever row has it, that to-do's row is kept. What a
-    // presentation over the page takes leaves it as it was, to come back to.
-    function followKeyboard() {
-        const focused = root.Window.activeFocusItem
-        if (focused === null || isPresented(focused))
-            return
-        const row = rowOf(focused)
-        viewState.keyTodoId = row ? row.objectName.substring("row_".length) : ""
-    }
-
-=======
->>>>>>> keys
     function isPresented(item: Item): bool {
         for (let at = item; at; at = at.parent) {
             if ((at as PresentModifier) !== null)
@@ -345,11 +329,7 @@ Item {
     // The row of this list the item lies in; null for none.
     function rowOf(item: Item): Item {
         for (let at = item; at && at !== root; at = at.parent) {
-<<<<<<< HEAD
-            if (at.objectName.startsWith("row_") && (at.parent === todayRows.parent || at.parent === somedayRows.parent))
-=======
             if (at.objectName.startsWith(viewState.rowNamePrefix) && (at.parent === todayRows.parent || at.parent === somedayRows.parent))
->>>>>>> keys
                 return at
         }
         return null
@@ -357,20 +337,6 @@ Item {
 
     // Once the change that moved the keyboard has settled: a row made or let go of by the
     // windows can move it again.
-<<<<<<< HEAD
-    Timer {
-        id: keyboardFollow
-        interval: 0
-        onTriggered: root.followKeyboard()
-    }
-    Connections {
-        target: root.Window.window
-        function onActiveFocusItemChanged() {
-            keyboardFollow.restart()
-        }
-    }
-
-=======
     Connections {
         target: root.Window.window
         function onActiveFocusItemChanged() {
@@ -403,7 +369,6 @@ Item {
         onTriggered: root.followLeftTodo()
     }
 
->>>>>>> keys
     // Tab follows the order of the items: the section shown below moves to the end of them,
     // as an item given a parent again does.
     function orderSections() {
