@@ -164,9 +164,9 @@ public:
     }
     Q_INVOKABLE bool storeSomedayTodo(const QString& text) { return QCoro::waitFor(storeSomeday(text)); }
     // The someday list above the day's list, or below it, as the settings' switch puts it.
-    Q_INVOKABLE void setSomedayOnTop(bool onTop)
+    Q_INVOKABLE void setSomedayOnTop(bool somedayFirst)
     {
-        m_state.userDefaults()->changeUserDefaults(ZorimUserDefaultState::Type::pinSomeday(onTop));
+        m_state.userDefaults()->changeUserDefaults(ZorimUserDefaultState::Type::pinSomeday(somedayFirst));
     }
     // A to-do of today with its alarm switched on, at `alarm`.
     Q_INVOKABLE bool storeTodayTodoWithAlarm(const QString& text, const QDateTime& alarm)

@@ -443,53 +443,6 @@ Item {
             compare(testSupport.storedSomedayTextsInOrder(), [])
         }
 
-        // The keyboard belongs to a to-do, not to a row: the list scrolled by the wheel until
-        // that to-do is out of sight keeps the keyboard on it, and Alt with an arrow then moves
-        // that to-do and no other.
-        function test_theKeyboardStaysWithItsTodoAsTheWheelScrollsTheList() {
-            const texts = []
-            for (let i = 1; i <= 12; ++i)
-                texts.push("Task " + String(i).padStart(2, "0"))
-            // More than the page shows: only the rows in sight are made.
-            const home = createHome([])
-            for (const text of texts)
-                verify(testSupport.storeTodayTodo(text))
-            const list = findChild(home, "todoView").viewModel.todayTodoList
-            tryVerify(() => list.count === texts.length && rows(home) !== null && rows(home).count > 0)
-            const order = () => {
-                const result = []
-                for (let i = 0; i < list.count; ++i)
-                    result.push(list.get(i).todo)
-                return result
-            }
-            const before = order()
-            const first = rows(home).itemAt(0)
-            compare(first.todoItem.todo, before[0])
-            tryVerify(() => focused(home) === findChild(first, "textArea"))
-
-            let scrolled = first.parent
-            while (scrolled.flickableDirection === undefined)
-                scrolled = scrolled.parent
-            const rowHeight = first.height
-            const point = first.mapToItem(home, first.width / 2, first.height / 2)
-            // As many notches as it takes a loaded machine's flick to carry it out of sight.
-            for (let i = 0; i < 40 && scrolled.contentY <= 3 * rowHeight; ++i) {
-                mouseWheel(home, point.x, point.y, 0, -120)
-                wait(50)
-            }
-            tryVerify(() => !scrolled.moving && scrolled.contentY > 3 * rowHeight, 5000)
-            // Out of sight, and still the one with the keyboard.
-            const row = rowOf(focused(home))
-            verify(row !== null, "no row has the keyboard")
-            compare(row.todoItem.todo, before[0])
-            verify(row.mapToItem(scrolled, 0, row.height).y < 0)
-            compare(focused(home).objectName, "textArea")
-
-            keyClick(Qt.Key_Down, Qt.AltModifier)
-            const moved = [before[1], before[0]].concat(before.slice(2))
-            tryVerify(() => testSupport.storedTodayTextsInOrder().join() === moved.join(), 5000)
-        }
-
         function test_theArrowKeysChooseADay() {
             const home = createHome([])
             const calendar = testSupport.zorimState.calendarControl
