@@ -470,6 +470,41 @@ Item {
             tryVerify(() => testSupport.fileExists(folder + "/Zorim_backup.zip"))
         }
 
+        // The save dialog opens with the keys in its name, the name selected; Return there
+        // saves, Return on a button presses it, and the keys go back to the backup button.
+        function test_theSaveDialogStartsInTheNameAndReturnAnswers_data() {
+            return [
+                { tag: "in the name", stop: "", saved: true },
+                { tag: "on Save", stop: "save", saved: true },
+                { tag: "on Cancel", stop: "Cancel", saved: false },
+            ]
+        }
+        function test_theSaveDialogStartsInTheNameAndReturnAnswers(data) {
+            const folder = testSupport.emptyFolder()
+            const page = openBackupPage(createSetting(), folder)
+            const action = findChild(page, "backupAction")
+            action.forceActiveFocus()
+            keyClick(Qt.Key_Space)
+            const field = dialogItem(page, "fileNameTextField")
+            tryVerify(() => field.activeFocus)
+            tryCompare(field, "text", "Zorim_backup")
+            tryCompare(field, "selectedText", field.text)
+            if (data.stop.length > 0) {
+                const text = data.stop === "save" ? Localization.localized("backup_save_button") : data.stop
+                const button = dialogButton(page, text)
+                for (let i = 0; i < 8 && !button.activeFocus; ++i)
+                    keyClick(Qt.Key_Tab)
+                verify(button.activeFocus)
+            }
+            keyClick(Qt.Key_Return)
+            tryVerify(() => !saveWindow(page).visible)
+            if (data.saved)
+                tryVerify(() => testSupport.fileExists(folder + "/Zorim_backup.zip"))
+            tryCompare(page.viewModel, "isBackingUp", false)
+            compare(testSupport.fileExists(folder + "/Zorim_backup.zip"), data.saved)
+            tryVerify(() => action.activeFocus)
+        }
+
         // The store is copied for the archive once a place is chosen, not while the dialog
         // waits, and not at all when it is cancelled.
         function test_theStoreIsCopiedOnlyOnceAPlaceIsChosen() {
@@ -491,7 +526,8 @@ Item {
             compare(testSupport.temporaryFiles(), before)
         }
 
-        // A full path typed as the name is where the backup goes, whatever folder is shown.
+        // A full path typed as the name, saved with Return, is where the backup goes, whatever
+        // folder is shown.
         function test_aTypedFullPathIsWhereTheBackupGoes() {
             const shown = testSupport.emptyFolder()
             const target = testSupport.emptyFolder()
@@ -503,7 +539,6 @@ Item {
             for (const character of typed)
                 keyClick(character)
             keyClick(Qt.Key_Return)
-            mouseClick(dialogButton(page, Localization.localized("backup_save_button")))
             tryVerify(() => outcome.visible)
             compare(outcome.text, Localization.localizedFormat("backup_save_done", [typed]))
             verify(testSupport.fileExists("file://" + typed))
@@ -523,7 +558,7 @@ Item {
             verify(testSupport.fileExists(saved))
         }
 
-        // A name typed in the dialog, confirmed with Return, names the file saved.
+        // A name typed in the dialog, saved with Return, names the file.
         function test_aTypedNameNamesTheBackup_data() {
             return [
                 { tag: "a plain name", typed: "mine.zip", saved: "mine.zip" },
@@ -539,7 +574,6 @@ Item {
             for (const character of data.typed)
                 keyClick(character === " " ? Qt.Key_Space : character)
             keyClick(Qt.Key_Return)
-            mouseClick(dialogButton(page, Localization.localized("backup_save_button")))
             tryVerify(() => outcome.visible)
             const saved = decodeURIComponent(String(folder).replace("file://", "")) + "/" + data.saved
             compare(outcome.text, Localization.localizedFormat("backup_save_done", [saved]))
