@@ -848,6 +848,31 @@ Item {
             verify(ratio >= 4.5, text.color + " on " + background + ": " + ratio.toFixed(2))
         }
 
+        // The focus mark on the do-not-show text shows on the banner's blue.
+        function test_theDoNotShowFocusMarkShowsOnTheBanner() {
+            const banner = createTemporaryObject(bannerComponent, bannerStage.contentItem)
+            tryVerify(() => banner.visible)
+            const action = findChild(banner, "noSeeAction")
+            bannerStage.requestActivate()
+            let picture
+            try {
+                action.forceActiveFocus()
+                tryVerify(() => action.activeFocus)
+                waitForRendering(banner)
+                picture = grabImage(bannerStage.contentItem)
+            } finally {
+                // The keys go back to the test's own window.
+                root.Window.window.requestActivate()
+            }
+            const mark = tabs.markOf(action)
+            const ring = mark.mapToItem(bannerStage.contentItem, 1, mark.height / 2)
+            const beside = mark.mapToItem(bannerStage.contentItem, -2, mark.height / 2)
+            const ringColor = picture.pixel(Math.round(ring.x), Math.round(ring.y))
+            const background = picture.pixel(Math.round(beside.x), Math.round(beside.y))
+            const ratio = contrast.ratio(ringColor, background)
+            verify(ratio >= 3, ringColor + " on " + background + ": " + ratio.toFixed(2))
+        }
+
         function test_theDoNotShowTextHidesTheBannerForGood() {
             const setting = createSetting()
             const banner = findChild(setting, "banner")
@@ -912,7 +937,7 @@ Item {
             compare(tabs.walk(Qt.Key_Backtab, data.stops.length), back)
         }
 
-        // A row the keys reach scrolls into sight, clear of the banner.
+        // A row the keys reach scrolls into sight, clear of the banner, with its focus mark.
         function test_theReachedRowIsInSight() {
             testSupport.storeSetting("shouldBriefAlarm", true)
             const setting = createSetting()
@@ -926,6 +951,9 @@ Item {
             tabs.reach("Back up")
             tryVerify(() => row.mapToItem(setting, 0, 0).y + row.height <= banner.mapToItem(setting, 0, 0).y + 1)
             verify(row.mapToItem(setting, 0, 0).y >= list.mapToItem(setting, 0, 0).y)
+            // Its focus mark too.
+            const mark = tabs.markOf(tabs.focused())
+            tryVerify(() => mark.mapToItem(setting, 0, mark.height).y <= banner.mapToItem(setting, 0, 0).y + 0.5)
         }
 
         function test_keysSwitchASetting_data() {
