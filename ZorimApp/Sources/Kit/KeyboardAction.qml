@@ -13,6 +13,8 @@ Item {
     required property string name
     // On where no handler of the control takes its taps.
     property bool takesTaps: false
+    // The ring's colour, for a control on a background of the ring's own colour.
+    property alias markColor: mark.ringColor
 
     signal activated()
 
@@ -41,5 +43,7 @@ Item {
         onTapped: root.activated()
     }
 
-    FocusMark {}
+    FocusMark {
+        id: mark
+    }
 }

@@ -49,6 +49,7 @@ zorim_app_sources(
         LaunchView.qml
         StoreNoticeDialog.qml
         AlarmNoticeDialog.qml
+        NoticeDialog.qml
 )
 target_link_libraries(ZorimAppLib PUBLIC PlatformLocalNotifications)
 set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/ZorimAppEntry.cpp APPEND PROPERTY

@@ -75,6 +75,28 @@ private slots:
         }
         QTRY_VERIFY(Platform::NotificationRecord().unshown().isEmpty());
     }
+
+    // Read, the notice gives the keys back to what held them as it opened.
+    void theNoticeGivesTheKeysBack()
+    {
+        TemporaryHome home;
+        ZorimApp app(nullptr);
+        QQmlApplicationEngine engine;
+        QQuickWindow* window = launchedWindow(engine, QStringLiteral(ZORIM_QML_DIR));
+        QVERIFY(window);
+        window->requestActivate();
+        QTRY_VERIFY(!window->findChild<QQuickItem*>(QStringLiteral("launchView")));
+        QTRY_VERIFY(window->activeFocusItem() && window->activeFocusItem() != window->contentItem());
+        const QPointer<QQuickItem> before = window->activeFocusItem();
+
+        Platform::UserNotificationCenter::current().add(alarm(QStringLiteral("Buy milk")));
+        QPointer<QQuickItem> text;
+        QTRY_VERIFY((text = findItem(window->contentItem(), QStringLiteral("alarmNoticeText"))) && text->isVisible());
+        QTRY_VERIFY(text->hasActiveFocus());
+        QTest::keyClick(window, Qt::Key_Return);
+        QTRY_VERIFY(!text || !text->isVisible());
+        QTRY_COMPARE(window->activeFocusItem(), before.data());
+    }
 };
 
 QTEST_MAIN(UnshownAlarmsTests)

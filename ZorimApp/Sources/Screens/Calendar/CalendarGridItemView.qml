@@ -62,6 +62,25 @@ Item {
     QtObject {
         id: viewStrings
         readonly property string today: "calendar_today"
+        readonly property string selected: "a11y_calendar_day_selected"
+        readonly property string open: "a11y_calendar_day_open"
+        readonly property string allDone: "a11y_calendar_day_done"
+    }
+
+    // What the mark shows, as a screen reader says it after the date.
+    function heardState(): string {
+        let heard = root.model.isToday ? Localization.localized(viewStrings.today) : ""
+        if (root.tint === CalendarViewModel.Selected)
+            heard = root.joined(heard, Localization.localized(viewStrings.selected))
+        if (root.summary.hasTodo)
+            heard = root.joined(heard, root.summary.isComplete
+                                ? Localization.localized(viewStrings.allDone)
+                                : Localization.localizedFormat(viewStrings.open, [root.summary.todoCount]))
+        return heard
+    }
+
+    function joined(heard: string, word: string): string {
+        return heard.length > 0 ? heard + ", " + word : word
     }
 
     Column {
@@ -141,6 +160,7 @@ Item {
     Accessible.role: Accessible.Button
     Accessible.name: Localization.localizedDate("a11y_calendar_day_format", root.model.asDate)
     Accessible.selected: root.tint === CalendarViewModel.Selected
+    Accessible.description: root.heardState()
     Accessible.ignored: PresentCover.covers(root)
     Accessible.onPressAction: root.select()
 

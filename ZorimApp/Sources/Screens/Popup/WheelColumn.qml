@@ -16,6 +16,10 @@ Item {
     property int visibleItemCount: 5
     // The text of the row at an index.
     property var labelOf: index => String(index)
+    // What the column sets, said before its value ("hour"); empty where the value says it.
+    property string unitName: ""
+    // The value at an index as a screen reader says it, where the label reads otherwise ("09").
+    property var spokenOf: null
     property real fontSize: 20
     property color textColor: Colors.black
     readonly property real rowHeight: height / visibleItemCount
@@ -24,9 +28,9 @@ Item {
 
     clip: true
     activeFocusOnTab: true
-    // Heard as a spin box named by the value it stands on.
+    // Heard as a spin box named by what it sets and the value it stands on.
     Accessible.role: Accessible.SpinBox
-    Accessible.name: root.count > 0 ? root.labelAt(root.currentIndex) : ""
+    Accessible.name: root.count > 0 ? root.spokenName(root.currentIndex) : ""
     Accessible.focusable: true
     Accessible.ignored: PresentCover.covers(root)
 
@@ -57,6 +61,14 @@ Item {
     function labelAt(index: int): string {
         const label = root.labelOf
         return label(index)
+    }
+
+    function spokenName(index: int): string {
+        const spoken = root.spokenOf
+        const value = spoken ? spoken(index) : root.labelAt(index)
+        if (root.unitName.length === 0)
+            return value
+        return Localization.localizedFormat("accessibility_wheel_value", [root.unitName, value])
     }
 
     function normalized(index: int): int {

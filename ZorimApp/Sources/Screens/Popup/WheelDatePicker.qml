@@ -99,6 +99,8 @@ Item {
             count: 24
             currentIndex: WheelDate.hour(root.startDate)
             labelOf: index => String(index).padStart(2, "0")
+            unitName: Localization.localized("accessibility_wheel_hour")
+            spokenOf: index => String(index)
             onCurrentIndexChanged: viewState.turned()
         }
 
@@ -113,6 +115,8 @@ Item {
             count: 60 / design.minuteInterval
             currentIndex: Math.floor(WheelDate.minute(root.startDate) / design.minuteInterval)
             labelOf: index => String(index * design.minuteInterval).padStart(2, "0")
+            unitName: Localization.localized("accessibility_wheel_minute")
+            spokenOf: index => String(index * design.minuteInterval)
             onCurrentIndexChanged: viewState.turned()
         }
     }

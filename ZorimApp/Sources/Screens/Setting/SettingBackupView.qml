@@ -325,9 +325,12 @@ Item {
 
         // Closing the window cancels the dialog in it.
         onClosing: fileExporter.reject()
-        // Keys go back to the app, also where no window manager hands them back.
+        // The keys go to the dialog, and back to the app, also where no window manager hands
+        // them over.
         onVisibleChanged: {
-            if (!visible && appWindow)
+            if (visible)
+                requestActivate()
+            else if (appWindow)
                 appWindow.requestActivate()
         }
     }

@@ -20,6 +20,8 @@ Item {
         readonly property real noSeeFontSize: 13
         // The picture is a deep blue there: grey would not read on it.
         readonly property color noSeeTextColor: Colors.white
+        // The app's blue ring would not show on it either.
+        readonly property color noSeeFocusColor: Colors.white
         readonly property real noSeeTop: 4
         // Clear of the picture's rounded corner.
         readonly property real noSeeTrailing: 12
@@ -50,7 +52,9 @@ Item {
         }
 
         KeyboardAction {
+            objectName: "noSeeAction"
             name: noSee.text
+            markColor: design.noSeeFocusColor
             onActivated: root.noSeeDidTap()
         }
     }

@@ -65,12 +65,12 @@ Item {
 
         function test_marks_data() {
             return [
-                { tag: "past day with two open", day: 13, red: false, tint: Colors.gray400, count: "2", check: false },
-                { tag: "past day with two open, red on", day: 13, red: true, tint: Colors.vembaRed, count: "2", check: false },
-                { tag: "past day all done", day: 14, red: true, tint: Colors.zorimGreen, count: "", check: true },
-                { tag: "today, selected", day: 15, red: true, tint: Colors.gray900, count: "", check: false },
-                { tag: "future day with one open", day: 16, red: true, tint: Colors.gray400, count: "1", check: false },
-                { tag: "day without to-dos", day: 12, red: true, tint: Colors.gray400, count: "", check: false },
+                { tag: "past day with two open", day: 13, red: false, tint: Colors.gray400, count: "2", check: false, heard: ["open 2"] },
+                { tag: "past day with two open, red on", day: 13, red: true, tint: Colors.vembaRed, count: "2", check: false, heard: ["open 2"] },
+                { tag: "past day all done", day: 14, red: true, tint: Colors.zorimGreen, count: "", check: true, heard: ["done"] },
+                { tag: "today, selected", day: 15, red: true, tint: Colors.gray900, count: "", check: false, heard: ["today", "selected"] },
+                { tag: "future day with one open", day: 16, red: true, tint: Colors.gray400, count: "1", check: false, heard: ["open 1"] },
+                { tag: "day without to-dos", day: 12, red: true, tint: Colors.gray400, count: "", check: false, heard: [] },
             ]
         }
         function test_marks(data) {
@@ -84,6 +84,12 @@ Item {
             compare(findChild(cell, "checkImage").visible, data.check)
             compare(findChild(cell, "todayText").opacity, data.day === 15 ? 1 : 0)
             compare(findChild(cell, "dayText").text, String(data.day))
+            // A screen reader hears what the mark shows.
+            const words = data.heard.map(part => part === "today" ? Localization.localized("calendar_today")
+                : part === "selected" ? Localization.localized("a11y_calendar_day_selected")
+                : part === "done" ? Localization.localized("a11y_calendar_day_done")
+                : Localization.localizedFormat("a11y_calendar_day_open", [part.split(" ")[1]]))
+            compare(cell.Accessible.description, words.join(", "))
         }
 
         function test_redOffRecoloursWithoutARead() {

@@ -96,6 +96,11 @@ private slots:
                                          << QStringLiteral("Button 'Delete'");
         QTest::newRow("alarm popup ko") << QStringLiteral("ko") << QStringLiteral("alarm")
                                         << QStringLiteral("SpinBox '");
+        // A wheel column says what it sets before its value.
+        QTest::newRow("alarm popup hour en")
+            << QStringLiteral("en") << QStringLiteral("alarm") << QStringLiteral("SpinBox 'hour, ");
+        QTest::newRow("alarm popup minute ko")
+            << QStringLiteral("ko") << QStringLiteral("alarm") << QStringLiteral("SpinBox '분, ");
         QTest::newRow("notice en") << QStringLiteral("en") << QStringLiteral("notice")
                                    << QStringLiteral("Button 'Ask for my old to-dos'");
         QTest::newRow("notice ko") << QStringLiteral("ko") << QStringLiteral("notice")

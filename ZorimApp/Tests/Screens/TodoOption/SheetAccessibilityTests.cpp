@@ -121,6 +121,8 @@ private slots:
                                                          << "bottom_sheet_dday_setting";
             QTest::addRow("option_alarm_%s", language) << language << option << "alarm"
                                                        << "bottom_sheet_alarm_setting";
+            QTest::addRow("option_rename_%s", language) << language << option << "rename"
+                                                        << "accessibility_todo_option_name";
             QTest::addRow("dateSelect_%s", language) << language << dateSelect << "today"
                                                      << "accessibility_date_select_next";
             QTest::addRow("repeat_%s", language) << language << repeat << "today"
@@ -176,6 +178,10 @@ private slots:
             const QString back = localized(QStringLiteral("accessibility_setting_back"));
             QTRY_VERIFY(AccessibleControls::controls(window).join(',').contains("'" + back + "'"));
         }
+
+        // The name field shows once the pencil is pressed.
+        if (page == "rename")
+            QVERIFY(press(window, localized(QStringLiteral("accessibility_todo_option_edit"))));
 
         const QString named = "'" + localized(nameKey) + "'";
         QTRY_VERIFY2(AccessibleControls::controls(window).join(',').contains(named),

@@ -388,13 +388,15 @@ Item {
             tryVerify(() => testSupport.readBackup(saved, "saved a moment before") === "Zorim.sqlite | ok | 1")
         }
 
-        // Qt's drawn dialog empties the name on entering a folder: the name chosen stays, and
-        // Save saves under it there, whether the folder was entered by a double click or by
-        // Return.
+        // Qt's drawn dialog empties the name on entering a folder: the name chosen stays, the
+        // one it opened with or one typed, and Save saves under it there, whether the folder was
+        // entered by a double click or by Return.
         function test_theNameStaysOnEnteringAFolder_data() {
             return [
-                { tag: "double click", by: "mouse" },
-                { tag: "Return", by: "keys" },
+                { tag: "double click", by: "mouse", typed: "" },
+                { tag: "Return", by: "keys", typed: "" },
+                { tag: "typed, double click", by: "mouse", typed: "mine" },
+                { tag: "typed, Return", by: "keys", typed: "mine" },
             ]
         }
         function test_theNameStaysOnEnteringAFolder(data) {
@@ -404,6 +406,15 @@ Item {
             mouseClick(findChild(page, "backupButton"))
             const list = dialogItem(page, "fileDialogListView")
             tryCompare(list.model, "status", FolderListModel.Ready)
+            const name = data.typed.length > 0 ? data.typed : "Zorim_backup"
+            if (data.typed.length > 0) {
+                const field = dialogItem(page, "fileNameTextField")
+                mouseClick(field)
+                field.selectAll()
+                for (const letter of data.typed)
+                    keyClick(letter)
+                compare(field.text, data.typed)
+            }
             // The list's one entry.
             let inner = null
             tryVerify(() => (inner = list.itemAtIndex(0)) !== null && inner.width > 0)
@@ -415,11 +426,11 @@ Item {
                 keyClick(Qt.Key_Return)
             }
             tryVerify(() => String(list.model.folder).endsWith("/inner"))
-            tryCompare(dialogItem(page, "fileNameTextField"), "text", "Zorim_backup")
+            tryCompare(dialogItem(page, "fileNameTextField"), "text", name)
             const save = dialogButton(page, Localization.localized("backup_save_button"))
             tryVerify(() => save.enabled)
             mouseClick(save)
-            tryVerify(() => testSupport.fileExists(folder + "/inner/Zorim_backup.zip"))
+            tryVerify(() => testSupport.fileExists(folder + "/inner/" + name + ".zip"))
         }
 
         // Qt's drawn dialog reads its up button and its name field by name, and Tab from a
@@ -459,6 +470,41 @@ Item {
             tryVerify(() => testSupport.fileExists(folder + "/Zorim_backup.zip"))
         }
 
+        // The save dialog opens with the keys in its name, the name selected; Return there
+        // saves, Return on a button presses it, and the keys go back to the backup button.
+        function test_theSaveDialogStartsInTheNameAndReturnAnswers_data() {
+            return [
+                { tag: "in the name", stop: "", saved: true },
+                { tag: "on Save", stop: "save", saved: true },
+                { tag: "on Cancel", stop: "Cancel", saved: false },
+            ]
+        }
+        function test_theSaveDialogStartsInTheNameAndReturnAnswers(data) {
+            const folder = testSupport.emptyFolder()
+            const page = openBackupPage(createSetting(), folder)
+            const action = findChild(page, "backupAction")
+            action.forceActiveFocus()
+            keyClick(Qt.Key_Space)
+            const field = dialogItem(page, "fileNameTextField")
+            tryVerify(() => field.activeFocus)
+            tryCompare(field, "text", "Zorim_backup")
+            tryCompare(field, "selectedText", field.text)
+            if (data.stop.length > 0) {
+                const text = data.stop === "save" ? Localization.localized("backup_save_button") : data.stop
+                const button = dialogButton(page, text)
+                for (let i = 0; i < 8 && !button.activeFocus; ++i)
+                    keyClick(Qt.Key_Tab)
+                verify(button.activeFocus)
+            }
+            keyClick(Qt.Key_Return)
+            tryVerify(() => !saveWindow(page).visible)
+            if (data.saved)
+                tryVerify(() => testSupport.fileExists(folder + "/Zorim_backup.zip"))
+            tryCompare(page.viewModel, "isBackingUp", false)
+            compare(testSupport.fileExists(folder + "/Zorim_backup.zip"), data.saved)
+            tryVerify(() => action.activeFocus)
+        }
+
         // The store is copied for the archive once a place is chosen, not while the dialog
         // waits, and not at all when it is cancelled.
         function test_theStoreIsCopiedOnlyOnceAPlaceIsChosen() {
@@ -480,7 +526,8 @@ Item {
             compare(testSupport.temporaryFiles(), before)
         }
 
-        // A full path typed as the name is where the backup goes, whatever folder is shown.
+        // A full path typed as the name, saved with Return, is where the backup goes, whatever
+        // folder is shown.
         function test_aTypedFullPathIsWhereTheBackupGoes() {
             const shown = testSupport.emptyFolder()
             const target = testSupport.emptyFolder()
@@ -492,7 +539,6 @@ Item {
             for (const character of typed)
                 keyClick(character)
             keyClick(Qt.Key_Return)
-            mouseClick(dialogButton(page, Localization.localized("backup_save_button")))
             tryVerify(() => outcome.visible)
             compare(outcome.text, Localization.localizedFormat("backup_save_done", [typed]))
             verify(testSupport.fileExists("file://" + typed))
@@ -512,7 +558,7 @@ Item {
             verify(testSupport.fileExists(saved))
         }
 
-        // A name typed in the dialog, confirmed with Return, names the file saved.
+        // A name typed in the dialog, saved with Return, names the file.
         function test_aTypedNameNamesTheBackup_data() {
             return [
                 { tag: "a plain name", typed: "mine.zip", saved: "mine.zip" },
@@ -528,7 +574,6 @@ Item {
             for (const character of data.typed)
                 keyClick(character === " " ? Qt.Key_Space : character)
             keyClick(Qt.Key_Return)
-            mouseClick(dialogButton(page, Localization.localized("backup_save_button")))
             tryVerify(() => outcome.visible)
             const saved = decodeURIComponent(String(folder).replace("file://", "")) + "/" + data.saved
             compare(outcome.text, Localization.localizedFormat("backup_save_done", [saved]))
@@ -803,6 +848,31 @@ Item {
             verify(ratio >= 4.5, text.color + " on " + background + ": " + ratio.toFixed(2))
         }
 
+        // The focus mark on the do-not-show text shows on the banner's blue.
+        function test_theDoNotShowFocusMarkShowsOnTheBanner() {
+            const banner = createTemporaryObject(bannerComponent, bannerStage.contentItem)
+            tryVerify(() => banner.visible)
+            const action = findChild(banner, "noSeeAction")
+            bannerStage.requestActivate()
+            let picture
+            try {
+                action.forceActiveFocus()
+                tryVerify(() => action.activeFocus)
+                waitForRendering(banner)
+                picture = grabImage(bannerStage.contentItem)
+            } finally {
+                // The keys go back to the test's own window.
+                root.Window.window.requestActivate()
+            }
+            const mark = tabs.markOf(action)
+            const ring = mark.mapToItem(bannerStage.contentItem, 1, mark.height / 2)
+            const beside = mark.mapToItem(bannerStage.contentItem, -2, mark.height / 2)
+            const ringColor = picture.pixel(Math.round(ring.x), Math.round(ring.y))
+            const background = picture.pixel(Math.round(beside.x), Math.round(beside.y))
+            const ratio = contrast.ratio(ringColor, background)
+            verify(ratio >= 3, ringColor + " on " + background + ": " + ratio.toFixed(2))
+        }
+
         function test_theDoNotShowTextHidesTheBannerForGood() {
             const setting = createSetting()
             const banner = findChild(setting, "banner")
@@ -867,7 +937,7 @@ Item {
             compare(tabs.walk(Qt.Key_Backtab, data.stops.length), back)
         }
 
-        // A row the keys reach scrolls into sight, clear of the banner.
+        // A row the keys reach scrolls into sight, clear of the banner, with its focus mark.
         function test_theReachedRowIsInSight() {
             testSupport.storeSetting("shouldBriefAlarm", true)
             const setting = createSetting()
@@ -881,6 +951,9 @@ Item {
             tabs.reach("Back up")
             tryVerify(() => row.mapToItem(setting, 0, 0).y + row.height <= banner.mapToItem(setting, 0, 0).y + 1)
             verify(row.mapToItem(setting, 0, 0).y >= list.mapToItem(setting, 0, 0).y)
+            // Its focus mark too.
+            const mark = tabs.markOf(tabs.focused())
+            tryVerify(() => mark.mapToItem(setting, 0, mark.height).y <= banner.mapToItem(setting, 0, 0).y + 0.5)
         }
 
         function test_keysSwitchASetting_data() {
