@@ -1,6 +1,6 @@
 # The real app on a virtual X display, for the scripts that measure it as a user uses it
-# (bench/timeline, bench/notifications): sourced after `build` and `work` (a fresh folder) are
-# set. Starts Xvfb on a free display (xcb platform), keeps the agents' login entries in the work
+# (bench/timeline, bench/notifications, bench/screens): sourced after `build` and `work` (a fresh
+# folder) are set. Starts Xvfb on a free display (xcb platform), keeps the agents' login entries in the work
 # folder, and stops the display and the agents of the work folder's homes on exit.
 
 # The alarms' delivery agents the app started for a home in the work folder.
@@ -95,6 +95,58 @@ start_app() {
     sleep 2
     xdotool key Escape
 }
+
+# The environment that has Qt log each frame the renderer drew and each press of a mouse button
+# the window took, stamped with the monotonic clock ("%{time boot}"; the X server stamps its
+# events in milliseconds of the same clock), for `settle` and `answer`.
+frame_log=(QT_LOGGING_RULES='qt.scenegraph.time.renderloop=true;qt.scenegraph.time.renderer=true;qt.qpa.input.events=true'
+    QT_MESSAGE_PATTERN='%{time boot}|%{message}')
+
+frames() { grep -c 'frame rendered' "$1" || true; }
+
+# Until a started program has drawn nothing for 2 s and what its start does after its first
+# frames (the app brings the alarms in line) is over: it took less than 50 ms of processor time
+# in 2 s, twice in a row; at most 480 s. Its log is written with `frame_log`.
+settle() {
+    local pid=$1 log=$2 drawn=-1 still=0 before after count
+    before=$(cpu "$pid")
+    for _ in $(seq 1 240); do
+        sleep 2
+        count=$(frames "$log")
+        after=$(cpu "$pid")
+        if [ "$count" = "$drawn" ] && awk -v a="$before" -v b="$after" 'BEGIN {exit !(b - a < 0.05)}'; then
+            still=$((still + 1))
+            [ "$still" -ge 2 ] && return
+        else
+            still=0 drawn=$count
+        fi
+        before=$after
+    done
+}
+
+# How a program answered the first press of a mouse button logged after line FROM of its log
+# (written with `frame_log`): "first last" in ms from the press, to the first frame drawn whose
+# sync began after it and to the last frame drawn. A frame counts only where the renderer drew
+# it; "- -" when nothing was pressed or drawn.
+answer() {
+    awk -F'|' -v from="$2" '
+        NR <= from {next}
+        !pressed && /XI2 mouse press/ {
+            match($2, /time [0-9]+/); pressed = substr($2, RSTART + 5, RLENGTH - 5) / 1000
+            next
+        }
+        !pressed {next}
+        /syncAndRender: start/ {synced = $1 >= pressed; drew = 0}
+        /time in renderer/ {drew = 1}
+        drew && synced && tolower($0) ~ /frame rendered/ {
+            if (first == "") first = $1 - pressed
+            last = $1 - pressed
+        }
+        END {if (first == "") print "- -"; else printf "%d %d\n", first * 1000, last * 1000}' "$1"
+}
+
+# The resident memory of a process, in MB.
+resident() { awk '/VmRSS/ {printf "%d\n", $2 / 1024}' "/proc/$1/status"; }
 
 # User and system time of a process, in seconds; none once it has gone.
 cpu() { awk -v tick="$(getconf CLK_TCK)" '{print ($14 + $15) / tick}' "/proc/$1/stat" 2>/dev/null || echo 0; }

@@ -1,6 +1,7 @@
-// The yardsticks for the app's start-up, windows of the app's size started the same way as
-// the app: bare, with nothing in it, or, given "--drawn", drawing one text, one rounded
-// rectangle and one icon, the least a screen of the app draws.
+// The yardsticks for the app's start-up and its screens, windows of the app's size started the
+// same way as the app: bare, with nothing in it, or, given "--drawn", drawing one text, one
+// rounded rectangle and one icon, the least a screen of the app draws; a tap on its rectangle
+// changes its text, the least an answer to a tap draws.
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 
@@ -16,7 +17,11 @@ int main(int argc, char* argv[])
                 Rectangle {
                     x: 20; y: 120; width: 350; height: 56; radius: 12; color: "#f2efe9"
                     Image { x: 16; anchors.verticalCenter: parent.verticalCenter; source: "qrc:/reference/icon.svg" }
-                    Text { x: 56; anchors.verticalCenter: parent.verticalCenter; text: "Milk"; font.pixelSize: 17 }
+                    Text {
+                        id: label
+                        x: 56; anchors.verticalCenter: parent.verticalCenter; text: "Milk"; font.pixelSize: 17
+                    }
+                    TapHandler { onTapped: label.text = label.text === "Milk" ? "Bread" : "Milk" }
                 }
             }
         )");

@@ -19,29 +19,12 @@ work=$(mktemp -d)
 make_stores "$todos"
 
 now() { python3 -c 'import time; print("%.3f" % time.clock_gettime(time.CLOCK_MONOTONIC))'; }
-frames() { grep -c 'frame rendered' "$1" || true; }
 
 # One run on a store: "frames lastHalfFrames lastFrameMs cpuSeconds" of the watch.
 run() {
     local log=$work/log
-    start_app "$1" "$log" QT_LOGGING_RULES='qt.scenegraph.time.renderloop=true' \
-        QT_MESSAGE_PATTERN='%{time boot}|%{message}'
-    # Started: nothing drawn for 2 s, and what the start does after its first frames (the alarms
-    # brought in line) is over: the app took less than 50 ms of processor time in 2 s.
-    local drawn=-1 still=0 before after count
-    before=$(cpu $pid)
-    for _ in $(seq 1 240); do
-        sleep 2
-        count=$(frames "$log")
-        after=$(cpu $pid)
-        if [ "$count" = "$drawn" ] && awk -v a="$before" -v b="$after" 'BEGIN {exit !(b - a < 0.05)}'; then
-            still=$((still + 1))
-            [ "$still" -ge 2 ] && break
-        else
-            still=0 drawn=$count
-        fi
-        before=$after
-    done
+    start_app "$1" "$log" "${frame_log[@]}"
+    settle $pid "$log"
     local tapped cpu0 cpu1
     cpu0=$(cpu $pid); tapped=$(now)
     click 316 89

@@ -6,12 +6,12 @@
 #include <QImage>
 #include <QQuickPaintedItem>
 #include <QString>
-#include <QSvgRenderer>
 #include <QtQml/qqmlregistration.h>
 
 // An image of the app's resources drawn as a template: its shape filled with one colour, at
 // the image's own size unless sized otherwise. Tinted here, not by a shader effect, which the
-// software renderer does not have.
+// software renderer does not have; the shape is drawn once for every item of its size
+// (TemplateShapes).
 class ZORIM_APP_EXPORT TemplateImage : public QQuickPaintedItem
 {
     Q_OBJECT
@@ -38,7 +38,6 @@ signals:
 private:
     QString m_name;
     QColor m_fillColor = Qt::black;
-    QSvgRenderer m_renderer;
-    // The shape alone at the size last painted; only its coverage counts.
-    QImage m_shape;
+    // The SVG file of the name; empty for none.
+    QString m_file;
 };

@@ -63,6 +63,8 @@ zorim_app_sources(
         SafeArea.cpp
         TemplateImage.h
         TemplateImage.cpp
+        TemplateShapes.h
+        TemplateShapes.cpp
         TextContrast.h
         TextContrast.cpp
         QtTranslations.h

@@ -15,6 +15,9 @@ Item {
     property bool usesRedColor: false
     // The keyboard's day mark stands on this day.
     property bool isMarked: false
+    // A change of the mark's tint fades; not while the cell is given another day, nor for the
+    // marks read with a page the calendar turned to, which show at once.
+    property bool animatesTint: true
 
     readonly property bool isCurrentMonth: !root.viewModel.isMonthView || root.model.isCurrentMonth
     readonly property calendarDaySummary summary: root.viewModel.daySummaries.of(root.model.asDate)
@@ -111,6 +114,7 @@ Item {
                 fillColor: design.tintColor(root.tint)
                 opacity: root.isCurrentMonth ? 1 : 0
                 Behavior on fillColor {
+                    enabled: root.animatesTint && root.viewModel.animatesMarks
                     ColorAnimation { duration: design.selectionDuration; easing.type: Easing.InOutQuad }
                 }
             }

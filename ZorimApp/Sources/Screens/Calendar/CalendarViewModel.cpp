@@ -94,7 +94,7 @@ void CalendarViewModel::update(DateGenerateType calendarType)
     if (m_currentType == DateGenerateType::weekly)
         setCurrentDateValue(m_selectedDate);
     buildPages(shownIndex);
-    loadCalendar();
+    loadPages();
 }
 
 void CalendarViewModel::fetchDate(qint64 index, DateGenerateType calendarType)
@@ -103,7 +103,7 @@ void CalendarViewModel::fetchDate(qint64 index, DateGenerateType calendarType)
         fetchPrevDate(calendarType);
     else if (!m_monthModels.isEmpty() && index == m_monthModels.last().index())
         fetchNextDate(calendarType);
-    loadCalendar();
+    loadPages();
 }
 
 void CalendarViewModel::fetchPrevDate(DateGenerateType calendarType)
@@ -130,24 +130,29 @@ void CalendarViewModel::moveCurrentDate(int direction)
 
 void CalendarViewModel::loadCalendar()
 {
-    read(this, std::nullopt);
+    read(this, std::nullopt, Marks::Fading);
+}
+
+void CalendarViewModel::loadPages()
+{
+    read(this, std::nullopt, Marks::AtOnce);
 }
 
 void CalendarViewModel::setSelectedDate(const QDateTime& date)
 {
     if (m_pendingSelections == 0 && date == m_selectedDate)
         return;
-    read(this, date);
+    read(this, date, Marks::Fading);
 }
 
 void CalendarViewModel::reset()
 {
     setCurrentDateValue(Date::startOfDay(Clock::now()));
     buildPages(m_monthModels.size() > 1 ? m_monthModels.at(1).index() : 0);
-    loadCalendar();
+    loadPages();
 }
 
-QCoro::Task<> CalendarViewModel::read(QPointer<CalendarViewModel> self, std::optional<QDateTime> selection)
+QCoro::Task<> CalendarViewModel::read(QPointer<CalendarViewModel> self, std::optional<QDateTime> selection, Marks marks)
 {
     if (!self)
         co_return;
@@ -178,7 +183,16 @@ QCoro::Task<> CalendarViewModel::read(QPointer<CalendarViewModel> self, std::opt
     if (succeeded && generation == self->m_readGeneration) {
         self->m_currentMonthTodo = todos;
         self->m_daySummaries = CalendarDaySummaries(todos);
+        const bool animatesMarks = marks == Marks::Fading;
+        if (!animatesMarks) {
+            self->m_animatesMarks = false;
+            emit self->animatesMarksChanged();
+        }
         emit self->currentMonthTodoChanged();
+        if (!animatesMarks) {
+            self->m_animatesMarks = true;
+            emit self->animatesMarksChanged();
+        }
     }
 }
 

@@ -44,6 +44,9 @@ class ZORIM_APP_EXPORT CalendarViewModel : public QObject
     Q_PROPERTY(int currentWeekCount READ currentWeekCount NOTIFY monthModelsChanged FINAL)
     // The month of currentDate, and in the week strip its week of the month.
     Q_PROPERTY(QString titleText READ titleText NOTIFY titleTextChanged FINAL)
+    // False while the marks read for newly built pages are handed over: the pages show them at
+    // once, where a reload's and a selection's changes of the marks fade.
+    Q_PROPERTY(bool animatesMarks READ animatesMarks NOTIFY animatesMarksChanged FINAL)
 
 public:
     using DateGenerateType = DateGenerateHelper::DateGenerateType;
@@ -73,6 +76,7 @@ public:
     // The shown page's rows.
     int currentWeekCount() const;
     QString titleText() const;
+    bool animatesMarks() const { return m_animatesMarks; }
 
     // Rebuilds the pages around the shown date, the strip around the selected week, and
     // reads their window.
@@ -104,9 +108,15 @@ signals:
     void currentTypeChanged();
     void needsStartMondayChanged();
     void titleTextChanged();
+    void animatesMarksChanged();
 
 private:
-    static QCoro::Task<> read(QPointer<CalendarViewModel> self, std::optional<QDateTime> selection);
+    // How the marks of a read come on screen.
+    enum class Marks { Fading, AtOnce };
+
+    static QCoro::Task<> read(QPointer<CalendarViewModel> self, std::optional<QDateTime> selection, Marks marks);
+    // Reads the window of pages just built.
+    void loadPages();
 
     CalendarMonthModel page(const QDateTime& date, qint64 index) const;
     // The three pages around currentDate with the shown one keeping `shownIndex`.
@@ -126,4 +136,5 @@ private:
     quint64 m_readGeneration = 0;
     quint64 m_selectionGeneration = 0;
     int m_pendingSelections = 0;
+    bool m_animatesMarks = true;
 };

@@ -91,8 +91,9 @@ Item {
             waitForRendering(view)
         }
 
-        function dayCells(view) {
-            const grid = pager(view).itemAtIndex(1).children[0]
+        // The cells of a page: the shown one unless told.
+        function dayCells(view, page = 1) {
+            const grid = pager(view).itemAtIndex(page).children[0]
             const found = []
             for (let r = 0; r < grid.children.length; ++r) {
                 const row = grid.children[r]
@@ -166,6 +167,28 @@ Item {
             compare(shownMonth(view), start + 2)
             fuzzyCompare(area.contentX, area.width, 0.5)
             tryCompare(area, "height", view.viewModel.currentWeekCount * 62)
+        }
+
+        // A page turned to shows its days in the cells already built, and the marks read with it
+        // show at once, where a selection fades.
+        function test_aTurnedPageKeepsItsCellsAndShowsItsMarksAtOnce() {
+            testSupport.publish([{ date: new Date(2024, 6, 10, 9), completed: true }])
+            const view = createView()
+            tapTypeButton(view, DateGenerateHelper.DateGenerateType.monthly)
+            const area = pager(view)
+            const may = dayCells(view)
+            mouseWheel(area, area.width / 2, area.height / 2, 0, -120)
+            // June 2024 with Monday first takes five rows, as May does.
+            const june = dayCells(view)
+            compare(june.length, may.length)
+            verify(june.every((cell, i) => cell === may[i]))
+            compare(june[0].model.asDate.toDateString(), new Date(2024, 4, 27).toDateString())
+
+            // July is the page after: its marks come with the read that follows the turn.
+            const tenth = dayCells(view, 2).find(cell => cell.model.day === 10 && cell.model.isCurrentMonth)
+            tryCompare(tenth, "tint", CalendarViewModel.Complete)
+            verify(Qt.colorEqual(findChild(tenth, "shape").fillColor, Colors.zorimGreen),
+                   String(findChild(tenth, "shape").fillColor))
         }
 
         function test_tenMonthSwipesEachWay() {
