@@ -4,7 +4,6 @@
 #include "Common/Clock.h"
 #include "Common/ContentLanguage.h"
 #include "Common/Date.h"
-#include "LocalTimeZone.h"
 #include "Data/TodoStoreChanges.h"
 #include "Screens/Calendar/CalendarUseCase.h"
 #include "Screens/Calendar/CalendarViewModel.h"
@@ -96,11 +95,6 @@ namespace {
 QDateTime at(int year, int month, int day, int hour = 0)
 {
     return Date::startOfDay(QDate(year, month, day)).addSecs(hour * 3600);
-}
-
-QDate localDay(const QDateTime& date)
-{
-    return Platform::LocalTimeZone::of(date).date();
 }
 
 QDate firstDay(const CalendarMonthModel& page)
