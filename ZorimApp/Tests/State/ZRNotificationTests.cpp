@@ -170,6 +170,8 @@ private slots:
     {
         QFETCH(QString, deletion);
         QFETCH(bool, kept);
+        // Before the alarms: a moved to-do's alarm is renewed only while it is still to ring.
+        Clock::pin(local(2024, 3, 4, 8));
         const auto useCase = TodoUseCase::shared();
         RepeatSettingUseCase repeat(useCase);
         TodoModel origin = m_store->add(Kind::today, "R", local(2024, 3, 4, 9));
