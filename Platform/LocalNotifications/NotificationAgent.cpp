@@ -19,7 +19,6 @@
 #include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <atomic>
 #include <climits>
 
 namespace Platform {
@@ -34,11 +33,12 @@ QString& program()
     return path;
 }
 
-// Whether this process's agent stays for a later day's badge: the delivery of its last request
-// then leaves the login entry in place.
-std::atomic<bool>& agentStaysForBadge()
+// Whether the agent of this thread stays for a later day's badge: the delivery of its last
+// request then leaves the login entry in place. The agent's own record writes read it; the app's
+// writes, on other threads (in a test, of the same process), are not the agent's.
+bool& agentStaysForBadge()
 {
-    static std::atomic<bool> stays = false;
+    thread_local bool stays = false;
     return stays;
 }
 

@@ -7,11 +7,13 @@
 #include "NotificationsLog.h"
 #include "PrivateFiles.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSet>
+#include <QThread>
 #include <algorithm>
 #include <climits>
 #include <sqlite3.h>
@@ -186,7 +188,7 @@ public:
             == SQLITE_OK) {
             sqlite3_busy_timeout(m_db, busyTimeoutMs);
             try {
-                prepare();
+                prepareWaiting();
                 m_damaged = false;
                 return m_db;
             } catch (const Failure& failure) {
@@ -311,6 +313,25 @@ private:
         if (::stat(QFile::encodeName(m_file).constData(), &status) != 0)
             return std::nullopt;
         return status.st_ino;
+    }
+
+    // The app and the agent may open the record at the same moment, and the mode of its journal
+    // is set without the busy wait: told it is locked, the opening tries again, as long as a
+    // write would wait.
+    void prepareWaiting()
+    {
+        QElapsedTimer waited;
+        waited.start();
+        for (;;) {
+            try {
+                prepare();
+                return;
+            } catch (const Failure& failure) {
+                if ((failure.code & 0xff) != SQLITE_BUSY || waited.elapsed() > busyTimeoutMs)
+                    throw;
+            }
+            QThread::msleep(20);
+        }
     }
 
     // WAL: the agent reads while the app writes. Full syncs: a change reported kept is on disk.
