@@ -1,7 +1,8 @@
 # The real app on a virtual X display, for the scripts that measure it as a user uses it
-# (bench/timeline, bench/notifications, bench/screens): sourced after `build` and `work` (a fresh
-# folder) are set. Starts Xvfb on a free display (xcb platform), keeps the agents' login entries in the work
-# folder, and stops the display and the agents of the work folder's homes on exit.
+# (bench/startup, bench/timeline, bench/notifications, bench/screens): sourced after `build` and
+# `work` (a fresh folder) are set. Starts Xvfb on a free display (xcb platform), keeps the agents'
+# login entries in the work folder, and stops the display and the agents of the work folder's
+# homes on exit.
 
 # The alarms' delivery agents the app started for a home in the work folder.
 agents() {

@@ -18,25 +18,7 @@ build=$(realpath "${1:-build}")
 runs=${2:-5}
 todos=${3:-0}
 work=$(mktemp -d)
-# The app starts an agent for the store's alarms, which outlives it and writes into the home:
-# each run's is stopped before the home is replaced.
-stop_agents() {
-    local pid
-    for pid in $(pgrep -f -- --deliver-notifications || true); do
-        if grep -qz "^ZORIM_HOME=$work/" "/proc/$pid/environ" 2>/dev/null; then
-            kill "$pid" 2>/dev/null || true
-            tail --pid="$pid" -f /dev/null
-        fi
-    done
-}
-trap 'kill $xvfb 2>/dev/null || true; stop_agents; rm -rf "$work"' EXIT
-# The agent's login entry stays with the run.
-export XDG_CONFIG_HOME=$work/config
-
-exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 600x900x24 -nolisten tcp >/dev/null 2>&1 & xvfb=$!
-for _ in $(seq 1 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$work/display") QT_QPA_PLATFORM=xcb
+. "$(dirname "$0")/../app-on-display.sh"
 
 # The store: three to-dos written from the empty state, then the app ends. It is made where
 # every run finds it: a store found at another path takes itself for a copy and gives
