@@ -16,6 +16,7 @@ packages=(
   libx11-dev xvfb xdotool imagemagick desktop-file-utils appstream librsvg2-bin xdg-utils
   python3-pyatspi at-spi2-core dbus-x11
   qt6-translations-l10n clang-format-14 clang-tidy-14 codespell git python3
+  syncthing
 )
 
 missing=()

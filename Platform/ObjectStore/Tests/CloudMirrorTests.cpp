@@ -3,6 +3,7 @@
 #include "PinnedTimeZone.h"
 #include "ProcessMemory.h"
 #include "StoreFixture.h"
+#include "SyncthingPair.h"
 #include "TemporaryHome.h"
 
 #include <NotificationCenter.h>
@@ -139,7 +140,12 @@ private:
     int m_fd;
 };
 
+// What carries one side's log to the other in a soak.
+enum class Carrier { OneFolder, CopiedLogs, Syncthing };
+
 } // namespace
+
+Q_DECLARE_METATYPE(Carrier)
 
 // Two containers, each with its own store file, mirrored through one cloud folder.
 class CloudMirrorTests : public QObject
@@ -172,6 +178,8 @@ private:
     std::unique_ptr<TemporaryHome> m_home;
     Side m_a;
     Side m_b;
+    // The two folders' file-sync tool, where a soak runs with a real one.
+    std::unique_ptr<SyncthingPair> m_syncthing;
     // The size past which a log may be written anew, for the containers opened from now on.
     qint64 m_compactionFloorBytes = 0;
 
@@ -242,6 +250,14 @@ private:
     {
         if (m_a.cloud == m_b.cloud) {
             syncBoth();
+            return;
+        }
+        if (m_syncthing) {
+            for (Side* side : {&m_a, &m_b, &m_a}) {
+                sync(*side);
+                QString why;
+                QVERIFY2(m_syncthing->waitUntilAlike(120, &why), qPrintable(why));
+            }
             return;
         }
         sync(m_a);
@@ -1506,6 +1522,13 @@ private slots:
     {
         m_a.close();
         m_b.close();
+        const bool keep = m_syncthing && QTest::currentTestFailed();
+        m_syncthing.reset();
+        if (keep) {
+            const QString kept = m_home->path() + QStringLiteral("-failed");
+            QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), m_home->path(), kept});
+            qInfo("The failed row's folders and Syncthing's logs are kept in %s", qPrintable(kept));
+        }
         m_home.reset();
     }
 
@@ -4035,25 +4058,38 @@ private:
     // outside ctest:
     //   QT_QPA_PLATFORM=offscreen QTEST_FUNCTION_TIMEOUT=86400000 ZORIM_SOAK_SEEDS=1-300
     //       build/bin/CloudMirrorTests randomInterleavedWritesConverge -maxwarnings 0
+    // ZORIM_SOAK_SYNCTHING=1-4 runs seeds 1 to 4 with real Syncthing between the sides, and
+    // only those rows (see SyncthingPair).
     static void addSoakRows(const QList<quint32>& shared, const QList<quint32>& copied)
     {
         // Shared: both sides on one cloud folder. Copied: each on its own, the other's log
-        // carried into it as a file-sync tool does (see carry()).
-        QTest::addColumn<bool>("copied");
+        // carried into it as a file-sync tool does (see carry()). Syncthing: each on its own,
+        // the two folders kept alike by two Syncthing instances.
+        QTest::addColumn<Carrier>("carrier");
         QTest::addColumn<quint32>("seed");
+        const auto seedsIn = [](const QString& range) {
+            const qsizetype dash = range.indexOf(QLatin1Char('-'));
+            const quint32 first = dash < 0 ? 1 : range.left(dash).toUInt();
+            const quint32 last = range.mid(dash + 1).toUInt();
+            QList<quint32> seeds;
+            for (quint32 seed = first; seed >= 1 && seed <= last; ++seed)
+                seeds.append(seed);
+            return seeds;
+        };
+        if (qEnvironmentVariableIsSet("ZORIM_SOAK_SYNCTHING")) {
+            for (const quint32 seed : seedsIn(qEnvironmentVariable("ZORIM_SOAK_SYNCTHING")))
+                QTest::addRow("syncthing seed %u", seed) << Carrier::Syncthing << seed;
+            return;
+        }
         for (const quint32 seed : shared)
-            QTest::addRow("shared seed %u", seed) << false << seed;
+            QTest::addRow("shared seed %u", seed) << Carrier::OneFolder << seed;
         for (const quint32 seed : copied)
-            QTest::addRow("copied seed %u", seed) << true << seed;
-        const QString more = qEnvironmentVariable("ZORIM_SOAK_SEEDS");
-        const qsizetype dash = more.indexOf(QLatin1Char('-'));
-        const quint32 first = dash < 0 ? 1 : more.left(dash).toUInt();
-        const quint32 last = more.mid(dash + 1).toUInt();
-        for (quint32 seed = first; seed >= 1 && seed <= last; ++seed) {
+            QTest::addRow("copied seed %u", seed) << Carrier::CopiedLogs << seed;
+        for (const quint32 seed : seedsIn(qEnvironmentVariable("ZORIM_SOAK_SEEDS"))) {
             if (!shared.contains(seed))
-                QTest::addRow("shared seed %u", seed) << false << seed;
+                QTest::addRow("shared seed %u", seed) << Carrier::OneFolder << seed;
             if (!copied.contains(seed))
-                QTest::addRow("copied seed %u", seed) << true << seed;
+                QTest::addRow("copied seed %u", seed) << Carrier::CopiedLogs << seed;
         }
     }
 
@@ -4166,13 +4202,21 @@ private:
     // Writes as the app does: every list a write changes is numbered 0 to n-1 again, so that
     // each side's lists stay whole after each write and each import. Given disruptions, the
     // run is disrupted now and then too (see disrupt()).
-    void soak(bool copied, quint32 seed, Disruptions* disruptions)
+    void soak(Carrier carrier, quint32 seed, Disruptions* disruptions)
     {
-        if (copied) {
+        const bool copied = carrier == Carrier::CopiedLogs;
+        if (carrier != Carrier::OneFolder) {
             m_a.close();
             m_b.close();
             m_a.cloud = QStringLiteral("CloudA");
             m_b.cloud = QStringLiteral("CloudB");
+            if (carrier == Carrier::Syncthing) {
+                if (!SyncthingPair::available())
+                    QSKIP("no Syncthing here");
+                QVERIFY(QDir().mkpath(driveOf(m_a)) && QDir().mkpath(driveOf(m_b)));
+                m_syncthing = std::make_unique<SyncthingPair>(m_home->path(), driveOf(m_a), driveOf(m_b));
+                QVERIFY2(m_syncthing->failed().isEmpty(), qPrintable(m_syncthing->failed()));
+            }
             open(m_a, QStringLiteral("A.sqlite"));
             open(m_b, QStringLiteral("B.sqlite"));
         }
@@ -4192,9 +4236,12 @@ private:
         };
         for (int operation = 0; operation < 600; ++operation) {
             // The tool carries a log now and then on its own, the side importing as it finds it.
-            if (copied && random.bounded(8) == 0) {
+            if (carrier != Carrier::OneFolder && random.bounded(8) == 0) {
                 const bool fromA = random.bounded(2);
-                carry(fromA ? m_a : m_b, fromA ? m_b : m_a, &random);
+                if (m_syncthing)
+                    m_syncthing->nudge(fromA ? 0 : 1);
+                else
+                    carry(fromA ? m_a : m_b, fromA ? m_b : m_a, &random);
             }
             Side& side = random.bounded(2) ? m_a : m_b;
             side.clock += random.bounded(1, 2000) - (random.bounded(10) == 0 ? 5000 : 0); // now and then a step back
@@ -4234,6 +4281,9 @@ private:
             };
             const int choice = random.bounded(10);
             if (choice == 0) {
+                // Syncthing takes nothing into a folder whose drive is away.
+                if (m_syncthing && disruptions && disruptions->away)
+                    bringDriveBack(*disruptions);
                 exchange();
                 ++exchanges;
                 compareExchanged(record);
@@ -4338,17 +4388,18 @@ private:
         compareExchanged(record);
         if (QTest::currentTestFailed())
             return;
+        const char* carried = carrier == Carrier::OneFolder ? "shared" : copied ? "copied" : "syncthing";
         qInfo("%s seed %u: %lld writes of fields, %lld moves to another list, %lld placings (%lld read too late to"
               " tell their neighbours), %lld of them checked where they stand, against %lld neighbours, %lld pairs"
               " nobody moved, %lld deletes, through %d full exchanges",
-              copied ? "copied" : "shared", seed, qint64(record.writes), qint64(record.moves), qint64(record.placings),
+              carried, seed, qint64(record.writes), qint64(record.moves), qint64(record.placings),
               qint64(record.unsettled), qint64(record.intents), qint64(record.neighbours), qint64(record.unmovedPairs),
               qint64(record.deletes), exchanges + 1);
         if (disruptions) {
             qInfo("%s seed %u: %d logs removed while stopped, %d folders away at a start and back later, %d clocks"
                   " set a month ahead, %d a year ahead",
-                  copied ? "copied" : "shared", seed, disruptions->logsRemoved, disruptions->lateFolders,
-                  disruptions->monthJumps, disruptions->yearJumps);
+                  carried, seed, disruptions->logsRemoved, disruptions->lateFolders, disruptions->monthJumps,
+                  disruptions->yearJumps);
         }
         const QStringList a = fullState(m_a, QStringLiteral("Task"));
         QCOMPARE(a, fullState(m_b, QStringLiteral("Task")));
@@ -4359,7 +4410,7 @@ private:
         QCOMPARE(ids.size(), a.size());
         // Nothing is left to exchange: neither log grows any more. Apart, what A wrote as it took
         // B's last lines reaches B only with the next carry.
-        if (copied)
+        if (carrier != Carrier::OneFolder)
             exchange();
         const qint64 aLog = QFileInfo(logPath(m_a)).size();
         const qint64 bLog = QFileInfo(logPath(m_b)).size();
@@ -4416,9 +4467,9 @@ private slots:
     }
     void randomInterleavedWritesConverge()
     {
-        QFETCH(bool, copied);
+        QFETCH(Carrier, carrier);
         QFETCH(quint32, seed);
-        soak(copied, seed, nullptr);
+        soak(carrier, seed, nullptr);
     }
 
     // The soak with the installations stopped, started with their drive away and their clocks
@@ -4426,10 +4477,10 @@ private slots:
     void randomWritesSurviveStopsLateDrivesAndClocksAhead_data() { addSoakRows({20261217u}, {20261217u}); }
     void randomWritesSurviveStopsLateDrivesAndClocksAhead()
     {
-        QFETCH(bool, copied);
+        QFETCH(Carrier, carrier);
         QFETCH(quint32, seed);
         Disruptions disruptions;
-        soak(copied, seed, &disruptions);
+        soak(carrier, seed, &disruptions);
     }
 
     void aMovedObjectIsStoredOnceWhereItsNewestMovePutIt_data()
