@@ -156,7 +156,7 @@ std::optional<QJsonObject> decode(QByteArrayView line)
     return document.object();
 }
 
-void append(const QString& path, const QByteArray& lines)
+void append(const QString& path, const QByteArray& lines, qint64 knownEnd)
 {
     Descriptor log(openPlain(path, O_RDWR | O_CREAT));
     if (log.get() < 0)
@@ -169,6 +169,14 @@ void append(const QString& path, const QByteArray& lines)
     // A torn tail is cut before anything follows it; what it held is still waiting to be
     // written, since only a synced append clears it.
     const qint64 end = lastLineEnd(log.get(), status.st_size);
+    if (end != knownEnd) {
+        throw ObjectStoreError(ObjectStoreError::StoreIOFailed,
+                               QStringLiteral("The change log %1 ends at byte %2, not at %3 as it did: another file"
+                                              " took its place, and nothing is appended to it")
+                                   .arg(path)
+                                   .arg(end)
+                                   .arg(knownEnd));
+    }
     if (end != status.st_size && ::ftruncate(log.get(), off_t(end)) != 0)
         fail(path, QStringLiteral("repair"));
     writeAll(log.get(), path, lines, end);

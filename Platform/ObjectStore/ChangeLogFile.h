@@ -29,8 +29,11 @@ std::optional<QJsonObject> decode(QByteArrayView line);
 
 // Appends whole lines to the log at path, first cutting off what follows its last line end
 // (the rest of an append that did not finish), and syncs it. The log's only writer calls
-// this. Throws ObjectStoreError; a link or anything but a plain file at path is refused.
-void append(const QString& path, const QByteArray& lines);
+// this, given where it knows the log's last line to end: a log whose last line ends elsewhere
+// is another file put in its place since (an older copy, a drive mounted over the folder)
+// and is refused. Throws ObjectStoreError; a link or anything but a plain file at path is
+// refused too.
+void append(const QString& path, const QByteArray& lines, qint64 knownEnd);
 
 // Where the log's last whole line ends, which is where append writes: its size unless it
 // ends in a line not finished yet (or cut short); 0 when there is no such log.

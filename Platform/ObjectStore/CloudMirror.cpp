@@ -364,11 +364,15 @@ CloudMirror::LogWrite CloudMirror::appendWaitingChanges()
 {
     LogWrite append;
     QJsonObject imported;
-    qint64 last = 0; // the last outbox row this append takes
+    qint64 last = 0;                // the last outbox row this append takes
+    std::optional<qint64> knownEnd; // where the log ended as this store last wrote or looked
     {
         QMutexLocker locker(&m_store->mutex());
         SqliteDatabase& db = m_store->database();
         imported = importedSeqs();
+        SqliteStatement end(db, QStringLiteral("SELECT Z_VALUE FROM Z_METADATA WHERE Z_KEY = 'logEnd'"));
+        if (end.step())
+            knownEnd = end.columnText(0).toLongLong();
         // The history the lines carry: every transaction committed before their changes were
         // read. A save adds its outbox row in the transaction it commits, numbered past those
         // before it, so the rows through `last` are all of that history's.
@@ -440,14 +444,16 @@ CloudMirror::LogWrite CloudMirror::appendWaitingChanges()
     // fetch of the contexts would otherwise wait for.
     PrivateFiles::makeFolder(m_folder);
     const QString path = logPath(m_store->identifier());
-    append.from = ChangeLogFile::wholeLinesEnd(path);
+    // A log whose end this store never recorded (its first lines, or one of an older
+    // version) is taken as it stands.
+    append.from = knownEnd ? *knownEnd : ChangeLogFile::wholeLinesEnd(path);
     for (LogWrite::Line& line : append.lines)
         line.end += append.from;
     {
         QMutexLocker locker(&m_store->mutex());
         recordPending(append);
     }
-    ChangeLogFile::append(path, lines);
+    ChangeLogFile::append(path, lines, append.from);
     if (m_logWritten)
         m_logWritten();
     return append;

@@ -2084,6 +2084,50 @@ private slots:
         QCOMPARE(lineNumbers(log).size(), saves);
     }
 
+    // A drive mounted over the cloud folder, or a file-sync tool putting an older copy in the
+    // log's place, between the export's look at its log and its append: the lines go after
+    // what the log held when it was looked at, or not at all, never after the older copy's,
+    // which would leave out for good the lines the copy lacks.
+    void aLogReplacedByAnOlderCopyWhileAnExportReadsIsNotAppendedTo()
+    {
+        const QString log = logPath(m_a);
+        saveItem(*m_a.context, QStringLiteral("one"));
+        sync(m_a);
+        QFile first(log);
+        QVERIFY(first.open(QIODevice::ReadOnly));
+        const QByteArray older = first.readAll();
+        first.close();
+        saveItem(*m_a.context, QStringLiteral("two"));
+        sync(m_a);
+        saveItem(*m_a.context, QStringLiteral("three"));
+        m_a.close();
+        {
+            const auto store = std::make_shared<SqliteStore>(m_home->filePath(QStringLiteral("A.sqlite")), 5.0,
+                                                             StoreFixture::model(), true, true);
+            CloudMirror mirror(store, cloudFolder(), m_compactionFloorBytes);
+            bool replaced = false;
+            mirror.setOutboxPieceRead([&] {
+                if (std::exchange(replaced, true))
+                    return;
+                QSaveFile copy(log);
+                QVERIFY(copy.open(QIODevice::WriteOnly));
+                QCOMPARE(copy.write(older), older.size());
+                QVERIFY(copy.commit());
+            });
+            try {
+                mirror.exportChanges(QDateTime::currentDateTimeUtc());
+            } catch (const ObjectStoreError&) {
+                // refused: the next export looks at the log again
+            }
+            QVERIFY(replaced);
+        }
+        open(m_a, QStringLiteral("A.sqlite"));
+        syncBoth();
+        QStringList arrived = titles(*m_b.context);
+        arrived.sort();
+        QCOMPARE(arrived, (QStringList{"one", "three", "two"}));
+    }
+
     // A save's records kept compressed until the log takes them: damaged, they are not written
     // to the log as something else, nor do they hold back the saves after them; what the
     // save changed goes out with all the store holds.
