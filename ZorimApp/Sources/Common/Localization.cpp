@@ -1,8 +1,7 @@
 #include "Localization.h"
 
 #include "AppResources.h"
-#include "ContentLanguage.h"
-#include "WordJoining.h"
+#include "CharWrapping.h"
 #include "Localized.h"
 
 Localization::Localization(QObject* parent)
@@ -25,9 +24,9 @@ QString Localization::localizedDate(const QString& key, const QDateTime& date) c
     return ::localizedDate(key, date);
 }
 
-QString Localization::keepWordsWhole(const QString& text) const
+QString Localization::forceCharWrapping(const QString& text) const
 {
-    return currentContentLanguage() == ContentLanguage::ko ? joinLettersOfWords(text) : text;
+    return ::forceCharWrapping(text);
 }
 
 QUrl Localization::image(const QString& name) const

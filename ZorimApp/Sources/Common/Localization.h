@@ -23,10 +23,9 @@ public:
     // The key's localised pattern filled with the arguments ("%@" and the like).
     Q_INVOKABLE QString localizedFormat(const QString& key, const QVariantList& arguments) const;
     Q_INVOKABLE QString localizedDate(const QString& key, const QDateTime& date) const;
-    // Korean text breaks at its spaces only (see ::joinLettersOfWords), as the other languages
-    // do already, whose text is given back as it is. For a view that wraps at word boundaries
-    // or anywhere.
-    Q_INVOKABLE QString keepWordsWhole(const QString& text) const;
+    // The text breakable between any two characters (see ::forceCharWrapping), for a view
+    // that wraps at word boundaries or anywhere.
+    Q_INVOKABLE QString forceCharWrapping(const QString& text) const;
     Q_INVOKABLE QUrl image(const QString& name) const;
     Q_INVOKABLE QUrl imageNamedByLanguage(const QString& baseName) const;
 };

@@ -41,8 +41,8 @@ zorim_app_sources(
         StringsTable.cpp
         Localized.h
         Localized.cpp
-        WordJoining.h
-        WordJoining.cpp
+        CharWrapping.h
+        CharWrapping.cpp
         FailureReason.h
         FailureReason.cpp
         Localization.h

@@ -1,7 +1,6 @@
 #include "RepeatSettingUseCase.h"
 
 #include "Common/Clock.h"
-#include "Common/Date.h"
 #include "Data/AppError.h"
 #include "Data/TodoDay.h"
 #include "Data/TodoOptionList.h"
@@ -83,13 +82,6 @@ QList<QDateTime> RepeatSettingUseCase::occurrenceDates(const QDateTime& base, co
         }
     }
     return dates;
-}
-
-QDateTime RepeatSettingUseCase::firstOccurrenceDate(const TodoModel& todo, const QDateTime& now)
-{
-    const std::optional<RepeatModel> rule = todo.repeatModel();
-    const std::optional<QDateTime> start = rule && rule->startDate ? rule->startDate : todo.date;
-    return start ? Date::addDay(*start, 1) : now;
 }
 
 bool RepeatSettingUseCase::write(TodoBatch& batch, const RepeatModel& repeatModel, const QList<WeekDay>& weekdays,

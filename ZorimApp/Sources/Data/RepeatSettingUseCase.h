@@ -42,10 +42,6 @@ public:
     static QList<QDateTime> occurrenceDates(const QDateTime& base, const std::optional<QString>& zone,
                                             qint64 firstOffset, const QDateTime& endDate,
                                             const QList<WeekDay>& weekdays);
-    // The first day an occurrence of the to-do's series can fall on: the day after the
-    // series' start (its rule's start date, else the to-do's date), or `now` for a to-do
-    // with neither. An end date before it would write no occurrence.
-    static QDateTime firstOccurrenceDate(const TodoModel& todo, const QDateTime& now);
     // The steps of one write, for a transaction; false when no to-do of the series is stored.
     static bool write(TodoBatch& batch, const RepeatModel& repeatModel, const QList<WeekDay>& weekdays,
                       const QDateTime& now);

@@ -1,6 +1,6 @@
 #include "Common/AppResources.h"
 #include "Common/ContentLanguage.h"
-#include "Common/WordJoining.h"
+#include "Common/CharWrapping.h"
 #include "Common/Localization.h"
 #include "Common/Localized.h"
 #include "Common/StringsTable.h"
@@ -255,69 +255,67 @@ private slots:
         QCOMPARE(localizedCount(key, counts), expected);
     }
 
-    void joinLettersOfWords_data()
+    void forceCharWrapping_data()
     {
-        const QString joiner(QChar(0x2060));
+        const QString space(QChar(0x200B));
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
         QTest::newRow("empty") << QString() << QString();
         QTest::newRow("one character") << "a"
                                        << "a";
-        QTest::newRow("two words") << "ab cd"
-                                   << "a" + joiner + "b c" + joiner + "d";
+        QTest::newRow("three") << "abc"
+                               << "a" + space + "b" + space + "c";
+        QTest::newRow("two words") << "a b"
+                                   << "a" + space + " " + space + "b";
         QTest::newRow("combining mark") << QString::fromUtf8("e\xCC\x81x")
-                                        << QString::fromUtf8("e\xCC\x81") + joiner + "x";
+                                        << QString::fromUtf8("e\xCC\x81") + space + "x";
         const QString thumb = QString::fromUtf8("\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD");
-        QTest::newRow("emoji with modifier") << thumb + thumb << thumb + joiner + thumb;
-        QTest::newRow("hangul") << QString::fromUtf8("함께 이\n백업")
-                                << QString::fromUtf8("함") + joiner + QString::fromUtf8("께 이\n백") + joiner
-                + QString::fromUtf8("업");
+        QTest::newRow("emoji with modifier") << thumb + thumb << thumb + space + thumb;
+        QTest::newRow("hangul") << QString::fromUtf8("함께")
+                                << QString::fromUtf8("함") + space + QString::fromUtf8("께");
     }
-    void joinLettersOfWords()
+    void forceCharWrapping()
     {
         QFETCH(QString, text);
         QFETCH(QString, expected);
-        QCOMPARE(::joinLettersOfWords(text), expected);
+        QCOMPARE(::forceCharWrapping(text), expected);
     }
 
-    // What the views show, wrapped at word boundaries or anywhere: Korean breaks its lines at
-    // spaces as English does, inside a word only where the word is longer than the line.
-    void linesBreakBetweenWords_data()
+    // What the backup guide shows, wrapped at word boundaries or anywhere: a word that does not
+    // fit at the end of a line is broken there, in either language, where the line is full.
+    void linesBreakInsideWords_data()
     {
         QTest::addColumn<QString>("language");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("Korean") << "ko-KR" << QString::fromUtf8("백업 파일은 함께 이 컴퓨터의 원하는 폴더에 저장돼요");
-        QTest::newRow("English") << "en-US" << QString::fromUtf8("the backup is saved together in a folder of yours");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::newRow("Korean") << "ko-KR" << QString::fromUtf8("백업 파일") << QString::fromUtf8("은함께저장돼요");
+        QTest::newRow("English") << "en-US"
+                                 << "the back"
+                                 << "upfolder";
     }
-    void linesBreakBetweenWords()
+    void linesBreakInsideWords()
     {
         QFETCH(QString, language);
-        QFETCH(QString, text);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
         PreferredLanguages::override(QStringList{language});
-        const QString shown = Localization().keepWordsWhole(text);
-        QCOMPARE(QString(shown).remove(QChar(0x2060)), text);
+        const QString text = first + second;
+        const QString shown = Localization().forceCharWrapping(text);
+        QCOMPARE(QString(shown).remove(QChar(0x200B)), text);
         QFont font;
         font.setPixelSize(16);
-        const auto lineStarts = [&](const QString& laidOut, qreal width) {
-            QTextLayout layout(laidOut, font);
-            QTextOption option;
-            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-            layout.setTextOption(option);
-            QList<qsizetype> starts;
-            layout.beginLayout();
-            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-                line.setLineWidth(width);
-                starts << line.textStart();
-            }
-            layout.endLayout();
-            return starts;
-        };
-        const QList<qsizetype> starts = lineStarts(shown, QFontMetricsF(font).horizontalAdvance(text) / 3);
-        QVERIFY(starts.size() > 2);
-        for (qsizetype start : starts.mid(1))
-            QVERIFY2(shown.at(start - 1).isSpace(), qPrintable(shown.left(start)));
-        // A word longer than the line still breaks.
-        QVERIFY(lineStarts(shown, QFontMetricsF(font).horizontalAdvance(text.left(2))).size() > starts.size());
+        QTextLayout layout(shown, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        QStringList lines;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(QFontMetricsF(font).horizontalAdvance(first) + 0.5);
+            lines << QString(shown.mid(line.textStart(), line.textLength())).remove(QChar(0x200B));
+        }
+        layout.endLayout();
+        QCOMPARE(lines.first(), first);
     }
 
     // Month and weekday names and the morning marker are in the language of the texts,

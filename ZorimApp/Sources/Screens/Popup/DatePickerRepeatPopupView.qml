@@ -3,8 +3,8 @@ import QtQuick
 import ZorimApp
 
 // Picks the end day of `todoModel`'s repeat rule on a wheel of days, starting at
-// `targetDate`; stores nothing. The wheel offers no day before the first one the series can
-// fall on. Complete hands the picked date, with the time of day it carries, to complete().
+// `targetDate`; stores nothing. Any day can be picked, also one before the to-do's own or in
+// the past. Complete hands the picked date, with the time of day it carries, to complete().
 WheelPopupCard {
     id: root
 
@@ -19,8 +19,7 @@ WheelPopupCard {
         readonly property string title: "popup_repeat_end_title"
     }
 
-    startDate: viewModel.startDate
-    minimumDate: viewModel.minimumDate
+    startDate: viewModel.targetDate
     components: WheelDate.Components.date
     minuteInterval: 5
     title: Localization.localized(viewStrings.title)

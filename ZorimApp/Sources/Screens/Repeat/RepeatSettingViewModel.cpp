@@ -112,8 +112,8 @@ void RepeatSettingViewModel::setEndDate(const QDateTime& date)
 
 void RepeatSettingViewModel::setEndDay(QDate day)
 {
-    // A series that ends before its first occurrence would be a rule with nothing to repeat.
-    m_endDate = startOfEndDay(std::max(day, firstOccurrenceDay()));
+    // An end on the origin's day or before it leaves the rule no day to repeat on.
+    m_endDate = startOfEndDay(day);
     emit endDateChanged();
 }
 
@@ -125,11 +125,6 @@ QDate RepeatSettingViewModel::endDay() const
 QDateTime RepeatSettingViewModel::startOfEndDay(QDate day) const
 {
     return TodoDay::startOf(day, m_todoModel.timeZone);
-}
-
-QDate RepeatSettingViewModel::firstOccurrenceDay() const
-{
-    return TodoDay::of(RepeatSettingUseCase::firstOccurrenceDate(m_todoModel, Clock::now()), m_todoModel.timeZone);
 }
 
 QString RepeatSettingViewModel::endDateText() const
@@ -160,9 +155,8 @@ void RepeatSettingViewModel::presentEndDatePicker()
     if (!m_control)
         return;
     // The wheel shows this machine's calendar: the end's day in the to-do's zone, on it.
-    const QDate day = std::max(endDay(), firstOccurrenceDay());
     emit m_control->present(
-        ZorimControl::PresentType::datePickerRepeatPopup(m_todoModel, TodoDay::startOf(day, std::nullopt)));
+        ZorimControl::PresentType::datePickerRepeatPopup(m_todoModel, TodoDay::startOf(endDay(), std::nullopt)));
 }
 
 void RepeatSettingViewModel::didTapConfirm()

@@ -95,7 +95,6 @@ private:
     // The end's day in the to-do's zone, today when there is none.
     QDate endDay() const;
     QDateTime startOfEndDay(QDate day) const;
-    QDate firstOccurrenceDay() const;
     bool isChanged() const;
     RepeatModel makeRepeatModel() const;
     void follow(ZorimControl* control);

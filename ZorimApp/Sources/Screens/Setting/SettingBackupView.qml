@@ -223,7 +223,8 @@ Item {
                         width: Math.min(implicitWidth, parent.width - 2 * design.guideContentHorizontal)
                         topPadding: design.guide1DescriptionTop
                         wrapMode: Text.WrapAtWordBoundaryOrAnywhere
-                        text: Localization.keepWordsWhole(Localization.localized(viewStrings.guideDescription1))
+                        text: Localization.forceCharWrapping(Localization.localized(viewStrings.guideDescription1))
+                        Accessible.name: Localization.localized(viewStrings.guideDescription1)
                         color: design.guideDescriptionTextColor
                         font.pixelSize: design.guideDescriptionFontSize
                         font.letterSpacing: design.guideDescriptionLetterSpace
@@ -252,7 +253,8 @@ Item {
                         topPadding: design.guide2DescriptionTop
                         bottomPadding: design.guide2DescriptionBottom
                         wrapMode: Text.WrapAtWordBoundaryOrAnywhere
-                        text: Localization.keepWordsWhole(Localization.localized(viewStrings.guideDescription2))
+                        text: Localization.forceCharWrapping(Localization.localized(viewStrings.guideDescription2))
+                        Accessible.name: Localization.localized(viewStrings.guideDescription2)
                         color: design.guideDescriptionTextColor
                         font.pixelSize: design.guideDescriptionFontSize
                         font.letterSpacing: design.guideDescriptionLetterSpace

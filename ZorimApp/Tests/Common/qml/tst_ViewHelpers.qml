@@ -227,8 +227,8 @@ TestCase {
         compare(Colors.gray200.toString(), "#f0f2f4")
         verify(Localization.localized("calendar_monday") !== "calendar_monday")
         compare(Localization.localized("no_such_key"), "no_such_key")
-        // English breaks its lines at spaces: its text stays as it is.
-        compare(Localization.keepWordsWhole("ab cd"), "ab cd")
+        // A line may break between any two characters.
+        compare(Localization.forceCharWrapping("ab"), "a\u200Bb")
     }
 
     SignalSpy {

@@ -168,19 +168,19 @@ private slots:
         QCOMPARE(model->endDateValue(), endDate);
     }
 
-    // An end date picked before the first day an occurrence can fall on (the day after the
-    // origin's, 1 Feb) becomes that day: the rule written always repeats at least once.
-    void anEndBeforeTheFirstOccurrenceBecomesIt_data()
+    // The end date is stored as picked, also on the origin's day (31 Jan) or before it: the
+    // rule then has no day to repeat on, and nothing is written.
+    void anEndIsStoredAsPicked_data()
     {
         QTest::addColumn<QDate>("picked");
         QTest::addColumn<QDate>("endDay");
         QTest::addColumn<int>("occurrences");
-        QTest::newRow("two days before the origin") << QDate(2024, 1, 29) << QDate(2024, 2, 1) << 1;
-        QTest::newRow("the origin's day") << QDate(2024, 1, 31) << QDate(2024, 2, 1) << 1;
+        QTest::newRow("two days before the origin") << QDate(2024, 1, 29) << QDate(2024, 1, 29) << 0;
+        QTest::newRow("the origin's day") << QDate(2024, 1, 31) << QDate(2024, 1, 31) << 0;
         QTest::newRow("the first day") << QDate(2024, 2, 1) << QDate(2024, 2, 1) << 1;
         QTest::newRow("later") << QDate(2024, 2, 4) << QDate(2024, 2, 4) << 4;
     }
-    void anEndBeforeTheFirstOccurrenceBecomesIt()
+    void anEndIsStoredAsPicked()
     {
         QFETCH(QDate, picked);
         QFETCH(QDate, endDay);
@@ -401,8 +401,8 @@ private slots:
 
     // The end is a day of the to-do's calendar, wherever it is chosen: picked as 24 Dec on this
     // machine's calendar, it is stored as that day's start in the to-do's zone, shows as
-    // 24 Dec on both machines and is the series' last day there. The earliest end allowed is
-    // the day after the to-do's, counted there too.
+    // 24 Dec on both machines and is the series' last day there. An end on the to-do's own
+    // day, counted there too, leaves the to-do the series' only day.
     void endIsADayOfTheTodosZone_data()
     {
         QTest::addColumn<QByteArray>("planned");
@@ -416,7 +416,7 @@ private slots:
         QTest::newRow("Los Angeles to-do, set in Seoul")
             << losAngeles << seoul << QDate(2026, 12, 24) << QDate(2026, 12, 24);
         QTest::newRow("Seoul to-do, set in Los Angeles, on its own day")
-            << seoul << losAngeles << QDate(2026, 12, 20) << QDate(2026, 12, 21);
+            << seoul << losAngeles << QDate(2026, 12, 20) << QDate(2026, 12, 20);
         QTest::newRow("Los Angeles to-do, set in Seoul, on the day after")
             << losAngeles << seoul << QDate(2026, 12, 21) << QDate(2026, 12, 21);
     }
@@ -470,15 +470,15 @@ private slots:
         QCOMPARE(model->endDateText(), "Until 2024.02.06");
     }
 
-    // A stored end before the first occurrence opens the wheel at that first day.
-    void endDatePickerOpensNoEarlierThanTheFirstOccurrence()
+    // A stored end before the first occurrence opens the wheel on that end.
+    void endDatePickerOpensAtAnEarlierEnd()
     {
         const auto model = viewModel(seedOrigin(QString("everyday"), at(QDate(2024, 1, 20))));
         QDateTime start;
         connect(m_control.get(), &ZorimControl::present, this,
                 [&](const ZorimControl::PresentType& type) { start = type.date().value_or(QDateTime()); });
         model->presentEndDatePicker();
-        QCOMPARE(start, at(QDate(2024, 2, 1), QTime(0, 0)));
+        QCOMPARE(start, at(QDate(2024, 1, 20), QTime(0, 0)));
     }
 };
 

@@ -222,31 +222,33 @@ Item {
             verify(labels().some(label => label.includes("2025")), labels().join(" | "))
         }
 
-        // The end of a repeat of a to-do of 7 May: the wheel goes back no further than
-        // 8 May, the first day an occurrence falls on.
-        function test_repeatEndOffersNoDayBeforeTheFirstOccurrence_data() {
+        // The end of a repeat of a to-do of 7 May: the wheel goes back past the to-do's own
+        // day, into the past.
+        function test_repeatEndOffersDaysBeforeTheToDo_data() {
             return [{"tag": "dragged back", "turn": c => driver.turn(c, -8, -2)},
                     {"tag": "wheeled back", "turn": c => driver.notches(c, -9)},
                     {"tag": "keyed back", "turn": c => driver.keys(c, -6)}]
         }
-        function test_repeatEndOffersNoDayBeforeTheFirstOccurrence(data) {
+        function test_repeatEndOffersDaysBeforeTheToDo(data) {
             const popup = createTemporaryObject(repeatEndPopup, window, {"todoModel": repeated(),
                                                                          "targetDate": new Date(2024, 4, 10, 14, 12)})
             const completed = spy(popup, "complete")
             waitForRendering(popup)
             data.turn(findChild(popup, "dayColumn"))
             tap(popup, "completeButton")
-            compare(completed.signalArguments[0][0].getTime(), new Date(2024, 4, 8, 14, 12).getTime())
+            const picked = completed.signalArguments[0][0]
+            verify(picked < new Date(2024, 4, 7), picked.toString())
+            compare(picked.getHours() * 60 + picked.getMinutes(), 14 * 60 + 12)
         }
 
-        // Handed an end before the first occurrence, the wheel starts at that first day.
-        function test_repeatEndStartsNoEarlierThanTheFirstOccurrence() {
+        // Handed an end before the to-do's own day, the wheel starts there.
+        function test_repeatEndStartsAtAnEarlierEnd() {
             const popup = createTemporaryObject(repeatEndPopup, window, {"todoModel": repeated(),
                                                                          "targetDate": new Date(2024, 4, 3, 14, 12)})
             const completed = spy(popup, "complete")
             waitForRendering(popup)
             tap(popup, "completeButton")
-            compare(completed.signalArguments[0][0].toDateString(), new Date(2024, 4, 8).toDateString())
+            compare(completed.signalArguments[0][0].toDateString(), new Date(2024, 4, 3).toDateString())
         }
 
         // Untouched, the alarm is the start value to the minute: 10:37:45 becomes 10:37.

@@ -165,20 +165,21 @@ Item {
             compare(textFit.problems(banner), [])
         }
 
-        // Both languages break their lines between words (Korean's letters of a word held
-        // together), inside a word only when it is longer than the line.
-        function test_theBackupGuideBreaksLinesBetweenWords_data() {
+        // The guide may break a line between any two characters, in both languages, and the
+        // reader hears its text without the breaks.
+        function test_theBackupGuideBreaksLinesBetweenAnyCharacters_data() {
             return [
-                { tag: "English", language: "en", joinsLetters: false },
-                { tag: "Korean", language: "ko", joinsLetters: true },
+                { tag: "English", language: "en" },
+                { tag: "Korean", language: "ko" },
             ]
         }
-        function test_theBackupGuideBreaksLinesBetweenWords(data) {
+        function test_theBackupGuideBreaksLinesBetweenAnyCharacters(data) {
             const page = openBackupPage(createSetting(data.language))
             for (const name of ["guideDescription1", "guideDescription2"]) {
                 const description = findChild(page, name)
-                compare(description.text.indexOf("\u200B"), -1, name)
-                compare(description.text.indexOf("\u2060") >= 0, data.joinsLetters, name)
+                const plain = description.text.replace(/\u200B/g, "")
+                compare(description.text.length, 2 * plain.length - 1, name)
+                compare(description.Accessible.name, plain, name)
                 compare(description.wrapMode, Text.WrapAtWordBoundaryOrAnywhere, name)
                 verify(description.lineCount > 1, name)
             }
