@@ -89,6 +89,39 @@ QStringList controls(QWindow* window)
     return found;
 }
 
+QAccessibleInterface* find(QWindow* window, const std::function<bool(QAccessibleInterface*)>& accepts)
+{
+    activate();
+    QAccessibleInterface* found = nullptr;
+    visit(QAccessible::queryAccessibleInterface(window), [&](QAccessibleInterface* node) {
+        if (found == nullptr && accepts(node))
+            found = node;
+    });
+    return found;
+}
+
+QStringList texts(QAccessibleInterface* node)
+{
+    activate();
+    QStringList found;
+    visit(node, [&found](QAccessibleInterface* each) {
+        if (each->role() == QAccessible::StaticText)
+            found << each->text(QAccessible::Name);
+    });
+    return found;
+}
+
+QStringList alerts(QWindow* window)
+{
+    activate();
+    QStringList found;
+    visit(QAccessible::queryAccessibleInterface(window), [&found](QAccessibleInterface* node) {
+        if (node->role() == QAccessible::AlertMessage)
+            found << node->text(QAccessible::Name);
+    });
+    return found;
+}
+
 QStringList unnamed(QWindow* window)
 {
     activate();

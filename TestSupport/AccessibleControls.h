@@ -3,6 +3,8 @@
 #include <QAccessible>
 #include <QStringList>
 
+#include <functional>
+
 class QWindow;
 
 // What a screen reader finds on a window: the controls a person can act on, read from the
@@ -24,5 +26,15 @@ QString focused(QWindow* window);
 
 // Whether the role is one a person acts on (button, check box, text field, ...).
 bool isInteractive(QAccessible::Role role);
+
+// The first visible node, in tree order, that `accepts` takes; null when none.
+QAccessibleInterface* find(QWindow* window, const std::function<bool(QAccessibleInterface*)>& accepts);
+
+// The words a reader finds under the node (a window's, a dialog's): each visible text's name,
+// in tree order.
+QStringList texts(QAccessibleInterface* node);
+
+// The visible alerts, by name: what a screen reader announces unasked as each shows.
+QStringList alerts(QWindow* window);
 
 } // namespace AccessibleControls

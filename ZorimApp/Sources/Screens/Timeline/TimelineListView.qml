@@ -196,6 +196,8 @@ Item {
                         font.pixelSize: design.sectionHeaderFontSize
                         font.bold: true
                         color: design.sectionHeaderTextColor
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                     }
                 }
             }
