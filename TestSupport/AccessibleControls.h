@@ -34,6 +34,12 @@ QAccessibleInterface* find(QWindow* window, const std::function<bool(QAccessible
 // in tree order.
 QStringList texts(QAccessibleInterface* node);
 
+// The visible controls whose size the desktop's accessibility bridge reports wrongly, as
+// "<role> '<name>' <size> reported as <size>". Within its window the bridge measures a node from
+// the corner of the nearest dialog around it, and moves only the node's near edges: a control in a
+// dialog that starts below or right of the window's corner grows by as much.
+QStringList stretched(QWindow* window);
+
 // The visible alerts, by name: what a screen reader announces unasked as each shows.
 QStringList alerts(QWindow* window);
 

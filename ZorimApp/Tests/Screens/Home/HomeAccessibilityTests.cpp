@@ -254,9 +254,37 @@ private slots:
                                   qPrintable(AccessibleControls::texts(dialog).join(" | ")), 20000);
     }
 
+    // Each control of a popup or a sheet reports to the desktop its own size, not one stretched
+    // up to the window's top.
+    void aPresentedControlReportsItsOwnSize_data()
+    {
+        QTest::addColumn<QString>("popup");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("delete popup") << QStringLiteral("delete") << QStringLiteral("Button 'Cancel'");
+        QTest::newRow("alarm popup") << QStringLiteral("alarm") << QStringLiteral("Button 'Done'");
+        QTest::newRow("option sheet") << QStringLiteral("option") << QStringLiteral("CheckBox 'Alarm'");
+        QTest::newRow("notice sheet") << QStringLiteral("notice") << QStringLiteral("Button 'Ask for my old to-dos'");
+    }
+
+    void aPresentedControlReportsItsOwnSize()
+    {
+        QFETCH(QString, popup);
+        QFETCH(QString, named);
+        PreferredLanguages::override(QStringList{QStringLiteral("en")});
+        HomeOnScreen home(m_engine, m_state, m_coreData);
+        QVERIFY2(home.error().isEmpty(), qPrintable(home.error()));
+        showRowsAndPresent(home, popup);
+        if (QTest::currentTestFailed())
+            return;
+        QWindow* window = home.view()->window();
+        QTRY_VERIFY_WITH_TIMEOUT(AccessibleControls::controls(window).contains(named), 20000);
+        const QStringList stretched = AccessibleControls::stretched(window);
+        QVERIFY2(stretched.isEmpty(), qPrintable(stretched.join(QLatin1String(", "))));
+    }
+
 private:
     // Waits for the stored rows, then shows what is named ("delete", "alarm": a popup; "notice":
-    // the legacy notice) over them.
+    // the legacy notice; "option": a to-do's options) over them.
     void showRowsAndPresent(const HomeOnScreen& home, const QString& popup)
     {
         QTRY_VERIFY_WITH_TIMEOUT(findItem(home.view(), QStringLiteral("moreButton")) != nullptr, 20000);
@@ -265,6 +293,12 @@ private:
         if (popup == QLatin1String("notice")) {
             m_state.control()->present(ZorimControl::PresentType::legacy());
             QTRY_VERIFY_WITH_TIMEOUT(findItem(home.view(), QStringLiteral("legacyView")) != nullptr, 20000);
+            return;
+        }
+        if (popup == QLatin1String("option")) {
+            m_state.control()->present(
+                ZorimControl::PresentType::todoSetting(todo(TodoModel::TodoType::today, 0, "A")));
+            QTRY_VERIFY_WITH_TIMEOUT(findItem(home.view(), QStringLiteral("alarmSwitch")) != nullptr, 20000);
             return;
         }
         if (popup == QLatin1String("delete"))
