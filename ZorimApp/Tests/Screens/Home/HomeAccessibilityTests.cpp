@@ -213,9 +213,9 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QStringList>("texts");
         QTest::newRow("en") << QStringLiteral("en")
-                            << QStringList{"Timeline", "MARCH 2026", "0 of 2 to-dos done", "MAR 5, THU"};
-        QTest::newRow("ko") << QStringLiteral("ko")
-                            << QStringList{"타임라인", "2026년 3월", "할 일 0개 완료, 전체 2개", "3월 5일 목"};
+                            << QStringList{"Timeline", "MARCH 2026", "0 of 2 to-dos done", "Thursday, March 5, 2026"};
+        QTest::newRow("ko") << QStringLiteral(
+            "ko") << QStringList{"타임라인", "2026년 3월", "할 일 0개 완료, 전체 2개", "2026년 3월 5일 목요일"};
     }
 
     void theTimelineIsRead()
