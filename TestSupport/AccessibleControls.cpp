@@ -89,6 +89,67 @@ QStringList controls(QWindow* window)
     return found;
 }
 
+QAccessibleInterface* find(QWindow* window, const std::function<bool(QAccessibleInterface*)>& accepts)
+{
+    activate();
+    QAccessibleInterface* found = nullptr;
+    visit(QAccessible::queryAccessibleInterface(window), [&](QAccessibleInterface* node) {
+        if (found == nullptr && accepts(node))
+            found = node;
+    });
+    return found;
+}
+
+QStringList texts(QAccessibleInterface* node)
+{
+    activate();
+    QStringList found;
+    visit(node, [&found](QAccessibleInterface* each) {
+        if (each->role() == QAccessible::StaticText)
+            found << each->text(QAccessible::Name);
+    });
+    return found;
+}
+
+QStringList stretched(QWindow* window)
+{
+    activate();
+    QAccessibleInterface* top = QAccessible::queryAccessibleInterface(window);
+    const QPoint corner = top->rect().topLeft();
+    QStringList found;
+    visit(top, [&](QAccessibleInterface* node) {
+        if (!isInteractive(node->role()))
+            return;
+        QAccessibleInterface* frame = node->parent();
+        while (frame != nullptr && frame->role() != QAccessible::Dialog && frame->role() != QAccessible::Window)
+            frame = frame->parent();
+        if (frame == nullptr)
+            return;
+        const QPoint stretch = frame->rect().topLeft() - corner;
+        const QSize size = node->rect().size();
+        const QSize reported = size + QSize(stretch.x(), stretch.y());
+        if (reported != size)
+            found << QStringLiteral("%1 '%2' %3x%4 reported as %5x%6")
+                         .arg(roleName(node->role()), node->text(QAccessible::Name))
+                         .arg(size.width())
+                         .arg(size.height())
+                         .arg(reported.width())
+                         .arg(reported.height());
+    });
+    return found;
+}
+
+QStringList alerts(QWindow* window)
+{
+    activate();
+    QStringList found;
+    visit(QAccessible::queryAccessibleInterface(window), [&found](QAccessibleInterface* node) {
+        if (node->role() == QAccessible::AlertMessage)
+            found << node->text(QAccessible::Name);
+    });
+    return found;
+}
+
 QStringList unnamed(QWindow* window)
 {
     activate();

@@ -3,10 +3,13 @@ import ZorimApp
 
 // The congratulation when every to-do of the day is completed: an animation speaking one of
 // four congratulations, chosen afresh each time the toast is built and kept while it shows.
+// Centred in a space `maximumWidth` wide, it is drawn whole inside it, shifted leftwards as it
+// is: a message too long for it wraps.
 Row {
     id: root
 
     readonly property string message: design.completeMessages[Math.floor(Math.random() * design.completeMessages.length)]
+    property real maximumWidth: Infinity
     // Read out as it appears.
     Accessible.role: Accessible.AlertMessage
     Accessible.name: root.message
@@ -51,6 +54,9 @@ Row {
 
     MessageToastView {
         anchors.verticalCenter: parent.verticalCenter
+        // The shift takes the row that far beyond a centred place on one side.
+        maximumWidth: root.maximumWidth - design.animationSize.width - design.tailImageSize.width
+                      - 2 * Math.abs(design.containerXOffset)
         message: root.message
         transform: Translate { y: design.toastYOffset }
     }

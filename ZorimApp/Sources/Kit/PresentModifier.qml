@@ -9,7 +9,8 @@ import ZorimApp
 // back to where they were, if that is still on screen. Escape asks to close it as a tap
 // outside does; Tab and Shift+Tab move along its controls, and any other key the content does
 // not take goes nowhere. Of the taps on its
-// actions only the first acts (see OverlayActionTapHandler).
+// actions only the first acts (see OverlayActionTapHandler). A screen reader finds what it
+// presents in a dialog named as the content names itself (its `Accessible.name`).
 FocusScope {
     id: root
 
@@ -69,6 +70,13 @@ FocusScope {
                 root.focus = false
         }
     }
+
+    // The dialog spans the whole item, from the window's corner: the desktop's bridge measures a
+    // control from the corner of the dialog around it and keeps the control's far edges where
+    // they are, so a dialog starting lower would stretch each control in it up by as much.
+    Accessible.role: Accessible.Dialog
+    Accessible.name: root.contentItem?.Accessible.name ?? ""
+    Accessible.ignored: root.contentItem === null
 
     Keys.forwardTo: root.isShowing && root.contentItem ? [root.contentItem] : []
     Keys.onEscapePressed: {

@@ -24,7 +24,8 @@ FocusScope {
     implicitHeight: column.implicitHeight
     focus: true
 
-    Accessible.role: Accessible.Dialog
+    // Its presenter is the dialog, named by this name.
+    Accessible.role: Accessible.Pane
     Accessible.name: Localization.localized(viewStrings.title)
 
     QtObject {

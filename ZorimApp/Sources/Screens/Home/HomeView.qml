@@ -412,9 +412,17 @@ Item {
     Component {
         id: completeTodayTodoToast
         // Read from its file when first shown: neither the toast nor its animation player
-        // loads with the screen.
+        // loads with the screen. Drawn whole across the screen's width.
         Loader {
+            id: congratulation
             source: Qt.resolvedUrl("../../Kit/CompleteTodayTodoToastView.qml")
+
+            Binding {
+                target: congratulation.item
+                when: congratulation.item !== null
+                property: "maximumWidth"
+                value: toast.width
+            }
         }
     }
 }

@@ -11,7 +11,7 @@ import ZorimApp
 // The card opens with the keyboard on its default button: the cancel button where the confirm
 // button destroys (`isDestructive`), else the confirm button. Return takes the action of the
 // button the keyboard is on, else the default one's. A screen reader announces it as a dialog
-// named by its title.
+// named by its title (its presenter's), with its text.
 Rectangle {
     id: root
 
@@ -48,7 +48,8 @@ Rectangle {
 
     Keys.onReturnPressed: viewState.defaultButton.act()
     Keys.onEnterPressed: viewState.defaultButton.act()
-    Accessible.role: Accessible.Dialog
+    // Its presenter is the dialog, named by this name.
+    Accessible.role: Accessible.Pane
     Accessible.name: root.title
 
     QtObject {
@@ -157,6 +158,9 @@ Rectangle {
             text: root.description
             color: design.descriptionTextColor
             font.pixelSize: design.descriptionFontSize
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+            Accessible.ignored: text.length === 0
         }
 
         ColumnLayout {

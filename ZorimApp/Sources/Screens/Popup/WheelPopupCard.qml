@@ -32,7 +32,8 @@ Rectangle {
 
     Keys.onReturnPressed: completeAction.act()
     Keys.onEnterPressed: completeAction.act()
-    Accessible.role: Accessible.Dialog
+    // Its presenter is the dialog, named by this name.
+    Accessible.role: Accessible.Pane
     Accessible.name: root.title
 
     QtObject {

@@ -21,7 +21,8 @@ FocusScope {
     implicitHeight: content.height
     focus: true
 
-    Accessible.role: Accessible.Dialog
+    // Its presenter is the dialog, named by this name.
+    Accessible.role: Accessible.Pane
     Accessible.name: Localization.localized("set_repeat_title")
 
     // The string key of a repeat kind's row.

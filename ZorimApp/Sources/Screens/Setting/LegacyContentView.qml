@@ -12,7 +12,8 @@ Item {
     signal emailTapped()
 
     implicitHeight: column.implicitHeight
-    Accessible.role: Accessible.Dialog
+    // Its presenter is the dialog, named by this name.
+    Accessible.role: Accessible.Pane
     Accessible.name: Localization.localized(viewStrings.title)
 
     QtObject {

@@ -171,7 +171,9 @@ Item {
             }
         }
 
-        // Where the last backup went, or why it was not made or saved.
+        // Where the last backup went, or why it was not made or saved. A screen reader announces
+        // it as it shows: an alert is read when it appears, wherever the reader is. It hides while
+        // a backup is made, so each outcome appears anew.
         Text {
             objectName: "backupOutcome"
             x: design.buttonContent
@@ -183,6 +185,8 @@ Item {
             text: model.outcome
             color: model.isFailure ? design.failureTextColor : design.buttonTextColor
             font.pixelSize: design.outcomeFontSize
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: text
         }
 
         Item {

@@ -196,6 +196,9 @@ Item {
                         font.pixelSize: design.sectionHeaderFontSize
                         font.bold: true
                         color: design.sectionHeaderTextColor
+                        // The date in full words: a reader may spell a short capitalised month.
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: Localization.localizedDate("a11y_calendar_day_format", header.day)
                     }
                 }
             }

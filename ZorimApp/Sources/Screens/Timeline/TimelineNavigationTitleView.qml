@@ -60,5 +60,7 @@ Item {
         font.bold: true
         color: design.titleTextColor
         wrapMode: Text.Wrap
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
     }
 }

@@ -28,6 +28,7 @@ Rectangle {
         readonly property color container: Colors.gray100
         readonly property color doneProgress: Colors.zorimGreen
         readonly property color remainProgress: Colors.gray400
+        readonly property string progressCount: "a11y_timeline_progress"
     }
 
     Text {
@@ -39,13 +40,18 @@ Rectangle {
         font.pixelSize: design.fontSize
         font.bold: true
         color: design.textColor
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
     }
 
+    // Read as one text, the counts in words.
     Row {
         anchors.right: parent.right
         anchors.rightMargin: design.contentTrailing
         anchors.verticalCenter: parent.verticalCenter
         spacing: design.countLeading
+        Accessible.role: Accessible.StaticText
+        Accessible.name: Localization.localizedFormat(design.progressCount, [root.doneCount, root.totalCount])
 
         // A grey capsule with a green one cut to the done width: no masks on the software
         // renderer.

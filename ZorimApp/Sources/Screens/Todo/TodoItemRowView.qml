@@ -136,6 +136,8 @@ Item {
                     Accessible.role: Accessible.CheckBox
                     Accessible.checkable: true
                     Accessible.checked: root.todoItem.completed
+                    // What the badge shows, said after the to-do.
+                    Accessible.description: ddayText.text
                     onActivated: root.complete()
 
                     Image {

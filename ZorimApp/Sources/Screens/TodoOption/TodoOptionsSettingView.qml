@@ -37,7 +37,8 @@ FocusScope {
     implicitHeight: column.implicitHeight + root.bottomPadding
     focus: true
 
-    Accessible.role: Accessible.Dialog
+    // Its presenter is the dialog, named by this name.
+    Accessible.role: Accessible.Pane
     Accessible.name: Localization.localized(viewStrings.title)
 
     QtObject {

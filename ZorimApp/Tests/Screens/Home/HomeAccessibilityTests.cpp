@@ -3,6 +3,7 @@
 #include "AccessibleControls.h"
 #include "Common/Clock.h"
 #include "Common/ContentLanguage.h"
+#include "Common/Localized.h"
 #include "Data/RepeatModel.h"
 #include "Data/SomedayTodoProvider.h"
 #include "Data/TodayTodoProvider.h"
@@ -39,14 +40,15 @@ QCoro::Task<bool> seed()
     TodoModel repeating = todo(Type::today, 1, QStringLiteral("Water the plants"));
     repeating.options = {
         TodoModel::Option::repeat(RepeatModel(QUuid::createUuid(), RepeatModel::RepeatType::everyday(), Clock::now()))};
+    TodoModel counted = todo(Type::someday, 0, QStringLiteral("Learn to make kimchi"));
+    counted.options = {TodoModel::Option::dday(Clock::now().addDays(3))};
     try {
         QCoro::Task<> first =
             TodayTodoProvider::shared().createTodo(todo(Type::today, 0, QStringLiteral("Call grandma")));
         co_await std::move(first);
         QCoro::Task<> second = TodayTodoProvider::shared().createTodo(repeating);
         co_await std::move(second);
-        QCoro::Task<> third =
-            SomedayTodoProvider::shared().createTodo(todo(Type::someday, 0, QStringLiteral("Learn to make kimchi")));
+        QCoro::Task<> third = SomedayTodoProvider::shared().createTodo(counted);
         co_await std::move(third);
         co_return true;
     } catch (const std::exception&) {
@@ -183,9 +185,106 @@ private slots:
                                   QStringLiteral("Button 'Cancel'"), 20000);
     }
 
+    // A row says the D-day its badge shows, after the to-do it counts for.
+    void aRowSaysItsDday()
+    {
+        PreferredLanguages::override(QStringList{QStringLiteral("en")});
+        HomeOnScreen home(m_engine, m_state, m_coreData);
+        QVERIFY2(home.error().isEmpty(), qPrintable(home.error()));
+        showRowsAndPresent(home, QString());
+        if (QTest::currentTestFailed())
+            return;
+        const QAccessibleInterface* row = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((row = AccessibleControls::find(home.view()->window(),
+                                                                 [](QAccessibleInterface* node) {
+                                                                     return node->role() == QAccessible::CheckBox
+                                                                         && node->text(QAccessible::Name)
+                                                                         == "Learn to make kimchi";
+                                                                 }))
+                                     != nullptr,
+                                 20000);
+        QCOMPARE(row->text(QAccessible::Description), QStringLiteral("D-3"));
+    }
+
+    // The timeline's words a reader finds: the month in view, how much of it is done, and each
+    // day's header.
+    void theTimelineIsRead_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("en") << QStringLiteral("en")
+                            << QStringList{"Timeline", "MARCH 2026", "0 of 2 to-dos done", "Thursday, March 5, 2026"};
+        QTest::newRow("ko") << QStringLiteral(
+            "ko") << QStringList{"타임라인", "2026년 3월", "할 일 0개 완료, 전체 2개", "2026년 3월 5일 목요일"};
+    }
+
+    void theTimelineIsRead()
+    {
+        QFETCH(QString, language);
+        QFETCH(QStringList, texts);
+        PreferredLanguages::override(QStringList{language});
+        HomeOnScreen home(m_engine, m_state, m_coreData);
+        QVERIFY2(home.error().isEmpty(), qPrintable(home.error()));
+        showRowsAndPresent(home, QString());
+        if (QTest::currentTestFailed())
+            return;
+        m_state.control()->push(ZorimControl::PushType::timeline);
+        QWindow* window = home.view()->window();
+        QStringList read;
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            (read = AccessibleControls::texts(QAccessible::queryAccessibleInterface(window)),
+             std::all_of(texts.cbegin(), texts.cend(), [&](const QString& text) { return read.contains(text); })),
+            qPrintable(read.join(QLatin1String(" | "))), 20000);
+    }
+
+    // A popup's words are read with it: its text is in the dialog a reader announces.
+    void aPopupsTextIsRead()
+    {
+        PreferredLanguages::override(QStringList{QStringLiteral("en")});
+        HomeOnScreen home(m_engine, m_state, m_coreData);
+        QVERIFY2(home.error().isEmpty(), qPrintable(home.error()));
+        showRowsAndPresent(home, QStringLiteral("delete"));
+        if (QTest::currentTestFailed())
+            return;
+        const QString description = localized(QStringLiteral("popup_todo_delete_description"));
+        QAccessibleInterface* dialog = AccessibleControls::find(
+            home.view()->window(), [](QAccessibleInterface* node) { return node->role() == QAccessible::Dialog; });
+        QVERIFY(dialog != nullptr);
+        QTRY_VERIFY2_WITH_TIMEOUT(AccessibleControls::texts(dialog).contains(description),
+                                  qPrintable(AccessibleControls::texts(dialog).join(" | ")), 20000);
+    }
+
+    // Each control of a popup or a sheet reports to the desktop its own size, not one stretched
+    // up to the window's top.
+    void aPresentedControlReportsItsOwnSize_data()
+    {
+        QTest::addColumn<QString>("popup");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("delete popup") << QStringLiteral("delete") << QStringLiteral("Button 'Cancel'");
+        QTest::newRow("alarm popup") << QStringLiteral("alarm") << QStringLiteral("Button 'Done'");
+        QTest::newRow("option sheet") << QStringLiteral("option") << QStringLiteral("CheckBox 'Alarm'");
+        QTest::newRow("notice sheet") << QStringLiteral("notice") << QStringLiteral("Button 'Ask for my old to-dos'");
+    }
+
+    void aPresentedControlReportsItsOwnSize()
+    {
+        QFETCH(QString, popup);
+        QFETCH(QString, named);
+        PreferredLanguages::override(QStringList{QStringLiteral("en")});
+        HomeOnScreen home(m_engine, m_state, m_coreData);
+        QVERIFY2(home.error().isEmpty(), qPrintable(home.error()));
+        showRowsAndPresent(home, popup);
+        if (QTest::currentTestFailed())
+            return;
+        QWindow* window = home.view()->window();
+        QTRY_VERIFY_WITH_TIMEOUT(AccessibleControls::controls(window).contains(named), 20000);
+        const QStringList stretched = AccessibleControls::stretched(window);
+        QVERIFY2(stretched.isEmpty(), qPrintable(stretched.join(QLatin1String(", "))));
+    }
+
 private:
     // Waits for the stored rows, then shows what is named ("delete", "alarm": a popup; "notice":
-    // the legacy notice) over them.
+    // the legacy notice; "option": a to-do's options) over them.
     void showRowsAndPresent(const HomeOnScreen& home, const QString& popup)
     {
         QTRY_VERIFY_WITH_TIMEOUT(findItem(home.view(), QStringLiteral("moreButton")) != nullptr, 20000);
@@ -194,6 +293,12 @@ private:
         if (popup == QLatin1String("notice")) {
             m_state.control()->present(ZorimControl::PresentType::legacy());
             QTRY_VERIFY_WITH_TIMEOUT(findItem(home.view(), QStringLiteral("legacyView")) != nullptr, 20000);
+            return;
+        }
+        if (popup == QLatin1String("option")) {
+            m_state.control()->present(
+                ZorimControl::PresentType::todoSetting(todo(TodoModel::TodoType::today, 0, "A")));
+            QTRY_VERIFY_WITH_TIMEOUT(findItem(home.view(), QStringLiteral("alarmSwitch")) != nullptr, 20000);
             return;
         }
         if (popup == QLatin1String("delete"))

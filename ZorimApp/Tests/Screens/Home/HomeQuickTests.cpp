@@ -2,6 +2,7 @@
 #include "RecordingCoreData.h"
 
 #include "Common/Clock.h"
+#include "Common/ContentLanguage.h"
 #include "DesktopAssociations.h"
 #include "Containers.h"
 #include "Defaults.h"
@@ -254,6 +255,15 @@ public:
     Q_INVOKABLE void presentMessageToast(const QString& message)
     {
         m_state.control()->present(ZorimControl::PresentType::messageToast(message));
+    }
+    Q_INVOKABLE void presentCompleteTodayTodoToast()
+    {
+        m_state.control()->present(ZorimControl::PresentType::completeTodayTodoToast());
+    }
+    // The app's texts in `language` ("en", "ko") for the views made next; none for the desktop's.
+    Q_INVOKABLE void preferLanguage(const QString& language)
+    {
+        PreferredLanguages::override(language.isEmpty() ? std::nullopt : std::optional(QStringList{language}));
     }
     Q_INVOKABLE void presentSetting() { m_state.control()->present(ZorimControl::PresentType::setting()); }
     Q_INVOKABLE void dismissSetting() { m_state.control()->dismiss(ZorimControl::PresentType::setting()); }

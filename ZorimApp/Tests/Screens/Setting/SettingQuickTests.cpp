@@ -73,6 +73,8 @@ public:
     {
         return AccessibleControls::controls(item->window());
     }
+    // What a screen reader announces unasked on the item's window: each alert shown, by name.
+    Q_INVOKABLE QStringList readerAlerts(QQuickItem* item) const { return AccessibleControls::alerts(item->window()); }
     Q_INVOKABLE QString clipboardText() const { return QGuiApplication::clipboard()->text(); }
     Q_INVOKABLE void clearClipboard() { QGuiApplication::clipboard()->clear(); }
 

@@ -33,17 +33,12 @@ QStringList unreadTabStops(QQuickItem* item)
     return found;
 }
 
-// The name of the first dialog in the tree: the screen as a screen reader announces it.
-QString dialogName(QAccessibleInterface* node)
+// The screen's own name, which the dialog presenting it takes: the screen as a screen reader
+// announces it.
+QString screenName(QQuickItem* screen)
 {
-    if (node->role() == QAccessible::Dialog)
-        return node->text(QAccessible::Name);
-    for (int i = 0; i < node->childCount(); ++i) {
-        const QString name = dialogName(node->child(i));
-        if (!name.isEmpty())
-            return name;
-    }
-    return {};
+    const QAccessibleInterface* node = QAccessible::queryAccessibleInterface(screen);
+    return node != nullptr ? node->text(QAccessible::Name) : QString();
 }
 
 // Presses the control of that name as a screen reader does; false when there is none.
@@ -186,7 +181,7 @@ private slots:
         const QString named = "'" + localized(nameKey) + "'";
         QTRY_VERIFY2(AccessibleControls::controls(window).join(',').contains(named),
                      qPrintable(named + " in " + AccessibleControls::controls(window).join(", ")));
-        QVERIFY(!dialogName(QAccessible::queryAccessibleInterface(window)).isEmpty());
+        QVERIFY(!screenName(root->childItems().constFirst()).isEmpty());
         const QStringList unnamed = AccessibleControls::unnamed(window);
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
         const QStringList unread = unreadTabStops(root);

@@ -106,6 +106,7 @@ Item {
 
         // The next test starts without the to-dos this one stored.
         function cleanup() {
+            testSupport.preferLanguage("")
             verify(testSupport.removeTodayTodos())
         }
 
@@ -517,6 +518,44 @@ Item {
             tryCompare(home, "isShowsToast", true)
             const toast = findChild(home, "toastPresentation")
             tryVerify(() => toast.contentItem !== null && toast.contentItem.message === message)
+        }
+
+        // Each of the congratulations, in both languages, is drawn whole inside the screen, at the
+        // narrowest width a phone has and at the usual one.
+        function test_theAllDoneToastIsDrawnWhole_data() {
+            return [
+                { tag: "320 en", width: 320, language: "en" },
+                { tag: "320 ko", width: 320, language: "ko" },
+                { tag: "390 en", width: 390, language: "en" },
+                { tag: "390 ko", width: 390, language: "ko" },
+            ]
+        }
+        function test_theAllDoneToastIsDrawnWhole(data) {
+            testSupport.preferLanguage(data.language)
+            const home = createHome()
+            home.width = data.width
+            const toast = findChild(home, "toastPresentation")
+            const seen = {}
+            // The message is chosen at random: until each has shown.
+            for (let i = 0; i < 100 && Object.keys(seen).length < 4; ++i) {
+                testSupport.presentCompleteTodayTodoToast()
+                tryVerify(() => toast.contentItem !== null && toast.contentItem.item !== null)
+                const congratulation = toast.contentItem.item
+                // Laid out as it is drawn.
+                waitForRendering(congratulation)
+                seen[congratulation.message] = true
+                for (let j = 0; j < congratulation.children.length; ++j) {
+                    const part = congratulation.children[j]
+                    const topLeft = part.mapToItem(home, 0, 0)
+                    const bottomRight = part.mapToItem(home, part.width, part.height)
+                    verify(topLeft.x >= 0 && bottomRight.x <= home.width,
+                           `${congratulation.message}: ${topLeft.x}..${bottomRight.x} of ${home.width}`)
+                    verify(topLeft.y >= 0 && bottomRight.y <= home.height - SafeArea.bottom, congratulation.message)
+                }
+                home.isShowsToast = false
+                tryVerify(() => toast.contentItem === null)
+            }
+            compare(Object.keys(seen).length, 4)
         }
 
         function test_aToastShowsOverTheHomeScreenAndHidesAfterTwoSeconds() {

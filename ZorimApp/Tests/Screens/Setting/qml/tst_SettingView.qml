@@ -558,6 +558,26 @@ Item {
             verify(testSupport.fileExists(saved))
         }
 
+        // Where each backup went is an alert, which a screen reader announces as it shows, in
+        // the words the page shows.
+        function test_theBackupsOutcomeIsAnnounced() {
+            const folder = testSupport.emptyFolder()
+            const page = openBackupPage(createSetting(), folder)
+            const outcome = findChild(page, "backupOutcome")
+            const said = Localization.localizedFormat("backup_save_done",
+                [decodeURIComponent(String(folder).replace("file://", "")) + "/Zorim_backup.zip"])
+            // The second time over the first backup, saying the same again.
+            for (let i = 0; i < 2; ++i) {
+                mouseClick(findChild(page, "backupButton"))
+                mouseClick(dialogButton(page, Localization.localized("backup_save_button")))
+                if (i > 0)
+                    mouseClick(findChild(replaceQuestion(page), "confirmButton"))
+                tryVerify(() => outcome.visible && !page.viewModel.isBackingUp)
+                compare(outcome.text, said)
+                compare(testSupport.readerAlerts(page), [said])
+            }
+        }
+
         // A name typed in the dialog, saved with Return, names the file.
         function test_aTypedNameNamesTheBackup_data() {
             return [
