@@ -16,14 +16,21 @@ namespace Platform {
 
 namespace {
 
-void collectKeys(const Predicate& predicate, QSet<QString>& keys)
+void collectKeys(const Predicate& predicate, const ListDayColumns& days, QSet<QString>& keys)
 {
     if (predicate.kind() == Predicate::Kind::Comparison) {
         keys.insert(predicate.key());
         return;
     }
+    if (predicate.kind() == Predicate::Kind::ListDays) {
+        for (const AttributeDescription* attribute : {days.date, days.zone}) {
+            if (attribute)
+                keys.insert(attribute->name);
+        }
+        return;
+    }
     for (const Predicate& subpredicate : predicate.subpredicates())
-        collectKeys(subpredicate, keys);
+        collectKeys(subpredicate, days, keys);
 }
 
 std::shared_ptr<PersistentStore> requireStore(const std::shared_ptr<PersistentStore>& store)
@@ -279,9 +286,10 @@ QList<std::shared_ptr<ManagedObject>> ManagedObjectContext::fetch(const FetchReq
     // Only objects with unsaved changes can be tested or placed differently from their rows.
     QSet<QString> testedKeys;
     QSet<QString> placingKeys;
+    const ListDayColumns days = listDayColumns(*entity, false);
     if (m_pending.touches(entity->name())) {
         if (predicate)
-            collectKeys(*predicate, testedKeys);
+            collectKeys(*predicate, days, testedKeys);
         placingKeys = testedKeys;
         for (const SortDescriptor& sort : sorts)
             placingKeys.insert(sort.key);
@@ -292,7 +300,8 @@ QList<std::shared_ptr<ManagedObject>> ManagedObjectContext::fetch(const FetchReq
     const ColumnResolver columns = attributeColumns(*entity);
     const auto matches = [&](const ManagedObject& object) {
         return !predicate
-            || evaluatePredicate(*predicate, columns, [&](const QString& key) { return object.currentValue(key); });
+            || evaluatePredicate(
+                *predicate, columns, [&](const QString& key) { return object.currentValue(key); }, days);
     };
     const auto changesAny = [](const ManagedObject& object, const QSet<QString>& keys) {
         return std::any_of(keys.cbegin(), keys.cend(),

@@ -30,7 +30,8 @@ struct AttributeDescription
 // integer attribute `attribute`, 0 to n-1. Objects of one value of `listedBy` form one list
 // (for a date, of one local calendar day); without it the entity is one list. With `zonedBy`
 // (a text attribute), a date's day is told in the time zone that attribute names (see
-// ZonedDay), so that every installation makes the same lists whatever its own zone.
+// ZonedDay), so that every installation makes the same lists whatever its own zone. The
+// table of an entity whose lists are days keeps each row's day (see OrderedLists::dayColumn).
 // With `key` (a text attribute), a move within a list keeps its intent across
 // installations: each object's place is told by its key (see PlaceKeys), and `attribute`
 // follows it.

@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QTimeZone>
+#include <sqlite3.h>
 #include <algorithm>
 #include <map>
 #include <tuple>
@@ -130,11 +131,8 @@ void appendMisplaced(QList<Entry>& entries, const ListOrder& order, QList<Placem
 }
 
 // The query of the rows' places, the stamps that wrote them, their list's attribute and zone,
-// their row numbers and versions, of the given list, with its bindings. For days told in zones
-// of the rows' own, the rows the day may hold in any zone: the caller tells which of them are
-// the day's (see ofList).
-std::pair<QString, QVariantList> rowsOf(const EntityDescription& entity, const std::optional<QVariant>& list,
-                                        LocalDays& days)
+// their row numbers and versions, of the given list, with its bindings.
+std::pair<QString, QVariantList> rowsOf(const EntityDescription& entity, const std::optional<QVariant>& list)
 {
     const ListOrder& order = *entity.order();
     const AttributeDescription* by = listedBy(entity);
@@ -145,10 +143,8 @@ std::pair<QString, QVariantList> rowsOf(const EntityDescription& entity, const s
         if (list->isNull()) {
             where = QStringLiteral(" WHERE %1 IS NULL").arg(column);
         } else if (by->type == AttributeType::Date) {
-            const QDate day = list->toDate();
-            const auto [start, end] = zonedBy(entity) ? ZonedDay::reach(day, day.addDays(1)) : days.boundsOf(day);
-            where = QStringLiteral(" WHERE %1 >= ?1 AND %1 < ?2").arg(column);
-            bindings << start << end;
+            where = QStringLiteral(" WHERE t.%1 = ?1").arg(dayColumn);
+            bindings << list->toDate().toJulianDay();
         } else {
             where = QStringLiteral(" WHERE %1 = ?1").arg(column);
             bindings << AttributeValues::toStorage(by->type, *list);
@@ -173,12 +169,21 @@ QVariant listOfRow(const EntityDescription& entity, const SqliteStatement& rows,
               : QVariant();
 }
 
-// Whether a row that rowsOf's query read for the list is of it: a read of a day told in the
-// rows' zones holds rows of the days around it too.
-bool ofList(const EntityDescription& entity, const QVariant& list, const SqliteStatement& rows, LocalDays& days)
+// The day of a date and a zone as stored: a date's milliseconds and a zone's name, or null.
+void dayOfStored(sqlite3_context* context, int count, sqlite3_value** arguments)
 {
-    return !zonedBy(entity) || list.isNull() || keyOf(listOfRow(entity, rows, days)) == keyOf(list);
+    if (sqlite3_value_type(arguments[0]) != SQLITE_INTEGER) {
+        sqlite3_result_null(context);
+        return;
+    }
+    QString zone;
+    if (count > 1 && sqlite3_value_type(arguments[1]) == SQLITE_TEXT)
+        zone = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(arguments[1])),
+                                 sqlite3_value_bytes(arguments[1]));
+    sqlite3_result_int64(context, ZonedDay::of(sqlite3_value_int64(arguments[0]), zone).toJulianDay());
 }
+
+const char* const dayFunction = "Z_LIST_DAY";
 
 // An entry of a row that rowsOf's query read.
 Entry entryFrom(const SqliteStatement& rows)
@@ -196,6 +201,65 @@ const AttributeDescription* listedBy(const EntityDescription& entity)
 {
     const auto& order = entity.order();
     return order && order->listedBy ? entity.attribute(*order->listedBy) : nullptr;
+}
+
+bool listsDays(const EntityDescription& entity)
+{
+    const AttributeDescription* by = listedBy(entity);
+    return by && by->type == AttributeType::Date;
+}
+
+void addDayFunction(SqliteDatabase& db)
+{
+    // Not deterministic: a row without a zone of its own is on a day of the local zone.
+    if (sqlite3_create_function_v2(db.handle(), dayFunction, 2, SQLITE_UTF8 | SQLITE_INNOCUOUS, nullptr, &dayOfStored,
+                                   nullptr, nullptr, nullptr)
+        != SQLITE_OK)
+        db.fail(QStringLiteral("Cannot add the function of days"));
+}
+
+QString dayOfSql(const QString& date, const QString& zone)
+{
+    return QStringLiteral("%1(%2, %3)")
+        .arg(QLatin1String(dayFunction), date, zone.isEmpty() ? QStringLiteral("NULL") : zone);
+}
+
+namespace {
+
+// The day of a row as its columns tell it.
+QString dayOfRow(const EntityDescription& entity)
+{
+    const AttributeDescription* zone = zonedBy(entity);
+    return dayOfSql(SqliteStore::quoted(listedBy(entity)->name), zone ? SqliteStore::quoted(zone->name) : QString());
+}
+
+} // namespace
+
+void tellDay(SqliteDatabase& db, const EntityDescription& entity, const QVariant& row)
+{
+    if (!listsDays(entity))
+        return;
+    const QString day = dayOfRow(entity);
+    SqliteStatement tell(
+        db,
+        QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4 = ?1 AND %2 IS NOT %3")
+            .arg(SqliteStore::quoted(entity.name()), dayColumn, day,
+                 row.typeId() == QMetaType::QString ? QStringLiteral("Z_ID") : QStringLiteral("rowid")));
+    tell.bind(1, row);
+    tell.step();
+}
+
+void tellDays(SqliteDatabase& db, const EntityDescription& entity, bool every)
+{
+    if (!listsDays(entity))
+        return;
+    const QString day = dayOfRow(entity);
+    // Found through the index of the days, where those that lack one come first.
+    db.exec(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4")
+                .arg(SqliteStore::quoted(entity.name()), dayColumn, day,
+                     every ? QStringLiteral("%1 IS NOT %2").arg(dayColumn, day)
+                           : QStringLiteral("%1 IS NULL AND %2 IS NOT NULL")
+                                 .arg(dayColumn, SqliteStore::quoted(listedBy(entity)->name))));
 }
 
 QString zone()
@@ -323,7 +387,7 @@ QList<ListSet> ListSet::parts(qsizetype lists) const
 QList<Placement> misplaced(SqliteDatabase& db, const EntityDescription& entity, const std::optional<QVariant>& list,
                            LocalDays& days)
 {
-    const auto [query, bindings] = rowsOf(entity, list, days);
+    const auto [query, bindings] = rowsOf(entity, list);
     SqliteStatement rows(db, query);
     rows.bindAll(bindings);
     // The rows of the list asked for are that list's; only a read of all lists tells them
@@ -332,8 +396,7 @@ QList<Placement> misplaced(SqliteDatabase& db, const EntityDescription& entity, 
     std::map<ListKey, QList<Entry>> lists;
     while (rows.step()) {
         if (list) {
-            if (ofList(entity, *list, rows, days))
-                asked.append(entryFrom(rows));
+            asked.append(entryFrom(rows));
             continue;
         }
         lists[keyOf(listOfRow(entity, rows, days))].append(entryFrom(rows));
@@ -347,16 +410,14 @@ QList<Placement> misplaced(SqliteDatabase& db, const EntityDescription& entity, 
     return result;
 }
 
-QList<Member> members(SqliteDatabase& db, const EntityDescription& entity, const QVariant& list, LocalDays& days)
+QList<Member> members(SqliteDatabase& db, const EntityDescription& entity, const QVariant& list)
 {
-    const auto [query, bindings] = rowsOf(entity, list, days);
+    const auto [query, bindings] = rowsOf(entity, list);
     SqliteStatement rows(db, query);
     rows.bindAll(bindings);
     QList<Entry> entries;
-    while (rows.step()) {
-        if (ofList(entity, list, rows, days))
-            entries.append(entryFrom(rows));
-    }
+    while (rows.step())
+        entries.append(entryFrom(rows));
     sortByStamps(entries, entity.order()->attribute);
     QList<Member> ordered;
     ordered.reserve(entries.size());

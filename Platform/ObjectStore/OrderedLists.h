@@ -31,6 +31,27 @@ QString zone();
 
 // The attribute whose values name the lists of an ordered entity, when it has one.
 const AttributeDescription* listedBy(const EntityDescription& entity);
+// Whether the lists are days: named by a date.
+bool listsDays(const EntityDescription& entity);
+
+// The column in which the table of an entity whose lists are days keeps each row's day (its
+// Julian day number), so that a read or a numbering of days selects their rows alone. It is
+// derived from the row's date and zone as each write of them writes it, never stamped,
+// recorded in the history or sent: every store tells it for itself, as it numbers places.
+inline const QString dayColumn = QStringLiteral("Z_DAY");
+// Gives the connection the SQL function that tells the day (see dayOfSql).
+void addDayFunction(SqliteDatabase& db);
+// The SQL of the day of a date and a zone as stored (SQL expressions; an empty zone: the local
+// one), on a connection given the function.
+QString dayOfSql(const QString& date, const QString& zone);
+// Within a transaction: gives the row (by its number, or by its id as text) its day once its
+// date or zone was written, where that changed it: a list value written again as it stood (as
+// a move writes it) leaves the row's entry in the index of the days as it was.
+void tellDay(SqliteDatabase& db, const EntityDescription& entity, const QVariant& row);
+// Within a transaction: gives the rows of the entity's table that lack it their day, and with
+// every, also those that have one, as a change of the local zone changes the days of rows
+// without a zone of their own.
+void tellDays(SqliteDatabase& db, const EntityDescription& entity, bool every);
 // The attribute naming the zone a date's day is told in, when the entity has one.
 const AttributeDescription* zonedBy(const EntityDescription& entity);
 // Whether values written to an object may take it to another list.
@@ -110,7 +131,7 @@ struct Member
 // By place, then by the stamp that wrote the place, then by id: the order of the places alone.
 bool comesBefore(const Member& left, const Member& right);
 // The objects of one list (its listedBy value, or null), in the order of their places.
-QList<Member> members(SqliteDatabase& db, const EntityDescription& entity, const QVariant& list, LocalDays& days);
+QList<Member> members(SqliteDatabase& db, const EntityDescription& entity, const QVariant& list);
 
 } // namespace OrderedLists
 } // namespace Platform

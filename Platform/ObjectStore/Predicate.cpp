@@ -9,6 +9,8 @@ struct Predicate::Node
     Operator op = Operator::Equal;
     QVariant value;
     QList<Predicate> subpredicates;
+    QDate first;
+    QDate end;
 };
 
 Predicate::Predicate(std::shared_ptr<const Node> node)
@@ -18,7 +20,7 @@ Predicate::Predicate(std::shared_ptr<const Node> node)
 
 Predicate Predicate::comparison(const QString& key, Operator op, const QVariant& value)
 {
-    return Predicate(std::make_shared<const Node>(Node{Kind::Comparison, key, op, value, {}}));
+    return Predicate(std::make_shared<const Node>(Node{Kind::Comparison, key, op, value, {}, {}, {}}));
 }
 
 Predicate Predicate::equal(const QString& key, const QVariant& value)
@@ -49,7 +51,12 @@ Predicate Predicate::contains(const QString& key, const QString& text)
 
 Predicate Predicate::andPredicate(const QList<Predicate>& subpredicates)
 {
-    return Predicate(std::make_shared<const Node>(Node{Kind::And, {}, Operator::Equal, {}, subpredicates}));
+    return Predicate(std::make_shared<const Node>(Node{Kind::And, {}, Operator::Equal, {}, subpredicates, {}, {}}));
+}
+
+Predicate Predicate::onListDays(QDate first, QDate end)
+{
+    return Predicate(std::make_shared<const Node>(Node{Kind::ListDays, {}, Operator::Equal, {}, {}, first, end}));
 }
 
 Predicate::Kind Predicate::kind() const
@@ -71,6 +78,14 @@ QVariant Predicate::value() const
 QList<Predicate> Predicate::subpredicates() const
 {
     return m_node->subpredicates;
+}
+QDate Predicate::firstDay() const
+{
+    return m_node->first;
+}
+QDate Predicate::endDay() const
+{
+    return m_node->end;
 }
 
 } // namespace Platform

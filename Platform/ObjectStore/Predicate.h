@@ -2,6 +2,7 @@
 
 #include "ObjectStoreExport.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -24,7 +25,7 @@ class PLATFORM_OBJECTSTORE_EXPORT Predicate
 {
 public:
     enum class Operator { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual, Contains };
-    enum class Kind { Comparison, And };
+    enum class Kind { Comparison, And, ListDays };
 
     static Predicate comparison(const QString& key, Operator op, const QVariant& value);
     static Predicate equal(const QString& key, const QVariant& value);
@@ -35,12 +36,18 @@ public:
     static Predicate contains(const QString& key, const QString& text);
     // True when every sub-predicate is; an empty list is always true.
     static Predicate andPredicate(const QList<Predicate>& subpredicates);
+    // Objects of an entity ordered in lists of days (see ListOrder) whose list is a day from
+    // first up to, not including, end: the day of their listedBy date in their zonedBy zone.
+    static Predicate onListDays(QDate first, QDate end);
 
     Kind kind() const;
     QString key() const;
     Operator op() const;
     QVariant value() const;
     QList<Predicate> subpredicates() const;
+    // Of a ListDays predicate.
+    QDate firstDay() const;
+    QDate endDay() const;
 
 private:
     struct Node;

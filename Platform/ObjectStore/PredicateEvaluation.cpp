@@ -1,6 +1,9 @@
 #include "PredicateEvaluation.h"
 #include "AttributeValues.h"
 #include "ObjectStoreError.h"
+#include "OrderedLists.h"
+#include "SqliteStore.h"
+#include "ZonedDay.h"
 
 #include <QStringList>
 
@@ -85,8 +88,36 @@ void appendContains(const PredicateColumn& column, const QString& text, Compiled
     into.bindings.append(QVariant(QLatin1Char('%') + pattern + QLatin1Char('%')));
 }
 
+const ListDayColumns& requireListDays(const ListDayColumns& days)
+{
+    if (!days.date)
+        throw ObjectStoreError(ObjectStoreError::InvalidRequest, QStringLiteral("The entity has no lists of days"));
+    return days;
+}
+
+// The kept days where the table has them; in a store of before them (opened only to read),
+// the instants those days may hold, each row's day told by the store's function.
+void appendListDays(const Predicate& predicate, const ListDayColumns& days, CompiledPredicate& into)
+{
+    const qint64 first = predicate.firstDay().toJulianDay();
+    const qint64 end = predicate.endDay().toJulianDay();
+    if (days.kept) {
+        into.sql +=
+            OrderedLists::dayColumn + QLatin1String(" >= ? AND ") + OrderedLists::dayColumn + QLatin1String(" < ?");
+        into.bindings << first << end;
+        return;
+    }
+    const QString date = SqliteStore::quoted(days.date->name);
+    const auto [from, to] = ZonedDay::reach(predicate.firstDay(), predicate.endDay());
+    const QString day = OrderedLists::dayOfSql(date, days.zone ? SqliteStore::quoted(days.zone->name) : QString());
+    into.sql += date + QLatin1String(" >= ? AND ") + date + QLatin1String(" < ? AND ") + day
+        + QLatin1String(" >= ? AND ") + day + QLatin1String(" < ?");
+    into.bindings << from << to << first << end;
+}
+
 // Written into one text and one list as it goes: a fetch compiles its predicate every time.
-void appendCondition(const Predicate& predicate, const ColumnResolver& columns, CompiledPredicate& into)
+void appendCondition(const Predicate& predicate, const ColumnResolver& columns, const ListDayColumns& days,
+                     CompiledPredicate& into)
 {
     if (predicate.kind() == Predicate::Kind::And) {
         const QList<Predicate> subpredicates = predicate.subpredicates();
@@ -94,9 +125,13 @@ void appendCondition(const Predicate& predicate, const ColumnResolver& columns, 
             into.sql += QLatin1Char('1');
         for (qsizetype at = 0; at < subpredicates.size(); ++at) {
             into.sql += at == 0 ? QLatin1String("(") : QLatin1String(" AND (");
-            appendCondition(subpredicates.at(at), columns, into);
+            appendCondition(subpredicates.at(at), columns, days, into);
             into.sql += QLatin1Char(')');
         }
+        return;
+    }
+    if (predicate.kind() == Predicate::Kind::ListDays) {
+        appendListDays(predicate, requireListDays(days), into);
         return;
     }
     const PredicateColumn column = resolve(columns, predicate.key());
@@ -150,24 +185,42 @@ ColumnResolver attributeColumns(const EntityDescription& entity)
     };
 }
 
-CompiledPredicate compilePredicate(const Predicate& predicate, const ColumnResolver& columns)
+ListDayColumns listDayColumns(const EntityDescription& entity, bool kept)
+{
+    const AttributeDescription* date = OrderedLists::listedBy(entity);
+    if (!date || date->type != AttributeType::Date)
+        return {};
+    return {date, OrderedLists::zonedBy(entity), kept};
+}
+
+CompiledPredicate compilePredicate(const Predicate& predicate, const ColumnResolver& columns,
+                                   const ListDayColumns& days)
 {
     CompiledPredicate compiled;
     compiled.sql.reserve(128);
     compiled.bindings.reserve(4);
-    appendCondition(predicate, columns, compiled);
+    appendCondition(predicate, columns, days, compiled);
     return compiled;
 }
 
 bool evaluatePredicate(const Predicate& predicate, const ColumnResolver& columns,
-                       const std::function<QVariant(const QString& key)>& valueForKey)
+                       const std::function<QVariant(const QString& key)>& valueForKey, const ListDayColumns& days)
 {
     if (predicate.kind() == Predicate::Kind::And) {
         for (const Predicate& sub : predicate.subpredicates()) {
-            if (!evaluatePredicate(sub, columns, valueForKey))
+            if (!evaluatePredicate(sub, columns, valueForKey, days))
                 return false;
         }
         return true;
+    }
+    if (predicate.kind() == Predicate::Kind::ListDays) {
+        requireListDays(days);
+        const QVariant date = valueForKey(days.date->name);
+        if (!date.isValid())
+            return false;
+        const QDate day = ZonedDay::of(date.toDateTime().toMSecsSinceEpoch(),
+                                       days.zone ? valueForKey(days.zone->name).toString() : QString());
+        return predicate.firstDay() <= day && day < predicate.endDay();
     }
     const PredicateColumn column = resolve(columns, predicate.key());
     if (predicate.op() == Operator::Contains)

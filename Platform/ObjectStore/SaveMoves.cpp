@@ -30,7 +30,7 @@ void SaveMoves::read(const EntityDescription& entity, const QVariant& list)
     List& read = m_lists[id];
     read.entity = &entity;
     read.list = list;
-    read.after = OrderedLists::members(m_db, entity, list, m_days);
+    read.after = OrderedLists::members(m_db, entity, list);
     read.at.reserve(read.after.size());
     for (qsizetype position = 0; position < read.after.size(); ++position) {
         const QString& member = read.after.at(position).id;

@@ -219,6 +219,7 @@ SqliteStore::SqliteStore(const QString& path, double timeoutSeconds, std::shared
     }
     sqlite3_busy_timeout(db().handle(), m_busyTimeoutMs);
     try {
+        OrderedLists::addDayFunction(db());
         if (readOnly) {
             readSchema();
         } else {
@@ -258,6 +259,8 @@ void SqliteStore::readSchema()
             selected.append(existing.contains(attribute.name.toLower()) ? quoted(attribute.name)
                                                                         : QStringLiteral("NULL"));
         selected.append(QStringLiteral("rowid"));
+        if (existing.contains(OrderedLists::dayColumn.toLower()))
+            m_keptDays.insert(entity->name());
         m_selects.insert(
             entity->name(),
             QStringLiteral("SELECT %1 FROM %2").arg(selected.join(QLatin1String(", ")), quoted(entity->name())));
@@ -324,6 +327,14 @@ void SqliteStore::createTables(SqliteDatabase& db, const ManagedObjectModel& mod
                             .arg(quoted(QStringLiteral("Z_%1_%2").arg(entity->name(), attribute.name)), table,
                                  quoted(attribute.name)));
         }
+        // Stores made before the days were kept gain the column empty; the store's open fills it.
+        if (OrderedLists::listsDays(*entity)) {
+            if (!existing.contains(OrderedLists::dayColumn.toLower()))
+                db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 INTEGER").arg(table, OrderedLists::dayColumn));
+            db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                        .arg(quoted(QStringLiteral("Z_%1_%2").arg(entity->name(), OrderedLists::dayColumn)), table,
+                             OrderedLists::dayColumn));
+        }
     }
     StampedRows::moveFieldStampsIntoRows(db, model);
     HistoryChanges::moveIntoTransactions(db);
@@ -370,6 +381,9 @@ void SqliteStore::createSchema()
         m_clock.observe(*m_newestAtClose);
     SqliteTransaction transaction(db());
     createTables(db(), *m_model);
+    // Rows of a store of before the kept days, or inserted by a version that does not keep them.
+    for (const auto& entity : m_model->entities())
+        OrderedLists::tellDays(db(), *entity, false);
     readSchema();
     if (QUuid::fromString(m_identifier).isNull()) {
         m_identifier = uuidText(QUuid::createUuid());
@@ -410,8 +424,10 @@ void SqliteStore::orderListsOfNewZone()
     // A store that never told its zone is taken as it is.
     if (last) {
         OrderedLists::ListSet lists;
-        for (const auto& entity : m_model->entities())
+        for (const auto& entity : m_model->entities()) {
+            OrderedLists::tellDays(db(), *entity, true);
             lists.addEvery(*entity);
+        }
         LocalDays days;
         const QDateTime now = QDateTime::currentDateTimeUtc();
         QList<ObjectChange> numbered;
@@ -547,7 +563,8 @@ void SqliteStore::readRows(const EntityDescription& entity, const std::optional<
     sql += select;
     QVariantList bindings;
     if (predicate) {
-        CompiledPredicate compiled = compilePredicate(*predicate, attributeColumns(entity));
+        CompiledPredicate compiled = compilePredicate(*predicate, attributeColumns(entity),
+                                                      listDayColumns(entity, m_keptDays.contains(entity.name())));
         sql += QLatin1String(" WHERE ");
         sql += compiled.sql;
         bindings = std::move(compiled.bindings);

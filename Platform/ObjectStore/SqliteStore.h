@@ -245,6 +245,9 @@ private:
     // Per entity, the query reading its rows as rowFrom expects them, their row numbers last;
     // made with the schema.
     QHash<QString, QString> m_selects;
+    // The entities whose tables keep their rows' days (see OrderedLists::dayColumn): in a
+    // store opened only to read, which is read as it is, not those of a store made before them.
+    QSet<QString> m_keptDays;
     std::unique_ptr<SqliteDatabase> m_db;
     std::atomic<bool> m_readApartMetDamage = false;
     std::atomic<int> m_logPages = 0; // in the write-ahead log after the latest commit

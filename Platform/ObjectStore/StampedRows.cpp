@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QMap>
 #include <algorithm>
+#include <sqlite3.h>
 
 namespace Platform::StampedRows {
 
@@ -268,6 +269,8 @@ void writeValues(SqliteDatabase& db, const EntityDescription& entity, const QUui
     else
         update.bind(index, uuidText(id));
     update.step();
+    if (OrderedLists::writesListing(entity, values))
+        OrderedLists::tellDay(db, entity, rowId > 0 ? QVariant(rowId) : QVariant(uuidText(id)));
 }
 
 // A key tells a place in the list it was given in, and a change that writes a key writes
@@ -515,6 +518,7 @@ void insertRow(SqliteDatabase& db, const Tables& tables, const EntityDescription
     for (const AttributeDescription& attribute : entity.attributes())
         insert.bind(index++, AttributeValues::toStorage(attribute.type, values.value(attribute.name)));
     insert.step();
+    OrderedLists::tellDay(db, entity, qint64(sqlite3_last_insert_rowid(db.handle())));
     if (buried) {
         SqliteStatement clear(db, QStringLiteral("DELETE FROM Z_TOMBSTONE WHERE Z_ENTITY = ? AND Z_OBJECT = ?"));
         clear.bindAll({entity.name(), uuidText(id)});

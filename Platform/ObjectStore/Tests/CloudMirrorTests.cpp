@@ -831,6 +831,20 @@ private:
         return titles;
     }
 
+    // The titles of the Plans a fetch of the day's rows finds on the side's store, sorted.
+    static QStringList plansFetched(ManagedObjectContext& context, QDate day)
+    {
+        FetchRequest request(QStringLiteral("Plan"));
+        request.setPredicate(Predicate::onListDays(day, day.addDays(1)));
+        QStringList titles;
+        context.performAndWait([&] {
+            for (const auto& plan : context.fetch(request))
+                titles.append(plan->value(QStringLiteral("title")).toString());
+        });
+        titles.sort();
+        return titles;
+    }
+
     static QStringList numbered(const QStringList& titles)
     {
         QStringList list;
@@ -3570,6 +3584,129 @@ private slots:
         QCOMPARE(after.last(), titles.at(1));
         QCOMPARE(planList(m_a, zoneA, day), numbered(after));
         QCOMPARE(planList(m_b, zoneB, day), numbered(after));
+    }
+
+    // A fetch of a day finds the Plans whose due falls on it in their own zones, each store
+    // telling the days as it writes a Plan's due or zone: its own saves, and the merges of
+    // the other side's, also where the due came from one side and the zone from the other.
+    void aDaysFetchFindsThePlansOfTheDayAfterEveryWrite()
+    {
+        const auto unpin = zoneRestoredAtEnd();
+        pinTimeZone("Europe/Berlin");
+        const QDate day(2026, 12, 20);
+        // 8:00 on the 21st in Seoul, 15:00 on the 20th in Los Angeles.
+        const QDateTime due(day, QTime(23, 0), QTimeZone::utc());
+        const auto plan = [](ManagedObjectContext& context) {
+            return context.fetch(FetchRequest(QStringLiteral("Plan"))).first();
+        };
+        write(m_a, 1000, [&](ManagedObjectContext& context) {
+            auto made = context.insertNewObject(QStringLiteral("Plan"));
+            made->setValue(QStringLiteral("id"), QUuid::createUuid());
+            made->setValue(QStringLiteral("title"), QStringLiteral("p"));
+            made->setValue(QStringLiteral("due"), due);
+            made->setValue(QStringLiteral("zone"), QStringLiteral("Asia/Seoul"));
+        });
+        syncBoth();
+        // The day the Plan is on as its values tell it, and each fetch finding it there alone.
+        const auto dayOfPlan = [&](Side& side) {
+            QDate on;
+            side.context->performAndWait([&] {
+                const auto held = plan(*side.context);
+                on = ZonedDay::of(held->value(QStringLiteral("due")).toDateTime(),
+                                  held->value(QStringLiteral("zone")).toString());
+            });
+            return on;
+        };
+        const auto expectOn = [&](Side& side, QDate on) {
+            QCOMPARE(dayOfPlan(side), on);
+            for (QDate each = day.addDays(-1); each <= day.addDays(4); each = each.addDays(1))
+                QCOMPARE(plansFetched(*side.context, each), each == on ? QStringList{"p"} : QStringList());
+        };
+        expectOn(m_a, day.addDays(1));
+        expectOn(m_b, day.addDays(1));
+
+        // An unsaved due is read where it takes the Plan.
+        m_a.context->performAndWait([&] { plan(*m_a.context)->setValue(QStringLiteral("due"), due.addDays(1)); });
+        QCOMPARE(plansFetched(*m_a.context, day.addDays(2)), QStringList{"p"});
+        QCOMPARE(plansFetched(*m_a.context, day.addDays(1)), QStringList());
+        m_a.context->performAndWait([&] { m_a.context->rollback(); });
+        expectOn(m_a, day.addDays(1));
+
+        // A puts it a day later; then B, having taken that, puts it into Los Angeles: the due
+        // A wrote and the zone B wrote make 15:00 on the 21st there.
+        write(m_a, 2000,
+              [&](ManagedObjectContext& context) { plan(context)->setValue(QStringLiteral("due"), due.addDays(1)); });
+        expectOn(m_a, day.addDays(2));
+        syncBoth();
+        expectOn(m_b, day.addDays(2));
+        write(m_b, 3000, [&](ManagedObjectContext& context) {
+            plan(context)->setValue(QStringLiteral("zone"), QStringLiteral("America/Los_Angeles"));
+        });
+        expectOn(m_b, day.addDays(1));
+        syncBoth();
+        expectOn(m_a, day.addDays(1));
+
+        // Both at once: A a day later again, B back into Seoul. The sides end on one day.
+        write(m_a, 4000,
+              [&](ManagedObjectContext& context) { plan(context)->setValue(QStringLiteral("due"), due.addDays(2)); });
+        write(m_b, 4000, [&](ManagedObjectContext& context) {
+            plan(context)->setValue(QStringLiteral("zone"), QStringLiteral("Asia/Seoul"));
+        });
+        expectOn(m_a, day.addDays(2));
+        expectOn(m_b, day.addDays(2));
+        syncBoth();
+        const QDate merged = dayOfPlan(m_a);
+        expectOn(m_a, merged);
+        expectOn(m_b, merged);
+    }
+
+    // A store of before the kept days, read as it is when opened only to read, and given
+    // them when opened to write; a Plan without a zone is on a day of the local zone, which
+    // the store tells again once it opens in another.
+    void aStoreOfBeforeTheKeptDaysReadsItsDays()
+    {
+        const auto unpin = zoneRestoredAtEnd();
+        pinTimeZone("Europe/Berlin");
+        const QDate day(2026, 12, 20);
+        // 0:30 on the 21st in Berlin, 15:30 on the 20th in Los Angeles, 8:30 on the 21st in Seoul.
+        const QDateTime due(day, QTime(23, 30), QTimeZone::utc());
+        write(m_a, 1000, [&](ManagedObjectContext& context) {
+            for (const char* title : {"local", "seoul"}) {
+                auto made = context.insertNewObject(QStringLiteral("Plan"));
+                made->setValue(QStringLiteral("id"), QUuid::createUuid());
+                made->setValue(QStringLiteral("title"), QString::fromLatin1(title));
+                made->setValue(QStringLiteral("due"), due);
+                if (qstrcmp(title, "seoul") == 0)
+                    made->setValue(QStringLiteral("zone"), QStringLiteral("Asia/Seoul"));
+            }
+        });
+        const QString file = QStringLiteral("A.sqlite");
+        m_b.close();
+        m_a.close();
+        const auto dropDays = [&] {
+            sqlite3* db = nullptr;
+            QCOMPARE(sqlite3_open(QFile::encodeName(m_home->filePath(file)).constData(), &db), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(db, "DROP INDEX Z_Plan_Z_DAY; ALTER TABLE Plan DROP COLUMN Z_DAY", nullptr, nullptr,
+                                  nullptr),
+                     SQLITE_OK);
+            sqlite3_close(db);
+        };
+        dropDays();
+        {
+            const auto reader = loadedContainer(m_home->filePath(file), {.history = false, .readOnly = true});
+            const auto context = configuredContext(*reader);
+            QCOMPARE(plansFetched(*context, day), QStringList());
+            QCOMPARE(plansFetched(*context, day.addDays(1)), (QStringList{"local", "seoul"}));
+        }
+        open(m_a, file);
+        QCOMPARE(plansFetched(*m_a.context, day), QStringList());
+        QCOMPARE(plansFetched(*m_a.context, day.addDays(1)), (QStringList{"local", "seoul"}));
+        QCOMPARE(numberFrom(m_home->filePath(file), "SELECT count(*) FROM Plan WHERE Z_DAY IS NULL"), 0);
+        m_a.close();
+        pinTimeZone("America/Los_Angeles");
+        open(m_a, file);
+        QCOMPARE(plansFetched(*m_a.context, day), QStringList{"local"});
+        QCOMPARE(plansFetched(*m_a.context, day.addDays(1)), QStringList{"seoul"});
     }
 
     // The program stopped during an import, after transactions that left a list out of order

@@ -1,7 +1,6 @@
 #include "TodayOutlook.h"
 
 #include "Data/AppError.h"
-#include "Data/TodoDay.h"
 #include "Data/TodoFetch.h"
 
 #include "PersistentContainer.h"
@@ -9,8 +8,6 @@
 #include "TodayTodo.h"
 #include "ZonedDay.h"
 #include "ZorimCoreData.h"
-
-#include <algorithm>
 
 namespace {
 
@@ -28,30 +25,23 @@ TodayOutlook readStore(QDate today)
     const auto store = container->newBackgroundContext();
     TodayOutlook outlook;
     store->performAndWait([&] {
-        outlook.today = TodoFetch::onDays(
-            TodoFetch::records(*store,
-                               TodoFetch::sorted(TodayTodo::entityName, TodoFetch::dayWindow(today, today.addDays(1)))),
-            today, today.addDays(1));
-        // Past tomorrow's reach every zone tells a later day; within it each to-do's own
-        // zone does, as the app tells its days. Whether there is any, in no order: a sorted
-        // read would sort every later to-do first.
+        outlook.today = TodoFetch::records(
+            *store, TodoFetch::sorted(TodayTodo::entityName, TodoFetch::dayWindow(today, today.addDays(1))));
+        // Past tomorrow's reach every zone tells a later day; within it, on the three days
+        // after today, each to-do's own zone does, as the app tells its days. Whether there is
+        // any, in no order: a sorted read would sort every later to-do first.
         const QDate tomorrow = today.addDays(1);
         const Platform::Predicate open = Platform::Predicate::equal(QStringLiteral("completed"), false);
         const auto beyond =
             QDateTime::fromMSecsSinceEpoch(Platform::ZonedDay::reach(tomorrow, tomorrow.addDays(1)).second, Qt::UTC);
-        Platform::FetchRequest later =
-            TodoFetch::unsorted(TodayTodo::entityName,
-                                Platform::Predicate::andPredicate(
-                                    {Platform::Predicate::greaterOrEqual(QStringLiteral("date"), beyond), open}));
-        later.setFetchLimit(1);
-        const QList<TodoModel> nearby =
-            TodoFetch::records(*store,
-                               TodoFetch::unsorted(TodayTodo::entityName,
-                                                   Platform::Predicate::andPredicate(
-                                                       {TodoFetch::dayWindow(tomorrow, tomorrow.addDays(1)), open})));
-        outlook.anyOpenLater = !store->fetch<TodoManagedObject>(later).isEmpty()
-            || std::any_of(nearby.cbegin(), nearby.cend(),
-                           [today](const TodoModel& todo) { return TodoDay::of(todo) > today; });
+        const auto anyOpen = [&](const Platform::Predicate& where) {
+            Platform::FetchRequest found =
+                TodoFetch::unsorted(TodayTodo::entityName, Platform::Predicate::andPredicate({where, open}));
+            found.setFetchLimit(1);
+            return !store->fetch<TodoManagedObject>(found).isEmpty();
+        };
+        outlook.anyOpenLater = anyOpen(Platform::Predicate::greaterOrEqual(QStringLiteral("date"), beyond))
+            || anyOpen(TodoFetch::dayWindow(tomorrow, tomorrow.addDays(3)));
     });
     return outlook;
 }

@@ -30,6 +30,5 @@ QCoro::Task<QList<TodoModel>> TodayTodoProvider::readTodo(QDateTime start, QDate
     const QDate last = TodoDay::chosen(end);
     // Built outside the co_await expression, where GCC 12 mishandles temporaries.
     auto filter = TodoFetch::dayWindow(first, last);
-    QList<TodoModel> read = co_await this->read(std::move(filter));
-    co_return TodoFetch::onDays(std::move(read), first, last);
+    co_return co_await this->read(std::move(filter));
 }

@@ -77,11 +77,7 @@ TodoBatch::List TodoBatch::readList(TodoModel::TodoType type, std::optional<QDat
                                    : Predicate::equal(QStringLiteral("date"), QVariant());
     }
     const auto request = TodoFetch::sorted(TodoEntity::entityName(type), std::move(predicate));
-    QList<std::shared_ptr<TodoManagedObject>> objects = m_context.fetch<TodoManagedObject>(request);
-    // The window holds the days around the day too, as other zones tell them.
-    if (day && day->isValid())
-        objects.removeIf([&](const auto& object) { return dayOf(*object) != *day; });
-    return List(type, std::move(objects));
+    return List(type, m_context.fetch<TodoManagedObject>(request));
 }
 
 TodoBatch::List& TodoBatch::somedayList()

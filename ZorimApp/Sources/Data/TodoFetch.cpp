@@ -1,9 +1,5 @@
 #include "TodoFetch.h"
-#include "TodoDay.h"
 #include "TodoEntity.h"
-#include "ZonedDay.h"
-
-#include "Common/Date.h"
 
 #include "LentValues.h"
 #include "ManagedObjectContext.h"
@@ -71,19 +67,7 @@ FetchRequest byId(const QString& entityName, const QUuid& id)
 
 Predicate dayWindow(QDate first, QDate end)
 {
-    const QString dateKey = QStringLiteral("date");
-    const auto [from, to] = Platform::ZonedDay::reach(first, end);
-    return Predicate::andPredicate({Predicate::greaterOrEqual(dateKey, QDateTime::fromMSecsSinceEpoch(from, Qt::UTC)),
-                                    Predicate::less(dateKey, QDateTime::fromMSecsSinceEpoch(to, Qt::UTC))});
-}
-
-QList<TodoModel> onDays(QList<TodoModel> todos, QDate first, QDate end)
-{
-    todos.removeIf([&](const TodoModel& todo) {
-        const QDate day = TodoDay::of(todo);
-        return day < first || day >= end;
-    });
-    return todos;
+    return Predicate::onListDays(first, end);
 }
 
 ReadOrder ReadOrder::of(const TodoModel& todo)

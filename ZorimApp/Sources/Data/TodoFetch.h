@@ -27,12 +27,9 @@ ZORIM_APP_EXPORT Platform::FetchRequest unsorted(const QString& entityName,
                                                  std::optional<Platform::Predicate> predicate);
 // The entity's stored to-do with that id (the one with the lowest index).
 ZORIM_APP_EXPORT Platform::FetchRequest byId(const QString& entityName, const QUuid& id);
-// To-dos that may be on a day from first up to, not including, end, as their zones tell days:
-// the instants those days may hold in any zone, the index on dates selecting them. onDays tells
-// which are.
+// The to-dos on a day from first up to, not including, end (see TodoDay), as the store keeps
+// each one's day.
 ZORIM_APP_EXPORT Platform::Predicate dayWindow(QDate first, QDate end);
-// The to-dos on a day from first up to, not including, end (see TodoDay), in their order.
-ZORIM_APP_EXPORT QList<TodoModel> onDays(QList<TodoModel> todos, QDate first, QDate end);
 // The records of the to-dos the request finds that read as to-dos, in its order; on the
 // context's queue.
 ZORIM_APP_EXPORT QList<TodoModel> records(Platform::ManagedObjectContext& context,

@@ -2,10 +2,12 @@
 
 #include "BundleModel.h"
 #include "Data/TodoDay.h"
+#include "Data/TodoFetch.h"
 #include "ManagedObjectContext.h"
 #include "PersistenceController.h"
 #include "PersistentStoreCoordinator.h"
 #include "PinnedTimeZone.h"
+#include "TodayTodo.h"
 
 #include <QTest>
 
@@ -44,6 +46,18 @@ QStringList Installation::list(QDate day)
     m_context->performAndWait([&] {
         TodoBatch batch(*m_context);
         for (const TodoModel& todo : batch.todayList(day).todos())
+            read.append(todo.todo + QLatin1Char(':') + QString::number(todo.index));
+    });
+    return read;
+}
+
+QStringList Installation::fetched(QDate day)
+{
+    pinTimeZone(m_zone);
+    QStringList read;
+    m_context->performAndWait([&] {
+        const auto request = TodoFetch::sorted(TodayTodo::entityName, TodoFetch::dayWindow(day, day.addDays(1)));
+        for (const TodoModel& todo : TodoFetch::records(*m_context, request))
             read.append(todo.todo + QLatin1Char(':') + QString::number(todo.index));
     });
     return read;

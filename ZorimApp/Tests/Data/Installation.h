@@ -28,6 +28,8 @@ public:
     void write(const std::function<void(TodoBatch&)>& work);
     // The day's list as the app reads it: "title:index" in order.
     QStringList list(QDate day);
+    // The to-dos a fetch of the day's rows finds, in the same form.
+    QStringList fetched(QDate day);
     // A day's start on this installation's calendar, as the calendar hands it to the writer.
     QDateTime startOf(QDate day);
     void sync();

@@ -96,6 +96,58 @@ private slots:
         QCOMPARE(after, numbered(titlesOf(after)));
     }
 
+    // A read of a day finds the to-dos on it and no others: also those of another zone whose
+    // moment lies within a day of this zone's, after a change of date saved here and after one
+    // taken from the other installation.
+    void aDaysReadFindsItsTodosAlone()
+    {
+        TemporaryHome home;
+        Installation seoul(home.filePath(QStringLiteral("A")), "Asia/Seoul");
+        Installation losAngeles(home.filePath(QStringLiteral("B")), "America/Los_Angeles");
+        const QDate day(2026, 12, 20);
+        // 8:00 in Seoul on the 21st is 15:00 on the 20th in Los Angeles; 23:00 there on the
+        // 20th is 16:00 on the 21st in Seoul.
+        seoul.write([&](TodoBatch& batch) {
+            TodoUseCase::create(batch,
+                                todayTodo(QStringLiteral("seoul-21"), seoul.startOf(day.addDays(1)).addSecs(8 * 3600)));
+            TodoUseCase::create(batch, todayTodo(QStringLiteral("seoul-20"), seoul.startOf(day)));
+        });
+        losAngeles.write([&](TodoBatch& batch) {
+            TodoUseCase::create(batch, todayTodo(QStringLiteral("la-20"), losAngeles.startOf(day).addSecs(23 * 3600)));
+        });
+        seoul.sync();
+        losAngeles.sync();
+        seoul.sync();
+        const auto titles = [](QStringList list) {
+            for (QString& entry : list)
+                entry = entry.section(QLatin1Char(':'), 0, 0);
+            list.sort();
+            return list;
+        };
+        const auto check = [&](Installation& side, const QStringList& on20, const QStringList& on21,
+                               const QStringList& on22) {
+            const std::pair<QDate, QStringList> expected[] = {
+                {day.addDays(-1), {}}, {day, on20}, {day.addDays(1), on21}, {day.addDays(2), on22}};
+            for (const auto& [each, todos] : expected) {
+                const QStringList read = side.fetched(each);
+                QCOMPARE(titles(read), todos);
+                QCOMPARE(read, side.list(each));
+            }
+        };
+        for (Installation* side : {&seoul, &losAngeles})
+            check(*side, {"la-20", "seoul-20"}, {"seoul-21"}, {});
+
+        // Seoul puts its 21st's to-do off to the 22nd; the other side takes it from the log.
+        seoul.write([&](TodoBatch& batch) {
+            const auto place = batch.find(TodoModel::TodoType::today, batch.todayList(day.addDays(1)).at(0)->id);
+            TodoUseCase::changeDate(batch, *place, seoul.startOf(day.addDays(2)).addSecs(8 * 3600));
+        });
+        check(seoul, {"la-20", "seoul-20"}, {}, {"seoul-21"});
+        seoul.sync();
+        losAngeles.sync();
+        check(losAngeles, {"la-20", "seoul-20"}, {}, {"seoul-21"});
+    }
+
     // The same data folder opened again in another zone, as after a flight: the to-dos planned
     // in a zone stay on their days, those stored without one (by earlier versions) are read on
     // the days of the zone of the moment, and every list is numbered 0 to n-1 again.

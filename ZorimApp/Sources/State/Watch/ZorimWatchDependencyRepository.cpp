@@ -99,8 +99,7 @@ bool ZorimWatchDependencyRepository::showsSomedayTodoUpside() const
     return m_showsSomedayTodoUpside;
 }
 
-std::optional<QList<WatchTodoModel>> ZorimWatchDependencyRepository::read(const FetchRequest& request,
-                                                                          std::optional<QDate> day) const
+std::optional<QList<WatchTodoModel>> ZorimWatchDependencyRepository::read(const FetchRequest& request) const
 {
     const auto context = this->context();
     if (!context)
@@ -109,10 +108,8 @@ std::optional<QList<WatchTodoModel>> ZorimWatchDependencyRepository::read(const 
     context->performAndWait([&] {
         try {
             QList<WatchTodoModel> records;
-            QList<TodoModel> models = AppError::passedOn([&] { return TodoFetch::records(*context, request); });
-            if (day)
-                models = TodoFetch::onDays(std::move(models), *day, day->addDays(1));
-            for (const TodoModel& model : std::as_const(models))
+            const QList<TodoModel> models = AppError::passedOn([&] { return TodoFetch::records(*context, request); });
+            for (const TodoModel& model : models)
                 records.append(toWatchModel(model));
             list = std::move(records);
         } catch (const AppError& error) {
@@ -125,7 +122,7 @@ std::optional<QList<WatchTodoModel>> ZorimWatchDependencyRepository::read(const 
 std::optional<QList<WatchTodoModel>> ZorimWatchDependencyRepository::todayTodoList()
 {
     const QDate today = TodoDay::chosen(Clock::now());
-    return read(TodoFetch::sorted(TodayTodo::entityName, TodoFetch::dayWindow(today, today.addDays(1))), today);
+    return read(TodoFetch::sorted(TodayTodo::entityName, TodoFetch::dayWindow(today, today.addDays(1))));
 }
 
 std::optional<QList<WatchTodoModel>> ZorimWatchDependencyRepository::somedayTodoList()

@@ -41,9 +41,7 @@ public:
 private:
     std::shared_ptr<Platform::ManagedObjectContext> context() const;
     // Waits for the context's queue; none without a context or when the fetch fails.
-    // Given a day, of the to-dos found those on it.
-    std::optional<QList<WatchTodoModel>> read(const Platform::FetchRequest& request,
-                                              std::optional<QDate> day = std::nullopt) const;
+    std::optional<QList<WatchTodoModel>> read(const Platform::FetchRequest& request) const;
 
     mutable QMutex m_mutex;
     std::shared_ptr<Platform::ManagedObjectContext> m_context;
