@@ -70,9 +70,8 @@ Item {
                 color: design.titleTextColor
                 font.pixelSize: design.titleFontSize
                 font.weight: Font.Medium
-                // A title too long for the line takes a second one, broken between words.
-                wrapMode: Text.Wrap
-                maximumLineCount: 2
+                // One line; a title too long for a narrow window is cut.
+                maximumLineCount: 1
                 elide: Text.ElideRight
             }
 

@@ -938,8 +938,8 @@ Item {
         // and reach every header button, row and switch and the banner, in reading order.
         function test_tabReachesEveryRowAndSwitch_data() {
             const rows = ["Feedback", "Instagram", "FAQ", "Start the week on Monday", "Move completed to-dos down",
-                          "Mark past days with open to-dos", "Someday list on top", "Cloud sync",
-                          "Badge with today's open to-dos", "Daily brief"]
+                          "Mark past days left undone", "Someday list on top", "Cloud sync",
+                          "Badge: today's open to-dos", "Daily brief"]
             const banner = ["Don't show again", "Plan your money too", "Close"]
             return [
                 { tag: "brief off", brief: false, stops: rows.concat(["Back up"], banner) },

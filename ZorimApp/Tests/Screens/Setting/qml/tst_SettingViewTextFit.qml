@@ -113,23 +113,26 @@ Item {
             compare(textFit.problems(setting), [])
         }
 
-        // The longest titles, on their own row: whole, on a second line where one is too short.
-        function test_longRowTitlesAreWhole_data() {
+        // Every row's title, on its own row: whole, on one line.
+        function test_rowTitlesAreWholeOnOneLine_data() {
             const rows = []
             for (const language of ["en", "ko"]) {
-                for (const key of ["setting_row_complete_red", "setting_row_badge_count"])
+                for (const key of ["setting_row_start_with_monday", "setting_row_complete_position",
+                                   "setting_row_complete_red", "setting_row_todo_pin", "setting_row_sync",
+                                   "setting_row_badge_count", "setting_row_brief_title", "setting_back_up_title"])
                     rows.push({ tag: language + " " + key, language: language, key: key })
             }
             return rows
         }
-        function test_longRowTitlesAreWhole(data) {
+        function test_rowTitlesAreWholeOnOneLine(data) {
             testSupport.preferLanguage(data.language)
             const row = createTemporaryObject(rowComponent, root,
                                               { image: "icSetRed", title: Localization.localized(data.key) })
             waitForRendering(row)
             compare(textFit.problems(row), [])
             const title = findChild(row, "title")
-            verify(title.lineCount <= 2, title.text)
+            compare(title.lineCount, 1, title.text)
+            verify(!title.truncated, title.text)
         }
 
         function test_theBackUpRowComesOutFromUnderTheBanner_data() {
