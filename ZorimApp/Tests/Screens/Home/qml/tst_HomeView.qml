@@ -1069,10 +1069,11 @@ Item {
                 homeList = homeList.parent
             tryVerify(() => homeList.contentHeight > homeList.height + 100)
             homeList.contentY = (homeList.contentHeight - homeList.height) / 2
-            const contentY = homeList.contentY
             const point = homeList.mapToItem(home, homeList.width / 2, homeList.height / 2)
             const setting = openSetting(home)
             verify(findChild(setting, "settingList").atYBeginning)
+            // Taken under the settings: rows that came in late have moved the list by then.
+            const contentY = homeList.contentY
 
             mouseWheel(home, point.x, point.y, 0, 120)
             mouseWheel(home, point.x, point.y, 0, 120)
